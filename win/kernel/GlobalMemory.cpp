@@ -1,0 +1,147 @@
+// Global memory: movable blocks behind 16-bit handles. A block is one
+// contiguous allocation with slack, so most growths stay where they are.
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "win/base/Faults.h"
+#include "win/base/HandleTable.h"
+#include "win/kernel.h"
+
+namespace {
+
+constexpr DWORD kMaxBlockBytes = 0x7FFF0000;  // refuse absurd sizes instead of dying
+
+struct GlobalBlock {
+  uint8_t* data = nullptr;
+  DWORD size = 0;
+  DWORD capacity = 0;
+  UINT flags = 0;
+  UINT locks = 0;
+  ~GlobalBlock() { std::free(data); }
+};
+
+win::HandleTable<GlobalBlock>& Blocks() {
+  static auto* table = new win::HandleTable<GlobalBlock>("global");
+  return *table;
+}
+
+// Base address of each live block's storage, for GlobalHandle.
+std::map<uintptr_t, uint16_t>& ByAddress() {
+  static auto* m = new std::map<uintptr_t, uint16_t>();
+  return *m;
+}
+
+DWORD CapacityFor(DWORD bytes) {
+  DWORD slack = bytes / 8;
+  if (slack < 16) slack = 16;
+  DWORD cap = bytes + slack;
+  return cap < bytes ? bytes : cap;
+}
+
+GlobalBlock* Find(HGLOBAL h) { return Blocks().Get(h.Word()); }
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
+  if (bytes > kMaxBlockBytes) return HGLOBAL();
+  if (win::faults::ShouldFail(win::faults::Kind::Global)) return HGLOBAL();
+  auto block = std::make_unique<GlobalBlock>();
+  block->capacity = CapacityFor(bytes);
+  // Every block is zero-filled: it costs little and nothing reads stale bytes.
+  block->data = static_cast<uint8_t*>(std::calloc(block->capacity, 1));
+  if (!block->data) return HGLOBAL();
+  block->size = bytes;
+  block->flags = flags & (GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_DISCARDABLE | GMEM_ZEROINIT);
+  uint8_t* base = block->data;
+  uint16_t h = Blocks().Add(std::move(block));
+  if (h) ByAddress()[reinterpret_cast<uintptr_t>(base)] = h;
+  return HGLOBAL(h);
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
+  GlobalBlock* b = Find(mem);
+  if (!b) return HGLOBAL();
+  if (flags & GMEM_MODIFY) {
+    b->flags = (b->flags & ~(GMEM_DISCARDABLE | GMEM_MOVEABLE)) |
+               (flags & (GMEM_DISCARDABLE | GMEM_MOVEABLE));
+    return mem;
+  }
+  if (bytes > kMaxBlockBytes) return HGLOBAL();
+  if (win::faults::ShouldFail(win::faults::Kind::Global)) return HGLOBAL();
+  if (bytes > b->capacity) {
+    DWORD cap = CapacityFor(bytes);
+    auto* grown = static_cast<uint8_t*>(std::realloc(b->data, cap));
+    if (!grown) return HGLOBAL();
+    if (grown != b->data) {
+      ByAddress().erase(reinterpret_cast<uintptr_t>(b->data));
+      ByAddress()[reinterpret_cast<uintptr_t>(grown)] = mem.Word();
+    }
+    b->data = grown;
+    b->capacity = cap;
+  }
+  // Growth reads zero; a shrink clears the tail so a later growth does too.
+  if (bytes > b->size)
+    std::memset(b->data + b->size, 0, bytes - b->size);
+  else
+    std::memset(b->data + bytes, 0, b->size - bytes);
+  b->size = bytes;
+  return mem;
+}
+
+void* GlobalLock(HGLOBAL mem) {
+  GlobalBlock* b = Find(mem);
+  if (!b) return nullptr;
+  if (b->locks < 0xFF) ++b->locks;
+  return b->data;
+}
+
+BOOL GlobalUnlock(HGLOBAL mem) {
+  GlobalBlock* b = Find(mem);
+  if (!b || b->locks == 0) return FALSE;
+  --b->locks;
+  return b->locks != 0;
+}
+
+HGLOBAL GlobalFree(HGLOBAL mem) {
+  GlobalBlock* b = Find(mem);
+  if (!b) return mem;
+  if (b->locks) return mem;  // refused while locked
+  ByAddress().erase(reinterpret_cast<uintptr_t>(b->data));
+  Blocks().Remove(mem.Word());
+  return HGLOBAL();
+}
+
+DWORD GlobalSize(HGLOBAL mem) {
+  GlobalBlock* b = Find(mem);
+  return b ? b->size : 0;
+}
+
+UINT GlobalFlags(HGLOBAL mem) {
+  GlobalBlock* b = Find(mem);
+  if (!b) return GMEM_INVALID_HANDLE;
+  UINT f = b->locks & GMEM_LOCKCOUNT;
+  if (b->flags & GMEM_DISCARDABLE) f |= GMEM_DISCARDABLE;
+  if (b->flags & GMEM_DDESHARE) f |= GMEM_DDESHARE;
+  return f;
+}
+
+HGLOBAL GlobalHandle(const void* p) {
+  if (!p) return HGLOBAL();
+  auto& m = ByAddress();
+  auto addr = reinterpret_cast<uintptr_t>(p);
+  auto it = m.upper_bound(addr);
+  if (it == m.begin()) return HGLOBAL();
+  --it;
+  GlobalBlock* b = Blocks().Get(it->second);
+  if (!b || addr >= it->first + (b->size ? b->size : 1)) return HGLOBAL();
+  return HGLOBAL(it->second);
+}
+
+DWORD GlobalCompact(DWORD) { return kMaxBlockBytes; }
+
+DWORD GetFreeSpace(UINT) { return 16u * 1024u * 1024u; }
+
+namespace win {
+size_t GlobalBlockCount() { return Blocks().Live(); }
+}  // namespace win
