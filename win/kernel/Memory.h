@@ -1,0 +1,79 @@
+// Global memory and local heaps.
+#pragma once
+
+#include "win/base.h"
+
+// ---- Global memory -------------------------------------------------------------
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_NOCOMPACT = 0x0010;
+constexpr UINT GMEM_NODISCARD = 0x0020;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GMEM_MODIFY = 0x0080;
+constexpr UINT GMEM_DISCARDABLE = 0x0100;
+constexpr UINT GMEM_NOT_BANKED = 0x1000;
+constexpr UINT GMEM_SHARE = 0x2000;
+constexpr UINT GMEM_DDESHARE = 0x2000;
+constexpr UINT GMEM_NOTIFY = 0x4000;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
+// GlobalFlags answer: the lock count in the low byte, these bits above it.
+constexpr UINT GMEM_DISCARDED = 0x4000;
+constexpr UINT GMEM_INVALID_HANDLE = 0x8000;
+constexpr UINT GMEM_LOCKCOUNT = 0x00FF;
+
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
+void* GlobalLock(HGLOBAL mem);
+BOOL GlobalUnlock(HGLOBAL mem);    // TRUE while still locked
+HGLOBAL GlobalFree(HGLOBAL mem);   // 0 on success, the handle on failure
+DWORD GlobalSize(HGLOBAL mem);     // 0 for an invalid handle
+UINT GlobalFlags(HGLOBAL mem);     // GMEM_INVALID_HANDLE for an invalid handle
+HGLOBAL GlobalHandle(const void* p);  // the block a locked pointer lies in, or 0
+DWORD GlobalCompact(DWORD min_free);
+DWORD GetFreeSpace(UINT flags);
+
+namespace win {
+// Live global blocks (the census kind "global").
+size_t GlobalBlockCount();
+}  // namespace win
+
+// ---- Local heaps ------------------------------------------------------------------
+// A local heap lives inside a global block between byte `start` and byte `end`.
+// The local calls work on the current data segment: the program's own heap,
+// or a global block made current with win::DataSegment for their duration.
+constexpr UINT LMEM_FIXED = 0x0000;
+constexpr UINT LMEM_MOVEABLE = 0x0002;
+constexpr UINT LMEM_NOCOMPACT = 0x0010;
+constexpr UINT LMEM_NODISCARD = 0x0020;
+constexpr UINT LMEM_ZEROINIT = 0x0040;
+constexpr UINT LMEM_MODIFY = 0x0080;
+constexpr UINT LMEM_DISCARDABLE = 0x0F00;
+constexpr UINT LHND = LMEM_MOVEABLE | LMEM_ZEROINIT;
+constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
+constexpr UINT LMEM_INVALID_HANDLE = 0x8000;
+
+BOOL LocalInit(HGLOBAL segment, UINT start, UINT end);
+HLOCAL LocalAlloc(UINT flags, UINT bytes);
+HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags);
+void* LocalLock(HLOCAL mem);
+BOOL LocalUnlock(HLOCAL mem);
+HLOCAL LocalFree(HLOCAL mem);   // 0 on success
+UINT LocalSize(HLOCAL mem);
+UINT LocalFlags(HLOCAL mem);
+UINT LocalCompact(UINT min_free);  // the largest free block after compacting
+
+namespace win {
+// Makes a global block (holding a heap set up with LocalInit) the current data
+// segment for the local calls while this object lives. Nests.
+class DataSegment {
+ public:
+  explicit DataSegment(HGLOBAL segment);
+  ~DataSegment();
+  DataSegment(const DataSegment&) = delete;
+  DataSegment& operator=(const DataSegment&) = delete;
+
+ private:
+  HGLOBAL previous_;
+};
+}  // namespace win
