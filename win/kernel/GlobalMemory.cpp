@@ -7,6 +7,7 @@
 #include "win/base/Faults.h"
 #include "win/base/HandleTable.h"
 #include "win/kernel.h"
+#include "win/kernel/GlobalInternal.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
   if (b->locks) return mem;  // refused while locked
   ByAddress().erase(reinterpret_cast<uintptr_t>(b->data));
   Blocks().Remove(mem.Word());
+  win::kernel::ForgetLocalHeap(mem);
   return HGLOBAL();
 }
 
@@ -145,3 +147,12 @@ DWORD GetFreeSpace(UINT) { return 16u * 1024u * 1024u; }
 namespace win {
 size_t GlobalBlockCount() { return Blocks().Live(); }
 }  // namespace win
+
+namespace win::kernel {
+uint8_t* GlobalBytes(HGLOBAL mem, DWORD* size) {
+  GlobalBlock* b = Find(mem);
+  if (!b) return nullptr;
+  *size = b->size;
+  return b->data;
+}
+}  // namespace win::kernel
