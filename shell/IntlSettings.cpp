@@ -1,0 +1,6 @@
+#include "shell/IntlSettings.h"
+
+CIntlSettings& AppIntlSettings() {
+  static CIntlSettings settings;
+  return settings;
+}

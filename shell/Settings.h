@@ -1,0 +1,67 @@
+// The settings file qdravimo.ini: where it lives, the frame placement and
+// bar keys, the recent files and the directory settings.
+#pragma once
+
+#include <cstdint>
+
+#include "win/base.h"
+
+constexpr UINT IDS_SETTINGS_SECTION = 578;  // "Settings"
+constexpr UINT IDS_DIRS_SECTION = 583;      // "DEFAULTS,DIRS"
+constexpr UINT IDS_WORKING_DIR_KEY = 586;   // "WorkingDir"
+constexpr UINT IDS_HOME_DIR_KEY = 587;      // "HomeDir"
+constexpr UINT IDS_FONT_DIR_3D_KEY = 588;   // "FontDir3d"
+constexpr UINT IDS_SETTINGS_FILE = 589;     // "qdravimo.ini"
+
+constexpr int kSettingsPathSize = 256;
+// Buffers of recent files and directory settings. Room for a whole host
+// path: a cut path would name another file.
+constexpr int kSettingsValueSize = 260;
+constexpr int kRecentFiles = 4;
+constexpr UINT IDM_RECENT_FILE_FIRST = 170;  // the recent-file items 170-173
+
+// Bar flags.
+constexpr UINT BAR_TOOLBAR = 0x0001;
+constexpr UINT BAR_MSGBAR = 0x0002;
+constexpr UINT BAR_DRAWINGTOOLS = 0x0100;
+constexpr UINT BAR_ALL = BAR_TOOLBAR | BAR_MSGBAR | BAR_DRAWINGTOOLS;
+
+// The frame placement read at start-up (all -1 before) and the one recorded
+// while the program runs (all 0 until recorded).
+struct FramePlacement {
+  int16_t read_x = -1, read_y = -1, read_w = -1, read_h = -1;
+  int16_t x = 0, y = 0, w = 0, h = 0;
+};
+FramePlacement& AppFramePlacement();
+
+// The directory the program started in; the settings file is created there.
+void SetStartupDirectory(const char* dir);
+const char* StartupDirectory();
+
+// The settings file's path into `buffer` (kSettingsPathSize): the Windows
+// directory's file when it exists, else the start-up directory's. 1 when
+// the chosen file exists.
+int GetSettingsFilePath(char* buffer);
+
+void LoadFrameSettings();
+void SaveFrameSettings();
+void RecordFramePlacement(const RECT& rect);
+
+UINT LoadBarSettings();
+void SaveBarSettings(HWND frame);
+int LoadMaximizeSetting();
+void SaveMaximizeSetting(int maximized);
+
+// Recent file n (0-3) into `buffer` (kSettingsValueSize); the length read.
+int ReadRecentFile(char* buffer, int n);
+int WriteRecentFile(const char* text, int n);
+// Makes `path` File1, moving the others down. Answers 1.
+int AddRecentFile(const char* path);
+// Adds or rewords the recent-file items of the frame's File menu.
+void UpdateRecentFileMenu();
+
+// Directory setting `key_id` of "DEFAULTS,DIRS" into `buffer`
+// (kSettingsValueSize), without a trailing backslash unless it is a drive
+// root. The length read; 0 when none.
+int ReadDirectorySetting(char* buffer, UINT key_id);
+void WriteWorkingDirSetting(const char* text);
