@@ -1,0 +1,214 @@
+#include "sheet/CellRange.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "shell/HandleList.h"
+#include "sheet/RangeFormula.h"
+#include "sheet/Worksheet.h"
+
+int RangeLastTable(const CellRange& r) {
+  return r.table_count == kOpenTables ? kMaxTable : r.first_table + r.table_count - 1;
+}
+
+int32_t RangeLastRow(const CellRange& r) {
+  return r.row_count == kOpenRows ? kMaxRow : static_cast<int32_t>(int64_t(r.first_row) + r.row_count - 1);
+}
+
+int RangeLastColumn(const CellRange& r) {
+  return r.column_count == kOpenColumns ? kMaxColumn : r.first_column + r.column_count - 1;
+}
+
+bool RangeContains(int table, int32_t row, int column, const CellRange& r) {
+  return table >= r.first_table && table <= RangeLastTable(r) && row >= r.first_row && row <= RangeLastRow(r) &&
+         column >= r.first_column && column <= RangeLastColumn(r);
+}
+
+bool RangesOverlap(const CellRange& a, const CellRange& b) {
+  auto meet = [](int64_t a0, int64_t a1, int64_t b0, int64_t b1) { return a0 <= b1 && b0 <= a1; };
+  return meet(a.first_table, RangeLastTable(a), b.first_table, RangeLastTable(b)) &&
+         meet(a.first_row, RangeLastRow(a), b.first_row, RangeLastRow(b)) &&
+         meet(a.first_column, RangeLastColumn(a), b.first_column, RangeLastColumn(b));
+}
+
+bool SelectionToRange(const SheetSelection& s, CellRange* out) {
+  if (!out) return false;
+  CellRange r{};
+  r.first_table = std::min(s.anchor_table, s.active_table);
+  r.table_count = static_cast<uint8_t>(std::abs(int(s.anchor_table) - int(s.active_table)) + 1);
+  r.first_row = std::min(s.anchor_row, s.active_row);
+  r.first_column = std::min(s.anchor_column, s.active_column);
+  r.row_count = (s.anchor_row == 0 && s.active_row == kMaxRow)
+                    ? kOpenRows
+                    : static_cast<int32_t>(std::abs(int64_t(s.anchor_row) - s.active_row) + 1);
+  r.column_count = (s.anchor_column == 0 && s.active_column == kMaxColumn)
+                       ? kOpenColumns
+                       : static_cast<int16_t>(std::abs(int(s.anchor_column) - int(s.active_column)) + 1);
+  bool one_row = r.row_count == 1, one_column = r.column_count == 1;
+  r.flags = one_row && one_column ? kRangeFormCell
+            : one_row             ? kRangeFormRow
+            : one_column          ? kRangeFormColumn
+                                  : kRangeFormBlock;
+  *out = r;
+  return true;
+}
+
+void RangeToSelection(const CellRange& r, SheetSelection* out) {
+  if (!out) return;
+  out->anchor_table = r.first_table;
+  out->anchor_row = r.first_row;
+  out->anchor_column = r.first_column;
+  out->active_table = static_cast<uint8_t>(RangeLastTable(r));
+  out->active_row = RangeLastRow(r);
+  out->active_column = static_cast<int16_t>(RangeLastColumn(r));
+}
+
+int32_t SelectionNormalize(SheetSelection* s) {
+  if (s->active_table < s->anchor_table) std::swap(s->active_table, s->anchor_table);
+  if (s->active_row < s->anchor_row) std::swap(s->active_row, s->anchor_row);
+  if (s->active_column < s->anchor_column) std::swap(s->active_column, s->anchor_column);
+  return s->active_row;
+}
+
+bool ClipRangeToSheet(const Worksheet* ws, const CellRange& range, CellRange* out) {
+  CellRange r = range;
+  auto fail = [&] {
+    if (r.table_count == kOpenTables) r.table_count = 1;
+    if (r.row_count == kOpenRows) r.row_count = 1;
+    if (r.column_count == kOpenColumns) r.column_count = 1;
+    *out = r;
+    return false;
+  };
+  if (!ws || r.first_table >= ws->table_count) return fail();
+  if (r.table_count == kOpenTables) r.table_count = static_cast<uint8_t>(ws->table_count - r.first_table);
+  if (r.table_count > 1) {
+    int last = std::min<int>(r.first_table + r.table_count, ws->table_count);
+    int64_t rows = INT64_MIN, columns = INT64_MIN;
+    for (int t = r.first_table; t < last; ++t) {
+      rows = std::max<int64_t>(rows, int64_t(ws->tables[t].rows) - r.first_row);
+      columns = std::max<int64_t>(columns, int64_t(ws->tables[t].columns) - r.first_column);
+    }
+    if (r.row_count == kOpenRows) r.row_count = static_cast<int32_t>(std::max<int64_t>(rows, -1));
+    if (r.column_count == kOpenColumns) r.column_count = static_cast<int16_t>(std::max<int64_t>(columns, -1));
+    if (r.row_count >= 0 && r.column_count >= 0) {
+      *out = r;
+      return true;
+    }
+    return fail();
+  }
+  const SheetTable& t = ws->tables[r.first_table];
+  if (r.first_row < t.rows && r.first_column < t.columns) {
+    if (r.row_count == kOpenRows) r.row_count = t.rows - r.first_row;
+    if (r.column_count == kOpenColumns) r.column_count = static_cast<int16_t>(t.columns - r.first_column);
+    *out = r;
+    return true;
+  }
+  return fail();
+}
+
+void SetRangeCellFlags(Worksheet* ws, const CellRange& r, uint8_t bits, bool set) {
+  if (!ws || r.table_count == kOpenTables || r.row_count < 0 || r.column_count < 0) return;
+  int last = std::min<int>(r.first_table + r.table_count, ws->table_count);
+  for (int t = r.first_table; t < last; ++t) {
+    const SheetTable& table = ws->tables[t];
+    int64_t rows = std::min<int64_t>(r.row_count, int64_t(table.rows) - r.first_row);
+    int64_t columns = std::min<int64_t>(r.column_count, int64_t(table.columns) - r.first_column);
+    for (int64_t i = 0; i < rows; ++i)
+      for (int64_t j = 0; j < columns; ++j) {
+        int32_t row = static_cast<int32_t>(r.first_row + i);
+        int column = static_cast<int>(r.first_column + j);
+        CellFlags f;
+        if (!WorksheetGetCell(ws, t, row, column, &f, nullptr, nullptr)) continue;
+        f = set ? (f | bits) : (f & ~CellFlags(bits));
+        WorksheetSetCellFlags(ws, t, row, column, f);
+      }
+  }
+}
+
+void MakeRangeSpec213(int column, CellRange* out) {
+  *out = CellRange{0, 1, kRangeFormColumn, 0, 1, static_cast<int16_t>(column), kOpenRows, 1};
+}
+
+void MakeRangeSpec230(int32_t row, CellRange* out) {
+  *out = CellRange{0, 1, kRangeFormRow, 0, row, 1, 1, kOpenColumns};
+}
+
+void MakeRangeSpec196(int table, CellRange* out) {
+  *out = CellRange{static_cast<uint8_t>(table), 1, kRangeFormBlock, 0, 1, 1, kOpenRows, kOpenColumns};
+}
+
+bool FormulaCodeReferencesRange(const uint8_t* code, size_t length, const CellRange& range) {
+  if (!code) return false;
+  size_t at = 0;
+  while (at + 3 <= length) {
+    uint8_t opcode = code[at];
+    size_t payload = size_t(code[at + 1]) | (size_t(code[at + 2]) << 8);
+    at += 3;
+    if (payload > length - at) return false;
+    if (opcode == kOpcodeReference) {
+      if (payload < sizeof(CellRange)) return false;
+      CellRange ref;
+      std::memcpy(&ref, code + at, sizeof ref);
+      if (RangesOverlap(ref, range)) return true;
+    }
+    at += payload;
+  }
+  return false;
+}
+
+namespace {
+
+bool CellHasFlag(const Worksheet* ws, int table, int32_t row, int column, CellFlags bit) {
+  CellFlags f;
+  return WorksheetGetCell(ws, table, row, column, &f, nullptr, nullptr) && (f & bit);
+}
+
+}  // namespace
+
+bool CellIsLinked(const Worksheet* ws, int table, int32_t row, int column) {
+  return CellHasFlag(ws, table, row, column, kCellLinked);
+}
+
+bool CellInRangeFormula(const Worksheet* ws, int table, int32_t row, int column) {
+  return CellHasFlag(ws, table, row, column, kCellInRangeFormula);
+}
+
+bool IsRangeFormulaAnchor(const Worksheet* ws, int table, int32_t row, int column) {
+  if (!ws) return false;
+  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
+    HGLOBAL item = HandleListItem(n);
+    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
+    if (!rf) continue;
+    bool anchor = rf->range.first_table == table && rf->range.first_row == row && rf->range.first_column == column;
+    GlobalUnlock(item);
+    if (anchor) return true;
+  }
+  return false;
+}
+
+bool RangeHasLinkedCell(const Worksheet* ws, const CellRange& r) {
+  if (!ws || r.table_count == kOpenTables || r.row_count < 0 || r.column_count < 0) return false;
+  int last = std::min<int>(r.first_table + r.table_count, ws->table_count);
+  for (int t = r.first_table; t < last; ++t) {
+    const SheetTable& table = ws->tables[t];
+    int64_t rows = std::min<int64_t>(r.row_count, int64_t(table.rows) - r.first_row);
+    int64_t columns = std::min<int64_t>(r.column_count, int64_t(table.columns) - r.first_column);
+    for (int64_t i = 0; i < rows; ++i)
+      for (int64_t j = 0; j < columns; ++j)
+        if (CellIsLinked(ws, t, static_cast<int32_t>(r.first_row + i), static_cast<int>(r.first_column + j)))
+          return true;
+  }
+  return false;
+}
+
+void MarkRangeFormulaCells(Worksheet* ws) {
+  if (!ws) return;
+  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
+    HGLOBAL item = HandleListItem(n);
+    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
+    if (!rf) continue;
+    CellRange r = rf->range;
+    GlobalUnlock(item);
+    SetRangeCellFlags(ws, r, kCellInRangeFormula, true);
+  }
+}

@@ -1,0 +1,260 @@
+// The worksheet object, its tables and their growth.
+#include "sheet/Worksheet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "shell/HandleList.h"
+#include "shell/Messages.h"
+#include "sheet/CellStore.h"
+#include "sheet/RangeFormula.h"
+#include "sheet/SubHeap.h"
+
+namespace {
+
+// A table's arrays hold at most this many slots (12 bytes each): a store far
+// out refuses with "Insufficient memory" instead of asking for gigabytes.
+constexpr uint64_t kMaxTableSlots = uint64_t(1) << 25;
+
+void CopyCut(char* dest, size_t room, const char* src) {
+  if (!room) return;
+  size_t n = src ? std::min(std::strlen(src), room - 1) : 0;
+  if (n) std::memcpy(dest, src, n);
+  dest[n] = 0;
+}
+
+bool AllocArrays(SheetTable& t, uint64_t slots) {
+  if (slots > kMaxTableSlots) return false;
+  const UINT flags = GMEM_MOVEABLE | GMEM_ZEROINIT;
+  t.flag_array = GlobalAlloc(flags, static_cast<DWORD>(slots * 2));
+  t.value_array = GlobalAlloc(flags, static_cast<DWORD>(slots * 8));
+  t.overlay_array = GlobalAlloc(flags, static_cast<DWORD>(slots * 2));
+  if (t.flag_array && t.value_array && t.overlay_array) return true;
+  GlobalFree(t.flag_array);
+  GlobalFree(t.value_array);
+  GlobalFree(t.overlay_array);
+  t.flag_array = t.value_array = t.overlay_array = HGLOBAL();
+  return false;
+}
+
+void FreeArrays(SheetTable& t) {
+  GlobalFree(t.flag_array);
+  GlobalFree(t.value_array);
+  GlobalFree(t.overlay_array);
+  t = SheetTable{};
+}
+
+void ShowNoMemory() { WarningIdOwner(AppMessageWindows().frame, IDS_NO_MEMORY); }
+
+int32_t RoundUpRows(int64_t rows) {
+  int64_t cap = (rows + kRowQuantum - 1) / kRowQuantum * kRowQuantum;
+  return static_cast<int32_t>(std::min<int64_t>(cap, kMaxRowCapacity));
+}
+
+}  // namespace
+
+Worksheet::Worksheet(uint32_t value) : construction_value(value) {
+  print_range = CellRange{0, kOpenTables, kRangeFormBlock, 0, 0, 0, kOpenRows, kOpenColumns};
+  sub_heap = SubHeapCreate(0);
+}
+
+Worksheet::~Worksheet() {
+  WorksheetFreeContents(this);
+  SubHeapDestroy(sub_heap);
+  sub_heap = HGLOBAL();
+}
+
+Worksheet* WorksheetCreate(const char* path, uint8_t file_type, int table_count) {
+  auto* ws = new (std::nothrow) Worksheet(0);
+  if (!ws) return nullptr;
+  CopyCut(ws->path, sizeof ws->path, path);
+  ws->file_type = file_type;
+  if (table_count <= 0) table_count = 1;
+  if (table_count > kMaxTables) table_count = kMaxTables;
+  ws->table_count = static_cast<uint8_t>(table_count);
+  for (int i = 0; i < table_count; ++i) {
+    SheetTable& t = ws->tables[i];
+    t.row_capacity = kRowQuantum;
+    t.stride = 1;
+    // A table whose arrays cannot be had keeps null handles and holds no cells.
+    if (!AllocArrays(t, kRowQuantum)) {
+      t.row_capacity = 0;
+      t.stride = 0;
+    }
+  }
+  return ws;
+}
+
+bool WorksheetDelete(Worksheet* ws) {
+  delete ws;
+  return true;
+}
+
+bool WorksheetFreeContents(Worksheet* ws) {
+  if (!ws) return false;
+  for (int i = 0; i < ws->table_count; ++i) FreeArrays(ws->tables[i]);
+  ws->table_count = 0;
+  HandleListFreeAll(&ws->variables);
+  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
+    HGLOBAL item = HandleListItem(n);
+    if (auto* rf = static_cast<RangeFormula*>(GlobalLock(item))) {
+      HGLOBAL code = rf->code;
+      GlobalUnlock(item);
+      GlobalFree(code);
+    }
+  }
+  HandleListFreeAll(&ws->range_formulas);
+  for (HGLOBAL* list : {&ws->links, &ws->advises}) {
+    for (HGLOBAL n = *list; n; n = HandleListNext(n)) SubHeapFree(ws->sub_heap, HandleListItem(n).Word());
+    HandleListRemove(list, HGLOBAL());
+  }
+  HandleListFreeAll(&ws->cell_styles);
+  HandleListFreeAll(&ws->number_formats);
+  HandleListFreeAll(&ws->fonts);
+  BlockListFree(&ws->table_formats);
+  BlockListFree(&ws->column_formats);
+  BlockListFree(&ws->cell_formats);
+  return true;
+}
+
+Worksheet* CreateDefaultWorksheet() {
+  Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+  if (!ws) return nullptr;
+  static const char* const kQuarters[] = {"Q1", "Q2", "Q3", "Q4"};
+  static const double kSales[] = {45, 165, 260, 305};
+  bool ok = WorksheetSetText(ws, 0, 0, 1, "Sales");
+  for (int i = 0; ok && i < 4; ++i)
+    ok = WorksheetSetText(ws, 0, i + 1, 0, kQuarters[i]) && WorksheetSetNumber(ws, 0, i + 1, 1, kSales[i]);
+  if (!ok) {
+    WorksheetDelete(ws);
+    return nullptr;
+  }
+  return ws;
+}
+
+bool WorksheetGetName(const Worksheet* ws, char* buffer, size_t n) {
+  if (!ws || !buffer) return false;
+  CopyCut(buffer, n, ws->name);
+  return true;
+}
+
+bool WorksheetSetName(Worksheet* ws, const char* name) {
+  if (!ws) return false;
+  CopyCut(ws->name, sizeof ws->name, name);
+  return true;
+}
+
+bool WorksheetGetPath(const Worksheet* ws, char* buffer, size_t n) {
+  if (!ws || !buffer) return false;
+  CopyCut(buffer, n, ws->path);
+  return true;
+}
+
+bool WorksheetSetPath(Worksheet* ws, const char* path) {
+  if (!ws) return false;
+  CopyCut(ws->path, sizeof ws->path, path);
+  return true;
+}
+
+uint8_t WorksheetGetFileType(const Worksheet* ws) { return ws ? ws->file_type : kNoDataFile; }
+
+bool WorksheetSetFileType(Worksheet* ws, uint8_t type) {
+  if (!ws) return false;
+  ws->file_type = type;
+  return true;
+}
+
+int WorksheetTableCount(const Worksheet* ws) { return ws ? ws->table_count : 0; }
+
+bool WorksheetAddTable(Worksheet* ws, int32_t rows, int columns, int* out_table) {
+  if (!ws || ws->table_count >= kMaxTables || rows < 0 || columns < 0) return false;
+  SheetTable t{};
+  t.rows = std::min(rows, kMaxRowCapacity);
+  t.columns = static_cast<int16_t>(std::min(columns, kMaxColumn + 1));
+  t.row_capacity = rows ? RoundUpRows(rows) : 0;
+  t.stride = static_cast<int16_t>(columns ? std::min(columns + 1, int(kMaxStride)) : 0);
+  if (!AllocArrays(t, uint64_t(t.row_capacity) * uint64_t(t.stride))) return false;
+  int index = ws->table_count;
+  ws->tables[index] = t;
+  ws->table_count = static_cast<uint8_t>(index + 1);
+  if (out_table) *out_table = index;
+  return true;
+}
+
+bool WorksheetGrowTable(Worksheet* ws, int table, int32_t rows, int columns) {
+  if (!ws || table < 0 || table >= ws->table_count) return false;
+  SheetTable& t = ws->tables[table];
+  int32_t capacity = std::max(t.row_capacity, RoundUpRows(std::max(rows, 0)));
+  int16_t stride = static_cast<int16_t>(std::max<int>(t.stride, std::clamp(columns, 0, int(kMaxStride))));
+  if (capacity <= t.row_capacity && stride <= t.stride) return true;
+  const uint64_t slots = uint64_t(capacity) * uint64_t(stride);
+  const uint64_t old_slots = uint64_t(t.row_capacity) * uint64_t(t.stride);
+  if (slots > kMaxTableSlots) {
+    ShowNoMemory();
+    return false;
+  }
+  // Each array that grows keeps its new size on a later failure; the old layout
+  // stays valid inside the larger blocks.
+  const UINT flags = GMEM_MOVEABLE | GMEM_ZEROINIT;
+  HGLOBAL* arrays[3] = {&t.flag_array, &t.value_array, &t.overlay_array};
+  const DWORD widths[3] = {2, 8, 2};
+  for (int i = 0; i < 3; ++i) {
+    HGLOBAL grown = *arrays[i] ? GlobalReAlloc(*arrays[i], static_cast<DWORD>(slots * widths[i]), flags)
+                               : GlobalAlloc(flags, static_cast<DWORD>(slots * widths[i]));
+    if (!grown) {
+      ShowNoMemory();
+      return false;
+    }
+    *arrays[i] = grown;
+  }
+  if (stride != t.stride) {
+    auto* f = static_cast<uint16_t*>(GlobalLock(t.flag_array));
+    auto* v = static_cast<uint64_t*>(GlobalLock(t.value_array));
+    auto* o = static_cast<uint16_t*>(GlobalLock(t.overlay_array));
+    // Rows move from the last to the first, so no row is overwritten before it
+    // moved; every slot outside the old extent reads zero afterwards.
+    const int64_t used_rows = std::min<int64_t>(t.rows, t.row_capacity);
+    const int64_t used_cols = std::min<int64_t>(t.columns, t.stride);
+    const int64_t os = t.stride, ns = stride;
+    const int64_t stale_end = std::min<int64_t>(old_slots, slots);
+    if (used_rows * ns < stale_end) {
+      std::fill(f + used_rows * ns, f + stale_end, 0);
+      std::fill(v + used_rows * ns, v + stale_end, 0);
+      std::fill(o + used_rows * ns, o + stale_end, 0);
+    }
+    for (int64_t i = used_rows - 1; i >= 0; --i) {
+      std::memmove(f + i * ns, f + i * os, used_cols * 2);
+      std::memmove(v + i * ns, v + i * os, used_cols * 8);
+      std::memmove(o + i * ns, o + i * os, used_cols * 2);
+      std::fill(f + i * ns + used_cols, f + (i + 1) * ns, 0);
+      std::fill(v + i * ns + used_cols, v + (i + 1) * ns, 0);
+      std::fill(o + i * ns + used_cols, o + (i + 1) * ns, 0);
+    }
+    GlobalUnlock(t.flag_array);
+    GlobalUnlock(t.value_array);
+    GlobalUnlock(t.overlay_array);
+  }
+  // With the stride unchanged every slot keeps its place and the new tail reads zero.
+  t.row_capacity = capacity;
+  t.stride = stride;
+  return true;
+}
+
+bool WorksheetDeleteTable(Worksheet* ws, int table) {
+  if (!ws || table < 0 || table >= ws->table_count) return false;
+  // The table's texts and overlay items go with it.
+  ClearTableItems(ws, table);
+  FreeArrays(ws->tables[table]);
+  for (int i = table; i + 1 < ws->table_count; ++i) ws->tables[i] = ws->tables[i + 1];
+  ws->table_count = static_cast<uint8_t>(ws->table_count - 1);
+  ws->tables[ws->table_count] = SheetTable{};
+  return true;
+}
+
+bool WorksheetTableSize(const Worksheet* ws, int table, int32_t* rows, int16_t* columns) {
+  bool ok = ws && table >= 0 && table < ws->table_count;
+  if (rows) *rows = ok ? ws->tables[table].rows : 0;
+  if (columns) *columns = ok ? ws->tables[table].columns : 0;
+  return ok;
+}

@@ -1,0 +1,154 @@
+// The worksheet: up to 255 tables of cells, each cell empty, a number or a
+// text, optionally with an overlay value over it, and a flag word. Every
+// other part reads and writes cells only through the accessors here. Rows
+// are 0-based i32, columns 0-based i16, tables 0-based u8. Every accessor
+// accepts a null worksheet and gives the failure result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sheet/BlockList.h"
+#include "sheet/CellFlags.h"
+#include "sheet/CellRange.h"
+#include "win/kernel.h"
+
+struct SheetTable {
+  int32_t rows;          // rows in use
+  int16_t columns;       // columns in use
+  int32_t row_capacity;  // a multiple of 512, capped at 0x7FFFFFF
+  int16_t stride;        // columns per row in the arrays, at most 2047
+  HGLOBAL flag_array;    // one CellFlags word per slot
+  HGLOBAL value_array;   // one 8-byte slot per cell
+  HGLOBAL overlay_array; // one sub-heap handle per cell (0: none)
+};
+
+constexpr int kMaxTables = 255;
+constexpr int32_t kMaxRowCapacity = 0x7FFFFFF;
+constexpr int16_t kMaxStride = 2047;
+constexpr int32_t kRowQuantum = 512;
+
+// Print flags.
+constexpr uint8_t kPrintGridlines = 0x01;
+constexpr uint8_t kPrintHeadings = 0x02;
+constexpr uint8_t kPrintLandscape = 0x08;
+// Display flags.
+constexpr uint8_t kDisplayGridlines = 0x02;
+// Calculation flags.
+constexpr uint8_t kCalcDegrees = 0x08;
+constexpr uint8_t kCalcEdited = 0x10;
+
+constexpr uint8_t kNoDataFile = 255;
+
+class Worksheet {
+ public:
+  explicit Worksheet(uint32_t construction_value = 0);
+  virtual ~Worksheet();
+  Worksheet(const Worksheet&) = delete;
+  Worksheet& operator=(const Worksheet&) = delete;
+
+  uint32_t construction_value = 0;
+  char name[128] = {};
+  char path[258] = {};
+  uint8_t file_type = kNoDataFile;
+  uint8_t table_count = 0;
+  SheetTable tables[256] = {};
+  HGLOBAL sub_heap;
+  // Handle lists (heads of HandleList, 0 when empty).
+  HGLOBAL variables;       // SheetVariable blocks
+  HGLOBAL range_formulas;  // RangeFormula blocks
+  HGLOBAL links;           // SheetLink records: sub-heap handles in the item words
+  HGLOBAL advises;         // SheetAdvise records: sub-heap handles in the item words
+  HGLOBAL cell_styles;     // CellStyle blocks
+  HGLOBAL number_formats;  // NumberFormat blocks of the file form
+  HGLOBAL fonts;           // font records of the file form
+  // Format records by level.
+  BlockListHead table_formats = nullptr;
+  BlockListHead column_formats = nullptr;
+  BlockListHead cell_formats = nullptr;
+  uint16_t margins[4] = {1440, 1440, 1440, 1440};  // bottom, left, right, top (twips)
+  uint8_t print_flags = kPrintGridlines | kPrintHeadings;
+  uint8_t display_flags = 0x0E;
+  uint8_t calc_flags = 0x0D;
+  int16_t default_row_height = 0;    // twips, 0: the built-in default
+  int16_t default_column_width = 0;  // twips, 0: the built-in default
+  // Kept with the file form; nothing else reads them.
+  int16_t settings_words[6] = {};
+  uint8_t settings_bytes[2] = {};
+  int16_t settings_words2[2] = {};
+  int32_t settings_longs[2] = {};
+  uint8_t settings_record[14] = {};
+  CellRange print_range;
+};
+
+// ---- The worksheet as a whole ---------------------------------------------------
+// Null without a message when memory runs out.
+Worksheet* WorksheetCreate(const char* path, uint8_t file_type, int table_count);
+bool WorksheetDelete(Worksheet* ws);
+bool WorksheetFreeContents(Worksheet* ws);
+// The default worksheet's sample: "Sales" over Q1..Q4 and four numbers.
+Worksheet* CreateDefaultWorksheet();
+
+bool WorksheetGetName(const Worksheet* ws, char* buffer, size_t n);
+bool WorksheetSetName(Worksheet* ws, const char* name);
+bool WorksheetGetPath(const Worksheet* ws, char* buffer, size_t n);
+bool WorksheetSetPath(Worksheet* ws, const char* path);
+uint8_t WorksheetGetFileType(const Worksheet* ws);
+bool WorksheetSetFileType(Worksheet* ws, uint8_t type);
+int WorksheetTableCount(const Worksheet* ws);
+// False on user abort.
+bool WorksheetClearAllCells(Worksheet* ws);
+void WorksheetMergeOverlays(Worksheet* ws);
+
+// ---- Tables ------------------------------------------------------------------------
+bool WorksheetAddTable(Worksheet* ws, int32_t rows, int columns, int* out_table);
+bool WorksheetGrowTable(Worksheet* ws, int table, int32_t rows, int columns);
+bool WorksheetDeleteTable(Worksheet* ws, int table);
+bool WorksheetTableSize(const Worksheet* ws, int table, int32_t* rows, int16_t* columns);
+
+// ---- Cells ---------------------------------------------------------------------------
+// The one reader: true when the cell exists. Each out may be null.
+bool WorksheetGetCell(const Worksheet* ws, int table, int32_t row, int column,
+                      CellFlags* flags, uint8_t value[8], uint16_t* overlay);
+// Stores bits 0-1 with the value, bits 2-3 with the overlay and the high byte
+// always; bits 4-7 of the old word stay. Grows the table as needed.
+bool WorksheetSetCell(Worksheet* ws, int table, int32_t row, int column,
+                      const CellFlags* flags, const uint8_t* value, const uint16_t* overlay);
+bool WorksheetSetCellFlags(Worksheet* ws, int table, int32_t row, int column, CellFlags flags);
+bool WorksheetSetNumber(Worksheet* ws, int table, int32_t row, int column, double value);
+// False when the sub-heap has no room for the text (after "Insufficient memory").
+bool WorksheetSetText(Worksheet* ws, int table, int32_t row, int column, const char* text);
+bool WorksheetSetOverlayNumber(Worksheet* ws, int table, int32_t row, int column, double value);
+bool WorksheetSetOverlayText(Worksheet* ws, int table, int32_t row, int column, const char* text);
+
+// Overlay number, else plain number; otherwise 0.0 and false.
+bool WorksheetGetNumber(const Worksheet* ws, int table, int32_t row, int column, double* out);
+// The display text, cut to n - 1 characters and terminated (n is the buffer size).
+bool WorksheetGetText(const Worksheet* ws, int table, int32_t row, int column, char* buffer, size_t n);
+// Length of the display text; -1 when the cell does not exist.
+int WorksheetGetTextLength(const Worksheet* ws, int table, int32_t row, int column);
+bool WorksheetIsCellEmpty(const Worksheet* ws, int table, int32_t row, int column);
+int WorksheetOverlayKind(const Worksheet* ws, int table, int32_t row, int column);
+int WorksheetCellIsText(const Worksheet* ws, int table, int32_t row, int column);
+int WorksheetCellIsNumeric(const Worksheet* ws, int table, int32_t row, int column);
+bool WorksheetGetOverlayNumber(const Worksheet* ws, int table, int32_t row, int column, double* out);
+bool WorksheetGetOverlayText(const Worksheet* ws, int table, int32_t row, int column, char* buffer, size_t n);
+bool WorksheetClearCell(Worksheet* ws, int table, int32_t row, int column);
+bool WorksheetClearOverlay(Worksheet* ws, int table, int32_t row, int column);
+bool WorksheetMergeCellOverlay(Worksheet* ws, int table, int32_t row, int column);
+bool WorksheetSwapCells(Worksheet* a, int ta, int32_t ra, int ca, Worksheet* b, int tb, int32_t rb, int cb);
+bool WorksheetCopyCell(const Worksheet* src, int ts, int32_t rs, int cs, Worksheet* dst, int td, int32_t rd, int cd);
+
+// ---- Ranges (resolved counts: ClipRangeToSheet first) -----------------------------------
+bool CopyRangeCells(const Worksheet* src, const CellRange& range, Worksheet* dst, int table, int32_t row, int column);
+bool RangeMinMax(const Worksheet* ws, const CellRange& range, double* min, double* max, int32_t* count);
+void RangeCellAddress(const CellRange& range, int table_offset, int32_t row_offset, int column_offset,
+                      int* table, int32_t* row, int* column);
+bool RangeGetNumber(const Worksheet* ws, const CellRange* range, int table_offset, int32_t row_offset,
+                    int column_offset, double* out);
+bool RangeGetText(const Worksheet* ws, const CellRange* range, int table_offset, int32_t row_offset,
+                  int column_offset, char* buffer, size_t size);
+bool RangeCountCells(const Worksheet* ws, const CellRange& range, int32_t* count);
+// A new block of the range's numbers (caller frees it); handle 0 for none.
+bool CollectRangeNumbers(const Worksheet* ws, const CellRange& range, HGLOBAL* block, int32_t* count);
+int RangeHasTextCell(const Worksheet* ws, const CellRange& range);
