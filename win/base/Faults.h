@@ -8,6 +8,7 @@ enum class Kind {
   Global,  // GlobalAlloc / GlobalReAlloc
   New,     // the class library's throwing allocator
   Region,  // region creation
+  Replace, // replacing a file through a temporary: fails after the temporary is written, before the rename
   Count
 };
 

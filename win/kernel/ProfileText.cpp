@@ -1,0 +1,142 @@
+#include "win/kernel/ProfileText.h"
+
+#include "win/base/Cp1252.h"
+
+namespace win::kernel {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+struct Line {
+  size_t begin = 0, end = 0;  // of the line's bytes, without its line end
+  size_t next = 0;            // where the following line starts
+};
+
+std::vector<Line> Lines(std::string_view text) {
+  std::vector<Line> lines;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t nl = text.find('\n', i);
+    size_t end = nl == std::string_view::npos ? text.size() : nl;
+    size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
+    if (end > i && text[end - 1] == '\r') --end;
+    lines.push_back({i, end, next});
+    i = next;
+  }
+  return lines;
+}
+
+// The section a line opens, if it is a section line.
+std::optional<std::string_view> SectionOf(std::string_view line) {
+  line = Trim(line);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  size_t close = line.find(']');
+  if (close == std::string_view::npos) close = line.size();
+  return Trim(line.substr(1, close - 1));
+}
+
+struct KeyLine {
+  std::string_view key, value;
+};
+
+std::optional<KeyLine> KeyOf(std::string_view line) {
+  std::string_view t = Trim(line);
+  if (t.empty() || t.front() == ';' || t.front() == '[') return std::nullopt;
+  size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  return KeyLine{Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+}
+
+bool Same(std::string_view a, std::string_view b) { return Cp1252CompareNoCase(a, b) == 0; }
+
+// Index range [first, last) of the body lines of the first section named so;
+// first is npos when there is none.
+std::pair<size_t, size_t> FindSection(const std::vector<Line>& lines, std::string_view text,
+                                      std::string_view section) {
+  size_t first = std::string_view::npos;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    auto name = SectionOf(text.substr(lines[i].begin, lines[i].end - lines[i].begin));
+    if (!name) continue;
+    if (first != std::string_view::npos) return {first, i};
+    if (Same(*name, Trim(section))) first = i + 1;
+  }
+  return {first, lines.size()};
+}
+
+std::string_view LineText(std::string_view text, const Line& l) { return text.substr(l.begin, l.end - l.begin); }
+
+}  // namespace
+
+std::optional<std::string> ProfileFind(std::string_view text, std::string_view section,
+                                       std::string_view key) {
+  auto lines = Lines(text);
+  auto [first, last] = FindSection(lines, text, section);
+  if (first == std::string_view::npos) return std::nullopt;
+  for (size_t i = first; i < last; ++i) {
+    auto kl = KeyOf(LineText(text, lines[i]));
+    if (kl && Same(kl->key, Trim(key))) return std::string(kl->value);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> ProfileKeys(std::string_view text, std::string_view section) {
+  std::vector<std::string> keys;
+  auto lines = Lines(text);
+  auto [first, last] = FindSection(lines, text, section);
+  if (first == std::string_view::npos) return keys;
+  for (size_t i = first; i < last; ++i)
+    if (auto kl = KeyOf(LineText(text, lines[i]))) keys.emplace_back(kl->key);
+  return keys;
+}
+
+std::string ProfileSet(std::string_view text, std::string_view section, const char* key,
+                       const char* value) {
+  auto lines = Lines(text);
+  std::string eol = "\r\n";
+  if (!lines.empty() && lines[0].next > lines[0].end && text[lines[0].end] == '\n') eol = "\n";
+  auto [first, last] = FindSection(lines, text, section);
+  std::string out;
+  if (first == std::string_view::npos) {
+    if (!key || !value) return std::string(text);
+    out = text;
+    if (!out.empty() && out.back() != '\n') out += eol;
+    if (!lines.empty() && !Trim(LineText(text, lines.back())).empty()) out += eol;
+    out += "[" + std::string(Trim(section)) + "]" + eol + key + "=" + value + eol;
+    return out;
+  }
+  if (!key) {
+    // The header line, the body and the blank line that separated it go.
+    size_t from = lines[first - 1].begin;
+    size_t to = last < lines.size() ? lines[last].begin : text.size();
+    return std::string(text.substr(0, from)) + std::string(text.substr(to));
+  }
+  size_t after = first;  // the line a new key goes before
+  for (size_t i = first; i < last; ++i) {
+    std::string_view lt = LineText(text, lines[i]);
+    auto kl = KeyOf(lt);
+    if (kl && Same(kl->key, Trim(key))) {
+      out = text.substr(0, lines[i].begin);
+      if (value) {
+        out += std::string(kl->key) + "=" + value;
+        out += text.substr(lines[i].end);
+      } else {
+        out += text.substr(lines[i].next);
+      }
+      return out;
+    }
+    if (!Trim(lt).empty()) after = i + 1;
+  }
+  if (!value) return std::string(text);
+  size_t at = after < lines.size() ? lines[after].begin : text.size();
+  out = text.substr(0, at);
+  if (!out.empty() && out.back() != '\n') out += eol;
+  out += std::string(key) + "=" + value + eol;
+  out += text.substr(at);
+  return out;
+}
+
+}  // namespace win::kernel
