@@ -3,6 +3,7 @@
 #pragma once
 
 #include "win/base.h"
+#include "win/kernel/Files.h"
 #include "win/kernel/HostPath.h"
 #include "win/kernel/Memory.h"
 #include "win/kernel/Profiles.h"

@@ -4,11 +4,12 @@
 namespace win::faults {
 
 enum class Kind {
-  Handle,  // any handle-table allocation (windows, GDI objects, global blocks ...)
-  Global,  // GlobalAlloc / GlobalReAlloc
-  New,     // the class library's throwing allocator
-  Region,  // region creation
-  Replace, // replacing a file through a temporary: fails after the temporary is written, before the rename
+  Handle,     // any handle-table allocation (windows, GDI objects, global blocks ...)
+  Global,     // GlobalAlloc / GlobalReAlloc
+  New,        // the class library's throwing allocator
+  Region,     // region creation
+  Replace,    // replacing a file through a temporary: fails after the temporary is written, before the rename
+  FileWrite,  // a write to a file by handle writes nothing, as on a full disk
   Count
 };
 
