@@ -1,0 +1,129 @@
+// Device contexts: the drawing state, the device they draw on and the stack
+// of saved states.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win/base/HandleTable.h"
+#include "win/gdi.h"
+#include "win/gdi/Objects.h"
+#include "win/gdi/Region.h"
+#include "win/gdi/Surface.h"
+
+namespace win::gdi {
+
+struct Dc;
+
+// What a device answers through GetDeviceCaps.
+struct DeviceCaps {
+  int technology = DT_RASDISPLAY;
+  int logpixelsx = 96;
+  int logpixelsy = 96;
+  int horzres = 1024;
+  int vertres = 768;
+  int bitspixel = 32;
+  int planes = 1;
+  int numcolors = -1;  // more than 256: true colour
+  int rastercaps = RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+  int sizepalette = 0;
+  int numreserved = 0;
+  int colorres = 24;
+};
+
+// Printing and escapes are answered by the device's driver.
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  virtual int StartDoc(Dc&, const DOCINFO*) { return 1; }
+  virtual int StartPage(Dc&) { return 1; }
+  virtual int EndPage(Dc&) { return 1; }
+  virtual int EndDoc(Dc&) { return 1; }
+  virtual int AbortDoc(Dc&) { return 1; }
+  // Answers 0 for an escape the driver does not support.
+  virtual int Escape(Dc&, int /*escape*/, int /*in_size*/, const void* /*in*/, void* /*out*/) { return 0; }
+  // A palette device quantises every colour it draws to its realised palette.
+  virtual bool QuantisesColors() const { return false; }
+};
+
+// A call made on a DC, with its logical arguments, for devices that record
+// (the trace device; a metafile recorder later).
+struct Call {
+  const char* name;
+  std::vector<int> args;
+  std::string text;
+};
+
+class Recorder {
+ public:
+  virtual ~Recorder() = default;
+  // Answers true when the call must not reach the raster device.
+  virtual bool Record(Dc& dc, const Call& call) = 0;
+};
+
+struct DcState {
+  int map_mode = MM_TEXT;
+  POINT window_org{0, 0}, window_ext{1, 1};
+  POINT viewport_org{0, 0}, viewport_ext{1, 1};
+  HPEN pen;
+  HBRUSH brush;
+  HFONT font;
+  HPALETTE palette;
+  HBITMAP bitmap;
+  COLORREF text_color = 0;
+  COLORREF bk_color = 0xFFFFFF;
+  int bk_mode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  int fill_mode = ALTERNATE;
+  int stretch_mode = BLACKONWHITE;
+  POINT brush_org{0, 0};
+  UINT text_align = TA_LEFT | TA_TOP;
+  int char_extra = 0;
+  int just_extra = 0, just_breaks = 0;
+  POINT pos{0, 0};
+  std::optional<Region> clip;  // device coordinates; none: the whole device
+};
+
+enum class DcKind { Screen, Memory, Info, Device };
+
+struct Dc {
+  DcKind kind = DcKind::Memory;
+  DcState s;
+  std::vector<DcState> saved;
+  DeviceCaps caps;
+  Surface* surface = nullptr;  // null: an information context draws nothing
+  POINT origin{0, 0};          // device (0, 0) on the surface
+  std::optional<Region> visible;  // surface pixels; none: the whole surface
+  Region effective;               // surface pixels drawing may touch
+  std::shared_ptr<Driver> driver;
+  Recorder* recorder = nullptr;
+  std::vector<uint32_t> palette_colors;  // realised palette of a quantising device
+  ABORTPROC abort_proc = nullptr;
+  bool in_doc = false, in_page = false;
+  bool in_path = false;  // between BEGIN_PATH and END_PATH
+  Region path;            // device pixels gathered while in_path
+  std::vector<std::optional<Region>> clip_stack;  // CLIP_TO_PATH saves
+};
+
+HandleTable<Dc>& Dcs();
+Dc* FindDc(HDC h);
+
+// Recomputes the drawable pixels after the clip, the visible region, the
+// origin or the surface changed.
+void UpdateEffective(Dc& dc);
+
+// Creates a DC with the default state on the given device.
+HDC NewDc(std::unique_ptr<Dc> dc);
+// Caps of the display, which memory DCs and information contexts share.
+DeviceCaps DisplayCaps();
+
+// Hands the call to the recorder; true when raster drawing must be skipped.
+bool Record(Dc& dc, const char* name, std::vector<int> args, std::string text = {});
+
+// Switches the selected object of a state, keeping the selection counts.
+void SetSelected(uint16_t& slot, uint16_t h);
+
+}  // namespace win::gdi

@@ -1,0 +1,229 @@
+#include "win/gdi/Mapping.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "win/gdi/Region.h"
+
+namespace win::gdi {
+
+int64_t MulDivRound64(int64_t a, int64_t b, int64_t c) {
+  if (c == 0) return -1;
+  __int128 p = static_cast<__int128>(a) * b;
+  bool negative = (p < 0) != (c < 0);
+  __int128 ap = p < 0 ? -p : p;
+  __int128 ac = c < 0 ? -static_cast<__int128>(c) : c;
+  __int128 q = (2 * ap + ac) / (2 * ac);
+  return static_cast<int64_t>(negative ? -q : q);
+}
+
+int MulDivRound(int a, int b, int c) {
+  int64_t r = MulDivRound64(a, b, c);
+  if (r > INT_MAX || r < INT_MIN) return -1;
+  return static_cast<int>(r);
+}
+
+namespace {
+int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(1 << 30), 1 << 30)); }
+}  // namespace
+
+POINT ToDevice(const DcState& s, int x, int y) {
+  if (s.map_mode == MM_TEXT)
+    return POINT{Saturate(int64_t{x} - s.window_org.x + s.viewport_org.x),
+                 Saturate(int64_t{y} - s.window_org.y + s.viewport_org.y)};
+  int64_t dx = MulDivRound64(int64_t{x} - s.window_org.x, s.viewport_ext.x, s.window_ext.x);
+  int64_t dy = MulDivRound64(int64_t{y} - s.window_org.y, s.viewport_ext.y, s.window_ext.y);
+  return POINT{Saturate(dx + s.viewport_org.x), Saturate(dy + s.viewport_org.y)};
+}
+
+POINT ToLogical(const DcState& s, int x, int y) {
+  if (s.map_mode == MM_TEXT)
+    return POINT{Saturate(int64_t{x} - s.viewport_org.x + s.window_org.x),
+                 Saturate(int64_t{y} - s.viewport_org.y + s.window_org.y)};
+  int64_t lx = MulDivRound64(int64_t{x} - s.viewport_org.x, s.window_ext.x, s.viewport_ext.x);
+  int64_t ly = MulDivRound64(int64_t{y} - s.viewport_org.y, s.window_ext.y, s.viewport_ext.y);
+  return POINT{Saturate(lx + s.window_org.x), Saturate(ly + s.window_org.y)};
+}
+
+int DeviceWidth(const DcState& s, int logical) {
+  if (s.map_mode == MM_TEXT) return std::abs(logical);
+  return Saturate(std::llabs(MulDivRound64(logical, s.viewport_ext.x, s.window_ext.x)));
+}
+
+int DeviceHeight(const DcState& s, int logical) {
+  if (s.map_mode == MM_TEXT) return std::abs(logical);
+  return Saturate(std::llabs(MulDivRound64(logical, s.viewport_ext.y, s.window_ext.y)));
+}
+
+RECT RectToDevice(const DcState& s, int left, int top, int right, int bottom) {
+  POINT a = ToDevice(s, left, top);
+  POINT b = ToDevice(s, right, bottom);
+  return NormalRect(RECT{a.x, a.y, b.x, b.y});
+}
+
+}  // namespace win::gdi
+
+using namespace win::gdi;
+
+namespace {
+
+DWORD Pack(POINT p) { return MAKELONG(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y)); }
+
+void FixIsotropic(DcState& s) {
+  if (s.map_mode != MM_ISOTROPIC) return;
+  int64_t wx = s.window_ext.x, wy = s.window_ext.y, vx = s.viewport_ext.x, vy = s.viewport_ext.y;
+  if (!wx || !wy || !vx || !vy) return;
+  int64_t lhs = std::llabs(vx * wy), rhs = std::llabs(vy * wx);
+  if (lhs > rhs) {
+    int64_t n = MulDivRound64(std::llabs(vy), std::llabs(wx), std::llabs(wy));
+    s.viewport_ext.x = static_cast<int>(vx < 0 ? -n : n);
+  } else if (rhs > lhs) {
+    int64_t n = MulDivRound64(std::llabs(vx), std::llabs(wy), std::llabs(wx));
+    s.viewport_ext.y = static_cast<int>(vy < 0 ? -n : n);
+  }
+}
+
+bool ExtentsFree(int mode) { return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC; }
+
+}  // namespace
+
+int SetMapMode(HDC hdc, int mode) {
+  Dc* dc = FindDc(hdc);
+  if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+  Record(*dc, "SetMapMode", {mode});
+  DcState& s = dc->s;
+  int old = s.map_mode;
+  s.map_mode = mode;
+  int px = dc->caps.logpixelsx, py = dc->caps.logpixelsy;
+  auto fixed = [&](int per_inch) {
+    s.window_ext = POINT{per_inch, per_inch};
+    s.viewport_ext = POINT{px, -py};
+  };
+  switch (mode) {
+    case MM_TEXT: s.window_ext = s.viewport_ext = POINT{1, 1}; break;
+    case MM_LOMETRIC: fixed(254); break;
+    case MM_HIMETRIC: fixed(2540); break;
+    case MM_LOENGLISH: fixed(100); break;
+    case MM_HIENGLISH: fixed(1000); break;
+    case MM_TWIPS: fixed(1440); break;
+    case MM_ISOTROPIC:
+      if (!ExtentsFree(old)) {
+        // Keeps the scale of the mode it leaves, as the platform does.
+        if (old == MM_TEXT) s.window_ext = s.viewport_ext = POINT{1, 1};
+      }
+      FixIsotropic(s);
+      break;
+    case MM_ANISOTROPIC: break;
+  }
+  return old;
+}
+
+int GetMapMode(HDC hdc) {
+  Dc* dc = FindDc(hdc);
+  return dc ? dc->s.map_mode : 0;
+}
+
+DWORD SetWindowOrg(HDC hdc, int x, int y) {
+  Dc* dc = FindDc(hdc);
+  if (!dc) return 0;
+  Record(*dc, "SetWindowOrg", {x, y});
+  POINT old = dc->s.window_org;
+  dc->s.window_org = POINT{x, y};
+  return Pack(old);
+}
+
+DWORD OffsetWindowOrg(HDC hdc, int dx, int dy) {
+  Dc* dc = FindDc(hdc);
+  if (!dc) return 0;
+  POINT old = dc->s.window_org;
+  return SetWindowOrg(hdc, old.x + dx, old.y + dy);
+}
+
+DWORD GetWindowOrg(HDC hdc) {
+  Dc* dc = FindDc(hdc);
+  return dc ? Pack(dc->s.window_org) : 0;
+}
+
+DWORD SetWindowExt(HDC hdc, int x, int y) {
+  Dc* dc = FindDc(hdc);
+  if (!dc) return 0;
+  POINT old = dc->s.window_ext;
+  if (!ExtentsFree(dc->s.map_mode) || x == 0 || y == 0) return Pack(old);
+  Record(*dc, "SetWindowExt", {x, y});
+  dc->s.window_ext = POINT{x, y};
+  FixIsotropic(dc->s);
+  return Pack(old);
+}
+
+DWORD GetWindowExt(HDC hdc) {
+  Dc* dc = FindDc(hdc);
+  return dc ? Pack(dc->s.window_ext) : 0;
+}
+
+DWORD SetViewportOrg(HDC hdc, int x, int y) {
+  Dc* dc = FindDc(hdc);
+  if (!dc) return 0;
+  Record(*dc, "SetViewportOrg", {x, y});
+  POINT old = dc->s.viewport_org;
+  dc->s.viewport_org = POINT{x, y};
+  return Pack(old);
+}
+
+DWORD OffsetViewportOrg(HDC hdc, int dx, int dy) {
+  Dc* dc = FindDc(hdc);
+  if (!dc) return 0;
+  POINT old = dc->s.viewport_org;
+  return SetViewportOrg(hdc, old.x + dx, old.y + dy);
+}
+
+DWORD GetViewportOrg(HDC hdc) {
+  Dc* dc = FindDc(hdc);
+  return dc ? Pack(dc->s.viewport_org) : 0;
+}
+
+DWORD SetViewportExt(HDC hdc, int x, int y) {
+  Dc* dc = FindDc(hdc);
+  if (!dc) return 0;
+  POINT old = dc->s.viewport_ext;
+  if (!ExtentsFree(dc->s.map_mode) || x == 0 || y == 0) return Pack(old);
+  Record(*dc, "SetViewportExt", {x, y});
+  dc->s.viewport_ext = POINT{x, y};
+  FixIsotropic(dc->s);
+  return Pack(old);
+}
+
+DWORD GetViewportExt(HDC hdc) {
+  Dc* dc = FindDc(hdc);
+  return dc ? Pack(dc->s.viewport_ext) : 0;
+}
+
+DWORD ScaleViewportExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom) {
+  Dc* dc = FindDc(hdc);
+  if (!dc || !xdenom || !ydenom) return 0;
+  POINT e = dc->s.viewport_ext;
+  SetViewportExt(hdc, MulDivRound(e.x, xnum, xdenom), MulDivRound(e.y, ynum, ydenom));
+  return Pack(e);
+}
+
+DWORD ScaleWindowExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom) {
+  Dc* dc = FindDc(hdc);
+  if (!dc || !xdenom || !ydenom) return 0;
+  POINT e = dc->s.window_ext;
+  SetWindowExt(hdc, MulDivRound(e.x, xnum, xdenom), MulDivRound(e.y, ynum, ydenom));
+  return Pack(e);
+}
+
+BOOL LPtoDP(HDC hdc, POINT* points, int count) {
+  Dc* dc = FindDc(hdc);
+  if (!dc || (!points && count > 0) || count < 0) return FALSE;
+  for (int i = 0; i < count; ++i) points[i] = ToDevice(dc->s, points[i].x, points[i].y);
+  return TRUE;
+}
+
+BOOL DPtoLP(HDC hdc, POINT* points, int count) {
+  Dc* dc = FindDc(hdc);
+  if (!dc || (!points && count > 0) || count < 0) return FALSE;
+  for (int i = 0; i < count; ++i) points[i] = ToLogical(dc->s, points[i].x, points[i].y);
+  return TRUE;
+}

@@ -1,0 +1,26 @@
+// Logical to device mapping in integer code, rounding half away from zero.
+#pragma once
+
+#include <cstdint>
+
+#include "win/gdi/Dc.h"
+
+namespace win::gdi {
+
+// a * b / c rounded half away from zero; -1 for a zero divisor.
+int MulDivRound(int a, int b, int c);
+int64_t MulDivRound64(int64_t a, int64_t b, int64_t c);
+
+POINT ToDevice(const DcState& s, int x, int y);
+POINT ToLogical(const DcState& s, int x, int y);
+// A length along x or y, in device pixels (unsigned).
+int DeviceWidth(const DcState& s, int logical);
+int DeviceHeight(const DcState& s, int logical);
+// The mapping flips x or y.
+inline bool FlipsX(const DcState& s) { return (s.window_ext.x < 0) != (s.viewport_ext.x < 0); }
+inline bool FlipsY(const DcState& s) { return (s.window_ext.y < 0) != (s.viewport_ext.y < 0); }
+
+// Device rectangle of a logical rectangle, normalised.
+RECT RectToDevice(const DcState& s, int left, int top, int right, int bottom);
+
+}  // namespace win::gdi

@@ -1,0 +1,25 @@
+// The span generator: the pixels whose centres lie inside a shape, so that
+// right and bottom edges are exclusive. Rows outside `clip` are not produced.
+#pragma once
+
+#include <vector>
+
+#include "win/gdi/Region.h"
+
+namespace win::gdi {
+
+std::vector<Span> PolygonSpans(const POINT* points, const int* counts, int polygons, int fill_mode,
+                               const RECT& clip);
+std::vector<Span> EllipseSpans(const RECT& box, const RECT& clip);
+// kind 0 arc sector only (for arcs), 1 chord, 2 pie; start and end are radial
+// points, the sweep runs counter-clockwise on the device.
+std::vector<Span> SectorSpans(const RECT& box, POINT start, POINT end, int kind, const RECT& clip);
+std::vector<Span> RoundRectSpans(const RECT& box, int cw, int ch, const RECT& clip);
+
+// Angles (radians, counter-clockwise on the device) of the radial points.
+void SweepAngles(const RECT& box, POINT start, POINT end, double* a0, double* a1);
+
+// The pixels of `shape` with a 4-neighbour outside it.
+Region Boundary(const Region& shape);
+
+}  // namespace win::gdi
