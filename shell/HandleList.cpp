@@ -39,10 +39,24 @@ HGLOBAL TailNode(HGLOBAL node) {
   return node;
 }
 
+// The tail of the list appended to last, so that building a list is linear.
+// Any removal forgets it; it is checked before use.
+struct TailCache {
+  uint16_t head = 0;
+  uint16_t tail = 0;
+} g_tail;
+
+HGLOBAL CachedTail(HGLOBAL head) {
+  HandleListNode n;
+  if (g_tail.head == head.Word() && ReadNode(HGLOBAL(g_tail.tail), &n) && !n.next) return HGLOBAL(g_tail.tail);
+  return head ? TailNode(head) : HGLOBAL();
+}
+
 void Unlink(HGLOBAL* head, HGLOBAL node, const HandleListNode& n) {
   if (n.prev) UpdateNode(HGLOBAL(n.prev), [&](HandleListNode& p) { p.next = n.next; });
   if (n.next) UpdateNode(HGLOBAL(n.next), [&](HandleListNode& p) { p.prev = n.prev; });
   if (*head == node) *head = HGLOBAL(n.next);
+  g_tail = {};
   GlobalFree(node);
 }
 
@@ -51,7 +65,7 @@ void Unlink(HGLOBAL* head, HGLOBAL node, const HandleListNode& n) {
 HGLOBAL HandleListAppend(HGLOBAL* head, HGLOBAL item) {
   HGLOBAL node = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(HandleListNode));
   if (!node) return HGLOBAL();
-  HGLOBAL last = *head ? TailNode(*head) : HGLOBAL();
+  HGLOBAL last = CachedTail(*head);
   if (!WriteNode(node, {item.Word(), 0, last.Word()})) {
     GlobalFree(node);
     return HGLOBAL();
@@ -60,6 +74,7 @@ HGLOBAL HandleListAppend(HGLOBAL* head, HGLOBAL item) {
     UpdateNode(last, [&](HandleListNode& n) { n.next = node.Word(); });
   else
     *head = node;
+  g_tail = {head->Word(), node.Word()};
   return node;
 }
 
@@ -67,6 +82,7 @@ HGLOBAL HandleListRemove(HGLOBAL* head, HGLOBAL item) {
   if (!item) {
     // Backwards from the tail along the previous links.
     HGLOBAL node = *head ? TailNode(*head) : HGLOBAL();
+    g_tail = {};
     HandleListNode n;
     while (ReadNode(node, &n)) {
       GlobalFree(node);

@@ -161,3 +161,20 @@ TEST_F(HandleListTest, FailedNodeLeavesListUnchanged) {
   EXPECT_EQ(HandleListSelect(&list_, H(9), HLS_ADD), 0);
   EXPECT_EQ(Items(list_), (std::vector<uint16_t>{7, 8}));
 }
+
+TEST_F(HandleListTest, InterleavedListsAndRemovalsAppendAtTheRightTail) {
+  HGLOBAL other;
+  for (uint16_t i = 1; i <= 3; ++i) {
+    HandleListAppend(&list_, H(i));
+    HandleListAppend(&other, H(100 + i));
+  }
+  HandleListRemove(&list_, H(3));  // the tail goes
+  HandleListAppend(&list_, H(4));
+  HandleListAppend(&other, H(104));
+  HandleListRemove(&other, HGLOBAL());
+  HandleListAppend(&other, H(105));
+  EXPECT_EQ(Items(list_), (std::vector<uint16_t>{1, 2, 4}));
+  EXPECT_EQ(ItemsBackwards(list_), Items(list_));
+  EXPECT_EQ(Items(other), (std::vector<uint16_t>{105}));
+  HandleListRemove(&other, HGLOBAL());
+}
