@@ -48,7 +48,9 @@ void SaveFrameSettings();
 void RecordFramePlacement(const RECT& rect);
 
 UINT LoadBarSettings();
-void SaveBarSettings(HWND frame);
+// Writes the bar flags, taken from the bars' real visibility by the frame,
+// while the frame is visible.
+void SaveBarSettings(HWND frame, UINT bar_flags);
 int LoadMaximizeSetting();
 void SaveMaximizeSetting(int maximized);
 
