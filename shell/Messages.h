@@ -17,15 +17,15 @@ constexpr UINT IDC_STOP = 215;
 // Asked of the tool bar: which command the button under the point (lParam) carries.
 constexpr UINT WM_TOOLBAR_HITCOMMAND = 0x0400 + 101;
 
-// The windows the shell's services report to. The frame and its bars set
+// The windows the message functions and settings report to. The frame and its bars set
 // them when they are created and clear them when they are destroyed.
-struct ShellWindows {
+struct MessageWindows {
   HWND frame;        // owner of the file-name warnings and the memory-file messages
   HWND mdi_client;
   HWND tool_bar;     // polled for the Stop button
   HWND status_pane;  // the message bar's text pane
 };
-ShellWindows& AppShellWindows();
+MessageWindows& AppMessageWindows();
 
 // Loads string `id` (at most 127 characters) and uses it as a wvsprintf
 // format for the further arguments; the text is cut at 159 characters.

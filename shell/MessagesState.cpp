@@ -3,7 +3,7 @@
 
 int16_t g_abortFlag = 0;
 
-ShellWindows& AppShellWindows() {
-  static ShellWindows windows;
+MessageWindows& AppMessageWindows() {
+  static MessageWindows windows;
   return windows;
 }
