@@ -26,6 +26,9 @@ constexpr UINT BAR_MSGBAR = 0x0002;
 constexpr UINT BAR_DRAWINGTOOLS = 0x0100;
 constexpr UINT BAR_ALL = BAR_TOOLBAR | BAR_MSGBAR | BAR_DRAWINGTOOLS;
 
+// A placement value not in the file: CW_USEDEFAULT in 16 bits.
+constexpr int16_t kPlacementDefault = static_cast<int16_t>(0x8000);
+
 // The frame placement read at start-up (all -1 before) and the one recorded
 // while the program runs (all 0 until recorded).
 struct FramePlacement {
