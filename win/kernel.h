@@ -3,8 +3,11 @@
 #pragma once
 
 #include "win/base.h"
+#include "win/kernel/Atoms.h"
 #include "win/kernel/Files.h"
 #include "win/kernel/HostPath.h"
 #include "win/kernel/Memory.h"
+#include "win/kernel/Modules.h"
 #include "win/kernel/Profiles.h"
 #include "win/kernel/Resources.h"
+#include "win/kernel/Strings.h"
