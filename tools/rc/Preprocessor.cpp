@@ -119,7 +119,7 @@ void Preprocessor::ProcessFile(const std::string& path, int depth) {
     if (!Active()) continue;
     Expand(TokenizeLine(line.text, where), out_, nullptr);
   }
-  if (conditionals_.size() != depth_at_start) Fail(conditionals_.back().where, "#if without #endif in this file");
+  if (conditionals_.size() != depth_at_start) Fail(conditionals_.back().where, "#if without #endif");
 }
 
 void Preprocessor::Directive(const std::vector<Token>& tokens, const std::string& path, int depth) {
