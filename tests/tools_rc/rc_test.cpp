@@ -279,6 +279,10 @@ TEST_F(Compiler, ErrorsNameFileAndLineAndWriteNothing) {
             "bad.rc:1: error: string 7 is longer than 255 characters\n");
   std::ofstream(temp_ / "bad.rc", std::ios::trunc) << "STRINGTABLE BEGIN 7 \"" << std::string(255, 'x') << "\" END\n";
   EXPECT_EQ(RunCompiler(temp_, "bad.rc", temp_ / "out.cpp").status, 0);
+  // Editors may start a UTF-8 file with a byte-order mark.
+  std::ofstream(temp_ / "bom.rc") << "\xEF\xBB\xBFSTRINGTABLE BEGIN 7 \"\xC3\xA9\" END\n";
+  ASSERT_EQ(RunCompiler(temp_, "bom.rc", temp_ / "bom.cpp").status, 0);
+  EXPECT_EQ(ParseTables(ReadText(temp_ / "bom.cpp"))["6/1"], B().raw(Bytes(7, 0)).u8(1).u8(0xE9).raw(Bytes(8, 0)).b);
 }
 
 }  // namespace

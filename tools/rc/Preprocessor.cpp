@@ -107,7 +107,9 @@ void Preprocessor::ProcessFile(const std::string& path, int depth) {
   files_read_.push_back(path);
   size_t depth_at_start = conditionals_.size();
 
-  for (const Line& line : LogicalLines(buffer.str(), path)) {
+  std::string text = buffer.str();
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a UTF-8 byte-order mark
+  for (const Line& line : LogicalLines(text, path)) {
     Location where{path, line.number};
     size_t first = line.text.find_first_not_of(" \t\r");
     if (first != std::string::npos && line.text[first] == '#') {
