@@ -50,12 +50,23 @@ Bytes ReadBytes(const fs::path& p) {
 // Reads the tables back out of the generated source: "type/ID" or "type/NAME" -> bytes.
 std::map<std::string, Bytes> ParseTables(const std::string& source) {
   std::map<std::string, Bytes> out;
-  size_t begin = source.find("kBytes[] = {"), end = source.find("};", begin);
+  // The bytes are string literals with three-digit octal escapes, between comments.
+  size_t begin = source.find("kBytes[] ="), end = source.find("\"\";", begin);
   Bytes all;
-  std::string body = source.substr(begin, end - begin);
-  std::regex hex("0x([0-9a-f]{2}),");
-  for (auto it = std::sregex_iterator(body.begin(), body.end(), hex); it != std::sregex_iterator(); ++it) {
-    all.push_back(static_cast<uint8_t>(std::stoi((*it)[1].str(), nullptr, 16)));
+  std::istringstream lines(source.substr(begin, end - begin));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    size_t open = line.find('"');
+    if (open == std::string::npos || line.find("//") < open) continue;
+    for (size_t i = open + 1; i < line.size() && line[i] != '"'; ++i) {
+      if (line[i] == '\\') {
+        all.push_back(static_cast<uint8_t>(std::stoi(line.substr(i + 1, 3), nullptr, 8)));
+        i += 3;
+      } else {
+        all.push_back(static_cast<uint8_t>(line[i]));
+      }
+    }
   }
   std::regex entry(R"re(\{(\d+), (\d+), (nullptr|"([^"]*)"), (\d+), (\d+)\},)re");
   for (auto it = std::sregex_iterator(source.begin(), source.end(), entry); it != std::sregex_iterator(); ++it) {
