@@ -105,7 +105,10 @@ BOOL Blt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw,
   if (Record(*dst, name, {x, y, w, h, hsrc.value, sx, sy, sw, sh, static_cast<int>(rop)})) return TRUE;
   POINT a = ToDevice(dst->s, x, y), b = ToDevice(dst->s, x + w, y + h);
   bool flip_x = b.x < a.x, flip_y = b.y < a.y;
+  // A negative extent runs from the start pixel backwards, the start included.
   RECT dr = NormalRect(RECT{a.x, a.y, b.x, b.y});
+  if (flip_x) ++dr.left, ++dr.right;
+  if (flip_y) ++dr.top, ++dr.bottom;
   if (dr.left == dr.right || dr.top == dr.bottom) return TRUE;
   if (!uses_src) {
     Transfer(*dst, dr, nullptr, RECT{}, false, false, code);
@@ -116,6 +119,8 @@ BOOL Blt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw,
   if (e.x < c.x) flip_x = !flip_x;
   if (e.y < c.y) flip_y = !flip_y;
   RECT sr = NormalRect(RECT{c.x, c.y, e.x, e.y});
+  if (e.x < c.x) ++sr.left, ++sr.right;
+  if (e.y < c.y) ++sr.top, ++sr.bottom;
   sr.left += src->origin.x, sr.right += src->origin.x, sr.top += src->origin.y, sr.bottom += src->origin.y;
   if (sr.left == sr.right || sr.top == sr.bottom) return TRUE;
   SourceView view;

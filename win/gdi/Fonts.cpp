@@ -1,0 +1,235 @@
+#include "win/gdi/Fonts.h"
+
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <tuple>
+
+#include "win/gdi/Dc.h"
+#include "win/gdi/Mapping.h"
+
+namespace win::gdi {
+namespace {
+
+constexpr int kMaxEm = 1500;  // device pixels; larger requests are clamped
+
+int Scale(long units, int em, int upem) {
+  return static_cast<int>(std::lround(static_cast<double>(units) * em / upem));
+}
+
+using Key = std::tuple<std::string, int, int, int, long, bool, bool, bool>;
+
+struct Cache {
+  std::list<std::pair<Key, std::shared_ptr<FontInstance>>> items;  // most recent first
+};
+Cache& Instances() {
+  static auto* c = new Cache();
+  return *c;
+}
+
+}  // namespace
+
+FontInstance::~FontInstance() {
+  if (face_) FT_Done_Face(face_);
+}
+
+FT_UInt FontInstance::GlyphIndex(uint8_t c) const {
+  char32_t u = CharToUnicode(c, symbol_);
+  FT_UInt gi = u ? FT_Get_Char_Index(face_, u) : 0;
+  if (!gi && symbol_) gi = FT_Get_Char_Index(face_, 0xF000 + c);
+  return gi;
+}
+
+std::shared_ptr<FontInstance> FontInstance::Get(const LOGFONT& lf, int em, int width, double angle) {
+  FaceInfo info;
+  if (!ResolveFace(lf, &info)) return nullptr;
+  em = std::clamp(em, 1, kMaxEm);
+  width = std::clamp(width, 0, kMaxEm);
+  bool bold = lf.lfWeight >= 600, italic = lf.lfItalic != 0;
+  bool symbol = lf.lfCharSet == SYMBOL_CHARSET;
+  long angle_key = std::lround(angle * 1e6);
+  Key key{info.path, info.index, em, width, angle_key, bold && !info.bold, italic && !info.italic, symbol};
+  Cache& cache = Instances();
+  for (auto it = cache.items.begin(); it != cache.items.end(); ++it)
+    if (it->first == key) {
+      cache.items.splice(cache.items.begin(), cache.items, it);
+      return it->second;
+    }
+  std::shared_ptr<FontInstance> f(new FontInstance());
+  if (FT_New_Face(FreeType(), info.path.c_str(), info.index, &f->face_)) {
+    f->face_ = nullptr;
+    return nullptr;
+  }
+  FT_Face face = f->face_;
+  f->info_ = info;
+  f->em_ = em;
+  f->symbol_ = symbol;
+  f->angle_ = angle;
+  f->synth_bold_ = bold && !info.bold;
+  f->synth_italic_ = italic && !info.italic;
+  int upem = face->units_per_EM ? face->units_per_EM : 2048;
+  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  long win_ascent = os2 ? os2->usWinAscent : face->ascender;
+  long win_descent = os2 ? os2->usWinDescent : -face->descender;
+  long avg = os2 && os2->xAvgCharWidth ? os2->xAvgCharWidth : upem / 2;
+  int xppem = width > 0 ? std::max(1, static_cast<int>(std::lround(double(width) * upem / avg))) : em;
+  FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(xppem), static_cast<FT_UInt>(em));
+  TEXTMETRIC& tm = f->tm_;
+  tm.tmAscent = Scale(win_ascent, em, upem);
+  tm.tmDescent = Scale(win_descent, em, upem);
+  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  tm.tmInternalLeading = std::max(0, tm.tmHeight - em);
+  long line = hhea ? hhea->Ascender - hhea->Descender + hhea->Line_Gap : 0;
+  tm.tmExternalLeading = std::max(0, Scale(line - win_ascent - win_descent, em, upem));
+  tm.tmAveCharWidth = Scale(avg, xppem, upem);
+  tm.tmMaxCharWidth = Scale(face->bbox.xMax - face->bbox.xMin, xppem, upem);
+  tm.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+  tm.tmItalic = italic;
+  tm.tmUnderlined = lf.lfUnderline != 0;
+  tm.tmStruckOut = lf.lfStrikeOut != 0;
+  tm.tmFirstChar = 32;
+  tm.tmLastChar = 255;
+  tm.tmDefaultChar = 128;
+  tm.tmBreakChar = 32;
+  bool fixed = FT_IS_FIXED_WIDTH(face);
+  BYTE family = lf.lfPitchAndFamily & 0xF0;
+  if (family == FF_DONTCARE) {
+    std::string fam = info.family;
+    family = fixed ? FF_MODERN : fam.find("Serif") != std::string::npos ? FF_ROMAN : FF_SWISS;
+  }
+  // The fixed-pitch bit is set for variable-pitch fonts.
+  tm.tmPitchAndFamily = static_cast<BYTE>(family | TMPF_TRUETYPE | TMPF_VECTOR | (fixed ? 0 : TMPF_FIXED_PITCH));
+  tm.tmCharSet = symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
+  tm.tmOverhang = 0;
+  tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+  f->underline_pos_ = -Scale(face->underline_position, em, upem);
+  f->underline_thickness_ = std::max(1, Scale(face->underline_thickness, em, upem));
+  for (int c = 0; c < 256; ++c) {
+    FT_UInt gi = f->GlyphIndex(static_cast<uint8_t>(c));
+    if (FT_Load_Glyph(face, gi, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) continue;
+    int adv = static_cast<int>(std::lround(face->glyph->linearHoriAdvance / 65536.0));
+    if (f->synth_bold_) adv += std::max(1, em / 24);
+    f->advances_[static_cast<size_t>(c)] = adv;
+  }
+  cache.items.emplace_front(key, f);
+  if (cache.items.size() > 48) cache.items.pop_back();
+  return f;
+}
+
+const Glyph& FontInstance::glyph(uint8_t c) {
+  auto& slot = glyphs_[c];
+  if (slot) return *slot;
+  slot = std::make_unique<Glyph>();
+  FT_UInt gi = GlyphIndex(c);
+  bool plain = angle_ == 0 && !synth_bold_ && !synth_italic_;
+  FT_Int32 flags = FT_LOAD_NO_BITMAP | (plain ? FT_LOAD_TARGET_MONO : FT_LOAD_NO_HINTING);
+  if (FT_Load_Glyph(face_, gi, flags) || face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return *slot;
+  FT_Outline* outline = &face_->glyph->outline;
+  if (synth_bold_) FT_Outline_Embolden(outline, std::max(64, em_ * 64 / 24));
+  if (synth_italic_) {
+    FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
+    FT_Outline_Transform(outline, &shear);
+  }
+  if (angle_ != 0) {
+    FT_Matrix rot{static_cast<FT_Fixed>(std::lround(std::cos(angle_) * 65536)),
+                  static_cast<FT_Fixed>(std::lround(-std::sin(angle_) * 65536)),
+                  static_cast<FT_Fixed>(std::lround(std::sin(angle_) * 65536)),
+                  static_cast<FT_Fixed>(std::lround(std::cos(angle_) * 65536))};
+    FT_Outline_Transform(outline, &rot);
+  }
+  if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_MONO)) return *slot;
+  const FT_Bitmap& bm = face_->glyph->bitmap;
+  Glyph& g = *slot;
+  g.left = face_->glyph->bitmap_left;
+  g.top = face_->glyph->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.rows = static_cast<int>(bm.rows);
+  g.pitch = (g.width + 7) / 8;
+  g.bits.assign(static_cast<size_t>(g.pitch) * static_cast<size_t>(g.rows), 0);
+  for (int y = 0; y < g.rows; ++y)
+    std::memcpy(g.bits.data() + static_cast<ptrdiff_t>(y) * g.pitch,
+                bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch, static_cast<size_t>(g.pitch));
+  return g;
+}
+
+void BaselineDirection(const Dc& dc, double* dx, double* dy) {
+  FontObject* f = FindFont(dc.s.font);
+  double e = f ? f->lf.lfEscapement * M_PI / 1800.0 : 0;
+  double lx = std::cos(e), ly = -std::sin(e);
+  const DcState& s = dc.s;
+  double sx = 1, sy = 1;
+  if (s.map_mode != MM_TEXT) {
+    sx = double(s.viewport_ext.x) / s.window_ext.x;
+    sy = double(s.viewport_ext.y) / s.window_ext.y;
+  }
+  double x = lx * sx, y = ly * sy;
+  double n = std::hypot(x, y);
+  if (n == 0) x = 1, y = 0, n = 1;
+  *dx = x / n, *dy = y / n;
+}
+
+std::shared_ptr<FontInstance> DcFont(Dc& dc) {
+  FontObject* f = FindFont(dc.s.font);
+  if (!f) f = FindFont(StockFont(SYSTEM_FONT));
+  if (!f) return nullptr;
+  const LOGFONT& lf = f->lf;
+  int em;
+  if (lf.lfHeight < 0) {
+    em = DeviceHeight(dc.s, -lf.lfHeight);
+  } else if (lf.lfHeight > 0) {
+    // A positive height is the cell height: ascent plus descent.
+    FaceInfo info;
+    if (!ResolveFace(lf, &info)) return nullptr;
+    auto probe = FontInstance::Get(lf, 1000, 0, 0);
+    if (!probe) return nullptr;
+    int cell = DeviceHeight(dc.s, lf.lfHeight);
+    em = static_cast<int>(std::lround(cell * 1000.0 / probe->metrics().tmHeight));
+  } else {
+    em = MulDivRound(12, dc.caps.logpixelsy, 72);
+  }
+  em = std::max(em, 1);
+  int width = lf.lfWidth ? DeviceWidth(dc.s, lf.lfWidth) : 0;
+  double dx, dy;
+  BaselineDirection(dc, &dx, &dy);
+  double angle = std::atan2(-dy, dx);
+  if (std::fabs(angle) < 1e-9) angle = 0;
+  return FontInstance::Get(lf, em, width, angle);
+}
+
+}  // namespace win::gdi
+
+using namespace win::gdi;
+
+HFONT CreateFontIndirect(const LOGFONT* lf) {
+  if (!lf) return HFONT();
+  auto f = std::make_unique<FontObject>();
+  f->lf = *lf;
+  f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
+  return HFONT(AddObject(std::move(f)));
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strikeout, BYTE charset, BYTE out_precision, BYTE clip_precision,
+                 BYTE quality, BYTE pitch_and_family, LPCSTR face) {
+  LOGFONT lf{};
+  lf.lfHeight = static_cast<int16_t>(height);
+  lf.lfWidth = static_cast<int16_t>(width);
+  lf.lfEscapement = static_cast<int16_t>(escapement);
+  lf.lfOrientation = static_cast<int16_t>(orientation);
+  lf.lfWeight = static_cast<int16_t>(weight);
+  lf.lfItalic = italic;
+  lf.lfUnderline = underline;
+  lf.lfStrikeOut = strikeout;
+  lf.lfCharSet = charset;
+  lf.lfOutPrecision = out_precision;
+  lf.lfClipPrecision = clip_precision;
+  lf.lfQuality = quality;
+  lf.lfPitchAndFamily = pitch_and_family;
+  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return CreateFontIndirect(&lf);
+}

@@ -1,0 +1,81 @@
+// Fonts: LOGFONTs resolved through fontconfig to TrueType faces, and font
+// instances at a device size with one advance table used for measuring and
+// drawing alike.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "win/gdi.h"
+
+namespace win::gdi {
+
+struct Dc;
+
+struct FaceInfo {
+  std::string path;
+  int index = 0;
+  std::string family;  // the face's own family name
+  bool bold = false, italic = false;
+};
+
+// The face a logical font resolves to; false when none is usable.
+bool ResolveFace(const LOGFONT& lf, FaceInfo* out);
+// The name the platform answers for a face (Arial for Liberation Sans ...).
+std::string WindowsFaceName(const LOGFONT& lf, const FaceInfo& face);
+// Families to enumerate: the platform's names first, then the installed ones.
+std::vector<std::string> FamilyNames();
+
+// Unicode of a character byte in the font's encoding (1252 or Symbol).
+char32_t CharToUnicode(uint8_t c, bool symbol);
+
+struct Glyph {
+  int left = 0, top = 0;  // bitmap origin relative to the pen, y up
+  int width = 0, rows = 0, pitch = 0;
+  std::vector<uint8_t> bits;  // 1 bit per pixel, MSB first
+};
+
+class FontInstance {
+ public:
+  static std::shared_ptr<FontInstance> Get(const LOGFONT& lf, int em, int width, double angle);
+
+  FT_Face face() const { return face_; }
+  const TEXTMETRIC& metrics() const { return tm_; }
+  int advance(uint8_t c) const { return advances_[c]; }
+  const Glyph& glyph(uint8_t c);
+  int em() const { return em_; }
+  bool symbol() const { return symbol_; }
+  int underline_pos() const { return underline_pos_; }
+  int underline_thickness() const { return underline_thickness_; }
+  const FaceInfo& info() const { return info_; }
+  FT_UInt GlyphIndex(uint8_t c) const;
+  ~FontInstance();
+
+ private:
+  FontInstance() = default;
+  FT_Face face_ = nullptr;
+  FaceInfo info_;
+  int em_ = 0;
+  bool symbol_ = false;
+  double angle_ = 0;
+  TEXTMETRIC tm_{};
+  std::array<int, 256> advances_{};
+  std::array<std::unique_ptr<Glyph>, 256> glyphs_;
+  int underline_pos_ = 0, underline_thickness_ = 1;
+  bool synth_bold_ = false, synth_italic_ = false;
+};
+
+// The instance for the DC's selected font, at its device size and direction.
+std::shared_ptr<FontInstance> DcFont(Dc& dc);
+// Device direction of the baseline (unit vector) for the DC's font.
+void BaselineDirection(const Dc& dc, double* dx, double* dy);
+
+FT_Library FreeType();
+
+}  // namespace win::gdi
