@@ -30,11 +30,6 @@ void Cursor::Expect(std::string_view punct) {
   if (!Accept(punct)) Fail(Where(), "expected '" + std::string(punct) + "', found " + Describe(Peek()));
 }
 
-void Cursor::ExpectKeyword(std::string_view word) {
-  if (AtEnd()) Fail(end_, "expected " + std::string(word) + " before the end of file");
-  if (!AcceptKeyword(word)) Fail(Where(), "expected " + std::string(word) + ", found " + Describe(Peek()));
-}
-
 const Token& Cursor::ExpectString(std::string_view what) {
   const Token& t = Peek();
   if (t.kind != TokenKind::String) Fail(t.where, "expected " + std::string(what) + " (a string), found " + Describe(t));

@@ -23,7 +23,6 @@ class Cursor {
   bool Accept(std::string_view punct);
   bool AcceptKeyword(std::string_view word);
   void Expect(std::string_view punct);
-  void ExpectKeyword(std::string_view word);
   const Token& ExpectString(std::string_view what);
   Location Where() const { return AtEnd() ? end_ : tokens_[pos_].where; }
 
@@ -41,7 +40,7 @@ int64_t ParseExpression(Cursor& in);
 // or-ed in, and each NOT term cleared, left to right, as the script language defines it.
 uint32_t ParseStyle(Cursor& in, uint32_t initial);
 
-// The expression of an #if line: also defined-free C operators ! && || == != and
+// The expression of an #if line (defined already resolved): also ! && || == != and
 // unknown identifiers read as 0.
 int64_t ParsePreprocessorExpression(Cursor& in);
 
