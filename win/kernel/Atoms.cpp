@@ -68,7 +68,8 @@ class AtomTable {
     if (!buffer || size <= 0) return 0;
     std::string name;
     if (atom > 0 && atom < kFirstString) {
-      name = "#" + std::to_string(atom);
+      name = '#';
+      name += std::to_string(atom);
     } else if (const Entry* e = const_cast<AtomTable*>(this)->Get(atom)) {
       name = e->name;
     } else {

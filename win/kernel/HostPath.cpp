@@ -27,7 +27,10 @@ std::string HostCwd() {
 }
 
 std::string JoinHost(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
+  std::string path = dir;
+  if (path != "/") path += '/';
+  path += name;
+  return path;
 }
 
 bool Exists(const std::string& p) {
@@ -96,14 +99,11 @@ std::pair<char, std::vector<std::string>> DosPlace(const std::string& host) {
 
 std::string HostPath::Home() {
   const char* h = std::getenv("HOME");
-  std::string home;
-  if (h && h[0] == '/') {
-    home = h;
-  } else if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-    home = pw->pw_dir;
-  } else {
-    home = "/";
+  if (!h || h[0] != '/') {
+    passwd* pw = ::getpwuid(::getuid());
+    h = pw && pw->pw_dir && pw->pw_dir[0] == '/' ? pw->pw_dir : "/";
   }
+  std::string home(h);
   while (home.size() > 1 && home.back() == '/') home.pop_back();
   return home;
 }
@@ -144,7 +144,8 @@ std::string HostPath::ToDos(std::string_view host) {
   std::string abs(host);
   if (abs.empty() || abs[0] != '/') abs = JoinHost(HostCwd(), abs);
   auto [drive, parts] = DosPlace(abs);
-  std::string dos = std::string(1, drive) + ":\\";
+  std::string dos(1, drive);
+  dos += ":\\";
   std::string dir = drive == 'C' ? Home() : "/";
   for (size_t i = 0; i < parts.size(); ++i) {
     bool exact = true;
