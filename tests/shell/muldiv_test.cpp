@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "shell/Messages.h"
+#include "win/kernel.h"
 
 TEST(MulDiv, ShortClampsAndZeroDivisor) {
   struct Case { int16_t a, b, c, want; };
@@ -36,4 +37,10 @@ TEST(MulDiv, LongZeroDivisorAndNoWrap) {
   };
   for (const Case& k : cases)
     EXPECT_EQ(MulDivLong(k.a, k.b, k.c), k.want) << k.a << " " << k.b << " " << k.c;
+}
+
+TEST(WindowsVersion, MajorInTheHighByte) {
+  EXPECT_EQ(LOWORD(GetWindowsVersion()), 0x030A);
+  EXPECT_EQ(HIWORD(GetWindowsVersion()), HIWORD(GetVersion()));
+  EXPECT_TRUE(IsWindows31());
 }
