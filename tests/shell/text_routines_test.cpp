@@ -52,3 +52,18 @@ TEST(DirectoryPart, CutsAfterColonAndLastBackslash) {
   CopyDirectoryPart(small, sizeof small, "C:\\CHARTS\\A.QDX");
   EXPECT_STREQ(small, "");
 }
+
+TEST(StringList, LoadSplitsAtTheLastCharacter) {
+  char list[256];
+  ASSERT_EQ(LoadStringList(2602, list, sizeof list), 1);
+  EXPECT_STREQ(ListStringAt(list, 0), "Data Files (*.dat)");
+  EXPECT_STREQ(ListStringAt(list, 1), "*.dat");
+  EXPECT_STREQ(ListStringAt(list, 2), "");
+  EXPECT_EQ(ListStringAt(list, 3), nullptr);
+  ASSERT_EQ(LoadStringList(2604, list, sizeof list), 1);
+  EXPECT_STREQ(ListStringAt(list, 3), "*.zg?;*.zcx");
+  EXPECT_STREQ(ListStringAt(list, 6), "");
+  std::strcpy(list, "stale");
+  EXPECT_EQ(LoadStringList(64999, list, sizeof list), 0);
+  EXPECT_STREQ(list, "");
+}
