@@ -84,3 +84,10 @@ TEST(GlobalMemory, InjectedFaultFailsTheNthAllocation) {
   GlobalFree(c);
   win::faults::Reset();
 }
+
+TEST(GlobalMemory, FreeSpaceIsTheHostsOrTheTestsFigure) {
+  EXPECT_GT(GetFreeSpace(0), 0u);
+  win::test::SetFreeSpace(123456);
+  EXPECT_EQ(GetFreeSpace(0), 123456u);
+  win::test::SetFreeSpace(std::nullopt);
+}

@@ -1,8 +1,10 @@
 // Global memory: movable blocks behind 16-bit handles. A block is one
 // contiguous allocation with slack, so most growths stay where they are.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "win/base/Faults.h"
 #include "win/base/HandleTable.h"
@@ -142,7 +144,28 @@ HGLOBAL GlobalHandle(const void* p) {
 
 DWORD GlobalCompact(DWORD) { return kMaxBlockBytes; }
 
-DWORD GetFreeSpace(UINT) { return 16u * 1024u * 1024u; }
+namespace {
+std::optional<DWORD> g_free_space;  // a test's figure
+}
+
+// The memory the system could still give us, as the host reports it.
+DWORD GetFreeSpace(UINT) {
+  if (g_free_space) return *g_free_space;
+  uint64_t available = 0;
+  if (FILE* f = std::fopen("/proc/meminfo", "r")) {
+    char line[128];
+    unsigned long long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) available = kb * 1024;
+    std::fclose(f);
+  }
+  if (available == 0) available = 16u * 1024u * 1024u;
+  return available > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(available);
+}
+
+namespace win::test {
+void SetFreeSpace(std::optional<DWORD> bytes) { g_free_space = bytes; }
+}  // namespace win::test
 
 namespace win {
 size_t GlobalBlockCount() { return Blocks().Live(); }

@@ -1,6 +1,8 @@
 // Global memory and local heaps.
 #pragma once
 
+#include <optional>
+
 #include "win/base.h"
 
 // ---- Global memory -------------------------------------------------------------
@@ -31,12 +33,17 @@ DWORD GlobalSize(HGLOBAL mem);     // 0 for an invalid handle
 UINT GlobalFlags(HGLOBAL mem);     // GMEM_INVALID_HANDLE for an invalid handle
 HGLOBAL GlobalHandle(const void* p);  // the block a locked pointer lies in, or 0
 DWORD GlobalCompact(DWORD min_free);
-DWORD GetFreeSpace(UINT flags);
+DWORD GetFreeSpace(UINT flags);  // bytes, at most 4 GB
 
 namespace win {
 // Live global blocks (the census kind "global").
 size_t GlobalBlockCount();
 }  // namespace win
+
+namespace win::test {
+// Makes GetFreeSpace answer this (nothing: the host's figure).
+void SetFreeSpace(std::optional<DWORD> bytes);
+}  // namespace win::test
 
 // ---- Local heaps ------------------------------------------------------------------
 // A local heap lives inside a global block between byte `start` and byte `end`.
