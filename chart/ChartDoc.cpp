@@ -1,0 +1,135 @@
+// Construction and destruction of chart documents, and their flag and list
+// accessors.
+#include "chart/ChartDoc.h"
+
+#include <cstring>
+#include <new>
+
+#include "chart/DocRegistry.h"
+#include "chart/PageObject.h"
+#include "chart/SheetSeam.h"
+#include "chart/ObjectList.h"
+#include "gfx/FillStylePool.h"
+#include "gfx/LineStylePool.h"
+#include "shell/HandleList.h"
+#include "shell/Messages.h"
+#include "win/kernel.h"
+
+bool g_pageSetupNoPrinter = false;
+
+namespace {
+
+const COLORREF kDefaultColors[10] = {
+    RGB(0, 0, 0),     RGB(255, 0, 0),   RGB(0, 255, 0),     RGB(0, 0, 255),     RGB(255, 255, 0),
+    RGB(255, 0, 255), RGB(0, 255, 255), RGB(127, 127, 127), RGB(192, 192, 192), RGB(255, 255, 255),
+};
+
+// Frees every picture: its metafile first, then the record, then the nodes.
+void FreePictureList(HGLOBAL* list) {
+  for (HGLOBAL node = *list; node; node = HandleListNext(node)) {
+    HGLOBAL block = HandleListItem(node);
+    if (!block) break;
+    {
+      DataLock<PictureRecord> p(block);
+      if (p && p->metafile) GlobalFree(p->metafile);
+    }
+    GlobalFree(block);
+  }
+  HandleListRemove(list, HGLOBAL());
+}
+
+}  // namespace
+
+ChartDoc::ChartDoc()
+    : lineStyles(new LineStylePool), fillStyles(new FillStylePool), objects(new CPageObjList) {
+  for (int i = 0; i < kMaxPages; ++i) pageNumbers[i] = static_cast<uint8_t>(i);
+  std::memcpy(defaultColors, kDefaultColors, sizeof kDefaultColors);
+  if (g_pageSetupNoPrinter) options |= DOC_NO_PRINTER;
+  LineStyleRecord line;
+  DefaultLineStyleRecord(&line);
+  lineStyles->AddRecord(line);
+  FillStyleRecord fill;
+  DefaultFillStyleRecord(&fill);
+  fill.color = RGB(255, 255, 255);
+  fillStyles->AddRecord(fill);
+  id = RegisterDoc(this);
+}
+
+ChartDoc::~ChartDoc() {
+  DocDeleteContents(this);
+  // OLE item blocks stay locked while they live.
+  for (HGLOBAL node = oleItems; node; node = HandleListNext(node)) {
+    HGLOBAL block = HandleListItem(node);
+    if (!block) break;
+    if (!(GlobalFlags(block) & GMEM_INVALID_HANDLE)) {
+      GlobalUnlock(block);
+      GlobalUnlock(block);
+      GlobalFree(block);
+    }
+  }
+  HandleListRemove(&oleItems, HGLOBAL());
+  objects.reset();
+  UnregisterDoc(id);
+}
+
+ChartDoc* NewChartDoc(const char* name, int /*oleFlag*/) {
+  ChartDoc* doc = new (std::nothrow) ChartDoc;
+  if (!doc) {
+    NoMemoryMessage();
+    return nullptr;
+  }
+  DocAddPageAndShow(doc, 0);
+  if (name) {
+    std::strncpy(doc->path, name, sizeof doc->path - 1);
+    doc->path[sizeof doc->path - 1] = 0;
+  }
+  return doc;
+}
+
+void DocDeleteContents(ChartDoc* doc) {
+  if (!doc) return;
+  HandleListRemove(&doc->selection, HGLOBAL());
+  HandleListRemove(&doc->pageSelection, HGLOBAL());
+  for (int i = 0; i < doc->worksheetCount; ++i) {
+    DeleteDocWorksheet(doc->worksheets[i]);
+    doc->worksheets[i] = nullptr;
+  }
+  doc->worksheetCount = 0;
+  FreePictureList(&doc->pictures);
+  HandleListFreeAll(&doc->fonts);
+  HandleListFreeAll(&doc->windowRecords);
+  if (doc->numberFormats) {
+    GlobalFree(doc->numberFormats);
+    doc->numberFormats = HGLOBAL();
+  }
+  LineStylePoolClear(doc->lineStyles.get());
+  FillStylePoolClear(doc->fillStyles.get());
+  HandleListFreeAll(&doc->gradientRamps);
+  ObjArrayDeleteAll(doc->objects.get());
+}
+
+HGLOBAL DocSelectionList(ChartDoc* doc) { return doc ? doc->selection : HGLOBAL(); }
+void DocSetSelectionList(ChartDoc* doc, HGLOBAL list) {
+  if (doc) doc->selection = list;
+}
+HGLOBAL DocPageSelection(ChartDoc* doc) { return doc ? doc->pageSelection : HGLOBAL(); }
+void DocSetSelectedPages(ChartDoc* doc, HGLOBAL list) {
+  if (doc) doc->pageSelection = list;
+}
+
+void DocSetModified(ChartDoc* doc, int flag) {
+  if (doc) doc->stateFlags = static_cast<uint16_t>((doc->stateFlags & ~1u) | (flag & 1));
+}
+int DocIsModified(ChartDoc* doc) { return doc ? doc->stateFlags & 1 : 0; }
+int DocIsEmbedded(ChartDoc* doc) { return doc && (doc->windowBits & 0x04) ? 1 : 0; }
+void DocSetOleEmbedded(ChartDoc* doc, int flag) {
+  if (doc) doc->windowBits = static_cast<uint8_t>(flag ? doc->windowBits | 0x04 : doc->windowBits & ~0x04);
+}
+HWND DocGetWindow(ChartDoc* doc) { return doc ? doc->window : HWND(); }
+
+void DocSetDefaultColors(ChartDoc* doc, const COLORREF* colors, int count) {
+  if (!doc || count < 0) return;
+  if (count > kMaxDefaultColors) count = kMaxDefaultColors;
+  doc->defaultColorCount = static_cast<uint8_t>(count);
+  std::memcpy(doc->defaultColors, colors, count * sizeof(COLORREF));
+}

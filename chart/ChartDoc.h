@@ -1,0 +1,172 @@
+// The chart document behind one chart window: pages sharing one page setup,
+// the object list, the selection, up to 128 worksheets, the style pools, the
+// font, picture and number-format lists and the view state.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "chart/KindRecords.h"
+#include "win/base.h"
+
+class CPageObjList;
+class LineStylePool;
+class FillStylePool;
+class Worksheet;
+class CDrawWnd;
+
+constexpr int kMaxPages = 128;
+constexpr int kMaxWorksheets = 128;
+constexpr int kMaxDefaultColors = 16;
+
+// Option bits.
+constexpr uint8_t DOC_SHEETS_PORTRAIT = 0x01;
+constexpr uint8_t DOC_PAGES_PORTRAIT = 0x02;
+constexpr uint8_t DOC_NO_PRINTER = 0x08;
+constexpr uint8_t DOC_GUIDES = 0x10;
+constexpr uint8_t DOC_SNAP = 0x20;
+
+// A page in twips: size and margins.
+struct PrintSetup {
+  int32_t width, height;
+  int32_t left, right, top, bottom;
+};
+
+struct PrinterNames {
+  char driver[32];
+  char device[32];
+  char port[24];
+};
+
+// One picture of the picture list (a memory-only record).
+struct PictureRecord {
+  HMETAFILE metafile;
+  int32_t left, top, right, bottom;  // in its own units, y up
+  uint16_t unitsPerInch;
+  uint32_t size;
+};
+
+// One font of the font list.
+#pragma pack(push, 1)
+struct FontEntry {
+  uint32_t color;
+  FontRecord font;
+};
+#pragma pack(pop)
+static_assert(sizeof(FontEntry) == 54);
+
+class ChartDoc {
+ public:
+  ChartDoc();
+  virtual ~ChartDoc();
+  ChartDoc(const ChartDoc&) = delete;
+  ChartDoc& operator=(const ChartDoc&) = delete;
+
+  // The id under which page objects and groups name this document.
+  uint32_t id = 0;
+
+  HWND window;
+  char title[256] = {};
+  char path[256] = {};
+  uint16_t stateFlags = 0;  // bit 0 modified
+  uint8_t options = DOC_SHEETS_PORTRAIT;
+  PrintSetup sheetSetup{12240, 15840, 1440, 1440, 1440, 1440};
+  PrintSetup pageSetup{15840, 12240, 0, 0, 0, 0};
+  PrinterNames sheetPrinter = {};
+  PrinterNames pagePrinter = {};
+  HGLOBAL selection;       // HandleList of selected objects
+  HGLOBAL pageSelection;   // HandleList, page index in the high byte
+  uint16_t pageCount = 0;
+  uint8_t pageNumbers[kMaxPages];
+  uint16_t worksheetCount = 0;
+  Worksheet* worksheets[kMaxWorksheets] = {};
+  uint16_t currentPage = 0;
+  uint8_t currentLayer = 0;
+  uint8_t zoomMode = 0;
+  int32_t originX = 0, originY = 0;
+  uint16_t zoomNum = 1024, zoomDen = 1024;
+  uint16_t fileWords[2] = {1024, 2048};
+  int32_t guideX = 288, guideY = 288;
+  int32_t snapStep = 144;
+  uint8_t fileBytes[4] = {1, 0, 1, 3};
+  HGLOBAL pictures;        // HandleList of PictureRecord blocks
+  HGLOBAL fonts;           // HandleList of FontEntry blocks
+  HGLOBAL numberFormats;
+  HGLOBAL windowRecords;   // HandleList
+  HGLOBAL gradientRamps;   // HandleList
+  std::unique_ptr<LineStylePool> lineStyles;
+  std::unique_ptr<FillStylePool> fillStyles;
+  std::unique_ptr<CPageObjList> objects;
+  CDrawWnd* view = nullptr;
+  uint8_t windowBits = 0;  // bit 0 vertical bar, bit 1 horizontal bar, bit 2 embedded
+  HGLOBAL oleItems;        // HandleList, each block locked while it lives
+  uint8_t defaultColorCount = 10;
+  COLORREF defaultColors[kMaxDefaultColors] = {};
+  uint16_t worksheetError = 0;
+  uint16_t paperSize = 0;
+};
+
+// The "No printer" choice last made in Page Setup; new documents copy it.
+extern bool g_pageSetupNoPrinter;
+
+ChartDoc* NewChartDoc(const char* name, int oleFlag);
+void DocDeleteContents(ChartDoc* doc);
+
+// ---- Pages and view ---------------------------------------------------------------
+int DocPageCount(ChartDoc* doc, int* count);
+int DocCurrentPage(ChartDoc* doc);
+void DocSetCurrentPage(ChartDoc* doc, int page);
+int DocCurrentPageNumber(ChartDoc* doc);
+int DocPageNumberOf(ChartDoc* doc, int page);
+int DocPageIndexOfNumber(ChartDoc* doc, int number);
+int DocCurrentLayer(ChartDoc* doc);
+int DocQueryCurrentLayer(ChartDoc* doc, uint8_t* layer);
+void DocSetCurrentLayer(ChartDoc* doc, int layer);
+// Adds a page bearing `number`; pages numbered at or above it move up one.
+int DocAddPage(ChartDoc* doc, int number);
+int DocAddPageAndShow(ChartDoc* doc, int number);
+
+// ---- Lists and flags --------------------------------------------------------------
+HGLOBAL DocSelectionList(ChartDoc* doc);
+void DocSetSelectionList(ChartDoc* doc, HGLOBAL list);
+HGLOBAL DocPageSelection(ChartDoc* doc);
+void DocSetSelectedPages(ChartDoc* doc, HGLOBAL list);
+void DocSetModified(ChartDoc* doc, int flag);
+int DocIsModified(ChartDoc* doc);
+int DocIsEmbedded(ChartDoc* doc);
+void DocSetOleEmbedded(ChartDoc* doc, int flag);
+HWND DocGetWindow(ChartDoc* doc);
+void DocSetDefaultColors(ChartDoc* doc, const COLORREF* colors, int count);
+
+// ---- Worksheets -------------------------------------------------------------------
+// The application's default worksheet, which a negative index gives.
+Worksheet* AppDefaultWorksheet();
+void SetAppDefaultWorksheet(Worksheet* sheet);
+Worksheet* DocGetWorksheet(ChartDoc* doc, int index);
+Worksheet* WorksheetListGet(int index, ChartDoc* doc);
+int DocWorksheetCount(ChartDoc* doc);
+int WorksheetListCount(ChartDoc* doc);
+int DocWorksheetName(ChartDoc* doc, int index, char* buffer, int size);
+int DocFindWorksheetName(ChartDoc* doc, const char* name, int* index);
+int DocWorksheetIndex(ChartDoc* doc, const Worksheet* sheet, int* index);
+Worksheet* DocFindWorksheet(ChartDoc* doc, const char* name);
+Worksheet* WorksheetListFind(const char* name, ChartDoc* doc);
+void DocRenameWorksheet(ChartDoc* doc, int index, const char* name);
+// Adds `sheet` under `name`. When a worksheet of that name exists its slot
+// takes the new one and the old worksheet is handed back through `replaced`
+// (the caller closes what shows it and deletes it); with no `replaced` the
+// old worksheet is deleted here.
+int DocAddWorksheet(ChartDoc* doc, int* index, Worksheet* sheet, const char* name,
+                    Worksheet** replaced = nullptr);
+Worksheet* DocFindOrAddWorksheet(const char* name, ChartDoc* doc);
+void DocDeleteWorksheet(ChartDoc* doc, int index);
+// The first "Spreadsheet%d", from 1, that no worksheet of the document bears.
+void MakeWorksheetName(ChartDoc* doc, char* buffer, int size);
+
+// ---- Pictures, fonts, styles ----------------------------------------------------------
+int DocGetPicture(ChartDoc* doc, int index, PictureRecord* out);
+// `picture` is the filters' 12-byte block: u16 metafile, four i16, u16 units per inch.
+int DocAddPicture(ChartDoc* doc, uint8_t* index, HGLOBAL picture);
+int DocGetFont(ChartDoc* doc, int index, FontRecord* font, COLORREF* color);
+// 1 with the index of an equal or new entry in `index`; 0 (index 0) on failure.
+int DocFindOrAddFont(ChartDoc* doc, uint8_t* index, const FontRecord& font, COLORREF color);

@@ -1,0 +1,33 @@
+// The pointer arrays a curve owns: the data roles of its two sides and its
+// element overrides. The curve record names each array by a registry id.
+// The objects they hold (data roles, element overrides) derive from
+// CurveArrayItem and are deleted through its virtual destructor.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CurveArrayItem {
+ public:
+  virtual ~CurveArrayItem() = default;
+  // A deep copy, for cloning the curve that owns it; null when out of memory.
+  virtual std::unique_ptr<CurveArrayItem> Clone() const = 0;
+  // A worksheet was deleted: references to numbers above `number`
+  // (worksheet index + 1) move down by one.
+  virtual void WorksheetDeleted(int /*number*/) {}
+};
+
+class CurvePtrArray {
+ public:
+  std::vector<std::unique_ptr<CurveArrayItem>> items;
+};
+
+// A new empty array and its id; 0 when out of memory.
+uint32_t NewCurveArray();
+CurvePtrArray* CurveArrayFromId(uint32_t id);
+// Deletes the array with every element; 0 is ignored.
+void DeleteCurveArray(uint32_t id);
+// A deep copy under a new id; 0 when out of memory (nothing left over).
+uint32_t CloneCurveArray(uint32_t id);
+size_t LiveCurveArrays();

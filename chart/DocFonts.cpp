@@ -1,0 +1,119 @@
+// The document's font and picture lists.
+#include <cstring>
+
+#include "chart/ChartDoc.h"
+#include "chart/PageObject.h"
+#include "shell/HandleList.h"
+#include "shell/Messages.h"
+#include "win/kernel.h"
+
+namespace {
+constexpr uint8_t kTrueTypePrecision = 4;
+
+#pragma pack(push, 1)
+// The block the import filters fill.
+struct FilterPicture {
+  uint16_t metafile;
+  int16_t left, top, right, bottom;
+  uint16_t unitsPerInch;
+};
+#pragma pack(pop)
+static_assert(sizeof(FilterPicture) == 12);
+
+bool SameFont(const FontRecord& a, const FontRecord& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         std::strncmp(a.lfFaceName, b.lfFaceName, 32) == 0;
+}
+
+}  // namespace
+
+int DocGetFont(ChartDoc* doc, int index, FontRecord* font, COLORREF* color) {
+  HGLOBAL block = doc && index >= 0 ? HandleListNth(doc->fonts, index) : HGLOBAL();
+  DataLock<FontEntry> entry(block);
+  if (!entry) {
+    if (font) InitDefaultFont(font);
+    if (color) *color = 0;
+    return 0;
+  }
+  if (font) {
+    *font = entry->font;
+    font->lfOutPrecision = kTrueTypePrecision;
+  }
+  if (color) *color = entry->color;
+  return 1;
+}
+
+int DocFindOrAddFont(ChartDoc* doc, uint8_t* index, const FontRecord& font, COLORREF color) {
+  if (index) *index = 0;
+  if (!doc) return 0;
+  int i = 0;
+  for (HGLOBAL node = doc->fonts; node; node = HandleListNext(node), ++i) {
+    DataLock<FontEntry> entry(HandleListItem(node));
+    if (!entry) break;
+    if (entry->color == color && SameFont(entry->font, font)) {
+      if (index) *index = static_cast<uint8_t>(i);
+      return 1;
+    }
+  }
+  // The font byte of an attribute block holds the index.
+  if (i > 255) return 0;
+  HGLOBAL block = GlobalAlloc(GHND, sizeof(FontEntry));
+  if (!block) {
+    NoMemoryMessage();
+    return 0;
+  }
+  {
+    DataLock<FontEntry> entry(block);
+    entry->color = color;
+    entry->font = font;
+  }
+  if (!HandleListAppend(&doc->fonts, block)) {
+    GlobalFree(block);
+    NoMemoryMessage();
+    return 0;
+  }
+  DocSetModified(doc, 1);
+  if (index) *index = static_cast<uint8_t>(i);
+  return 1;
+}
+
+int DocGetPicture(ChartDoc* doc, int index, PictureRecord* out) {
+  HGLOBAL block = doc && index >= 0 ? HandleListNth(doc->pictures, index) : HGLOBAL();
+  DataLock<PictureRecord> p(block);
+  if (!p) return 0;
+  *out = *p;
+  return 1;
+}
+
+int DocAddPicture(ChartDoc* doc, uint8_t* index, HGLOBAL picture) {
+  DataLock<FilterPicture> in(picture);
+  if (!doc || !in) return 0;
+  HGLOBAL block = GlobalAlloc(GHND, sizeof(PictureRecord));
+  if (!block) {
+    MessageBoxId(HWND(), 0x0030 /* MB_ICONWARNING */, IDS_NO_MEMORY);
+    return 0;
+  }
+  {
+    DataLock<PictureRecord> p(block);
+    p->metafile = HMETAFILE(in->metafile);
+    p->left = in->left;
+    p->top = in->top;
+    p->right = in->right;
+    p->bottom = in->bottom;
+    p->unitsPerInch = in->unitsPerInch;
+    p->size = GlobalSize(p->metafile);
+  }
+  int n = HandleListCount(doc->pictures);
+  if (!HandleListAppend(&doc->pictures, block)) {
+    GlobalFree(block);
+    MessageBoxId(HWND(), 0x0030, IDS_NO_MEMORY);
+    return 0;
+  }
+  if (index) *index = static_cast<uint8_t>(n);
+  DocSetModified(doc, 1);
+  return 1;
+}

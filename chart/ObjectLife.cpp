@@ -1,0 +1,292 @@
+// Inserting, freeing and cloning page objects.
+#include <cstring>
+
+#include "chart/ChartDoc.h"
+#include "chart/CurveArrays.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "shell/HandleList.h"
+#include "shell/Messages.h"
+#include "win/kernel.h"
+
+namespace {
+
+void FreeBlock(uint16_t* handle) {
+  if (*handle) GlobalFree(HGLOBAL(*handle));
+  *handle = 0;
+}
+
+// The deferred 3-D drawing list an object may hold: its record block and
+// attribute blocks go with it.
+#pragma pack(push, 1)
+struct DepthListHead {
+  uint32_t document;
+  int32_t count;
+  int32_t capacity;
+  uint16_t records;
+  uint16_t attributes;  // HandleList
+  int16_t disabled;
+};
+#pragma pack(pop)
+
+// Copies the block behind `*handle` in place of the original; false when out of memory.
+bool DupInPlace(uint16_t* handle) {
+  if (!*handle) return true;
+  HGLOBAL copy = DupGlobalBlock(HGLOBAL(*handle));
+  *handle = copy.Word();
+  return static_cast<bool>(copy);
+}
+
+// Deep-copies what a kind data block owns; the copy's own handles and ids
+// replace the original's. On failure the fields not yet copied are zero, so
+// that freeing the copy frees only what it owns.
+bool CloneOwnedParts(ChartDoc* doc, int kind, HGLOBAL data) {
+  DataLock<uint8_t> bytes(data);
+  if (!bytes) return false;
+  switch (kind) {
+    case OBJ_TEXT: {
+      TextData& t = reinterpret_cast<TextRecord*>(bytes.get())->textData;
+      uint16_t runs = t.runs;
+      t.runs = 0;
+      if (!DupInPlace(&t.text)) return false;
+      t.runs = runs;
+      return DupInPlace(&t.runs);
+    }
+    case OBJ_AXIS: {
+      TextData& t = reinterpret_cast<AxisRecord*>(bytes.get())->title;
+      uint16_t runs = t.runs;
+      t.runs = 0;
+      if (!DupInPlace(&t.text)) return false;
+      t.runs = runs;
+      return DupInPlace(&t.runs);
+    }
+    case OBJ_CURVE: {
+      auto* c = reinterpret_cast<CurveRecord*>(bytes.get());
+      uint32_t from[3] = {c->roles[0], c->roles[1], c->overrides};
+      c->roles[0] = c->roles[1] = c->overrides = 0;
+      if (!(c->roles[0] = CloneCurveArray(from[0]))) return false;
+      if (!(c->roles[1] = CloneCurveArray(from[1]))) return false;
+      return (c->overrides = CloneCurveArray(from[2])) != 0;
+    }
+    case OBJ_GROUP: {
+      auto* g = reinterpret_cast<GroupRecord*>(bytes.get());
+      HGLOBAL members(g->members);
+      g->members = 0;
+      g->document = doc ? doc->id : 0;
+      HGLOBAL list;
+      for (HGLOBAL node = members; node; node = HandleListNext(node)) {
+        HGLOBAL member = HandleListItem(node);
+        if (!member) break;
+        HGLOBAL copy = PageObjClone(doc, member, PageObjGetPage(member), PageObjGetLayer(member), 0);
+        if (!copy || !HandleListAppend(&list, copy)) {
+          PageObjFree(copy);
+          g->members = list.Word();
+          return false;
+        }
+        g->members = list.Word();
+      }
+      return true;
+    }
+    case OBJ_OLE: {
+      // The client objects belong to the OLE library and are not shared.
+      auto* ole = reinterpret_cast<OleObjectRecord*>(bytes.get());
+      ole->client = ole->secondClient = 0;
+      ole->documentAtom = ole->itemAtom = 0;
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+HGLOBAL DupGlobalBlock(HGLOBAL block) {
+  DWORD size = GlobalSize(block);
+  if (!size) return HGLOBAL();
+  HGLOBAL copy = GlobalAlloc(GHND, size);
+  if (!copy) {
+    NoMemoryMessage();
+    return HGLOBAL();
+  }
+  const auto* from = static_cast<const uint8_t*>(GlobalLock(block));
+  auto* to = static_cast<uint8_t*>(GlobalLock(copy));
+  for (DWORD done = 0; done < size;) {
+    DWORD step = size - done < 32767 ? size - done : 32767;
+    std::memcpy(to + done, from + done, step);
+    done += step;
+  }
+  GlobalUnlock(copy);
+  GlobalUnlock(block);
+  return copy;
+}
+
+HGLOBAL DocNewObject(ChartDoc* doc, int kind, int page, int layer, int undoWord) {
+  if (!doc || !doc->objects) return HGLOBAL();
+  HGLOBAL object = CreatePageObject(doc, kind, page, layer, undoWord);
+  if (!object) return HGLOBAL();
+  CPageObjList* list = doc->objects.get();
+  if (kind == OBJ_BACKDROP && !undoWord) {
+    int at = DocFirstIndexOfPage(doc, layer, page);
+    CPageObjEntry* entry = list->At(at);
+    HGLOBAL old = entry ? entry->object : HGLOBAL();
+    if (old && PageObjGetKind(old) == OBJ_BACKDROP && !PageObjIsUndoCopy(old) &&
+        PageObjGetPage(old) == page && PageObjGetLayer(old) == layer) {
+      // A page has one backdrop; nothing may keep the old one's handle.
+      HandleListRemove(&doc->selection, old);
+      entry->object = object;
+      PageObjFree(old);
+      return object;
+    }
+    if (!ObjArrayInsert(at, object, list)) {
+      PageObjFree(object);
+      return HGLOBAL();
+    }
+    return object;
+  }
+  if (!ObjArrayInsert(DocFirstIndexOfPage(doc, layer, page + 1), object, list)) {
+    PageObjFree(object);
+    return HGLOBAL();
+  }
+  return object;
+}
+
+void PageObjFreeData(HGLOBAL data, int kind) {
+  if (!data) return;
+  {
+    DataLock<uint8_t> bytes(data);
+    if (!bytes) return;
+    switch (kind) {
+      case OBJ_TEXT: {
+        TextData& t = reinterpret_cast<TextRecord*>(bytes.get())->textData;
+        FreeBlock(&t.text);
+        FreeBlock(&t.runs);
+        break;
+      }
+      case OBJ_AXIS: {
+        TextData& t = reinterpret_cast<AxisRecord*>(bytes.get())->title;
+        FreeBlock(&t.text);
+        FreeBlock(&t.runs);
+        break;
+      }
+      case OBJ_CURVE: {
+        auto* c = reinterpret_cast<CurveRecord*>(bytes.get());
+        DeleteCurveArray(c->roles[0]);
+        DeleteCurveArray(c->roles[1]);
+        DeleteCurveArray(c->overrides);
+        c->roles[0] = c->roles[1] = c->overrides = 0;
+        break;
+      }
+      case OBJ_GROUP: {
+        auto* g = reinterpret_cast<GroupRecord*>(bytes.get());
+        HGLOBAL members(g->members);
+        for (HGLOBAL node = members; node; node = HandleListNext(node)) {
+          HGLOBAL member = HandleListItem(node);
+          if (!member) break;
+          PageObjFree(member);
+        }
+        HandleListRemove(&members, HGLOBAL());
+        g->members = 0;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  GlobalFree(data);
+}
+
+void PageObjFreeElements(HGLOBAL object) {
+  ObjectLock o(object);
+  if (!o) return;
+  HGLOBAL list(o->elements);
+  HandleListFreeAll(&list);
+  o->elements = 0;
+}
+
+void PageObjFreeDepthList(HGLOBAL object) {
+  ObjectLock o(object);
+  if (!o || !o->depthList) return;
+  HGLOBAL block(o->depthList);
+  {
+    DataLock<DepthListHead> list(block);
+    if (list) {
+      FreeBlock(&list->records);
+      HGLOBAL attributes(list->attributes);
+      HandleListFreeAll(&attributes);
+      list->attributes = 0;
+    }
+  }
+  GlobalFree(block);
+  o->depthList = 0;
+}
+
+void PageObjFreeProcParams(HGLOBAL object) {
+  ObjectLock o(object);
+  if (o) FreeBlock(&o->procParams);
+}
+
+void PageObjFree(HGLOBAL object) {
+  int kind;
+  HGLOBAL data;
+  {
+    ObjectLock o(object);
+    if (!o) return;
+    kind = o->kind;
+    data = HGLOBAL(o->data);
+    o->data = 0;
+  }
+  PageObjFreeElements(object);
+  PageObjFreeDepthList(object);
+  PageObjFreeData(data, kind);
+  PageObjFreeProcParams(object);
+  {
+    ObjectLock o(object);
+    FreeBlock(&o->metafile);
+  }
+  GlobalFree(object);
+}
+
+HGLOBAL PageObjClone(ChartDoc* doc, HGLOBAL object, int page, int layer, int undoWord) {
+  PageObjectHeader from;
+  {
+    ObjectLock o(object);
+    if (!o) return HGLOBAL();
+    from = *o;
+  }
+  HGLOBAL copy = GlobalAlloc(GHND, kPageObjectBaseSize);
+  if (!copy) {
+    NoMemoryMessage();
+    return HGLOBAL();
+  }
+  {
+    ObjectLock c(copy);
+    c->page = static_cast<int16_t>(page);
+    c->layer = static_cast<uint8_t>(layer);
+    c->kind = from.kind;
+    c->flags = OF_VISIBLE;
+    std::memcpy(c->frame, from.frame, sizeof c->frame);
+    c->undoWord = static_cast<uint16_t>(undoWord);
+    c->document = doc ? doc->id : from.document;
+  }
+  bool ok = true;
+  HGLOBAL data = DupGlobalBlock(HGLOBAL(from.data));
+  if (!data || !CloneOwnedParts(doc, from.kind, data)) ok = false;
+  {
+    ObjectLock c(copy);
+    c->data = data.Word();
+    if (ok && from.procParams) {
+      c->procParams = from.procParams;
+      ok = DupInPlace(&c->procParams);
+    }
+    if (ok && from.metafile) {
+      c->metafile = from.metafile;
+      ok = DupInPlace(&c->metafile);
+    }
+  }
+  if (!ok) {
+    PageObjFree(copy);
+    return HGLOBAL();
+  }
+  return copy;
+}

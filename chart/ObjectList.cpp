@@ -1,0 +1,120 @@
+#include "chart/ObjectList.h"
+
+#include <algorithm>
+#include <new>
+
+#include "chart/ChartDoc.h"
+#include "chart/PageObject.h"
+#include "shell/Messages.h"
+
+CPageObjEntry::~CPageObjEntry() { PageObjFree(object); }
+
+CPageObjList::~CPageObjList() { DeleteAll(); }
+
+int CPageObjList::IndexOfEntry(const CPageObjEntry* entry) const {
+  auto it = std::find(entries_.begin(), entries_.end(), entry);
+  return it == entries_.end() ? -1 : static_cast<int>(it - entries_.begin());
+}
+
+bool CPageObjList::Insert(int index, CPageObjEntry* entry) {
+  if (index < 0) index = 0;
+  if (index > Count()) index = Count();
+  try {
+    entries_.insert(entries_.begin() + index, entry);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+CPageObjEntry* CPageObjList::Take(int index) {
+  CPageObjEntry* e = At(index);
+  if (index >= 0 && index < Count()) entries_.erase(entries_.begin() + index);
+  return e;
+}
+
+bool CPageObjList::Move(int from, int to) {
+  if (from < 0 || from >= Count() || to < 0 || to >= Count()) return false;
+  CPageObjEntry* e = entries_[from];
+  if (from < to)
+    std::move(entries_.begin() + from + 1, entries_.begin() + to + 1, entries_.begin() + from);
+  else
+    std::move_backward(entries_.begin() + to, entries_.begin() + from, entries_.begin() + from + 1);
+  entries_[to] = e;
+  return true;
+}
+
+void CPageObjList::DeleteAll() {
+  // Emptied first so that nothing freed below finds a half-destroyed list.
+  std::vector<CPageObjEntry*> gone;
+  gone.swap(entries_);
+  for (CPageObjEntry* e : gone) delete e;
+}
+
+int ObjArrayInsert(int index, HGLOBAL object, CPageObjList* list) {
+  if (!list) return 0;
+  CPageObjEntry* entry = new (std::nothrow) CPageObjEntry(object);
+  if (!entry) {
+    NoMemoryMessage();
+    return 0;
+  }
+  if (!list->Insert(index, entry)) {
+    entry->object = HGLOBAL();  // the caller still owns the object
+    delete entry;
+    NoMemoryMessage();
+    return 0;
+  }
+  return 1;
+}
+
+int ObjArrayIndexOf(HGLOBAL object, const CPageObjList* list) {
+  if (!list || !object) return -1;
+  for (int i = 0; i < list->Count(); ++i) {
+    const CPageObjEntry* e = list->At(i);
+    if (e && e->object == object) return i;
+  }
+  return -1;
+}
+
+HGLOBAL ObjArrayGet(int index, const CPageObjList* list) {
+  if (!list) return HGLOBAL();
+  const CPageObjEntry* e = list->At(index);
+  return e ? e->object : HGLOBAL();
+}
+
+void ObjArrayDelete(int index, CPageObjList* list) {
+  if (!list) return;
+  delete list->Take(index);
+}
+
+void ObjArrayDeleteAll(CPageObjList* list) {
+  if (list) list->DeleteAll();
+}
+
+int ObjArrayMove(ChartDoc* doc, int from, int to) {
+  if (!doc || !doc->objects) return 0;
+  return doc->objects->Move(from, to) ? 1 : 0;
+}
+
+int EntryGetKind(const CPageObjEntry* entry) { return entry ? PageObjGetKind(entry->object) : 0; }
+int EntryGetPage(const CPageObjEntry* entry) { return entry ? PageObjGetPage(entry->object) : 0; }
+int EntryGetLayer(const CPageObjEntry* entry) { return entry ? PageObjGetLayer(entry->object) : 0; }
+HGLOBAL EntryGetData(const CPageObjEntry* entry) {
+  return entry ? PageObjGetData(entry->object) : HGLOBAL();
+}
+int EntryIsUndoCopy(const CPageObjEntry* entry) { return entry ? PageObjIsUndoCopy(entry->object) : 0; }
+
+void RectToLongRect(int32_t out[4], const RECT& rect) {
+  out[0] = rect.left;
+  out[1] = rect.top;
+  out[2] = rect.right;
+  out[3] = rect.bottom;
+}
+
+void ClampRectToShort(RECT* out, const int32_t in[4]) {
+  auto clamp = [](int32_t v) { return std::clamp<int32_t>(v, -32767, 32767); };
+  out->left = clamp(in[0]);
+  out->top = clamp(in[1]);
+  out->right = clamp(in[2]);
+  out->bottom = clamp(in[3]);
+}

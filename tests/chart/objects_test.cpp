@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "chart/ChartDoc.h"
+#include "chart/CurveArrays.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "gfx/FillStylePool.h"
+#include "shell/HandleList.h"
+#include "win/kernel.h"
+
+namespace {
+
+const int kAllKinds[] = {OBJ_GRAPH, OBJ_TEXT,     OBJ_ARROW, OBJ_FRAME, OBJ_LEGEND,  OBJ_AXIS, OBJ_CURVE,
+                         OBJ_BACKDROP, OBJ_POLYGON, OBJ_ARC, OBJ_PICTURE, OBJ_GROUP, OBJ_OLE};
+
+struct Doc {
+  ChartDoc* doc = NewChartDoc(nullptr, 0);
+  ~Doc() { delete doc; }
+};
+
+std::vector<uint8_t> Bytes(HGLOBAL block) {
+  DataLock<uint8_t> p(block);
+  return std::vector<uint8_t>(p.get(), p.get() + GlobalSize(block));
+}
+
+HGLOBAL BlockWith(const char* text) {
+  HGLOBAL h = GlobalAlloc(GHND, std::strlen(text) + 1);
+  DataLock<char> p(h);
+  std::strcpy(p.get(), text);
+  return h;
+}
+
+// A curve role stand-in that counts its live copies.
+struct CountedItem : CurveArrayItem {
+  static int live;
+  int sheet;
+  explicit CountedItem(int s) : sheet(s) { ++live; }
+  ~CountedItem() override { --live; }
+  std::unique_ptr<CurveArrayItem> Clone() const override { return std::make_unique<CountedItem>(sheet); }
+  void WorksheetDeleted(int number) override {
+    if (sheet > number) --sheet;
+  }
+};
+int CountedItem::live = 0;
+
+}  // namespace
+
+TEST(PageObjects, EveryKindIsCreatedWithItsKindDataAndFreedWithoutLeftovers) {
+  Doc d;
+  size_t before = win::GlobalBlockCount();
+  for (int kind : kAllKinds) {
+    SCOPED_TRACE(kind);
+    HGLOBAL o = CreatePageObject(d.doc, kind, 2, 0, 0);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(GlobalSize(o), 99u);
+    EXPECT_EQ(PageObjGetKind(o), kind);
+    EXPECT_EQ(PageObjGetPage(o), 2);
+    EXPECT_EQ(PageObjGetFlags(o), OF_VISIBLE);
+    EXPECT_EQ(PageObjGetDoc(o), d.doc);
+    EXPECT_EQ(GlobalSize(PageObjGetData(o)), PageObjDataSize(kind));
+    StyleAttrs attrs;
+    ASSERT_TRUE(PageObjGetAttrs(o, &attrs));
+    EXPECT_EQ(attrs.mask, 0x0FFF);
+    EXPECT_EQ(attrs.frameValue, 90);
+    EXPECT_EQ(attrs.lineStyle, 0);
+    EXPECT_TRUE(attrs.flags & SA_TRANSPARENT);
+    PageObjFree(o);
+  }
+  // Fonts the defaults added stay with the document; nothing else is left.
+  EXPECT_EQ(win::GlobalBlockCount(), before + HandleListCount(d.doc->fonts) * 2);
+  EXPECT_EQ(LiveCurveArrays(), 0u);
+}
+
+TEST(PageObjects, KindWithoutDataIsRefusedBeforeAllocating) {
+  Doc d;
+  size_t before = win::GlobalBlockCount();
+  EXPECT_FALSE(CreatePageObject(d.doc, 7, 0, 0, 0));
+  EXPECT_EQ(win::GlobalBlockCount(), before);
+}
+
+TEST(PageObjects, PlacedObjectsStartCentredOnThePageArea) {
+  struct Case {
+    int margin;
+    int x, y, sx, sy;
+  } cases[] = {{0, 7920, -6120, 7920, 6120}, {1440, 6480, -4680, 6480, 4680}};
+  for (const Case& c : cases) {
+    Doc d;
+    d.doc->pageSetup.left = d.doc->pageSetup.right = d.doc->pageSetup.top = d.doc->pageSetup.bottom = c.margin;
+    HGLOBAL o = CreatePageObject(d.doc, OBJ_TEXT, 0, 0, 0);
+    ViewParams v;
+    ASSERT_TRUE(PageObjGetViewParams(o, &v));
+    EXPECT_EQ(v.originX, c.x);
+    EXPECT_EQ(v.originY, c.y);
+    EXPECT_EQ(v.scaleX, c.sx);
+    EXPECT_EQ(v.scaleY, c.sy);
+    EXPECT_EQ(v.scaleZ, 0);
+    EXPECT_EQ(v.flags, 0);
+    PageObjFree(o);
+  }
+}
+
+TEST(PageObjects, AxisTitleTakesRedAndBlueWhateverTheDefaults) {
+  Doc d;
+  HGLOBAL o = CreatePageObject(d.doc, OBJ_AXIS, 0, 0, 0);
+  DataLock<AxisRecord> a(PageObjGetData(o));
+  const FillStyleRecord* fill = GetArrayElement(a->titleAttrs.fillStyle, d.doc->fillStyles.get());
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->color, RGB(255, 0, 0));
+  EXPECT_EQ(fill->secondColor, RGB(0, 0, 255));
+  EXPECT_EQ(a->titleAttrs.secondColor, RGB(0, 0, 255));
+  EXPECT_EQ(a->titleAttrs.shadowColor, RGB(0, 0, 0));
+  EXPECT_EQ(a->titleAttrs.mask, 0x0007);
+  EXPECT_TRUE(a->attrs.mask & 0x0004);
+}
+
+// A clone is a deep copy: every byte of the kind record comes back, the owned
+// blocks are copies of their own, and it outlives its original.
+TEST(PageObjects, CloneCopiesTheRecordAndOwnsItsOwnBlocks) {
+  Doc d;
+  for (int kind : kAllKinds) {
+    SCOPED_TRACE(kind);
+    HGLOBAL o = CreatePageObject(d.doc, kind, 1, 0, 0);
+    HGLOBAL data = PageObjGetData(o);
+    {
+      // Every byte a distinct value, then the owned parts put in place.
+      DataLock<uint8_t> p(data);
+      for (DWORD i = 0; i < GlobalSize(data); ++i) p.get()[i] = static_cast<uint8_t>(i * 7 + 1);
+      if (kind == OBJ_TEXT) {
+        auto* t = reinterpret_cast<TextRecord*>(p.get());
+        t->textData.text = BlockWith("Hello").Word();
+        t->textData.runs = BlockWith("runs").Word();
+      } else if (kind == OBJ_AXIS) {
+        auto* a = reinterpret_cast<AxisRecord*>(p.get());
+        a->title.text = BlockWith("Title").Word();
+        a->title.runs = 0;
+      } else if (kind == OBJ_CURVE) {
+        auto* c = reinterpret_cast<CurveRecord*>(p.get());
+        // The arrays creation made are kept; the pattern overwrote their ids.
+        c->roles[0] = NewCurveArray();
+        c->roles[1] = NewCurveArray();
+        c->overrides = NewCurveArray();
+        CurveArrayFromId(c->roles[0])->items.push_back(std::make_unique<CountedItem>(3));
+      } else if (kind == OBJ_GROUP) {
+        auto* g = reinterpret_cast<GroupRecord*>(p.get());
+        HGLOBAL members;
+        HandleListAppend(&members, CreatePageObject(d.doc, OBJ_FRAME, 1, 0, 0));
+        g->members = members.Word();
+      } else if (kind == OBJ_OLE) {
+        auto* ole = reinterpret_cast<OleObjectRecord*>(p.get());
+        ole->client = ole->secondClient = 0;
+        ole->documentAtom = ole->itemAtom = 0;
+      }
+    }
+    if (kind == OBJ_PICTURE) {
+      ObjectLock h(o);
+      h->metafile = BlockWith("metafile bits").Word();
+    }
+    std::vector<uint8_t> before = Bytes(data);
+    HGLOBAL copy = PageObjClone(d.doc, o, 3, 0, 5);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(PageObjGetPage(copy), 3);
+    EXPECT_EQ(PageObjIsUndoCopy(copy), 1);
+    EXPECT_NE(PageObjGetData(copy), data);
+    std::vector<uint8_t> after = Bytes(PageObjGetData(copy));
+    ASSERT_EQ(after.size(), before.size());
+    PageObjFree(o);
+
+    // The owned slots hold fresh handles or ids; every other byte is the same.
+    std::vector<std::pair<size_t, size_t>> owned;
+    if (kind == OBJ_TEXT) owned = {{offsetof(TextRecord, textData) + 8, 4}};
+    if (kind == OBJ_AXIS) owned = {{offsetof(AxisRecord, title) + 8, 2}};
+    if (kind == OBJ_CURVE) owned = {{offsetof(CurveRecord, roles), 8}, {offsetof(CurveRecord, overrides), 4}};
+    if (kind == OBJ_GROUP) owned = {{offsetof(GroupRecord, members), 2}, {offsetof(GroupRecord, document), 4}};
+    for (size_t i = 0; i < before.size(); ++i) {
+      bool skip = false;
+      for (auto [at, n] : owned) skip |= i >= at && i < at + n;
+      if (!skip) ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    }
+    {
+    DataLock<uint8_t> p(PageObjGetData(copy));
+    if (kind == OBJ_TEXT) {
+      auto* t = reinterpret_cast<TextRecord*>(p.get());
+      EXPECT_STREQ(DataLock<char>(HGLOBAL(t->textData.text)).get(), "Hello");
+      EXPECT_STREQ(DataLock<char>(HGLOBAL(t->textData.runs)).get(), "runs");
+    } else if (kind == OBJ_AXIS) {
+      EXPECT_STREQ(DataLock<char>(HGLOBAL(reinterpret_cast<AxisRecord*>(p.get())->title.text)).get(), "Title");
+    } else if (kind == OBJ_CURVE) {
+      auto* c = reinterpret_cast<CurveRecord*>(p.get());
+      ASSERT_NE(CurveArrayFromId(c->roles[0]), nullptr);
+      ASSERT_EQ(CurveArrayFromId(c->roles[0])->items.size(), 1u);
+      EXPECT_EQ(CountedItem::live, 1);
+    } else if (kind == OBJ_GROUP) {
+      auto* g = reinterpret_cast<GroupRecord*>(p.get());
+      EXPECT_EQ(g->document, d.doc->id);
+      EXPECT_EQ(PageObjGetKind(HandleListItem(HGLOBAL(g->members))), OBJ_FRAME);
+    } else if (kind == OBJ_PICTURE) {
+      EXPECT_STREQ(DataLock<char>(PageObjGetMetafile(copy)).get(), "metafile bits");
+    }
+    }
+    PageObjFree(copy);
+  }
+  EXPECT_EQ(CountedItem::live, 0);
+  EXPECT_EQ(LiveCurveArrays(), 0u);
+}
+
+TEST(PageObjects, HitRecordsStopAtTheSixtyFourKilobyteBlock) {
+  Doc d;
+  HGLOBAL o = CreatePageObject(d.doc, OBJ_CURVE, 0, 0, 0);
+  for (int i = 0; i < kMaxHitRecords; ++i)
+    ASSERT_EQ(AppendHitRecord(o, i, -i, 16, 0, i & 1, 0, i % 3, i), 1) << i;
+  EXPECT_EQ(kMaxHitRecords, 4674);
+  EXPECT_EQ(AppendHitRecord(o, 0, 0, 16, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(PageObjHitCount(o), 4674);
+  EXPECT_EQ(GlobalSize(o), 99u + 14u * 4674u);
+  {
+    ObjectLock h(o);
+    EXPECT_EQ(h.Hits()[4673].point, 4673);
+    EXPECT_EQ(h.Hits()[4673].subKind, 0x80);
+    EXPECT_EQ(h.Hits()[1000].y, -1000);
+  }
+  ClearHitRecords(o);
+  EXPECT_EQ(PageObjHitCount(o), 0);
+  EXPECT_EQ(GlobalSize(o), 99u);
+  PageObjFree(o);
+}
+
+TEST(PageObjects, CurveElementsNumberAllSeriesThenEachSeriesPerSide) {
+  Doc d;
+  HGLOBAL c = CreatePageObject(d.doc, OBJ_CURVE, 0, 0, 0);
+  AppendHitRecord(c, 0, 0, 16, 0, 0, 0, 0, 0);
+  EXPECT_EQ(PageObjElementCount(c), 1);
+  EXPECT_TRUE(SelectElement(HWND(), c, 0));
+  EXPECT_FALSE(SelectElement(HWND(), c, 1));
+
+  for (int s = 1; s < 3; ++s) AppendHitRecord(c, 0, 0, 16, 0, 0, 0, s, 0);
+  for (int s = 0; s < 2; ++s) AppendHitRecord(c, 0, 0, 16, 0, 1, 0, s, 0);
+  EXPECT_EQ(PageObjElementCount(c), 7);
+  struct Case {
+    int element, side, series;
+  } cases[] = {{0, 0, -1}, {1, 0, 0}, {3, 0, 2}, {4, 1, -1}, {5, 1, 0}, {6, 1, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.element);
+    ASSERT_TRUE(SelectElement(HWND(), c, k.element));
+    ObjectLock h(c);
+    EXPECT_EQ(h->selSide, k.side);
+    EXPECT_EQ(h->selSeries, k.series);
+    EXPECT_EQ(h->selPoint, -1);
+    EXPECT_EQ(PageObjSelectedElement(c), k.element);
+    EXPECT_EQ(CurveSelectionOnOutput(c), k.side);
+  }
+  EXPECT_FALSE(SelectElement(HWND(), c, 7));
+  EXPECT_FALSE(SelectElement(HWND(), c, -1));
+  PageObjFree(c);
+}
+
+TEST(PageObjects, AxisOffersItsTitleOnlyWhenItHasOne) {
+  Doc d;
+  HGLOBAL a = CreatePageObject(d.doc, OBJ_AXIS, 0, 0, 0);
+  EXPECT_EQ(PageObjElementCount(a), 2);
+  EXPECT_FALSE(SelectElement(HWND(), a, 2));
+  ASSERT_TRUE(SelectElement(HWND(), a, 0));
+  EXPECT_EQ(PageObjGetDisplayKind(a), DISPLAY_AXIS_LABELS);
+  {
+    DataLock<AxisRecord> r(PageObjGetData(a));
+    r->title.length = 5;
+  }
+  EXPECT_EQ(PageObjElementCount(a), 3);
+  ASSERT_TRUE(SelectElement(HWND(), a, 2));
+  EXPECT_EQ(PageObjSelectedElement(a), 2);
+  EXPECT_EQ(PageObjGetDisplayKind(a), DISPLAY_AXIS_TITLE);
+  PageObjFree(a);
+}
+
+TEST(PageObjects, UndoCopiesAndHiddenObjectsHaveNoElements) {
+  Doc d;
+  HGLOBAL copy = CreatePageObject(d.doc, OBJ_TEXT, 0, 0, 1);
+  EXPECT_EQ(PageObjGetDisplayKind(copy), DISPLAY_UNDO_COPY);
+  EXPECT_EQ(PageObjSelectedElement(copy), -1);
+  EXPECT_FALSE(SelectElement(HWND(), copy, 0));
+  HGLOBAL hidden = CreatePageObject(d.doc, OBJ_FRAME, 0, 0, 0);
+  PageObjSetFlags(hidden, 0);
+  EXPECT_EQ(PageObjElementCount(hidden), 0);
+  EXPECT_FALSE(SelectElement(HWND(), hidden, 0));
+  PageObjFree(copy);
+  PageObjFree(hidden);
+}
