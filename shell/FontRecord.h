@@ -4,24 +4,12 @@
 
 #include <cstdint>
 
-#pragma pack(push, 1)
-struct FontRecord {
-  int16_t lfHeight;
-  int16_t lfWidth;
-  int16_t lfEscapement;
-  int16_t lfOrientation;
-  int16_t lfWeight;
-  uint8_t lfItalic;
-  uint8_t lfUnderline;
-  uint8_t lfStrikeOut;
-  uint8_t lfCharSet;
-  uint8_t lfOutPrecision;
-  uint8_t lfClipPrecision;
-  uint8_t lfQuality;
-  uint8_t lfPitchAndFamily;
-  char lfFaceName[32];
-};
+#include "win/gdi.h"
 
+// The 50-byte logical-font record.
+using FontRecord = LOGFONT;
+
+#pragma pack(push, 1)
 struct ParagraphLayout {
   int16_t lineSpacing;  // twips
   int16_t spaceBefore;
@@ -31,7 +19,6 @@ struct ParagraphLayout {
   uint8_t reserved[8];
 };
 #pragma pack(pop)
-static_assert(sizeof(FontRecord) == 50);
 static_assert(sizeof(ParagraphLayout) == 16);
 
 // The program's default font: Arial, 480 twips, bold.

@@ -1,0 +1,55 @@
+// Settings-file access by string-table ids, and the key groups the element
+// defaults are kept in.
+#pragma once
+
+#include "shell/FontRecord.h"
+#include "win/base.h"
+
+constexpr UINT IDS_KEY_OPEN_SPREADSHEET = 579;
+constexpr UINT IDS_KEY_SHOW_MOUSE_POS = 580;
+constexpr UINT IDS_KEY_QUICK_START = 582;
+constexpr UINT IDS_KEY_PROCESS_AUTO_RECALC = 590;
+constexpr UINT IDS_SECTION_ELEMENT_FIRST = 3500;  // CaptionDefs .. LegendDefs
+enum : UINT {
+  IDS_KEY_TYPEFACE = 3600,
+  IDS_KEY_POINT_SIZE,
+  IDS_KEY_BOLD,
+  IDS_KEY_ITALIC,
+  IDS_KEY_UNDERLINE,
+  IDS_KEY_TEXT_COLOR,
+  IDS_KEY_ALIGNMENT,
+  IDS_KEY_LINE_SPACING,
+  IDS_KEY_DISTANCE,
+  IDS_KEY_LINE_COLOR,
+  IDS_KEY_LINE_WEIGHT,
+  IDS_KEY_GRID_WEIGHT,
+  IDS_KEY_TICK_WEIGHT,
+  IDS_KEY_TICK_LENGTH,
+  IDS_KEY_WIDTH,
+  IDS_KEY_HEIGHT,
+  IDS_KEY_PERSPECTIVE,
+  IDS_KEY_FILLED_BACKGROUND,
+  IDS_KEY_FILL_COLOR,
+};
+
+// The value's length; 0 when missing, empty or a name cannot be loaded.
+int ReadSetting(const char* path, UINT section, UINT key, char* buffer, int size);
+// Formats the value (at most 127 characters) and writes it; 0 when a name
+// cannot be loaded.
+int WriteSetting(const char* path, UINT section, UINT key, const char* format, ...);
+
+void ReadFontSettings(const char* path, UINT section, FontRecord* font);
+void WriteFontSettings(const char* path, UINT section, const FontRecord& font);
+void ReadParagraphSettings(const char* path, UINT section, ParagraphLayout* paragraph);
+void WriteParagraphSettings(const char* path, UINT section, const ParagraphLayout& paragraph);
+// "r,g,b" under `key`, each clamped to 0-255; a missing number reads as 0.
+void ReadColorSetting(const char* path, UINT section, UINT key, COLORREF* color);
+void WriteColorSetting(const char* path, UINT section, UINT key, COLORREF color);
+
+// The installed font that answers `read`: the first TrueType face of that
+// family (else the last one enumerated) with the height, weight, italic and
+// underline of `read`. 0, `target` untouched, when none is installed.
+int MatchInstalledFont(const FontRecord& read, FontRecord* target);
+
+const char* AlignmentName(int code);
+int AlignmentFromName(const char* text);

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "gfx/FillStylePool.h"
+#include "gfx/LineStylePool.h"
+#include "sheet/Worksheet.h"
+
+namespace {
+
+struct Doc {
+  ChartDoc* doc = NewChartDoc(nullptr, 0);
+  ~Doc() { delete doc; }
+};
+
+std::vector<int> PageNumbers(ChartDoc* doc) {
+  return std::vector<int>(doc->pageNumbers, doc->pageNumbers + doc->pageCount);
+}
+
+HGLOBAL CurveReading(ChartDoc* doc, int source, int output, int processKind) {
+  HGLOBAL c = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
+  DataLock<CurveRecord> r(PageObjGetData(c));
+  r->sheet[0] = static_cast<uint8_t>(source);
+  r->sheet[1] = static_cast<uint8_t>(output);
+  r->processKind = static_cast<uint8_t>(processKind);
+  return c;
+}
+
+int SheetByte(HGLOBAL curve, int side) {
+  DataLock<CurveRecord> r(PageObjGetData(curve));
+  return r->sheet[side];
+}
+
+}  // namespace
+
+TEST(ChartDocument, NewDocumentHoldsTheDefaults) {
+  Worksheet* fallback = WorksheetCreate(nullptr, 0, 1);
+  SetAppDefaultWorksheet(fallback);
+  Doc d;
+  ChartDoc* doc = d.doc;
+  EXPECT_EQ(PageNumbers(doc), std::vector<int>{0});
+  EXPECT_EQ(DocCurrentPage(doc), 0);
+  EXPECT_EQ(doc->zoomNum, 1024);
+  EXPECT_EQ(doc->zoomDen, 1024);
+  EXPECT_EQ(doc->guideX, 288);
+  EXPECT_EQ(doc->guideY, 288);
+  EXPECT_EQ(doc->snapStep, 144);
+  EXPECT_EQ(doc->pageSetup.width, 15840);
+  EXPECT_EQ(doc->pageSetup.height, 12240);
+  EXPECT_EQ(doc->sheetSetup.width, 12240);
+  EXPECT_EQ(doc->sheetSetup.left, 1440);
+  EXPECT_EQ(doc->defaultColorCount, 10);
+  EXPECT_EQ(doc->defaultColors[8], RGB(192, 192, 192));
+  EXPECT_EQ(doc->lineStyles->Count(), 1);
+  EXPECT_EQ(doc->lineStyles->At(0)->width, 20);
+  ASSERT_EQ(doc->fillStyles->Count(), 1);
+  EXPECT_EQ(doc->fillStyles->At(0)->kind, 0);
+  EXPECT_EQ(doc->fillStyles->At(0)->color, RGB(255, 255, 255));
+  EXPECT_EQ(DocObjectTotal(doc), 0);
+  EXPECT_EQ(DocWorksheetCount(doc), 0);
+  EXPECT_EQ(DocGetWorksheet(doc, -1), fallback);
+  EXPECT_EQ(DocGetWorksheet(doc, 0), nullptr);
+  EXPECT_EQ(DocGetWorksheet(doc, 128), nullptr);
+  EXPECT_FALSE(DocIsModified(doc));
+  SetAppDefaultWorksheet(nullptr);
+  WorksheetDelete(fallback);
+}
+
+TEST(ChartDocument, AddedPageTakesItsNumberAndLaterPagesMoveUp) {
+  Doc d;
+  // Pages numbered 0, 1, 3, 4.
+  DocAddPage(d.doc, 1);
+  DocAddPage(d.doc, 2);
+  DocAddPage(d.doc, 3);
+  d.doc->pageNumbers[2] = 3;
+  d.doc->pageNumbers[3] = 4;
+  ASSERT_TRUE(DocAddPageAndShow(d.doc, 3));
+  EXPECT_EQ(PageNumbers(d.doc), (std::vector<int>{0, 1, 4, 5, 3}));
+  EXPECT_EQ(DocCurrentPage(d.doc), 4);
+  EXPECT_EQ(DocCurrentPageNumber(d.doc), 3);
+  EXPECT_EQ(DocPageIndexOfNumber(d.doc, 4), 2);
+  EXPECT_EQ(DocPageIndexOfNumber(d.doc, 99), 4);
+}
+
+TEST(ChartDocument, PageLimitIsRefusedWithItsWarning) {
+  Doc d;
+  while (d.doc->pageCount < kMaxPages) ASSERT_TRUE(DocAddPage(d.doc, d.doc->pageCount));
+  win::testing::MessageBoxRecorder boxes;
+  EXPECT_FALSE(DocAddPage(d.doc, 0));
+  EXPECT_EQ(d.doc->pageCount, 128);
+  ASSERT_EQ(boxes.texts().size(), 1u);
+  EXPECT_EQ(boxes.texts()[0], "Maximum number of pages exceeded!");
+  EXPECT_EQ(d.doc->pageNumbers[0], 0);
+}
+
+TEST(ChartDocument, DeletingAWorksheetRenumbersTheCurvesBehindIt) {
+  Doc d;
+  for (int i = 0; i < 4; ++i) ASSERT_NE(DocFindOrAddWorksheet(nullptr, d.doc), nullptr);
+  char name[64];
+  DocWorksheetName(d.doc, 3, name, sizeof name);
+  EXPECT_STREQ(name, "Spreadsheet4");
+  Worksheet* third = DocGetWorksheet(d.doc, 2);
+  HGLOBAL first = CurveReading(d.doc, 1, 0, 0);
+  HGLOBAL second = CurveReading(d.doc, 2, 4, 0);   // no processing: output left alone
+  HGLOBAL later = CurveReading(d.doc, 3, 4, 4);
+  HGLOBAL last = CurveReading(d.doc, 4, 3, 4);
+  DocDeleteWorksheet(d.doc, 1);
+  EXPECT_EQ(DocWorksheetCount(d.doc), 3);
+  EXPECT_EQ(DocGetWorksheet(d.doc, 1), third);
+  EXPECT_EQ(DocGetWorksheet(d.doc, 3), nullptr);
+  EXPECT_EQ(SheetByte(first, 0), 1);
+  EXPECT_EQ(SheetByte(second, 0), 2);
+  EXPECT_EQ(SheetByte(second, 1), 4);
+  EXPECT_EQ(SheetByte(later, 0), 2);
+  EXPECT_EQ(SheetByte(later, 1), 3);
+  EXPECT_EQ(SheetByte(last, 0), 3);
+  EXPECT_EQ(SheetByte(last, 1), 2);
+  DocDeleteWorksheet(d.doc, 7);  // out of range: ignored
+  EXPECT_EQ(DocWorksheetCount(d.doc), 3);
+}
+
+TEST(ChartDocument, WorksheetTableIsFullAtOneHundredTwentyEight) {
+  Doc d;
+  for (int i = 0; i < kMaxWorksheets; ++i) ASSERT_NE(DocFindOrAddWorksheet(nullptr, d.doc), nullptr);
+  EXPECT_EQ(DocFindOrAddWorksheet(nullptr, d.doc), nullptr);
+  EXPECT_EQ(d.doc->worksheetError, 634);
+  Worksheet* extra = WorksheetCreate(nullptr, 0, 1);
+  win::testing::MessageBoxRecorder boxes;
+  int index = -1;
+  EXPECT_FALSE(DocAddWorksheet(d.doc, &index, extra, "Another"));
+  ASSERT_EQ(boxes.texts().size(), 1u);
+  EXPECT_EQ(boxes.texts()[0], "Max resource count exceeded");
+  // The same name replaces that slot; the table does not grow.
+  Worksheet* old = nullptr;
+  ASSERT_TRUE(DocAddWorksheet(d.doc, &index, extra, "Spreadsheet5", &old));
+  EXPECT_EQ(index, 4);
+  EXPECT_EQ(DocGetWorksheet(d.doc, 4), extra);
+  EXPECT_EQ(DocWorksheetCount(d.doc), 128);
+  ASSERT_NE(old, nullptr);
+  EXPECT_NE(old, extra);
+  WorksheetDelete(old);
+  int found = -1;
+  EXPECT_TRUE(DocFindWorksheetName(d.doc, "Spreadsheet5", &found));
+  EXPECT_EQ(found, 4);
+  EXPECT_FALSE(DocFindWorksheetName(d.doc, "spreadsheet5", &found));
+  EXPECT_EQ(found, 128);
+}
+
+TEST(ChartDocument, FontsAreSharedAndMissingOnesGiveTheDefault) {
+  Doc d;
+  FontRecord font;
+  InitDefaultFont(&font);
+  font.lfHeight = 240;
+  uint8_t a = 99, b = 99;
+  ASSERT_TRUE(DocFindOrAddFont(d.doc, &a, font, RGB(1, 2, 3)));
+  EXPECT_TRUE(DocIsModified(d.doc));
+  DocSetModified(d.doc, 0);
+  ASSERT_TRUE(DocFindOrAddFont(d.doc, &b, font, RGB(1, 2, 3)));
+  EXPECT_EQ(a, b);
+  EXPECT_FALSE(DocIsModified(d.doc));
+  ASSERT_TRUE(DocFindOrAddFont(d.doc, &b, font, RGB(3, 2, 1)));
+  EXPECT_NE(a, b);
+
+  FontRecord got;
+  COLORREF color = 7;
+  EXPECT_EQ(DocGetFont(d.doc, 50, &got, &color), 0);
+  EXPECT_STREQ(got.lfFaceName, "Arial");
+  EXPECT_EQ(got.lfHeight, 480);
+  EXPECT_EQ(got.lfWeight, 700);
+  EXPECT_EQ(color, 0u);
+  ASSERT_EQ(DocGetFont(d.doc, a, &got, &color), 1);
+  EXPECT_EQ(got.lfHeight, 240);
+  EXPECT_EQ(got.lfOutPrecision, 4);
+  EXPECT_EQ(color, RGB(1, 2, 3));
+}
