@@ -6,6 +6,7 @@
 #include "shell/HandleList.h"
 #include "shell/Messages.h"
 #include "win/kernel.h"
+#include "win/user/MessageBox.h"
 
 namespace {
 constexpr uint8_t kTrueTypePrecision = 4;
@@ -94,7 +95,7 @@ int DocAddPicture(ChartDoc* doc, uint8_t* index, HGLOBAL picture) {
   if (!doc || !in) return 0;
   HGLOBAL block = GlobalAlloc(GHND, sizeof(PictureRecord));
   if (!block) {
-    MessageBoxId(HWND(), 0x0030 /* MB_ICONWARNING */, IDS_NO_MEMORY);
+    MessageBoxId(HWND(), MB_ICONWARNING, IDS_NO_MEMORY);
     return 0;
   }
   {
@@ -110,7 +111,7 @@ int DocAddPicture(ChartDoc* doc, uint8_t* index, HGLOBAL picture) {
   int n = HandleListCount(doc->pictures);
   if (!HandleListAppend(&doc->pictures, block)) {
     GlobalFree(block);
-    MessageBoxId(HWND(), 0x0030, IDS_NO_MEMORY);
+    MessageBoxId(HWND(), MB_ICONWARNING, IDS_NO_MEMORY);
     return 0;
   }
   if (index) *index = static_cast<uint8_t>(n);

@@ -11,9 +11,11 @@
 
 namespace {
 
-void FreeBlock(uint16_t* handle) {
-  if (*handle) GlobalFree(HGLOBAL(*handle));
-  *handle = 0;
+// Frees the block of a handle field; the field is then 0. (Fields of packed
+// records are passed by value: they may be unaligned.)
+uint16_t FreeBlock(uint16_t handle) {
+  if (handle) GlobalFree(HGLOBAL(handle));
+  return 0;
 }
 
 // The deferred 3-D drawing list an object may hold: its record block and
@@ -29,12 +31,13 @@ struct DepthListHead {
 };
 #pragma pack(pop)
 
-// Copies the block behind `*handle` in place of the original; false when out of memory.
-bool DupInPlace(uint16_t* handle) {
-  if (!*handle) return true;
-  HGLOBAL copy = DupGlobalBlock(HGLOBAL(*handle));
-  *handle = copy.Word();
-  return static_cast<bool>(copy);
+// A copy of the block behind a handle field (0 for 0); *ok turns false when
+// memory runs out.
+uint16_t DupBlock(uint16_t handle, bool* ok) {
+  if (!handle || !*ok) return 0;
+  HGLOBAL copy = DupGlobalBlock(HGLOBAL(handle));
+  if (!copy) *ok = false;
+  return copy.Word();
 }
 
 // Deep-copies what a kind data block owns; the copy's own handles and ids
@@ -46,19 +49,17 @@ bool CloneOwnedParts(ChartDoc* doc, int kind, HGLOBAL data) {
   switch (kind) {
     case OBJ_TEXT: {
       TextData& t = reinterpret_cast<TextRecord*>(bytes.get())->textData;
-      uint16_t runs = t.runs;
-      t.runs = 0;
-      if (!DupInPlace(&t.text)) return false;
-      t.runs = runs;
-      return DupInPlace(&t.runs);
+      bool ok = true;
+      t.text = DupBlock(t.text, &ok);
+      t.runs = DupBlock(t.runs, &ok);
+      return ok;
     }
     case OBJ_AXIS: {
       TextData& t = reinterpret_cast<AxisRecord*>(bytes.get())->title;
-      uint16_t runs = t.runs;
-      t.runs = 0;
-      if (!DupInPlace(&t.text)) return false;
-      t.runs = runs;
-      return DupInPlace(&t.runs);
+      bool ok = true;
+      t.text = DupBlock(t.text, &ok);
+      t.runs = DupBlock(t.runs, &ok);
+      return ok;
     }
     case OBJ_CURVE: {
       auto* c = reinterpret_cast<CurveRecord*>(bytes.get());
@@ -159,14 +160,14 @@ void PageObjFreeData(HGLOBAL data, int kind) {
     switch (kind) {
       case OBJ_TEXT: {
         TextData& t = reinterpret_cast<TextRecord*>(bytes.get())->textData;
-        FreeBlock(&t.text);
-        FreeBlock(&t.runs);
+        t.text = FreeBlock(t.text);
+        t.runs = FreeBlock(t.runs);
         break;
       }
       case OBJ_AXIS: {
         TextData& t = reinterpret_cast<AxisRecord*>(bytes.get())->title;
-        FreeBlock(&t.text);
-        FreeBlock(&t.runs);
+        t.text = FreeBlock(t.text);
+        t.runs = FreeBlock(t.runs);
         break;
       }
       case OBJ_CURVE: {
@@ -211,7 +212,7 @@ void PageObjFreeDepthList(HGLOBAL object) {
   {
     DataLock<DepthListHead> list(block);
     if (list) {
-      FreeBlock(&list->records);
+      list->records = FreeBlock(list->records);
       HGLOBAL attributes(list->attributes);
       HandleListFreeAll(&attributes);
       list->attributes = 0;
@@ -223,7 +224,7 @@ void PageObjFreeDepthList(HGLOBAL object) {
 
 void PageObjFreeProcParams(HGLOBAL object) {
   ObjectLock o(object);
-  if (o) FreeBlock(&o->procParams);
+  if (o) o->procParams = FreeBlock(o->procParams);
 }
 
 void PageObjFree(HGLOBAL object) {
@@ -242,7 +243,7 @@ void PageObjFree(HGLOBAL object) {
   PageObjFreeProcParams(object);
   {
     ObjectLock o(object);
-    FreeBlock(&o->metafile);
+    o->metafile = FreeBlock(o->metafile);
   }
   GlobalFree(object);
 }
@@ -275,14 +276,8 @@ HGLOBAL PageObjClone(ChartDoc* doc, HGLOBAL object, int page, int layer, int und
   {
     ObjectLock c(copy);
     c->data = data.Word();
-    if (ok && from.procParams) {
-      c->procParams = from.procParams;
-      ok = DupInPlace(&c->procParams);
-    }
-    if (ok && from.metafile) {
-      c->metafile = from.metafile;
-      ok = DupInPlace(&c->metafile);
-    }
+    c->procParams = DupBlock(from.procParams, &ok);
+    c->metafile = DupBlock(from.metafile, &ok);
   }
   if (!ok) {
     PageObjFree(copy);

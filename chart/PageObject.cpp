@@ -137,7 +137,9 @@ int PageObjGetBounds(HGLOBAL object, RECT* out, int which) {
   *out = RECT{};
   ObjectLock o(object);
   if (!o) return 0;
-  ClampRectToShort(out, which == 1 ? o->frame : o->extents);
+  int32_t r[4];  // the header's fields may be unaligned
+  std::memcpy(r, which == 1 ? o->frame : o->extents, sizeof r);
+  ClampRectToShort(out, r);
   return 1;
 }
 

@@ -9,7 +9,7 @@
 #include "shell/Settings.h"
 #include "win/kernel.h"
 
-AppOptions* g_appOptions = nullptr;
+
 
 namespace {
 

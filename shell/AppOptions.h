@@ -22,7 +22,6 @@ enum ElementKind {
   ELEM_COUNT = 9
 };
 
-#pragma pack(push, 1)
 struct AppOptions {
   uint16_t handle;  // the block's own handle
   int16_t showMousePos;
@@ -50,7 +49,6 @@ struct AppOptions {
   int16_t axisLabelDistance;  // points
   int16_t axisTitleDistance;  // points
 };
-#pragma pack(pop)
 
 // The options of the running program; null before LoadSettings.
 extern AppOptions* g_appOptions;

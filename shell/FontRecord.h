@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "win/gdi.h"
+#include "win/gdi/Defs.h"
 
 // The 50-byte logical-font record.
 using FontRecord = LOGFONT;

@@ -9,7 +9,10 @@
 
 #include "shell/Measure.h"
 #include "win/gdi.h"
-#include "win/kernel.h"
+// Not win/kernel.h: its FARPROC and win/gdi.h's differ.
+#include "win/kernel/Memory.h"
+#include "win/kernel/Profiles.h"
+#include "win/kernel/Resources.h"
 
 namespace {
 
@@ -106,17 +109,19 @@ void ReadParagraphSettings(const char* path, UINT section, ParagraphLayout* para
   if (ReadSetting(path, section, IDS_KEY_ALIGNMENT, v, sizeof v))
     paragraph->alignment = static_cast<uint8_t>(AlignmentFromName(v));
   if (!ReadSetting(path, section, IDS_KEY_LINE_SPACING, v, sizeof v)) return;
-  int16_t* spacings[3] = {&paragraph->lineSpacing, &paragraph->spaceBefore, &paragraph->spaceAfter};
   char* field = v;
   for (int i = 0; i < 4 && field; ++i) {
     char* comma = std::strchr(field, ',');
     if (comma) *comma = 0;
     while (*field == ' ' || *field == '\t') ++field;
     if (*field) {
-      if (i == 0)
-        paragraph->autoFlag = std::atoi(field) != 0 ? 1 : 0;
-      else
-        *spacings[i - 1] = static_cast<int16_t>(ParseSpacing(field));
+      int16_t spacing = static_cast<int16_t>(ParseSpacing(field));
+      switch (i) {
+        case 0: paragraph->autoFlag = std::atoi(field) != 0 ? 1 : 0; break;
+        case 1: paragraph->lineSpacing = spacing; break;
+        case 2: paragraph->spaceBefore = spacing; break;
+        default: paragraph->spaceAfter = spacing; break;
+      }
     }
     field = comma ? comma + 1 : nullptr;
   }

@@ -9,6 +9,7 @@
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
 #include "sheet/Worksheet.h"
+#include "win/user/MessageBox.h"
 
 namespace {
 
@@ -56,10 +57,10 @@ TEST(ChartDocument, NewDocumentHoldsTheDefaults) {
   EXPECT_EQ(doc->defaultColorCount, 10);
   EXPECT_EQ(doc->defaultColors[8], RGB(192, 192, 192));
   EXPECT_EQ(doc->lineStyles->Count(), 1);
-  EXPECT_EQ(doc->lineStyles->At(0)->width, 20);
+  EXPECT_EQ(+doc->lineStyles->At(0)->width, 20);
   ASSERT_EQ(doc->fillStyles->Count(), 1);
-  EXPECT_EQ(doc->fillStyles->At(0)->kind, 0);
-  EXPECT_EQ(doc->fillStyles->At(0)->color, RGB(255, 255, 255));
+  EXPECT_EQ(+doc->fillStyles->At(0)->kind, 0);
+  EXPECT_EQ(+doc->fillStyles->At(0)->color, RGB(255, 255, 255));
   EXPECT_EQ(DocObjectTotal(doc), 0);
   EXPECT_EQ(DocWorksheetCount(doc), 0);
   EXPECT_EQ(DocGetWorksheet(doc, -1), fallback);
@@ -89,11 +90,12 @@ TEST(ChartDocument, AddedPageTakesItsNumberAndLaterPagesMoveUp) {
 TEST(ChartDocument, PageLimitIsRefusedWithItsWarning) {
   Doc d;
   while (d.doc->pageCount < kMaxPages) ASSERT_TRUE(DocAddPage(d.doc, d.doc->pageCount));
-  win::testing::MessageBoxRecorder boxes;
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
   EXPECT_FALSE(DocAddPage(d.doc, 0));
   EXPECT_EQ(d.doc->pageCount, 128);
-  ASSERT_EQ(boxes.texts().size(), 1u);
-  EXPECT_EQ(boxes.texts()[0], "Maximum number of pages exceeded!");
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Maximum number of pages exceeded!");
   EXPECT_EQ(d.doc->pageNumbers[0], 0);
 }
 
@@ -129,11 +131,12 @@ TEST(ChartDocument, WorksheetTableIsFullAtOneHundredTwentyEight) {
   EXPECT_EQ(DocFindOrAddWorksheet(nullptr, d.doc), nullptr);
   EXPECT_EQ(d.doc->worksheetError, 634);
   Worksheet* extra = WorksheetCreate(nullptr, 0, 1);
-  win::testing::MessageBoxRecorder boxes;
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
   int index = -1;
   EXPECT_FALSE(DocAddWorksheet(d.doc, &index, extra, "Another"));
-  ASSERT_EQ(boxes.texts().size(), 1u);
-  EXPECT_EQ(boxes.texts()[0], "Max resource count exceeded");
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Max resource count exceeded");
   // The same name replaces that slot; the table does not grow.
   Worksheet* old = nullptr;
   ASSERT_TRUE(DocAddWorksheet(d.doc, &index, extra, "Spreadsheet5", &old));

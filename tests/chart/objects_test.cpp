@@ -63,9 +63,9 @@ TEST(PageObjects, EveryKindIsCreatedWithItsKindDataAndFreedWithoutLeftovers) {
     EXPECT_EQ(GlobalSize(PageObjGetData(o)), PageObjDataSize(kind));
     StyleAttrs attrs;
     ASSERT_TRUE(PageObjGetAttrs(o, &attrs));
-    EXPECT_EQ(attrs.mask, 0x0FFF);
-    EXPECT_EQ(attrs.frameValue, 90);
-    EXPECT_EQ(attrs.lineStyle, 0);
+    EXPECT_EQ(+attrs.mask, 0x0FFF);
+    EXPECT_EQ(+attrs.frameValue, 90);
+    EXPECT_EQ(+attrs.lineStyle, 0);
     EXPECT_TRUE(attrs.flags & SA_TRANSPARENT);
     PageObjFree(o);
   }
@@ -92,12 +92,12 @@ TEST(PageObjects, PlacedObjectsStartCentredOnThePageArea) {
     HGLOBAL o = CreatePageObject(d.doc, OBJ_TEXT, 0, 0, 0);
     ViewParams v;
     ASSERT_TRUE(PageObjGetViewParams(o, &v));
-    EXPECT_EQ(v.originX, c.x);
-    EXPECT_EQ(v.originY, c.y);
-    EXPECT_EQ(v.scaleX, c.sx);
-    EXPECT_EQ(v.scaleY, c.sy);
-    EXPECT_EQ(v.scaleZ, 0);
-    EXPECT_EQ(v.flags, 0);
+    EXPECT_EQ(+v.originX, c.x);
+    EXPECT_EQ(+v.originY, c.y);
+    EXPECT_EQ(+v.scaleX, c.sx);
+    EXPECT_EQ(+v.scaleY, c.sy);
+    EXPECT_EQ(+v.scaleZ, 0);
+    EXPECT_EQ(+v.flags, 0);
     PageObjFree(o);
   }
 }
@@ -108,11 +108,11 @@ TEST(PageObjects, AxisTitleTakesRedAndBlueWhateverTheDefaults) {
   DataLock<AxisRecord> a(PageObjGetData(o));
   const FillStyleRecord* fill = GetArrayElement(a->titleAttrs.fillStyle, d.doc->fillStyles.get());
   ASSERT_NE(fill, nullptr);
-  EXPECT_EQ(fill->color, RGB(255, 0, 0));
-  EXPECT_EQ(fill->secondColor, RGB(0, 0, 255));
-  EXPECT_EQ(a->titleAttrs.secondColor, RGB(0, 0, 255));
-  EXPECT_EQ(a->titleAttrs.shadowColor, RGB(0, 0, 0));
-  EXPECT_EQ(a->titleAttrs.mask, 0x0007);
+  EXPECT_EQ(+fill->color, RGB(255, 0, 0));
+  EXPECT_EQ(+fill->secondColor, RGB(0, 0, 255));
+  EXPECT_EQ(+a->titleAttrs.secondColor, RGB(0, 0, 255));
+  EXPECT_EQ(+a->titleAttrs.shadowColor, RGB(0, 0, 0));
+  EXPECT_EQ(+a->titleAttrs.mask, 0x0007);
   EXPECT_TRUE(a->attrs.mask & 0x0004);
 }
 
@@ -127,6 +127,8 @@ TEST(PageObjects, CloneCopiesTheRecordAndOwnsItsOwnBlocks) {
     {
       // Every byte a distinct value, then the owned parts put in place.
       DataLock<uint8_t> p(data);
+      CurveRecord made;
+      std::memcpy(&made, p.get(), kind == OBJ_CURVE ? sizeof made : 0);
       for (DWORD i = 0; i < GlobalSize(data); ++i) p.get()[i] = static_cast<uint8_t>(i * 7 + 1);
       if (kind == OBJ_TEXT) {
         auto* t = reinterpret_cast<TextRecord*>(p.get());
@@ -138,10 +140,10 @@ TEST(PageObjects, CloneCopiesTheRecordAndOwnsItsOwnBlocks) {
         a->title.runs = 0;
       } else if (kind == OBJ_CURVE) {
         auto* c = reinterpret_cast<CurveRecord*>(p.get());
-        // The arrays creation made are kept; the pattern overwrote their ids.
-        c->roles[0] = NewCurveArray();
-        c->roles[1] = NewCurveArray();
-        c->overrides = NewCurveArray();
+        // The arrays creation made stay; the pattern overwrote their ids.
+        c->roles[0] = made.roles[0];
+        c->roles[1] = made.roles[1];
+        c->overrides = made.overrides;
         CurveArrayFromId(c->roles[0])->items.push_back(std::make_unique<CountedItem>(3));
       } else if (kind == OBJ_GROUP) {
         auto* g = reinterpret_cast<GroupRecord*>(p.get());
@@ -194,7 +196,7 @@ TEST(PageObjects, CloneCopiesTheRecordAndOwnsItsOwnBlocks) {
       EXPECT_EQ(CountedItem::live, 1);
     } else if (kind == OBJ_GROUP) {
       auto* g = reinterpret_cast<GroupRecord*>(p.get());
-      EXPECT_EQ(g->document, d.doc->id);
+      EXPECT_EQ(+g->document, d.doc->id);
       EXPECT_EQ(PageObjGetKind(HandleListItem(HGLOBAL(g->members))), OBJ_FRAME);
     } else if (kind == OBJ_PICTURE) {
       EXPECT_STREQ(DataLock<char>(PageObjGetMetafile(copy)).get(), "metafile bits");
@@ -217,9 +219,9 @@ TEST(PageObjects, HitRecordsStopAtTheSixtyFourKilobyteBlock) {
   EXPECT_EQ(GlobalSize(o), 99u + 14u * 4674u);
   {
     ObjectLock h(o);
-    EXPECT_EQ(h.Hits()[4673].point, 4673);
-    EXPECT_EQ(h.Hits()[4673].subKind, 0x80);
-    EXPECT_EQ(h.Hits()[1000].y, -1000);
+    EXPECT_EQ(+h.Hits()[4673].point, 4673);
+    EXPECT_EQ(+h.Hits()[4673].subKind, 0x80);
+    EXPECT_EQ(+h.Hits()[1000].y, -1000);
   }
   ClearHitRecords(o);
   EXPECT_EQ(PageObjHitCount(o), 0);
@@ -245,9 +247,9 @@ TEST(PageObjects, CurveElementsNumberAllSeriesThenEachSeriesPerSide) {
     SCOPED_TRACE(k.element);
     ASSERT_TRUE(SelectElement(HWND(), c, k.element));
     ObjectLock h(c);
-    EXPECT_EQ(h->selSide, k.side);
-    EXPECT_EQ(h->selSeries, k.series);
-    EXPECT_EQ(h->selPoint, -1);
+    EXPECT_EQ(+h->selSide, k.side);
+    EXPECT_EQ(+h->selSeries, k.series);
+    EXPECT_EQ(+h->selPoint, -1);
     EXPECT_EQ(PageObjSelectedElement(c), k.element);
     EXPECT_EQ(CurveSelectionOnOutput(c), k.side);
   }

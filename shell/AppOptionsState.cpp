@@ -1,0 +1,3 @@
+#include "shell/AppOptions.h"
+
+AppOptions* g_appOptions = nullptr;
