@@ -122,7 +122,11 @@ void FormatMeasure(char* buffer, int size, int t) {
     else
       std::snprintf(text, sizeof text, "%lg mm", n * 0.1);
   } else if (t % 144 == 0 || t > 1440) {
+    // Reading truncates, so a value shown rounded down would come back one
+    // twip short (12000 as 11999): show the middle of the twip instead.
     std::snprintf(text, sizeof text, "%lg\"", t / 1440.0);
+    if (Truncate32(std::strtod(text, nullptr) * 1440) != t)
+      std::snprintf(text, sizeof text, "%lg\"", (t + (t < 0 ? -0.5 : 0.5)) / 1440.0);
   } else if (t % 20 == 0) {
     std::snprintf(text, sizeof text, "%d pts", t / 20);
   } else {

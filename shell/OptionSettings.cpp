@@ -83,15 +83,30 @@ int MatchInstalledFont(const FontRecord& read, FontRecord* target) {
 void ReadFontSettings(const char* path, UINT section, FontRecord* font) {
   FontRecord copy = *font;
   char v[128];
+  bool any = false;
   if (ReadSetting(path, section, IDS_KEY_TYPEFACE, v, sizeof v)) {
     std::memset(copy.lfFaceName, 0, sizeof copy.lfFaceName);
     std::strncpy(copy.lfFaceName, v, sizeof copy.lfFaceName - 1);
+    any = true;
   }
-  if (ReadSetting(path, section, IDS_KEY_POINT_SIZE, v, sizeof v)) copy.lfHeight = static_cast<int16_t>(ParseLineWidth(v));
-  if (ReadSetting(path, section, IDS_KEY_BOLD, v, sizeof v)) copy.lfWeight = std::atoi(v) ? 700 : 400;
-  if (ReadSetting(path, section, IDS_KEY_ITALIC, v, sizeof v)) copy.lfItalic = std::atoi(v) ? 1 : 0;
-  if (ReadSetting(path, section, IDS_KEY_UNDERLINE, v, sizeof v)) copy.lfUnderline = std::atoi(v) ? 1 : 0;
-  MatchInstalledFont(copy, font);
+  if (ReadSetting(path, section, IDS_KEY_POINT_SIZE, v, sizeof v)) {
+    copy.lfHeight = static_cast<int16_t>(ParseLineWidth(v));
+    any = true;
+  }
+  if (ReadSetting(path, section, IDS_KEY_BOLD, v, sizeof v)) {
+    copy.lfWeight = std::atoi(v) ? 700 : 400;
+    any = true;
+  }
+  if (ReadSetting(path, section, IDS_KEY_ITALIC, v, sizeof v)) {
+    copy.lfItalic = std::atoi(v) ? 1 : 0;
+    any = true;
+  }
+  if (ReadSetting(path, section, IDS_KEY_UNDERLINE, v, sizeof v)) {
+    copy.lfUnderline = std::atoi(v) ? 1 : 0;
+    any = true;
+  }
+  // With no font key the default stays exactly as it is.
+  if (any) MatchInstalledFont(copy, font);
 }
 
 void WriteFontSettings(const char* path, UINT section, const FontRecord& font) {

@@ -48,12 +48,15 @@ TEST(Measure, FormatsInEachSystem) {
   } cases[] = {
       {true, 567, "1 cm"},     {true, 20, "1 pt"},     {true, 110, "1.9 mm"},  {true, 1500, "2.65 cm"},
       {true, 0, "0 cm"},       {false, 1440, "1\""},   {false, 144, "0.1\""},  {false, 240, "12 pts"},
-      {false, 250, "0.17\""},  {false, 2000, "1.38889\""},
+      {false, 250, "0.17\""},  {false, 2000, "1.38889\""}, {false, 12000, "8.33368\""}, {false, 2880, "2\""},
   };
   for (const Case& c : cases) {
     Locale l(c.metric, '.', ',');
     EXPECT_EQ(Measure(c.twips), c.text) << c.twips << (c.metric ? " metric" : " inches");
   }
+  // Inch texts above an inch read back as the twips they show.
+  Locale l(false, '.', ',');
+  for (int t = 1441; t <= 32767; t += 7) ASSERT_EQ(ParseMeasure(Measure(t).c_str()), t) << Measure(t);
 }
 
 TEST(Measure, ParsesUnitsAndBareNumbers) {

@@ -91,9 +91,23 @@ TEST_F(OptionsTest, ReadsTheElementKeysAndWritesThemBack) {
                            "TextColor=255,0,128", "Alignment=Center", "LineSpacing=1,1.5 li,0,0", "Distance=10 pts",
                            "Width=5\"", "Bold=0", "Italic=1"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
+  // Read back, everything is as saved; a font resolved against the installed
+  // faces keeps the face, size and style that were written.
   Loaded again;
-  saved.handle = again.o->handle;
-  EXPECT_EQ(std::memcmp(&saved, again.o, sizeof saved), 0);
+  AppOptions back = *again.o;
+  for (int i = 0; i < ELEM_COUNT; ++i) {
+    SCOPED_TRACE(i);
+    const FontRecord &a = saved.fonts[i], &b = back.fonts[i];
+    EXPECT_STREQ(a.lfFaceName, b.lfFaceName);
+    EXPECT_EQ(+a.lfHeight, +b.lfHeight);
+    EXPECT_EQ(+a.lfWeight, +b.lfWeight);
+    EXPECT_EQ(+a.lfItalic, +b.lfItalic);
+    EXPECT_EQ(+a.lfUnderline, +b.lfUnderline);
+    back.fonts[i] = saved.fonts[i];
+  }
+  back.handle = saved.handle;
+  EXPECT_EQ(std::memcmp(&saved, &back, sizeof saved), 0);
+  EXPECT_EQ(back.perspective, 12000);
 }
 
 TEST_F(OptionsTest, NamedColoursAreFoundIgnoringCase) {
