@@ -31,11 +31,14 @@ void ExpectListOrder(ChartDoc* doc) {
   for (size_t i = 1; i < v.size(); ++i) {
     int l0 = PageObjGetLayer(v[i - 1]) == 1 ? 0 : 1, l1 = PageObjGetLayer(v[i]) == 1 ? 0 : 1;
     ASSERT_LE(l0, l1) << i;
-    if (l0 == l1) ASSERT_LE(PageObjGetPage(v[i - 1]), PageObjGetPage(v[i])) << i;
-    if (PageObjGetKind(v[i]) == OBJ_BACKDROP && !PageObjIsUndoCopy(v[i]))
+    if (l0 == l1) {
+      ASSERT_LE(PageObjGetPage(v[i - 1]), PageObjGetPage(v[i])) << i;
+    }
+    if (PageObjGetKind(v[i]) == OBJ_BACKDROP && !PageObjIsUndoCopy(v[i])) {
       ASSERT_TRUE(PageObjGetPage(v[i - 1]) != PageObjGetPage(v[i]) ||
                   PageObjGetLayer(v[i - 1]) != PageObjGetLayer(v[i]))
           << "backdrop not first at " << i;
+    }
   }
 }
 

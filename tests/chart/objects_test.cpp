@@ -179,7 +179,9 @@ TEST(PageObjects, CloneCopiesTheRecordAndOwnsItsOwnBlocks) {
     for (size_t i = 0; i < before.size(); ++i) {
       bool skip = false;
       for (auto [at, n] : owned) skip |= i >= at && i < at + n;
-      if (!skip) ASSERT_EQ(after[i], before[i]) << "byte " << i;
+      if (!skip) {
+        ASSERT_EQ(after[i], before[i]) << "byte " << i;
+      }
     }
     {
     DataLock<uint8_t> p(PageObjGetData(copy));
