@@ -127,7 +127,18 @@ TEST(ClassLibrary, OutOfMemoryThrowsAndLeavesThingsAsTheyWere) {
   }
   {
     FaultGuard f(1);
+    EXPECT_THROW(new CShape[3], CMemoryException);
+  }
+  {
+    FaultGuard f(1);
     EXPECT_THROW(win::New<std::vector<int>>(3), CMemoryException);
+  }
+  {
+    // A constructor that throws leaves no memory behind (the sanitizer checks).
+    struct CFailing : CObject {
+      CFailing() { throw CMemoryException(); }
+    };
+    EXPECT_THROW(new CFailing, CMemoryException);
   }
   CPtrArray a;
   for (int i = 0; i < 4; ++i) a.Add(P(i + 1));  // exactly full

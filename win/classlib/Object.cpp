@@ -18,5 +18,6 @@ void CObject::Dump(CDumpContext&) const {}
 bool CObject::IsKindOf(const CRuntimeClass* cls) const { return cls && GetRuntimeClass()->IsDerivedFrom(cls); }
 
 void* CObject::operator new(size_t bytes) { return win::AllocateOrThrow(bytes); }
+void* CObject::operator new[](size_t bytes) { return win::AllocateOrThrow(bytes); }
 void CObject::operator delete(void* p) noexcept { win::Deallocate(p); }
-void CObject::operator delete(void* p, size_t) noexcept { win::Deallocate(p); }
+void CObject::operator delete[](void* p) noexcept { win::Deallocate(p); }

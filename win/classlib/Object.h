@@ -49,8 +49,11 @@ class CObject {
 
   // The class library's allocator: CMemoryException instead of a null pointer.
   static void* operator new(size_t bytes);
+  static void* operator new[](size_t bytes);
   static void operator delete(void* p) noexcept;
-  static void operator delete(void* p, size_t) noexcept;
+  static void operator delete[](void* p) noexcept;
+  static void* operator new(size_t, void* place) noexcept { return place; }
+  static void operator delete(void*, void*) noexcept {}
 
  protected:
   CObject() = default;
