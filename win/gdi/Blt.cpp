@@ -5,24 +5,11 @@
 #include "win/gdi/Mapping.h"
 #include "win/gdi/Raster.h"
 #include "win/gdi/Rop.h"
+#include "win/gdi/Blt.h"
 
 using namespace win::gdi;
 
 namespace win::gdi {
-
-// Source pixels as the destination sees them.
-struct SourceView {
-  const Surface* surface = nullptr;
-  int mode = 0;  // 0 as is, 1 mono onto colour, 2 colour onto mono
-  uint32_t fg = 0, bg = kWhite;  // mode 1: 0 bits and 1 bits
-  uint32_t key = kWhite;         // mode 2: this colour becomes 1
-  uint32_t At(int x, int y) const {
-    uint32_t v = surface->Get(x, y);
-    if (mode == 1) return v ? bg : fg;
-    if (mode == 2) return v == key ? kWhite : 0;
-    return v;
-  }
-};
 
 // Transfers the device rectangle `dst` of the DC from `src` (its rectangle
 // `sr` in source surface pixels), flipping when flip_x / flip_y are set.

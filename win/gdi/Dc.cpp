@@ -110,7 +110,7 @@ HDC CreateCompatibleDC(HDC hdc) {
   auto dc = std::make_unique<Dc>();
   dc->kind = DcKind::Memory;
   dc->caps = ref ? ref->caps : DisplayCaps();
-  if (ref && ref->driver && ref->driver->QuantisesColors()) dc->driver = ref->driver;
+  if (ref && ref->driver && ref->driver->DeviceColors()) dc->driver = ref->driver;
   HDC h = NewDc(std::move(dc));
   if (!h) return h;
   AttachBitmap(*FindDc(h), StockBitmap());

@@ -45,8 +45,10 @@ class Driver {
   virtual int AbortDoc(Dc&) { return 1; }
   // Answers 0 for an escape the driver does not support.
   virtual int Escape(Dc&, int /*escape*/, int /*in_size*/, const void* /*in*/, void* /*out*/) { return 0; }
-  // A palette device quantises every colour it draws to its realised palette.
-  virtual bool QuantisesColors() const { return false; }
+  // A palette device shows every colour as the nearest of its device colours,
+  // which RealizePalette sets from a logical palette.
+  virtual const std::vector<uint32_t>* DeviceColors() const { return nullptr; }
+  virtual UINT Realize(const PaletteObject&) { return 0; }
 };
 
 // A call made on a DC, with its logical arguments, for devices that record
@@ -100,7 +102,7 @@ struct Dc {
   Region effective;               // surface pixels drawing may touch
   std::shared_ptr<Driver> driver;
   Recorder* recorder = nullptr;
-  std::vector<uint32_t> palette_colors;  // realised palette of a quantising device
+  std::unique_ptr<Surface> own_surface;  // the page of a device that owns its pixels
   ABORTPROC abort_proc = nullptr;
   bool in_doc = false, in_page = false;
   bool in_path = false;  // between BEGIN_PATH and END_PATH
@@ -125,5 +127,21 @@ bool Record(Dc& dc, const char* name, std::vector<int> args, std::string text = 
 
 // Switches the selected object of a state, keeping the selection counts.
 void SetSelected(uint16_t& slot, uint16_t h);
+
+}  // namespace win::gdi
+
+namespace win::gdi {
+
+// A DC of its own device with a page of `width` x `height` pixels (for the
+// printers and the test devices); 0 when the page cannot be had.
+HDC CreateDeviceDC(const DeviceCaps& caps, std::shared_ptr<Driver> driver, int width, int height, int bpp,
+                   Recorder* recorder);
+// The page surface of such a DC, null for other DCs.
+Surface* DevicePage(HDC hdc);
+
+// The path escapes a driver may offer: BEGIN_PATH, CLIP_TO_PATH, END_PATH.
+int PathEscape(Dc& dc, int escape, int in_size, const void* in);
+// While a path is open, shapes add their area to it instead of drawing.
+bool AddToPath(Dc& dc, const std::vector<Span>& spans);
 
 }  // namespace win::gdi

@@ -22,11 +22,12 @@ uint32_t ResolveColor(const Dc& dc, COLORREF c) {
     px = ColorToPixel(c & 0xFFFFFF);
   }
   if (dc.surface && dc.surface->Mono()) return MonoOf(px);
-  if (!dc.palette_colors.empty()) {
+  const std::vector<uint32_t>* device = dc.driver ? dc.driver->DeviceColors() : nullptr;
+  if (device && !device->empty()) {
     // A palette device shows the nearest realised colour.
-    uint32_t best = dc.palette_colors[0];
+    uint32_t best = (*device)[0];
     int best_d = INT_MAX;
-    for (uint32_t p : dc.palette_colors) {
+    for (uint32_t p : *device) {
       int dr = static_cast<int>((p >> 16) & 0xFF) - static_cast<int>((px >> 16) & 0xFF);
       int dg = static_cast<int>((p >> 8) & 0xFF) - static_cast<int>((px >> 8) & 0xFF);
       int db = static_cast<int>(p & 0xFF) - static_cast<int>(px & 0xFF);

@@ -76,6 +76,12 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   if (!Start(hdc, &dc)) return FALSE;
   if (Record(*dc, "Rectangle", {left, top, right, bottom})) return TRUE;
   RECT r = RectToDevice(dc->s, left, top, right, bottom);
+  if (dc->in_path) {
+    std::vector<Span> area;
+    for (int y = r.top; y < r.bottom; ++y) area.push_back(Span{y, r.left, r.right});
+    AddToPath(*dc, area);
+    return TRUE;
+  }
   Painter p(*dc);
   if (!p.Active() || r.left == r.right || r.top == r.bottom) return TRUE;
   PenDraw pen = PenFor(*dc);
@@ -125,6 +131,13 @@ BOOL DrawCurve(HDC hdc, Curve kind, const char* name, int left, int top, int rig
   if (kind != Curve::Ellipse) args.insert(args.end(), {xs, ys, xe, ye});
   if (Record(*dc, name, args)) return TRUE;
   RECT r = RectToDevice(dc->s, left, top, right, bottom);
+  POINT s = ToDevice(dc->s, xs, ys), e = ToDevice(dc->s, xe, ye);
+  bool full = kind == Curve::Ellipse || (s.x == e.x && s.y == e.y);
+  if (dc->in_path && kind != Curve::Arc) {
+    RECT page{0, 0, dc->caps.horzres, dc->caps.vertres};
+    AddToPath(*dc, full ? EllipseSpans(r, page) : SectorSpans(r, s, e, kind == Curve::Chord ? 1 : 2, page));
+    return TRUE;
+  }
   Painter p(*dc);
   if (!p.Active() || r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
   PenDraw pen = PenFor(*dc);
@@ -133,8 +146,6 @@ BOOL DrawCurve(HDC hdc, Curve kind, const char* name, int left, int top, int rig
     r = RECT{r.left + in, r.top + in, r.right - in, r.bottom - in};
     if (r.right <= r.left || r.bottom <= r.top) return TRUE;
   }
-  POINT s = ToDevice(dc->s, xs, ys), e = ToDevice(dc->s, xe, ye);
-  bool full = kind == Curve::Ellipse || (s.x == e.x && s.y == e.y);
   // Rows beyond the clip still shape the boundary at its edge: grow by one.
   RECT clip = Grown(p.ClipBox(), 1);
   std::vector<Span> spans;
@@ -204,6 +215,10 @@ BOOL DrawPolygons(Dc& dc, const POINT* points, const int* counts, int polygons) 
   }
   std::vector<POINT> dev(static_cast<size_t>(total));
   for (int i = 0; i < total; ++i) dev[static_cast<size_t>(i)] = ToDevice(dc.s, points[i].x, points[i].y);
+  if (dc.in_path) {
+    AddToPath(dc, PolygonSpans(dev.data(), counts, polygons, dc.s.fill_mode, RECT{0, 0, dc.caps.horzres, dc.caps.vertres}));
+    return TRUE;
+  }
   Painter p(dc);
   if (!p.Active()) return TRUE;
   PenDraw pen = PenFor(dc);
