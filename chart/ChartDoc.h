@@ -163,7 +163,19 @@ void DocDeleteWorksheet(ChartDoc* doc, int index);
 // The first "Spreadsheet%d", from 1, that no worksheet of the document bears.
 void MakeWorksheetName(ChartDoc* doc, char* buffer, int size);
 
-// ---- Pictures, fonts, styles ----------------------------------------------------------
+// ---- Styles ---------------------------------------------------------------------------
+struct LineStyleRecord;
+struct FillStyleRecord;
+// Null for a null document or an index outside the pool.
+const LineStyleRecord* DocGetLineStyle(ChartDoc* doc, int index);
+const FillStyleRecord* DocGetFillStyle(ChartDoc* doc, int index);
+// The pool index of fill style `index` (the default fill when absent) with
+// its first colour replaced; added when missing; -1 on failure.
+int DocFillStyleWithColor(ChartDoc* doc, int index, COLORREF color);
+// 1 for a graph whose first curve shows a table.
+int GraphIsTable(HGLOBAL object);
+
+// ---- Pictures, fonts ----------------------------------------------------------
 int DocGetPicture(ChartDoc* doc, int index, PictureRecord* out);
 // `picture` is the filters' 12-byte block: u16 metafile, four i16, u16 units per inch.
 int DocAddPicture(ChartDoc* doc, uint8_t* index, HGLOBAL picture);

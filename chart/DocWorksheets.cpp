@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "chart/ChartDoc.h"
+#include "chart/CurveArrays.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/SheetSeam.h"
@@ -24,6 +25,13 @@ bool SameName(const Worksheet* sheet, const char* name) {
 // Worksheet numbers above `number` in the curve byte move down by one.
 void RenumberSide(uint8_t* sheetByte, int number) {
   if (*sheetByte > number) --*sheetByte;
+}
+
+void RenumberRoles(uint32_t roles, int number) {
+  CurvePtrArray* array = CurveArrayFromId(roles);
+  if (!array) return;
+  for (auto& role : array->items)
+    if (role) role->WorksheetDeleted(number);
 }
 
 }  // namespace
@@ -168,6 +176,10 @@ void DocDeleteWorksheet(ChartDoc* doc, int index) {
     DataLock<CurveRecord> curve(PageObjGetData(o));
     if (!curve) continue;
     RenumberSide(&curve->sheet[0], number);
-    if (curve->processKind) RenumberSide(&curve->sheet[1], number);
+    RenumberRoles(curve->roles[0], number);
+    if (curve->processKind) {
+      RenumberSide(&curve->sheet[1], number);
+      RenumberRoles(curve->roles[1], number);
+    }
   }
 }

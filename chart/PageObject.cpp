@@ -2,6 +2,7 @@
 #include "chart/PageObject.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "chart/ChartDoc.h"
@@ -368,4 +369,55 @@ int GraphIsXYZ(HGLOBAL graphData) {
 int GraphIs3D(HGLOBAL graphData) {
   DataLock<GraphRecord> g(graphData);
   return IsGraph3D(g.get()) ? 1 : 0;
+}
+
+namespace {
+
+// String ids of the object names by display kind.
+UINT NameIdOfDisplayKind(int display) {
+  switch (display) {
+    case OBJ_GRAPH: return 3014;
+    case OBJ_TEXT: return 3012;
+    case DISPLAY_BULLETED: return 3008;
+    case DISPLAY_TITLE: return 3006;
+    case OBJ_ARROW: return 3005;
+    case DISPLAY_LINE: return 3023;
+    case OBJ_FRAME: return 3013;
+    case OBJ_LEGEND: return 3018;
+    case DISPLAY_AXIS_LABELS: return 3026;
+    case DISPLAY_AXIS: return 3016;
+    case DISPLAY_AXIS_TITLE: return 3025;
+    case DISPLAY_GRID: return 3024;
+    case OBJ_CURVE: return 3017;
+    case OBJ_BACKDROP: return 3001;
+    case DISPLAY_BEZIER: return 3027;
+    case DISPLAY_POLYLINE: return 3028;
+    case OBJ_POLYGON: return 3004;
+    case OBJ_ARC: return 3000;
+    case DISPLAY_WEDGE: return 3019;
+    case DISPLAY_CHORD: return 3020;
+    case DISPLAY_ELLIPSE: return 3021;
+    case DISPLAY_CIRCLE: return 3022;
+    case OBJ_PICTURE: return 3002;
+    case OBJ_OLE: return 3029;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int PageObjGetName(HGLOBAL object, char* buffer, int size) {
+  if (size <= 0) return 0;
+  buffer[0] = 0;
+  int display = PageObjGetDisplayKind(object);
+  if (display == OBJ_OLE) {
+    DataLock<OleObjectRecord> ole(PageObjGetData(object));
+    if (ole && ole->name[0]) {
+      std::snprintf(buffer, size, "%.*s", static_cast<int>(sizeof ole->name), ole->name);
+      return 1;
+    }
+  }
+  UINT id = NameIdOfDisplayKind(display);
+  if (!id) return 0;
+  return LoadString(HINSTANCE(), id, buffer, size) > 0 ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/ChartDoc.h"
+#include "chart/CurveArrays.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "gfx/FillStylePool.h"
@@ -34,6 +35,26 @@ HGLOBAL CurveReading(ChartDoc* doc, int source, int output, int processKind) {
 int SheetByte(HGLOBAL curve, int side) {
   DataLock<CurveRecord> r(PageObjGetData(curve));
   return r->sheet[side];
+}
+
+// A data role that names a worksheet by its number.
+struct SheetRole : CurveArrayItem {
+  int number;
+  explicit SheetRole(int n) : number(n) {}
+  std::unique_ptr<CurveArrayItem> Clone() const override { return std::make_unique<SheetRole>(number); }
+  void WorksheetDeleted(int deleted) override {
+    if (number > deleted) --number;
+  }
+};
+
+int RoleNumber(HGLOBAL curve, int side) {
+  DataLock<CurveRecord> r(PageObjGetData(curve));
+  return static_cast<SheetRole*>(CurveArrayFromId(r->roles[side])->items[0].get())->number;
+}
+
+void AddRole(HGLOBAL curve, int side, int number) {
+  DataLock<CurveRecord> r(PageObjGetData(curve));
+  CurveArrayFromId(r->roles[side])->items.push_back(std::make_unique<SheetRole>(number));
 }
 
 }  // namespace
@@ -110,7 +131,13 @@ TEST(ChartDocument, DeletingAWorksheetRenumbersTheCurvesBehindIt) {
   HGLOBAL second = CurveReading(d.doc, 2, 4, 0);   // no processing: output left alone
   HGLOBAL later = CurveReading(d.doc, 3, 4, 4);
   HGLOBAL last = CurveReading(d.doc, 4, 3, 4);
+  AddRole(later, 0, 3);
+  AddRole(later, 1, 4);
+  AddRole(second, 1, 4);
   DocDeleteWorksheet(d.doc, 1);
+  EXPECT_EQ(RoleNumber(later, 0), 2);
+  EXPECT_EQ(RoleNumber(later, 1), 3);
+  EXPECT_EQ(RoleNumber(second, 1), 4);
   EXPECT_EQ(DocWorksheetCount(d.doc), 3);
   EXPECT_EQ(DocGetWorksheet(d.doc, 1), third);
   EXPECT_EQ(DocGetWorksheet(d.doc, 3), nullptr);

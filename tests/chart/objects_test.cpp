@@ -8,6 +8,7 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "gfx/FillStylePool.h"
+#include "shell/AppOptions.h"
 #include "shell/HandleList.h"
 #include "win/kernel.h"
 
@@ -290,4 +291,85 @@ TEST(PageObjects, UndoCopiesAndHiddenObjectsHaveNoElements) {
   EXPECT_FALSE(SelectElement(HWND(), hidden, 0));
   PageObjFree(copy);
   PageObjFree(hidden);
+}
+
+TEST(PageObjects, DisplayKindsAndNames) {
+  Doc d;
+  struct Case {
+    int kind;
+    int offset, value;  // a byte of the kind data that refines the kind
+    int display;
+    const char* name;
+  } cases[] = {
+      {OBJ_TEXT, -1, 0, OBJ_TEXT, "caption"},
+      {OBJ_TEXT, offsetof(TextRecord, bulleted), 1, DISPLAY_BULLETED, "bulleted text"},
+      {OBJ_TEXT, offsetof(TextRecord, title), 1, DISPLAY_TITLE, "title"},
+      {OBJ_ARROW, offsetof(ArrowRecord, headStyle), 1, OBJ_ARROW, "arrow"},
+      {OBJ_ARROW, -1, 0, DISPLAY_LINE, "line"},
+      {OBJ_POLYGON, -1, 0, DISPLAY_BEZIER, "bezier curve"},
+      {OBJ_POLYGON, offsetof(PolygonRecord, shape), 1, DISPLAY_POLYLINE, "polyline"},
+      {OBJ_POLYGON, offsetof(PolygonRecord, shape), 2, OBJ_POLYGON, "polygon"},
+      {OBJ_ARC, -1, 0, OBJ_ARC, "arc"},
+      {OBJ_ARC, offsetof(ArcRecord, shape), 4, DISPLAY_CIRCLE, "circle"},
+      {OBJ_AXIS, -1, 0, DISPLAY_AXIS, "axis"},
+      {OBJ_CURVE, -1, 0, OBJ_CURVE, "data"},
+      {OBJ_OLE, -1, 0, OBJ_OLE, "object"},
+      {OBJ_BACKDROP, -1, 0, OBJ_BACKDROP, "backdrop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HGLOBAL o = CreatePageObject(d.doc, c.kind, 0, 0, 0);
+    if (c.offset >= 0) {
+      DataLock<uint8_t> p(PageObjGetData(o));
+      p.get()[c.offset] = static_cast<uint8_t>(c.value);
+      if (c.kind == OBJ_TEXT && c.display == DISPLAY_TITLE) p.get()[offsetof(TextRecord, bulleted)] = 1;
+    }
+    EXPECT_EQ(PageObjGetDisplayKind(o), c.display);
+    char name[64];
+    EXPECT_EQ(PageObjGetName(o, name, sizeof name), 1);
+    EXPECT_STREQ(name, c.name);
+    PageObjFree(o);
+  }
+  HGLOBAL group = CreatePageObject(d.doc, OBJ_GROUP, 0, 0, 0);
+  char name[8] = "x";
+  EXPECT_EQ(PageObjGetName(group, name, sizeof name), 0);
+  EXPECT_STREQ(name, "");
+  PageObjFree(group);
+}
+
+TEST(PageObjects, CreationTakesTheElementDefaultsOfItsKind) {
+  Doc d;
+  AppOptions options{};
+  SetDefaultOptions(&options);
+  options.textColors[ELEM_DATA] = RGB(0, 128, 0);
+  options.paragraphs[ELEM_DATA].alignment = 3;
+  g_appOptions = &options;
+  HGLOBAL curve = CreatePageObject(d.doc, OBJ_CURVE, 0, 0, 0);
+  HGLOBAL axis = CreatePageObject(d.doc, OBJ_AXIS, 0, 0, 0);
+  g_appOptions = nullptr;
+
+  FontRecord font;
+  COLORREF color;
+  ASSERT_TRUE(DocGetFont(d.doc, DataLock<StyleAttrs>(PageObjGetData(curve))->font, &font, &color));
+  EXPECT_EQ(+font.lfHeight, 280);
+  EXPECT_EQ(color, RGB(0, 128, 0));
+  {
+    DataLock<AxisRecord> a(PageObjGetData(axis));
+    EXPECT_EQ(+a->majorTickLength, 14);
+    EXPECT_EQ(+a->minorTickLength, 7);
+    EXPECT_EQ(+a->labelDistance, 16);
+    EXPECT_EQ(+a->titleDistance, 0);
+    FontRecord title;
+    ASSERT_TRUE(DocGetFont(d.doc, a->titleAttrs.font, &title, nullptr));
+    EXPECT_EQ(+title.lfHeight, 320);
+    FontRecord labels;
+    ASSERT_TRUE(DocGetFont(d.doc, a->attrs.font, &labels, nullptr));
+    EXPECT_EQ(+labels.lfHeight, 280);
+  }
+  {
+    DataLock<CurveRecord> c(PageObjGetData(curve));
+    EXPECT_EQ(+c->attrs.paragraph.alignment, 3);
+  }
+  PageObjFree(curve);
+  PageObjFree(axis);
 }
