@@ -6,8 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/Messages.h"
-#include "win/base/Cp1252.h"
+#include "shell/SettingsSection.h"
 #include "win/kernel.h"
 
 namespace {
@@ -16,69 +15,6 @@ std::string& StartupDir() {
   static std::string dir;
   return dir;
 }
-
-bool LoadName(UINT id, char* buffer, int size) { return LoadString(HINSTANCE(), id, buffer, size) > 0; }
-
-// The chosen path, or empty when the file name cannot be loaded or the path
-// does not fit.
-std::string SettingsFile(bool* exists) {
-  *exists = false;
-  char name[64];
-  if (!LoadName(IDS_SETTINGS_FILE, name, sizeof name)) return {};
-  auto join = [&](std::string dir) {
-    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
-    return dir + name;
-  };
-  char windir[256];
-  UINT n = GetWindowsDirectory(windir, 255);
-  if (n > 0 && n < 256) {
-    std::string path = join(windir);
-    OFSTRUCT of;
-    if (path.size() < kSettingsPathSize && OpenFile(path.c_str(), &of, OF_EXIST) != HFILE_ERROR) {
-      *exists = true;
-      return path;
-    }
-  }
-  std::string path = join(StartupDirectory());
-  if (path.size() >= kSettingsPathSize) return {};
-  OFSTRUCT of;
-  *exists = OpenFile(path.c_str(), &of, OF_EXIST) != HFILE_ERROR;
-  return path;
-}
-
-// Reads and writes of one section named by string id. A section name that
-// cannot be loaded reads as the defaults and writes nothing.
-class Section {
- public:
-  explicit Section(UINT id) {
-    ok_ = LoadName(id, name_, sizeof name_);
-    bool exists;
-    if (ok_) path_ = SettingsFile(&exists);
-    ok_ = ok_ && !path_.empty();
-  }
-  bool ok() const { return ok_; }
-
-  int ReadInt(const char* key, int def) const {
-    return ok_ ? static_cast<int>(GetPrivateProfileInt(name_, key, def, path_.c_str())) : def;
-  }
-  int ReadText(const char* key, char* buffer, int size) const {
-    buffer[0] = 0;
-    return ok_ ? GetPrivateProfileString(name_, key, "", buffer, size, path_.c_str()) : 0;
-  }
-  BOOL WriteText(const char* key, const char* value) const {
-    return ok_ ? WritePrivateProfileString(name_, key, value, path_.c_str()) : FALSE;
-  }
-  BOOL WriteInt(const char* key, int value) const {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return WriteText(key, text);
-  }
-
- private:
-  char name_[40];
-  std::string path_;
-  bool ok_ = false;
-};
 
 // n is 0-3.
 void RecentKey(char* key, int n) {
@@ -106,7 +42,7 @@ const char* StartupDirectory() {
 
 int GetSettingsFilePath(char* buffer) {
   bool exists;
-  std::string path = SettingsFile(&exists);
+  std::string path = SettingsFilePath(&exists);
   if (path.empty()) return 0;
   std::memcpy(buffer, path.c_str(), path.size() + 1);
   return exists ? 1 : 0;
@@ -114,7 +50,7 @@ int GetSettingsFilePath(char* buffer) {
 
 void LoadFrameSettings() {
   FramePlacement& p = AppFramePlacement();
-  Section s(IDS_SETTINGS_SECTION);
+  SettingsSection s(IDS_SETTINGS_SECTION);
   if (!s.ok()) return;
   p.read_x = static_cast<int16_t>(s.ReadInt("x", 0x8000));
   p.read_y = static_cast<int16_t>(s.ReadInt("y", 0x8000));
@@ -126,7 +62,7 @@ void SaveFrameSettings() {
   const FramePlacement& p = AppFramePlacement();
   if (p.x == p.read_x && p.y == p.read_y && p.w == p.read_w && p.h == p.read_h) return;
   if (!p.w || !p.h) return;
-  Section s(IDS_SETTINGS_SECTION);
+  SettingsSection s(IDS_SETTINGS_SECTION);
   s.WriteInt("x", p.x);
   s.WriteInt("y", p.y);
   s.WriteInt("w", p.w);
@@ -142,7 +78,7 @@ void RecordFramePlacement(const RECT& r) {
 }
 
 UINT LoadBarSettings() {
-  Section s(IDS_SETTINGS_SECTION);
+  SettingsSection s(IDS_SETTINGS_SECTION);
   if (!s.ok()) return BAR_ALL;
   UINT flags = 0;
   if (s.ReadInt("toolbar", 1)) flags |= BAR_TOOLBAR;
@@ -152,25 +88,25 @@ UINT LoadBarSettings() {
 }
 
 int LoadMaximizeSetting() {
-  Section s(IDS_SETTINGS_SECTION);
+  SettingsSection s(IDS_SETTINGS_SECTION);
   return !s.ok() || s.ReadInt("maximize", 1) != 0 ? 1 : 0;
 }
 
-void SaveMaximizeSetting(int maximized) { Section(IDS_SETTINGS_SECTION).WriteInt("maximize", maximized ? 1 : 0); }
+void SaveMaximizeSetting(int maximized) { SettingsSection(IDS_SETTINGS_SECTION).WriteInt("maximize", maximized ? 1 : 0); }
 
 int ReadRecentFile(char* buffer, int n) {
   buffer[0] = 0;
   if (n < 0 || n >= kRecentFiles) return 0;
   char key[8];
   RecentKey(key, n);
-  return Section(IDS_SETTINGS_SECTION).ReadText(key, buffer, kSettingsValueSize);
+  return SettingsSection(IDS_SETTINGS_SECTION).ReadText(key, buffer, kSettingsValueSize);
 }
 
 int WriteRecentFile(const char* text, int n) {
   if (n < 0 || n >= kRecentFiles) return 0;
   char key[8];
   RecentKey(key, n);
-  return Section(IDS_SETTINGS_SECTION).WriteText(key, text);
+  return SettingsSection(IDS_SETTINGS_SECTION).WriteText(key, text);
 }
 
 int AddRecentFile(const char* path) {
@@ -179,7 +115,7 @@ int AddRecentFile(const char* path) {
   if (std::strlen(path) >= static_cast<size_t>(kSettingsValueSize)) return 1;
   char entry[kSettingsValueSize];
   int n = 0;
-  while (n < kRecentFiles && ReadRecentFile(entry, n) > 0 && win::Cp1252CompareNoCase(entry, path) != 0) ++n;
+  while (n < kRecentFiles && ReadRecentFile(entry, n) > 0 && lstrcmpi(entry, path) != 0) ++n;
   for (int k = n; k >= 1; --k) {
     if (k >= kRecentFiles) continue;
     ReadRecentFile(entry, k - 1);
@@ -193,8 +129,8 @@ int AddRecentFile(const char* path) {
 int ReadDirectorySetting(char* buffer, UINT key_id) {
   if (!GetCurrentDirectory(kSettingsValueSize, buffer)) buffer[0] = 0;
   char key[40];
-  Section s(IDS_DIRS_SECTION);
-  if (!s.ok() || !LoadName(key_id, key, sizeof key)) return 0;
+  SettingsSection s(IDS_DIRS_SECTION);
+  if (!s.ok() || !LoadSettingsName(key_id, key, sizeof key)) return 0;
   int length = s.ReadText(key, buffer, kSettingsValueSize);
   if (length > 1 && buffer[length - 1] == '\\' && buffer[length - 2] != ':') buffer[--length] = 0;
   return length;
@@ -202,6 +138,6 @@ int ReadDirectorySetting(char* buffer, UINT key_id) {
 
 void WriteWorkingDirSetting(const char* text) {
   char key[40];
-  if (!LoadName(IDS_WORKING_DIR_KEY, key, sizeof key)) return;
-  Section(IDS_DIRS_SECTION).WriteText(key, text);
+  if (!LoadSettingsName(IDS_WORKING_DIR_KEY, key, sizeof key)) return;
+  SettingsSection(IDS_DIRS_SECTION).WriteText(key, text);
 }
