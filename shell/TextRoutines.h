@@ -22,3 +22,9 @@ int CopyListString(const char* list, int n, char* buffer, int size);
 // The directory of `path` with its trailing separator: cut after the drive
 // colon and after the last backslash; empty when the path has neither.
 void CopyDirectoryPart(char* dest, size_t dest_size, const char* path);
+
+struct ParagraphLayout;
+
+// The paragraph layout of an object whose kind carries an attribute block:
+// 1. Otherwise the defaults (360, 0 and 0 twips, auto-spacing, left) and 0.
+int GetObjectParagraph(HGLOBAL object, ParagraphLayout* out);
