@@ -179,6 +179,8 @@ int GraphIsTable(HGLOBAL object);
 int DocGetPicture(ChartDoc* doc, int index, PictureRecord* out);
 // `picture` is the filters' 12-byte block: u16 metafile, four i16, u16 units per inch.
 int DocAddPicture(ChartDoc* doc, uint8_t* index, HGLOBAL picture);
+// A copy of a picture block with a metafile of its own; 0 when out of memory.
+HGLOBAL ClonePictureRecord(HGLOBAL record);
 int DocGetFont(ChartDoc* doc, int index, FontRecord* font, COLORREF* color);
 // 1 with the index of an equal or new entry in `index`; 0 (index 0) on failure.
 int DocFindOrAddFont(ChartDoc* doc, uint8_t* index, const FontRecord& font, COLORREF color);

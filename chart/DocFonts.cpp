@@ -118,3 +118,22 @@ int DocAddPicture(ChartDoc* doc, uint8_t* index, HGLOBAL picture) {
   DocSetModified(doc, 1);
   return 1;
 }
+
+HGLOBAL ClonePictureRecord(HGLOBAL record) {
+  HGLOBAL copy = DupGlobalBlock(record);
+  if (!copy) return HGLOBAL();
+  bool ok = true;
+  {
+    // The copy owns a metafile of its own.
+    DataLock<PictureRecord> p(copy);
+    if (p->metafile) {
+      p->metafile = DupGlobalBlock(p->metafile);
+      ok = static_cast<bool>(p->metafile);
+    }
+  }
+  if (!ok) {
+    GlobalFree(copy);
+    return HGLOBAL();
+  }
+  return copy;
+}

@@ -9,6 +9,7 @@
 #include "chart/PageObject.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
+#include "shell/HandleList.h"
 #include "sheet/Worksheet.h"
 #include "win/user/MessageBox.h"
 
@@ -206,4 +207,51 @@ TEST(ChartDocument, FontsAreSharedAndMissingOnesGiveTheDefault) {
   EXPECT_EQ(got.lfHeight, 240);
   EXPECT_EQ(got.lfOutPrecision, 4);
   EXPECT_EQ(color, RGB(1, 2, 3));
+}
+
+TEST(ChartDocument, PicturesKeepTheFilterFrameAndGoWithTheDocument) {
+  size_t before = win::GlobalBlockCount();
+  {
+    Doc d;
+    HGLOBAL metafile = GlobalAlloc(GHND, 300);
+    HGLOBAL filter = GlobalAlloc(GHND, 12);
+    {
+      DataLock<int16_t> w(filter);
+      w.get()[0] = static_cast<int16_t>(metafile.Word());
+      w.get()[1] = -100;  // left
+      w.get()[2] = 200;   // top
+      w.get()[3] = 300;   // right
+      w.get()[4] = -400;  // bottom
+      w.get()[5] = 2540;  // units per inch
+    }
+    uint8_t index = 9;
+    ASSERT_TRUE(DocAddPicture(d.doc, &index, filter));
+    GlobalFree(filter);
+    EXPECT_EQ(index, 0);
+    EXPECT_TRUE(DocIsModified(d.doc));
+    PictureRecord p;
+    ASSERT_TRUE(DocGetPicture(d.doc, 0, &p));
+    EXPECT_EQ(p.metafile, metafile);
+    EXPECT_EQ(p.left, -100);
+    EXPECT_EQ(p.bottom, -400);
+    EXPECT_EQ(p.unitsPerInch, 2540);
+    EXPECT_EQ(p.size, 300u);
+    EXPECT_FALSE(DocGetPicture(d.doc, 1, &p));
+
+    HGLOBAL copy = ClonePictureRecord(HandleListItem(d.doc->pictures));
+    ASSERT_TRUE(copy);
+    HMETAFILE copied = DataLock<PictureRecord>(copy)->metafile;
+    EXPECT_NE(copied, metafile);
+    EXPECT_EQ(GlobalSize(copied), 300u);
+    GlobalFree(copied);
+    GlobalFree(copy);
+
+    // Objects, fonts and pictures all go with the document.
+    DocNewObject(d.doc, OBJ_GRAPH, 0, 0, 0);
+    DocNewObject(d.doc, OBJ_CURVE, 0, 0, 0);
+    FontRecord font;
+    InitDefaultFont(&font);
+    DocFindOrAddFont(d.doc, nullptr, font, 0);
+  }
+  EXPECT_EQ(win::GlobalBlockCount(), before);
 }
