@@ -31,8 +31,15 @@ bool RangesOverlap(const CellRange& a, const CellRange& b) {
          meet(a.first_column, RangeLastColumn(a), b.first_column, RangeLastColumn(b));
 }
 
-bool SelectionToRange(const SheetSelection& s, CellRange* out) {
+bool SelectionToRange(const SheetSelection& selection, CellRange* out) {
   if (!out) return false;
+  // Copied out of the packed record, so no reference binds to a packed field.
+  struct {
+    uint8_t anchor_table, active_table;
+    int32_t anchor_row, active_row;
+    int16_t anchor_column, active_column;
+  } s{selection.anchor_table, selection.active_table, selection.anchor_row,
+      selection.active_row, selection.anchor_column, selection.active_column};
   CellRange r{};
   r.first_table = std::min(s.anchor_table, s.active_table);
   r.table_count = static_cast<uint8_t>(std::abs(int(s.anchor_table) - int(s.active_table)) + 1);
@@ -64,9 +71,10 @@ void RangeToSelection(const CellRange& r, SheetSelection* out) {
 }
 
 int32_t SelectionNormalize(SheetSelection* s) {
-  if (s->active_table < s->anchor_table) std::swap(s->active_table, s->anchor_table);
-  if (s->active_row < s->anchor_row) std::swap(s->active_row, s->anchor_row);
-  if (s->active_column < s->anchor_column) std::swap(s->active_column, s->anchor_column);
+  SheetSelection v = *s;
+  if (v.active_table < v.anchor_table) s->anchor_table = v.active_table, s->active_table = v.anchor_table;
+  if (v.active_row < v.anchor_row) s->anchor_row = v.active_row, s->active_row = v.anchor_row;
+  if (v.active_column < v.anchor_column) s->anchor_column = v.active_column, s->active_column = v.anchor_column;
   return s->active_row;
 }
 

@@ -253,9 +253,10 @@ class DateReader {
     *token = std::string(text_ + start, at_ - start);
     return !token->empty() && token->size() <= 19;
   }
-  bool AtEnd() {
-    while (text_[at_] == ' ') ++at_;
-    return text_[at_] == 0;
+  bool AtEnd() const {
+    size_t i = at_;
+    while (text_[i] == ' ') ++i;
+    return text_[i] == 0;
   }
   size_t Consumed() const { return std::strlen(text_); }
 

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "shell/HandleList.h"
+#include "shell/IntlSettings.h"
+#include "sheet/FormatNumber.h"
+#include "win/user/MessageBox.h"
+
+namespace {
+
+// Runs a test in a '.'/',' locale or a ','/'.' one.
+class Signs {
+ public:
+  Signs(char decimal, char thousands) : saved_(AppIntlSettings()) {
+    AppIntlSettings().decimal_sign = decimal;
+    AppIntlSettings().thousands_sign = thousands;
+  }
+  ~Signs() { AppIntlSettings() = saved_; }
+
+ private:
+  CIntlSettings saved_;
+};
+
+// Texts written with '.' and ',' in the signs of the locale.
+std::string Local(std::string s) {
+  const CIntlSettings& intl = AppIntlSettings();
+  for (char& c : s) {
+    if (c == '.') c = intl.decimal_sign;
+    else if (c == ',') c = intl.thousands_sign;
+  }
+  return s;
+}
+
+NumberFormat Parsed(const std::string& templ) {
+  NumberFormat f;
+  EXPECT_TRUE(NumberFormatInit(&f, Local(templ).c_str(), kCategoryNumber, FALSE)) << templ;
+  return f;
+}
+
+std::string Format(double v, const std::string& templ, FormattedNumber* out = nullptr) {
+  NumberFormat f = Parsed(templ);
+  FormattedNumber n;
+  FormatNumber(v, &f, &n);
+  if (out) *out = n;
+  return n.text;
+}
+
+class NumberFormats : public ::testing::TestWithParam<std::pair<char, char>> {
+ protected:
+  NumberFormats() : signs_(GetParam().first, GetParam().second) {}
+  Signs signs_;
+};
+
+TEST_P(NumberFormats, PlainSections) {
+  struct Case {
+    double value;
+    const char* templ;
+    const char* text;  // written with '.' and ','
+  };
+  const Case cases[] = {
+      {-2.7, "0", "-3"},  // rounds like every other template
+      {2.7, "0", "3"},
+      {0, "#,###", ""},
+      {0.5, "#.##", ".5"},
+      {5, "#.##", "5."},
+      {5.1, "0.0#", "5.1"},
+      {1234.5, "#,##0.00", "1,234.50"},
+      {-1234567.891, "#,##0.00", "-1,234,567.89"},
+      {1234.5, "$#,##0", "$1,235"},
+      {0.257, "0%", "26%"},
+      {0.257, "0.00%", "25.70%"},
+      {3, "0%%", "30000%%"},
+      {42, "000", "042"},
+      {7, "+0", "+7"},
+      {-7, "+0", "-7"},
+      {12, "0 \\d\\a\\y\\s", "12 days"},
+      {3, "\\[Blue]0", "[Blue]3"},
+      {5e12, "0", "5000000000000"},
+      {123456789012.0, "#,##0", "123,456,789,000"},  // nine significant digits
+  };
+  for (const Case& c : cases) EXPECT_EQ(Format(c.value, c.templ), Local(c.text)) << c.templ << " of " << c.value;
+}
+
+TEST_P(NumberFormats, TwoSectionsAndColours) {
+  FormattedNumber n;
+  EXPECT_EQ(Format(-1234.5, "#,##0;[Red](#,##0)", &n), Local("(1,235)"));
+  EXPECT_TRUE(n.has_colour);
+  EXPECT_EQ(+n.colour, RGB(255, 0, 0));
+  EXPECT_EQ(Format(1234.5, "#,##0;[Red](#,##0)", &n), Local("1,235"));
+  EXPECT_FALSE(n.has_colour);
+  EXPECT_EQ(Format(0, "0.0;(0.0)"), Local("0.0")) << "zero takes the first section";
+  EXPECT_EQ(Format(-4, "[dk red]0"), "-4");
+}
+
+TEST_P(NumberFormats, ExponentsAndFractions) {
+  FormattedNumber n;
+  EXPECT_EQ(Format(0, "0.00E+00"), Local("0.00E+00"));
+  EXPECT_EQ(Format(12345, "0.00E00"), Local("1.23E04"));
+  EXPECT_EQ(Format(0.00012345, "0.00E+00"), Local("1.23E-04"));
+  EXPECT_EQ(Format(12345, "0.00e+000"), Local("1.23e+004"));
+  EXPECT_EQ(Format(1000, "10^00", &n), "10");
+  EXPECT_TRUE(n.has_superscript);
+  EXPECT_STREQ(n.superscript, "03");
+  EXPECT_EQ(Format(12345, "0.00x10^00", &n), Local("1.23x10"));
+  EXPECT_STREQ(n.superscript, "04");
+  EXPECT_EQ(Format(12345, "0.00E-00"), Local("1.23E-00")) << "the '-' ends the field";
+  EXPECT_EQ(Format(1.5, "# ?/?"), "3/2 ");
+  EXPECT_EQ(Format(2, "# ?/?"), "2 ");
+  EXPECT_EQ(Format(0.33, "?/?"), "1/3");  // the nearest fraction
+  EXPECT_EQ(Format(-1.5, "?/?"), "-3/2");
+  EXPECT_EQ(Format(0.123, "# ?" "?/??"), "8/65 ");
+}
+
+TEST_P(NumberFormats, TemplateValidity) {
+  struct Case {
+    const char* templ;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"[Blue", false}, {"[Purplish]0", false}, {"\\[Blue]0", true}, {"\\[Red]0", false},
+      {"0 days", false}, {"0 \\d\\a\\y\\s", true}, {"m/d/yy", true}, {"0.00 dd", false},
+      {"?/?", true},     {"0.?/?", false},      {"# ?", false},       {"0.00E-00", true},
+      {"General", true}, {"general", true},     {"h:mm AM/PM", true}, {"0%", true},
+  };
+  for (const Case& c : cases) {
+    NumberFormat f;
+    EXPECT_EQ(NumberFormatInit(&f, Local(c.templ).c_str(), 0, FALSE) != 0, c.valid) << c.templ;
+  }
+  NumberFormat f;
+  NumberFormatInit(&f, "hh:mm", kCategoryTime, FALSE);
+  EXPECT_EQ(f.positive.kind & (kSectionDate | kSectionTime), kSectionDate | kSectionTime);
+  NumberFormatInit(&f, "m/d/yy", kCategoryDate, FALSE);
+  EXPECT_EQ(f.positive.kind & (kSectionDate | kSectionTime), kSectionDate);
+  NumberFormatInit(&f, Local("0%%").c_str(), kCategoryPercent, FALSE);
+  EXPECT_EQ(+f.positive.scale, 10000.0);
+  std::string long_template(200, '0');
+  NumberFormatInit(&f, long_template.c_str(), kCategoryNumber, FALSE);
+  EXPECT_EQ(std::string(f.template_text), std::string(127, '0'));
+
+  struct Mask {
+    const char* templ;
+    const char* mask;
+  };
+  const Mask masks[] = {{"#,##0.00", "########"}, {"0.00E+00", "####E###"}, {"0.00x10^00", "####x10^##"},
+                        {"# ?/?", "# ###"},       {"$#,##0", "$#####"}};
+  for (const Mask& m : masks) EXPECT_STREQ(Parsed(m.templ).positive.mask, m.mask) << m.templ;
+}
+
+TEST_P(NumberFormats, BuiltInListInTheLocalSigns) {
+  HGLOBAL list = BuildDefaultNumberFormats();
+  ASSERT_EQ(HandleListCount(list), 35);
+  int index = FindNumberFormat(list, Local("#,##0.00").c_str());
+  ASSERT_EQ(index, 4);
+  NumberFormat f;
+  ASSERT_TRUE(NumberFormatListGet(list, index, &f));
+  EXPECT_TRUE(f.flags & kFormatBuiltIn);
+  FormattedNumber n;
+  FormatNumber(1234.5, &f, &n);
+  EXPECT_EQ(std::string(n.text), Local("1,234.50"));
+  EXPECT_EQ(FindNumberFormat(list, "general"), -1) << "the lookup is exact";
+  EXPECT_EQ(FindNumberFormat(list, "General"), 0);
+  EXPECT_FALSE(NumberFormatListGet(list, 35, &f));
+  // Kind 2 with two decimals and separators is a built-in already.
+  EXPECT_EQ(FindOrAddNumberFormatIn(&list, 2, 2, 0x10, nullptr, nullptr), 4);
+  int added = FindOrAddNumberFormatIn(&list, 4, 3, 0, nullptr, " kg");
+  EXPECT_EQ(added, 35);
+  NumberFormatListGet(list, added, &f);
+  EXPECT_EQ(std::string(f.template_text), Local("0.000E+00 kg"));
+  EXPECT_FALSE(f.flags & kFormatBuiltIn);
+  EXPECT_EQ(FindOrAddNumberFormatIn(&list, 4, 3, 0, nullptr, " kg"), added);
+  char name[32];
+  EXPECT_GT(NumberFormatCategoryName(7, name, sizeof name), 0);
+  EXPECT_STREQ(name, "Scientific");
+  EXPECT_EQ(NumberFormatCategoryName(8, name, sizeof name), 0);
+  EXPECT_STREQ(name, "");
+  HandleListFreeAll(&list);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, NumberFormats,
+                         ::testing::Values(std::make_pair('.', ','), std::make_pair(',', '.')));
+
+TEST(NumberFormatting, GeneralAndBadInput) {
+  Signs signs(',', '.');
+  FormattedNumber n;
+  FormatNumber(1234.5, nullptr, &n);
+  EXPECT_STREQ(n.text, "1234,5");
+  NumberFormat f;
+  NumberFormatInit(&f, "0.00", kCategoryNumber, FALSE);  // '.' is the thousands sign here
+  FormatNumber(3, &f, &n);
+  EXPECT_STREQ(n.text, "003");
+  NumberFormatInit(&f, "0", kCategoryNumber, FALSE);
+  EXPECT_EQ(FormatNumber(1e80, &f, &n), 0);
+  EXPECT_EQ(std::string(n.text), std::string(127, '#'));
+  EXPECT_EQ(FormatNumber(NAN, &f, &n), 0);
+  EXPECT_EQ(FormatNumber(-INFINITY, &f, &n), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NumberFormatting, AnInvalidTemplateIsRefusedWithItsMessage) {
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  HGLOBAL list = HGLOBAL();
+  ASSERT_EQ(AddNumberFormat(&list, "0.00", kCategoryNumber, FALSE), 0);
+  EXPECT_EQ(AddNumberFormat(&list, "[Purplish]0", kCategoryNumber, FALSE), -1);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Number format template not valid.");
+  EXPECT_EQ(boxes.Boxes()[0].style, UINT(MB_ICONEXCLAMATION));
+  EXPECT_EQ(HandleListCount(list), 1);
+  HandleListFreeAll(&list);
+}
+
+}  // namespace
