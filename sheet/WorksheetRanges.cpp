@@ -4,22 +4,10 @@
 #include <cstring>
 
 #include "shell/Messages.h"
+#include "sheet/AbortPoll.h"
 #include "sheet/CellStore.h"
 
 namespace {
-
-// Polls for abort every 1000 cells.
-class AbortPoll {
- public:
-  bool Aborted() {
-    if (++cells_ < 1000) return false;
-    cells_ = 0;
-    return CheckUserAbort() != 0;
-  }
-
- private:
-  int cells_ = 0;
-};
 
 // Calls f(table, row, column) over a resolved range, stopping when f answers false.
 template <class F>
