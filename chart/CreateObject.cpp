@@ -87,6 +87,7 @@ bool FillKindData(ChartDoc* doc, int kind, HGLOBAL data) {
   const AppOptions* options = g_appOptions;
   if (options) ApplyElementDefaults(doc, *options, ElementOfKind(kind), attrs);
   if (kind == OBJ_AXIS) InitAxis(doc, options, reinterpret_cast<AxisRecord*>(bytes.get()));
+  if (kind == OBJ_GROUP && doc) reinterpret_cast<GroupRecord*>(bytes.get())->document = doc->id;
   if (kind == OBJ_CURVE) {
     auto* curve = reinterpret_cast<CurveRecord*>(bytes.get());
     curve->roles[0] = NewCurveArray();

@@ -50,7 +50,8 @@ struct AppOptions {
   int16_t axisTitleDistance;  // points
 };
 
-// The options of the running program; null before LoadSettings.
+// The options of the running program, which start-up takes from
+// LoadSettings; null until then (objects are then made without defaults).
 extern AppOptions* g_appOptions;
 
 // A new locked block with the defaults, overlaid with the settings file; null
