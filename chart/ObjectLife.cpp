@@ -79,8 +79,12 @@ bool CloneOwnedParts(ChartDoc* doc, int kind, HGLOBAL data) {
         HGLOBAL member = HandleListItem(node);
         if (!member) break;
         HGLOBAL copy = PageObjClone(doc, member, PageObjGetPage(member), PageObjGetLayer(member), 0);
-        if (!copy || !HandleListAppend(&list, copy)) {
+        if (copy && !HandleListAppend(&list, copy)) {
+          NoMemoryMessage();
           PageObjFree(copy);
+          copy = HGLOBAL();
+        }
+        if (!copy) {
           g->members = list.Word();
           return false;
         }

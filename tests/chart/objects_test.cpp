@@ -10,7 +10,9 @@
 #include "gfx/FillStylePool.h"
 #include "shell/AppOptions.h"
 #include "shell/HandleList.h"
+#include "win/base/Faults.h"
 #include "win/kernel.h"
+#include "win/user/MessageBox.h"
 
 namespace {
 
@@ -372,4 +374,58 @@ TEST(PageObjects, CreationTakesTheElementDefaultsOfItsKind) {
   }
   PageObjFree(curve);
   PageObjFree(axis);
+}
+
+// Every allocation of creating and cloning in turn fails: the call answers 0
+// after "Insufficient memory", nothing is left over and the original stands.
+TEST(PageObjects, OutOfMemoryLeavesNothingBehind) {
+  Doc d;
+  HGLOBAL text = CreatePageObject(d.doc, OBJ_TEXT, 0, 0, 0);
+  {
+    DataLock<TextRecord> t(PageObjGetData(text));
+    t->textData.text = BlockWith("Hello").Word();
+    t->textData.runs = BlockWith("runs").Word();
+  }
+  HGLOBAL group = CreatePageObject(d.doc, OBJ_GROUP, 0, 0, 0);
+  {
+    DataLock<GroupRecord> g(PageObjGetData(group));
+    HGLOBAL members;
+    HandleListAppend(&members, CreatePageObject(d.doc, OBJ_FRAME, 0, 0, 0));
+    HandleListAppend(&members, CreatePageObject(d.doc, OBJ_ARC, 0, 0, 0));
+    g->members = members.Word();
+  }
+  for (HGLOBAL original : {text, group}) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(nth);
+      size_t before = win::GlobalBlockCount();
+      win::test::MessageBoxRecorder boxes;
+      boxes.OnUnscripted([](const win::test::RecordedBox&, const std::string&) { return IDOK; });
+      win::faults::FailNth(win::faults::Kind::Global, nth);
+      HGLOBAL copy = PageObjClone(d.doc, original, 0, 0, 1);
+      win::faults::Reset();
+      if (copy) {
+        PageObjFree(copy);
+        EXPECT_EQ(win::GlobalBlockCount(), before);
+        break;
+      }
+      EXPECT_EQ(win::GlobalBlockCount(), before);
+      ASSERT_FALSE(boxes.Boxes().empty());
+      EXPECT_EQ(boxes.Boxes()[0].text, "Insufficient memory");
+    }
+  }
+  EXPECT_STREQ(DataLock<char>(HGLOBAL(DataLock<TextRecord>(PageObjGetData(text))->textData.text)).get(), "Hello");
+  PageObjFree(text);
+  PageObjFree(group);
+
+  for (int nth = 1; nth <= 2; ++nth) {
+    size_t before = win::GlobalBlockCount();
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    win::faults::FailNth(win::faults::Kind::Global, nth);
+    EXPECT_FALSE(DocNewObject(d.doc, OBJ_CURVE, 0, 0, 0));
+    win::faults::Reset();
+    EXPECT_EQ(win::GlobalBlockCount(), before);
+    EXPECT_EQ(DocObjectTotal(d.doc), 0);
+    EXPECT_EQ(LiveCurveArrays(), 0u);
+  }
 }
