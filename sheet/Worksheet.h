@@ -121,9 +121,10 @@ bool WorksheetSetText(Worksheet* ws, int table, int32_t row, int column, const c
 bool WorksheetSetOverlayNumber(Worksheet* ws, int table, int32_t row, int column, double value);
 bool WorksheetSetOverlayText(Worksheet* ws, int table, int32_t row, int column, const char* text);
 
-// Overlay number, else plain number; otherwise 0.0 and false.
+// The overlay number, else the plain number; otherwise 0.0 and false.
 bool WorksheetGetNumber(const Worksheet* ws, int table, int32_t row, int column, double* out);
-// The display text, cut to n - 1 characters and terminated (n is the buffer size).
+// The display text: at most n characters and a NUL, so the buffer holds n + 1
+// bytes. True with an empty text for an existing empty cell.
 bool WorksheetGetText(const Worksheet* ws, int table, int32_t row, int column, char* buffer, size_t n);
 // Length of the display text; -1 when the cell does not exist.
 int WorksheetGetTextLength(const Worksheet* ws, int table, int32_t row, int column);
