@@ -93,7 +93,11 @@ bool WorksheetDelete(Worksheet* ws) {
 
 bool WorksheetFreeContents(Worksheet* ws) {
   if (!ws) return false;
-  for (int i = 0; i < ws->table_count; ++i) FreeArrays(ws->tables[i]);
+  // The heap stays, so the cells' texts and overlay items go back to it.
+  for (int i = 0; i < ws->table_count; ++i) {
+    ClearTableItems(ws, i);
+    FreeArrays(ws->tables[i]);
+  }
   ws->table_count = 0;
   HandleListFreeAll(&ws->variables);
   for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {

@@ -375,7 +375,7 @@ TEST(CellStore, DefaultWorksheetHoldsTheSample) {
   WorksheetDelete(ws);
 }
 
-TEST(CellStore, DeletingATableFreesItsItems) {
+TEST(CellStore, DeletingTablesAndContentsFreesTheirItems) {
   Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 2);
   const UINT free_space = SubHeapFreeSpace(ws->sub_heap);
   ASSERT_TRUE(WorksheetSetText(ws, 1, 3, 3, "gone with the table"));
@@ -387,6 +387,14 @@ TEST(CellStore, DeletingATableFreesItsItems) {
   EXPECT_FALSE(WorksheetDeleteTable(ws, 1));
   EXPECT_TRUE(WorksheetClearAllCells(ws));
   EXPECT_EQ(ws->tables[0].rows, 0);
+  // Emptied for a new read, the worksheet keeps its heap and gets it back whole.
+  ASSERT_TRUE(WorksheetSetText(ws, 0, 2, 2, "read before"));
+  ASSERT_TRUE(WorksheetSetOverlayText(ws, 0, 2, 3, "typed over"));
+  const size_t blocks = win::GlobalBlockCount();
+  EXPECT_TRUE(WorksheetFreeContents(ws));
+  EXPECT_EQ(WorksheetTableCount(ws), 0);
+  EXPECT_EQ(SubHeapFreeSpace(ws->sub_heap), free_space);
+  EXPECT_EQ(win::GlobalBlockCount(), blocks - 3) << "the table's three arrays";
   WorksheetDelete(ws);
 }
 
