@@ -97,11 +97,8 @@ void DocDeleteContents(ChartDoc* doc) {
   doc->worksheetCount = 0;
   FreePictureList(&doc->pictures);
   HandleListFreeAll(&doc->fonts);
+  HandleListFreeAll(&doc->numberFormats);
   HandleListFreeAll(&doc->windowRecords);
-  if (doc->numberFormats) {
-    GlobalFree(doc->numberFormats);
-    doc->numberFormats = HGLOBAL();
-  }
   LineStylePoolClear(doc->lineStyles.get());
   FillStylePoolClear(doc->fillStyles.get());
   HandleListFreeAll(&doc->gradientRamps);
