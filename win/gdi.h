@@ -6,7 +6,6 @@
 #include "win/base.h"
 #include "win/gdi/Defs.h"
 
-using FARPROC = void (*)();
 using LINEDDAPROC = void (*)(int x, int y, LPARAM data);
 using FONTENUMPROC = int (*)(const LOGFONT* lf, const TEXTMETRIC* tm, int font_type, LPARAM data);
 using ABORTPROC = BOOL (*)(HDC hdc, int code);

@@ -136,6 +136,14 @@ TEST_F(GdiTest, ClipRegionsLimitDrawing) {
   DeleteObject(empty);
   DeleteObject(a);
   DeleteObject(b);
+  // A far too large ellipse is cut to the coordinate space, not walked row by row.
+  HRGN huge = CreateEllipticRgn(-2000000000, -2000000000, 2000000000, 2000000000);
+  ASSERT_TRUE(huge);
+  EXPECT_TRUE(PtInRegion(huge, 0, 0));
+  EXPECT_NE(GetRgnBox(huge, &box), ERROR);
+  EXPECT_GE(box.left, -32768);
+  EXPECT_LE(box.bottom, 32768);
+  DeleteObject(huge);
 }
 
 TEST_F(GdiTest, RegionCreationFailsWhenInjected) {

@@ -122,9 +122,14 @@ bool ResolveFace(const LOGFONT& lf, FaceInfo* out) {
 std::string WindowsFaceName(const LOGFONT& lf, const FaceInfo& face) {
   char name[LF_FACESIZE + 1] = {};
   std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
-  for (const Alias& a : kAliases)
-    if (strcasecmp(name, a.windows) == 0 && face.family == a.family) return a.windows;
-  if (lf.lfCharSet == SYMBOL_CHARSET && face.family == "DejaVu Sans" && name[0] == 0) return "Symbol";
+  // A name the configuration knows answers as asked for.
+  static const char* const kKnown[] = {"Arial",  "Times New Roman", "Courier New", "Symbol",  "Helvetica",
+                                       "Times",  "Courier",         "System",      "MS Sans Serif", "MS Serif"};
+  for (const char* k : kKnown)
+    if (strcasecmp(name, k) == 0) return k;
+  if (strcasecmp(name, face.family.c_str()) == 0) return face.family;
+  if (name[0] == 0 && lf.lfCharSet == SYMBOL_CHARSET) return "Symbol";
+  // Otherwise the face it fell back to, by its platform name where it has one.
   for (const Alias& a : kAliases)
     if (face.family == a.family && std::strcmp(a.windows, "Symbol") != 0) return a.windows;
   return face.family;

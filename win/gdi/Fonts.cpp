@@ -21,7 +21,9 @@ int Scale(long units, int em, int upem) {
   return static_cast<int>(std::lround(static_cast<double>(units) * em / upem));
 }
 
-using Key = std::tuple<std::string, int, int, int, long, bool, bool, bool>;
+// Face, index, em, width, angle, synthetic bold and italic, symbol, and the
+// LOGFONT fields the metrics answer (weight, italic, underline, strike-out, pitch).
+using Key = std::tuple<std::string, int, int, int, long, bool, bool, bool, int, int>;
 
 struct Cache {
   std::list<std::pair<Key, std::shared_ptr<FontInstance>>> items;  // most recent first
@@ -52,7 +54,10 @@ std::shared_ptr<FontInstance> FontInstance::Get(const LOGFONT& lf, int em, int w
   bool bold = lf.lfWeight >= 600, italic = lf.lfItalic != 0;
   bool symbol = lf.lfCharSet == SYMBOL_CHARSET;
   long angle_key = std::lround(angle * 1e6);
-  Key key{info.path, info.index, em, width, angle_key, bold && !info.bold, italic && !info.italic, symbol};
+  int shown = lf.lfWeight | (lf.lfItalic ? 1 << 16 : 0) | (lf.lfUnderline ? 1 << 17 : 0) |
+              (lf.lfStrikeOut ? 1 << 18 : 0);
+  Key key{info.path, info.index, em,     width, angle_key, bold && !info.bold, italic && !info.italic, symbol,
+          shown,     lf.lfPitchAndFamily};
   Cache& cache = Instances();
   for (auto it = cache.items.begin(); it != cache.items.end(); ++it)
     if (it->first == key) {

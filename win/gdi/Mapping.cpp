@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "win/gdi/Region.h"
+#include "win/kernel.h"
 
 namespace win::gdi {
 
@@ -18,14 +19,10 @@ int64_t MulDivRound64(int64_t a, int64_t b, int64_t c) {
   return static_cast<int64_t>(negative ? -q : q);
 }
 
-int MulDivRound(int a, int b, int c) {
-  int64_t r = MulDivRound64(a, b, c);
-  if (r > INT_MAX || r < INT_MIN) return -1;
-  return static_cast<int>(r);
-}
+int MulDivRound(int a, int b, int c) { return MulDiv(a, b, c); }
 
 namespace {
-int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(1 << 30), 1 << 30)); }
+int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(1 << 29), 1 << 29)); }
 }  // namespace
 
 POINT ToDevice(const DcState& s, int x, int y) {

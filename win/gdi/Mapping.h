@@ -7,7 +7,8 @@
 
 namespace win::gdi {
 
-// a * b / c rounded half away from zero; -1 for a zero divisor.
+// a * b / c rounded half away from zero; -1 for a zero divisor. The 32-bit
+// form is the kernel's MulDiv; the wide one serves coordinates far apart.
 int MulDivRound(int a, int b, int c);
 int64_t MulDivRound64(int64_t a, int64_t b, int64_t c);
 

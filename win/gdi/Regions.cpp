@@ -34,6 +34,9 @@ bool SetHrgn(HRGN rgn, const Region& region) {
 
 namespace {
 constexpr RECT kEverything{-(1 << 29), -(1 << 29), 1 << 29, 1 << 29};
+// Shapes made of spans are cut to the 16-bit coordinate space: a region
+// beyond it cannot be used, and its rows would cost without end.
+constexpr RECT kShapeLimit{-32768, -32768, 32768, 32768};
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
@@ -46,7 +49,7 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-  return MakeHrgn(Region::FromSpans(EllipseSpans(NormalRect(RECT{left, top, right, bottom}), kEverything)));
+  return MakeHrgn(Region::FromSpans(EllipseSpans(NormalRect(RECT{left, top, right, bottom}), kShapeLimit)));
 }
 
 HRGN CreateEllipticRgnIndirect(const RECT* rect) {
@@ -58,7 +61,7 @@ HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polygons, 
   if (!points || !counts || polygons < 1) return HRGN();
   for (int k = 0; k < polygons; ++k)
     if (counts[k] < 2) return HRGN();
-  return MakeHrgn(Region::FromSpans(PolygonSpans(points, counts, polygons, fill_mode, kEverything)));
+  return MakeHrgn(Region::FromSpans(PolygonSpans(points, counts, polygons, fill_mode, kShapeLimit)));
 }
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int fill_mode) {
@@ -66,7 +69,7 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fill_mode) {
 }
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height) {
-  return MakeHrgn(Region::FromSpans(RoundRectSpans(NormalRect(RECT{left, top, right, bottom}), width, height, kEverything)));
+  return MakeHrgn(Region::FromSpans(RoundRectSpans(NormalRect(RECT{left, top, right, bottom}), width, height, kShapeLimit)));
 }
 
 int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
@@ -262,12 +265,15 @@ BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height) {
   RegionObject* r = FindRegion(rgn);
   if (!dc || !r || !FindBrush(brush) || width < 1 || height < 1) return FALSE;
   if (Record(*dc, "FrameRgn", {rgn.value, brush.value, width, height})) return TRUE;
+  // The frame is what eroding the region by the frame's size takes away.
   Region inner = r->region;
-  for (auto [dx, dy] : {std::pair{width, 0}, {-width, 0}, {0, height}, {0, -height}}) {
+  auto erode = [&](int dx, int dy) {
     Region moved = r->region;
     moved.Offset(dx, dy);
     inner.Intersect(moved);
-  }
+  };
+  for (int k = 1; k <= std::min(width, 4096); ++k) erode(k, 0), erode(-k, 0);
+  for (int k = 1; k <= std::min(height, 4096); ++k) erode(0, k), erode(0, -k);
   Region frame = r->region;
   frame.Subtract(inner);
   Painter p(*dc);

@@ -74,8 +74,8 @@ namespace {
 
 // Horizontal extent of row y inside the ellipse of `box`: false when none.
 bool EllipseRow(const RECT& box, int y, int* x0, int* x1) {
-  double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-  double a = (box.right - box.left) / 2.0, b = (box.bottom - box.top) / 2.0;
+  double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
+  double a = (double(box.right) - box.left) / 2.0, b = (double(box.bottom) - box.top) / 2.0;
   if (a <= 0 || b <= 0) return false;
   double dy = (y + 0.5 - cy) / b;
   if (dy * dy > 1) return false;
@@ -101,7 +101,7 @@ std::vector<Span> EllipseSpans(const RECT& box, const RECT& clip) {
 }
 
 void SweepAngles(const RECT& box, POINT start, POINT end, double* a0, double* a1) {
-  double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+  double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
   *a0 = std::atan2(-(start.y - cy), start.x - cx);
   *a1 = std::atan2(-(end.y - cy), end.x - cx);
 }
@@ -111,8 +111,8 @@ std::vector<Span> SectorSpans(const RECT& box, POINT start, POINT end, int kind,
   SweepAngles(box, start, end, &a0, &a1);
   double sweep = a1 - a0;
   while (sweep <= 0) sweep += 2 * M_PI;
-  double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-  double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
+  double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
+  double rx = (double(box.right) - box.left) / 2.0, ry = (double(box.bottom) - box.top) / 2.0;
   // Chord: the side of the line from the start to the end point of the arc
   // that the arc is on.
   double sx = cx + rx * std::cos(a0), sy = cy - ry * std::sin(a0);
@@ -148,8 +148,9 @@ std::vector<Span> SectorSpans(const RECT& box, POINT start, POINT end, int kind,
 
 std::vector<Span> RoundRectSpans(const RECT& box, int cw, int ch, const RECT& clip) {
   std::vector<Span> out;
-  int w = box.right - box.left, h = box.bottom - box.top;
-  cw = std::min(std::abs(cw), w), ch = std::min(std::abs(ch), h);
+  int64_t w = int64_t{box.right} - box.left, h = int64_t{box.bottom} - box.top;
+  cw = static_cast<int>(std::min<int64_t>(std::abs(int64_t{cw}), w));
+  ch = static_cast<int>(std::min<int64_t>(std::abs(int64_t{ch}), h));
   RECT corner{box.left, box.top, box.left + cw, box.top + ch};
   int y0 = std::max(box.top, clip.top), y1 = std::min(box.bottom, clip.bottom);
   for (int y = y0; y < y1; ++y) {
