@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "chart/ChartDoc.h"
 #include "shell/HandleList.h"
 #include "shell/IntlSettings.h"
 #include "shell/Messages.h"
@@ -330,4 +331,10 @@ int FindOrAddNumberFormatIn(HGLOBAL* list, int kind, int decimals, int flags, co
   int index = FindNumberFormat(*list, text.c_str());
   if (index >= 0) return index;
   return AddNumberFormat(list, text.c_str(), category, FALSE);
+}
+
+int FindOrAddNumberFormat(ChartDoc* doc, int kind, int decimals, int flags, const char* prefix, const char* suffix) {
+  if (!doc) return -1;
+  if (!doc->numberFormats) doc->numberFormats = BuildDefaultNumberFormats();
+  return FindOrAddNumberFormatIn(&doc->numberFormats, kind, decimals, flags, prefix, suffix);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "chart/ChartDoc.h"
 #include "shell/HandleList.h"
 #include "shell/IntlSettings.h"
 #include "sheet/FormatNumber.h"
@@ -170,6 +171,10 @@ TEST_P(NumberFormats, BuiltInListInTheLocalSigns) {
   EXPECT_EQ(std::string(f.template_text), Local("0.000E+00 kg"));
   EXPECT_FALSE(f.flags & kFormatBuiltIn);
   EXPECT_EQ(FindOrAddNumberFormatIn(&list, 4, 3, 0, nullptr, " kg"), added);
+  ChartDoc doc;
+  EXPECT_EQ(FindOrAddNumberFormat(&doc, 1, 0, 0, nullptr, nullptr), 1) << "\"0\" after the built-in General";
+  EXPECT_EQ(FindOrAddNumberFormat(&doc, 9, 0, 0, "x", "y"), 0) << "any other kind is General";
+  EXPECT_EQ(HandleListCount(doc.numberFormats), 35);
   char name[32];
   EXPECT_GT(NumberFormatCategoryName(7, name, sizeof name), 0);
   EXPECT_STREQ(name, "Scientific");
