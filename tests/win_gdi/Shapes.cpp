@@ -72,6 +72,25 @@ TEST_F(GdiTest, PieSweepsCounterClockwise) {
   EXPECT_EQ(GetPixel(dc, 10, 10), kWhite);
   EXPECT_EQ(GetPixel(dc, 30, 30), kWhite);
   EXPECT_EQ(GetPixel(dc, 10, 30), kWhite);
+  // The chord keeps the part beyond the line from start to end point.
+  RECT all{0, 0, kW, kH};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  Chord(dc, 0, 0, 40, 40, 40, 20, 20, 0);
+  EXPECT_EQ(GetPixel(dc, 33, 7), kBlack);
+  EXPECT_EQ(GetPixel(dc, 25, 10), kWhite);
+  EXPECT_EQ(GetPixel(dc, 10, 30), kWhite);
+  // An arc draws its outline in the sweep only, never the interior.
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  Arc(dc, 0, 0, 40, 40, 40, 20, 20, 0);
+  int top_right = 0, rest = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x)
+      if (GetPixel(dc, x, y) == kBlack) (x >= 19 && y <= 20 ? top_right : rest)++;
+  EXPECT_GT(top_right, 25);
+  EXPECT_EQ(rest, 0);
+  EXPECT_EQ(GetPixel(dc, 30, 10), kWhite);
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
 }
 
 TEST_F(GdiTest, AnisotropicTwipsMapping) {

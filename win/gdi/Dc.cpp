@@ -74,9 +74,8 @@ bool AttachBitmap(Dc& dc, HBITMAP h) {
   if (old && !old->stock) --old->in_dc;
   if (!bm->stock) ++bm->in_dc;
   dc.s.bitmap = h;
+  // The DC keeps answering its reference device's capabilities.
   dc.surface = &bm->surface;
-  dc.caps.horzres = bm->surface.width;
-  dc.caps.vertres = bm->surface.height;
   UpdateEffective(dc);
   return true;
 }
