@@ -3,6 +3,7 @@
 #include <new>
 
 #include "chart/Registry.h"
+#include "win/classlib/Exceptions.h"
 
 namespace {
 IdRegistry<CurvePtrArray>& Arrays() {
@@ -38,6 +39,8 @@ uint32_t CloneCurveArray(uint32_t id) {
       copy->items.push_back(std::move(c));
     }
   } catch (const std::bad_alloc&) {
+    return 0;
+  } catch (const CMemoryException&) {
     return 0;
   }
   return Arrays().Add(copy.release());

@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
-class CurveArrayItem {
+#include "win/classlib/Object.h"
+
+class CurveArrayItem : public CObject {
  public:
-  virtual ~CurveArrayItem() = default;
+  ~CurveArrayItem() override = default;
   // A deep copy, for cloning the curve that owns it; null when out of memory.
   virtual std::unique_ptr<CurveArrayItem> Clone() const = 0;
   // A worksheet was deleted: references to numbers above `number`

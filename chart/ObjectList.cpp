@@ -1,27 +1,30 @@
 #include "chart/ObjectList.h"
 
 #include <algorithm>
-#include <new>
 
 #include "chart/ChartDoc.h"
 #include "chart/PageObject.h"
 #include "shell/Messages.h"
+#include "win/classlib/Exceptions.h"
+
+IMPLEMENT_DYNAMIC(CPageObjEntry, CObject)
+IMPLEMENT_DYNAMIC(CPageObjList, CPtrArray)
 
 CPageObjEntry::~CPageObjEntry() { PageObjFree(object); }
 
 CPageObjList::~CPageObjList() { DeleteAll(); }
 
 int CPageObjList::IndexOfEntry(const CPageObjEntry* entry) const {
-  auto it = std::find(entries_.begin(), entries_.end(), entry);
-  return it == entries_.end() ? -1 : static_cast<int>(it - entries_.begin());
+  for (int i = 0; i < Count(); ++i)
+    if (GetAt(i) == entry) return i;
+  return -1;
 }
 
 bool CPageObjList::Insert(int index, CPageObjEntry* entry) {
-  if (index < 0) index = 0;
-  if (index > Count()) index = Count();
+  index = std::clamp(index, 0, Count());
   try {
-    entries_.insert(entries_.begin() + index, entry);
-  } catch (const std::bad_alloc&) {
+    InsertAt(index, entry);
+  } catch (const CMemoryException&) {
     return false;
   }
   return true;
@@ -29,32 +32,44 @@ bool CPageObjList::Insert(int index, CPageObjEntry* entry) {
 
 CPageObjEntry* CPageObjList::Take(int index) {
   CPageObjEntry* e = At(index);
-  if (index >= 0 && index < Count()) entries_.erase(entries_.begin() + index);
+  RemoveAt(index);
   return e;
 }
 
 bool CPageObjList::Move(int from, int to) {
   if (from < 0 || from >= Count() || to < 0 || to >= Count()) return false;
-  CPageObjEntry* e = entries_[from];
-  if (from < to)
-    std::move(entries_.begin() + from + 1, entries_.begin() + to + 1, entries_.begin() + from);
-  else
-    std::move_backward(entries_.begin() + to, entries_.begin() + from, entries_.begin() + from + 1);
-  entries_[to] = e;
+  CPageObjEntry* e = At(from);
+  RemoveAt(from);
+  InsertAt(to, e);  // the slot just freed: no growth, nothing thrown
   return true;
 }
 
 void CPageObjList::DeleteAll() {
-  // Emptied first so that nothing freed below finds a half-destroyed list.
-  std::vector<CPageObjEntry*> gone;
-  gone.swap(entries_);
-  for (CPageObjEntry* e : gone) delete e;
+  // Emptied entry by entry from the end, so that nothing freed below finds a
+  // half-destroyed list.
+  while (Count() > 0) {
+    CPageObjEntry* e = At(Count() - 1);
+    RemoveAt(Count() - 1);
+    delete e;
+  }
+}
+
+int PtrArrayAppend(void* pointer, CPtrArray* array) {
+  if (!array) return -1;
+  try {
+    return array->Add(pointer);
+  } catch (const CMemoryException&) {
+    NoMemoryMessage();
+    return -1;
+  }
 }
 
 int ObjArrayInsert(int index, HGLOBAL object, CPageObjList* list) {
   if (!list) return 0;
-  CPageObjEntry* entry = new (std::nothrow) CPageObjEntry(object);
-  if (!entry) {
+  CPageObjEntry* entry = nullptr;
+  try {
+    entry = new CPageObjEntry(object);
+  } catch (const CMemoryException&) {
     NoMemoryMessage();
     return 0;
   }

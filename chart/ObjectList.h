@@ -5,45 +5,44 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include "win/base.h"
+#include "win/classlib/PtrArray.h"
 
 class ChartDoc;
 
 // One slot of the list; destroying it frees its page object.
-class CPageObjEntry {
+class CPageObjEntry : public CObject {
+  DECLARE_DYNAMIC(CPageObjEntry)
+
  public:
   explicit CPageObjEntry(HGLOBAL object) : object(object) {}
-  virtual ~CPageObjEntry();
+  ~CPageObjEntry() override;
   CPageObjEntry(const CPageObjEntry&) = delete;
   CPageObjEntry& operator=(const CPageObjEntry&) = delete;
 
   HGLOBAL object;
 };
 
-class CPageObjList {
+// A pointer array of entries that owns them.
+class CPageObjList : public CPtrArray {
+  DECLARE_DYNAMIC(CPageObjList)
+
  public:
   CPageObjList() = default;
-  virtual ~CPageObjList();
+  ~CPageObjList() override;
   CPageObjList(const CPageObjList&) = delete;
   CPageObjList& operator=(const CPageObjList&) = delete;
 
-  int Count() const { return static_cast<int>(entries_.size()); }
-  CPageObjEntry* At(int index) const {
-    return index >= 0 && index < Count() ? entries_[index] : nullptr;
-  }
+  int Count() const { return GetSize(); }
+  CPageObjEntry* At(int index) const { return static_cast<CPageObjEntry*>(GetAt(index)); }
   // Index of the entry (not its object); -1 when absent.
   int IndexOfEntry(const CPageObjEntry* entry) const;
-  // Raw slot access for the object tree, which writes an order back.
-  void SetAt(int index, CPageObjEntry* entry) { entries_[index] = entry; }
+  // Inserts at the index (clamped to the array); false when out of memory.
   bool Insert(int index, CPageObjEntry* entry);
+  // Removes the slot and hands its entry over.
   CPageObjEntry* Take(int index);
   bool Move(int from, int to);
   void DeleteAll();
-
- private:
-  std::vector<CPageObjEntry*> entries_;
 };
 
 // ---- List primitives ---------------------------------------------------------------
@@ -53,6 +52,9 @@ HGLOBAL ObjArrayGet(int index, const CPageObjList* list);
 void ObjArrayDelete(int index, CPageObjList* list);
 void ObjArrayDeleteAll(CPageObjList* list);
 int ObjArrayMove(ChartDoc* doc, int from, int to);
+// Appends to any class-library pointer array; the new index, or -1 after
+// "Insufficient memory".
+int PtrArrayAppend(void* pointer, CPtrArray* array);
 
 int EntryGetKind(const CPageObjEntry* entry);
 int EntryGetPage(const CPageObjEntry* entry);

@@ -1,11 +1,14 @@
 #include "chart/ObjectTree.h"
 
-#include <new>
 
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "shell/Messages.h"
+#include "win/classlib/Exceptions.h"
+
+IMPLEMENT_DYNAMIC(ObjectTreeNode, CObject)
+IMPLEMENT_DYNAMIC(CObjectTree, CObject)
 
 ObjectTreeNode::~ObjectTreeNode() {
   // The sibling chain can be as long as the page; walk it instead of recursing.
@@ -22,9 +25,12 @@ ObjectTreeNode::~ObjectTreeNode() {
 namespace {
 
 ObjectTreeNode* NewNode(CPageObjEntry* entry) {
-  ObjectTreeNode* n = new (std::nothrow) ObjectTreeNode(entry);
-  if (!n) NoMemoryMessage();
-  return n;
+  try {
+    return new ObjectTreeNode(entry);
+  } catch (const CMemoryException&) {
+    NoMemoryMessage();
+    return nullptr;
+  }
 }
 
 ObjectTreeNode* ParentOf(ObjectTreeNode* node) {

@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "win/base.h"
+#include "win/classlib/Object.h"
+
 class ChartDoc;
 class CPageObjEntry;
 
-#include "win/base.h"
+class ObjectTreeNode : public CObject {
+  DECLARE_DYNAMIC(ObjectTreeNode)
 
-struct ObjectTreeNode {
+ public:
   CPageObjEntry* entry = nullptr;  // null for the root
   ObjectTreeNode* prev = nullptr;
   ObjectTreeNode* next = nullptr;
@@ -23,15 +27,17 @@ struct ObjectTreeNode {
   ObjectTreeNode() = default;
   explicit ObjectTreeNode(CPageObjEntry* e) : entry(e) {}
   // Deletes the first child and the next sibling with everything below them.
-  virtual ~ObjectTreeNode();
+  ~ObjectTreeNode() override;
   ObjectTreeNode(const ObjectTreeNode&) = delete;
   ObjectTreeNode& operator=(const ObjectTreeNode&) = delete;
 };
 
-class CObjectTree {
+class CObjectTree : public CObject {
+  DECLARE_DYNAMIC(CObjectTree)
+
  public:
   CObjectTree() = default;
-  virtual ~CObjectTree() = default;
+  ~CObjectTree() override = default;
   CObjectTree(const CObjectTree&) = delete;
   CObjectTree& operator=(const CObjectTree&) = delete;
 

@@ -417,15 +417,21 @@ TEST(PageObjects, OutOfMemoryLeavesNothingBehind) {
   PageObjFree(text);
   PageObjFree(group);
 
-  for (int nth = 1; nth <= 2; ++nth) {
+  // Both blocks of a curve, then its list entry.
+  struct Fault {
+    win::faults::Kind kind;
+    int nth;
+  } faults[] = {{win::faults::Kind::Global, 1}, {win::faults::Kind::Global, 2}, {win::faults::Kind::New, 1}};
+  for (const Fault& f : faults) {
     size_t before = win::GlobalBlockCount();
     win::test::MessageBoxRecorder boxes;
     boxes.Answer(IDOK);
-    win::faults::FailNth(win::faults::Kind::Global, nth);
+    win::faults::FailNth(f.kind, f.nth);
     EXPECT_FALSE(DocNewObject(d.doc, OBJ_CURVE, 0, 0, 0));
     win::faults::Reset();
     EXPECT_EQ(win::GlobalBlockCount(), before);
     EXPECT_EQ(DocObjectTotal(d.doc), 0);
     EXPECT_EQ(LiveCurveArrays(), 0u);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
   }
 }
