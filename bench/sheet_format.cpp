@@ -1,8 +1,10 @@
 // Formatting numbers through templates, and reading typed dates.
 #include <benchmark/benchmark.h>
 
+#include "sheet/CellFormat.h"
 #include "sheet/Dates.h"
 #include "sheet/FormatNumber.h"
+#include "sheet/Worksheet.h"
 
 namespace {
 
@@ -41,5 +43,32 @@ void BM_ParseDateTime(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_ParseDateTime)->Unit(benchmark::kMillisecond);
+
+// A thousand blocks of one to three cells, each with its own format, then a
+// format over the whole table that reaches every record.
+void BM_ApplyBlockFormats(benchmark::State& state) {
+  for (auto _ : state) {
+    Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+    for (int i = 0; i < 1000; ++i)
+      ApplyCellFormat(ws, 0, i * 2, 1 + i % 3, i % 7, 1, i % 50, i % 2 ? kPropNumberFormat : kPropFont);
+    ApplyTableFormat(ws, 0, 1, 2, kPropAlignment);
+    benchmark::DoNotOptimize(CellStyleCount(ws));
+    WorksheetDelete(ws);
+  }
+}
+BENCHMARK(BM_ApplyBlockFormats)->Unit(benchmark::kMillisecond);
+
+// The per-cell lookup a painter makes, with a thousand cell records.
+void BM_CellFormatLookup(benchmark::State& state) {
+  Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+  for (int i = 0; i < 1000; ++i) ApplyCellFormat(ws, 0, i * 2, 1, i % 7, 1, i % 50, kPropNumberFormat);
+  int out = 0;
+  for (auto _ : state)
+    for (int r = 0; r < 40; ++r)
+      for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(GetCellFormat(ws, 0, r * 50, c, kPropNumberFormat, &out));
+  state.SetItemsProcessed(state.iterations() * 400);
+  WorksheetDelete(ws);
+}
+BENCHMARK(BM_CellFormatLookup)->Unit(benchmark::kMillisecond);
 
 }  // namespace
