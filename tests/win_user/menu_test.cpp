@@ -1,0 +1,117 @@
+#include "Fixture.h"
+
+using namespace fixture;
+using namespace win::test;
+
+namespace {
+
+// The popup item is only there once the menu loop runs, so its click is a
+// step the loop feeds itself.
+void ScriptClickPopupItem(int position) {
+  ScriptStep([=] {
+    POINT p = PopupItemCentre(position);
+    win::user::InjectMouseMove(p.x, p.y);
+    win::user::InjectButton(win::user::Button::Left, true, p.x, p.y);
+    win::user::InjectButton(win::user::Button::Left, false, p.x, p.y);
+  }, "click a pop-up item");
+}
+
+void ExpectPopupThenCommand(HWND frame, UINT id) {
+  auto seen = Only({WM_INITMENUPOPUP, WM_COMMAND});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].msg, static_cast<UINT>(WM_INITMENUPOPUP));
+  EXPECT_EQ(seen[0].wp, GetSubMenu(GetMenu(frame), 0).value);
+  EXPECT_EQ(LOWORD(seen[0].lp), 0u);  // position in the bar
+  EXPECT_EQ(HIWORD(seen[0].lp), 0u);  // not the system menu
+  EXPECT_EQ(seen[1].msg, static_cast<UINT>(WM_COMMAND));
+  EXPECT_EQ(seen[1].wp, id);
+  EXPECT_EQ(seen[1].lp, 0);  // from a menu: no control, code 0
+  EXPECT_EQ(seen[1].hwnd, frame);
+}
+
+TEST_F(Frame, ClickOnTitleAndItemSendsInitPopupThenCommand) {
+  ScriptClickPopupItem(0);
+  Click(MenuBarItemCentre(frame, 0));
+  EXPECT_FALSE(PopupShown());
+  ExpectPopupThenCommand(frame, kOpen);
+  auto init = Only({WM_INITMENU, WM_INITMENUPOPUP});
+  ASSERT_EQ(init.size(), 2u);
+  EXPECT_EQ(init[0].msg, static_cast<UINT>(WM_INITMENU));
+  EXPECT_EQ(init[0].wp, menu.value);
+  // The menu loop ends with the "menu closed" select.
+  auto sel = Only({WM_MENUSELECT});
+  ASSERT_FALSE(sel.empty());
+  EXPECT_EQ(LOWORD(sel.back().lp), 0xFFFFu);
+}
+
+TEST_F(Frame, GreyedAndSeparatorItemsChooseNothing) {
+  ScriptClickPopupItem(1);  // greyed "Save"
+  ScriptClickPopupItem(2);  // separator
+  ScriptPress(VK_ESCAPE);  // closes the pop-up, the title stays selected
+  ScriptPress(VK_ESCAPE);  // leaves the menu
+  Click(MenuBarItemCentre(frame, 0));
+  EXPECT_TRUE(Only({WM_COMMAND}).empty());
+  EXPECT_FALSE(PopupShown());
+}
+
+TEST_F(Frame, AltMnemonicAndEnterChooseFromTheKeyboard) {
+  ScriptPress('F');
+  ScriptPress(VK_RETURN);
+  Press(VK_MENU);
+  EXPECT_FALSE(PopupShown());
+  ExpectPopupThenCommand(frame, kOpen);
+}
+
+TEST_F(Frame, AltLetterOpensThePopupDirectly) {
+  ScriptPress(VK_DOWN);  // to the greyed Save
+  ScriptPress(VK_DOWN);  // over the separator to Exit
+  ScriptPress(VK_RETURN);
+  Press('F', kAlt);
+  auto cmd = Only({WM_COMMAND});
+  ASSERT_EQ(cmd.size(), 1u);
+  EXPECT_EQ(cmd[0].wp, kExit);
+}
+
+TEST_F(Frame, EscapeLeavesTheMenuWithoutACommand) {
+  ScriptPress(VK_ESCAPE);
+  ScriptPress(VK_ESCAPE);
+  Press('E', kAlt);
+  EXPECT_TRUE(Only({WM_COMMAND}).empty());
+  EXPECT_FALSE(PopupShown());
+}
+
+TEST_F(Frame, TrackPopupMenuPostsTheCommandToItsOwner) {
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 301, "One");
+  AppendMenu(popup, MF_STRING, 302, "Two");
+  ScriptClickPopupItem(1);
+  POINT at = OnScreen(frame, {50, 50});
+  TrackPopupMenu(popup, TPM_LEFTALIGN, at.x, at.y, 0, frame, nullptr);
+  PumpUntilIdle();
+  auto seen = Only({WM_INITMENUPOPUP, WM_COMMAND});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].wp, popup.value);
+  EXPECT_EQ(seen[1].wp, 302u);
+  DestroyMenu(popup);
+}
+
+TEST_F(Frame, MenuStateQueries) {
+  HMENU file = GetSubMenu(menu, 0);
+  EXPECT_EQ(GetMenuItemCount(menu), 2);
+  EXPECT_EQ(GetMenuItemID(file, 0), kOpen);
+  EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(-1));
+  EXPECT_EQ(GetMenuState(menu, kSave, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+  EXPECT_EQ(GetMenuState(menu, 0, MF_BYPOSITION) >> 8, 4u);  // a pop-up: its item count
+  EXPECT_EQ(CheckMenuItem(menu, kCopy, MF_UNCHECKED), static_cast<int>(MF_CHECKED));
+  EXPECT_EQ(GetMenuState(menu, kCopy, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(EnableMenuItem(menu, 999, MF_GRAYED), -1);
+  char text[32];
+  EXPECT_EQ(GetMenuString(menu, kExit, text, sizeof text, MF_BYCOMMAND), 5);
+  EXPECT_STREQ(text, "E&xit");
+  EXPECT_TRUE(DeleteMenu(menu, 1, MF_BYPOSITION));
+  EXPECT_EQ(GetMenuItemCount(menu), 1);
+  DestroyWindow(frame);
+  EXPECT_FALSE(IsMenu(menu));  // a window takes its menu with it
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "Fixture.h"
+
+#include <cstring>
+
+#include "win/gdi/Screen.h"
+
+using namespace fixture;
+using namespace win::test;
+
+namespace {
+
+std::vector<uint32_t> ScreenCopy() {
+  auto s = win::gdi::Screen();
+  std::vector<uint32_t> out(static_cast<size_t>(s.width) * s.height);
+  for (int y = 0; y < s.height; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * s.width],
+                reinterpret_cast<const uint8_t*>(s.pixels) + static_cast<size_t>(y) * s.stride,
+                static_cast<size_t>(s.width) * 4);
+  return out;
+}
+
+uint32_t ScreenPixel(POINT p) {
+  auto s = win::gdi::Screen();
+  return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s.pixels) +
+                                           static_cast<size_t>(p.y) * s.stride)[p.x];
+}
+
+TEST_F(Frame, NotRectangleTwiceAcrossChildrenRestoresTheScreen) {
+  // A parent that does not clip its children draws across them.
+  HWND parent = CreateWindow("TestChild", "", WS_CHILD | WS_VISIBLE, 220, 10, 260, 200, frame,
+                             HMENU(uint16_t{9}), HINSTANCE(), nullptr);
+  HWND a = CreateWindow("TestChild", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 100, parent,
+                        HMENU(uint16_t{1}), HINSTANCE(), nullptr);
+  HWND b = CreateWindow("TestChild", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 130, 10, 100, 100, parent,
+                        HMENU(uint16_t{2}), HINSTANCE(), nullptr);
+  UpdateWindow(frame);
+  PumpUntilIdle();
+  std::vector<uint32_t> before = ScreenCopy();
+  uint32_t inside_a = ScreenPixel(OnScreen(a, {50, 50}));
+
+  HDC dc = GetDC(parent);
+  SetROP2(dc, R2_NOT);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 5, 40, 250, 160);
+  // The outline runs through both children (its top edge is row 29 of their clients).
+  EXPECT_EQ(ScreenPixel(OnScreen(a, {50, 29})) & 0xFFFFFF, ~inside_a & 0xFFFFFF);
+  EXPECT_EQ(ScreenPixel(OnScreen(b, {50, 29})) & 0xFFFFFF, ~inside_a & 0xFFFFFF);
+  EXPECT_NE(ScreenCopy(), before);
+  Rectangle(dc, 5, 40, 250, 160);
+  ReleaseDC(parent, dc);
+  EXPECT_EQ(ScreenCopy(), before);
+}
+
+TEST_F(Frame, ClippingChildrenKeepsTheParentOffThem) {
+  // The frame clips its children: its DC leaves the child alone.
+  uint32_t in_child = ScreenPixel(OnScreen(child, {50, 50}));
+  HDC dc = GetDC(frame);
+  RECT all{0, 0, 500, 300};
+  FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(frame, dc);
+  EXPECT_EQ(ScreenPixel(OnScreen(child, {50, 50})), in_child);
+  EXPECT_EQ(ScreenPixel(OnScreen(frame, {400, 250})) & 0xFFFFFF, 0u);
+}
+
+TEST_F(Frame, PaintReachesParentsBeforeChildrenAndErasesWithTheClassBrush) {
+  HWND parent = CreateWindow("TestChild", "", WS_CHILD | WS_VISIBLE, 220, 10, 260, 200, frame,
+                             HMENU(uint16_t{9}), HINSTANCE(), nullptr);
+  HWND kid = CreateWindow("TestChild", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, parent, HMENU(uint16_t{1}),
+                          HINSTANCE(), nullptr);
+  PumpUntilIdle();
+  Log().clear();
+  // Without WS_CLIPCHILDREN, invalidating the parent invalidates the child under it.
+  RECT r{0, 0, 50, 50};
+  InvalidateRect(parent, &r, TRUE);
+  RECT upd;
+  EXPECT_TRUE(GetUpdateRect(kid, &upd, FALSE));
+  EXPECT_EQ(upd.right, 40);
+  PumpUntilIdle();
+  auto paints = Only({WM_PAINT});
+  ASSERT_EQ(paints.size(), 2u);
+  EXPECT_EQ(paints[0].hwnd, parent);
+  EXPECT_EQ(paints[1].hwnd, kid);
+  EXPECT_EQ(ScreenPixel(OnScreen(kid, {5, 5})) & 0xFFFFFF, GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
+  EXPECT_FALSE(GetUpdateRect(kid, &upd, FALSE));
+}
+
+LRESULT CALLBACK ModalInPaint(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  static int paints = 0;
+  if (msg == WM_PAINT) {
+    ++paints;
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    // A modal loop inside painting: the window is already valid.
+    MSG m;
+    int turns = 0;
+    while (turns++ < 5 && PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    EndPaint(hwnd, &ps);
+    SetWindowWord(hwnd, 0, static_cast<WORD>(paints));
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+TEST_F(Frame, BeginPaintValidatesSoAModalLoopInsidePaintDoesNotRepaint) {
+  SetWindowLong(child, GWL_WNDPROC, ProcToLong(ModalInPaint));
+  InvalidateRect(child, nullptr, TRUE);
+  PumpUntilIdle();
+  EXPECT_EQ(GetWindowWord(child, 0), 1);
+}
+
+TEST_F(Frame, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
+  HDC dc = GetDC(child);
+  RECT mark{20, 40, 30, 50};
+  FillRect(dc, &mark, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(child, dc);
+  ValidateRect(child, nullptr);
+  ScrollWindow(child, 0, -20, nullptr, nullptr);
+  EXPECT_EQ(ScreenPixel(OnScreen(child, {25, 25})) & 0xFFFFFF, 0u);
+  RECT upd;
+  ASSERT_TRUE(GetUpdateRect(child, &upd, FALSE));
+  RECT client;
+  GetClientRect(child, &client);
+  EXPECT_EQ(upd.top, client.bottom - 20);
+  EXPECT_EQ(upd.bottom, client.bottom);
+}
+
+TEST_F(Frame, MenuRestoresTheScreenUnderIt) {
+  std::vector<uint32_t> before = ScreenCopy();
+  ScriptPress(VK_ESCAPE);
+  ScriptPress(VK_ESCAPE);
+  Click(MenuBarItemCentre(frame, 0));
+  PumpUntilIdle();
+  EXPECT_EQ(ScreenCopy(), before);
+}
+
+}  // namespace

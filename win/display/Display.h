@@ -1,0 +1,39 @@
+// The display a run uses: `headless` (a memory screen and virtual time) or
+// `sdl` (one SDL window as the screen, the wall clock). QDV_DISPLAY chooses.
+#pragma once
+
+#include <string>
+
+#include "win/base.h"
+
+namespace win::display {
+
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 768;
+
+// Opens the display QDV_DISPLAY names; without it, `sdl` when a desktop
+// display is reachable. Answers false with a one-line reason when none can
+// be opened.
+bool Open(std::string* error);
+void Close();
+
+// A fresh headless screen and virtual clock (tests start here).
+void OpenHeadless(int width = kDefaultWidth, int height = kDefaultHeight);
+bool OpenSdl(std::string* error);
+bool IsHeadless();
+
+// The snapshot switch: QDV_SNAPSHOT=FILE.png writes the screen at the first
+// idle moment (after QDV_SNAPSHOT_AFTER milliseconds of virtual time) and
+// quits with status 0. Answers whether the snapshot was written.
+bool SnapshotWritten();
+
+// Writes the screen, or a screen rectangle, as a PNG file.
+bool WriteScreenPng(const std::string& path);
+bool WriteScreenPng(const std::string& path, const RECT& area);
+
+using WinMainProc = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
+// The program's entry: opens the display (or says why it cannot and answers
+// 1), runs `win_main` with the command line, and closes the display.
+int RunProgram(WinMainProc win_main, int argc, char** argv);
+
+}  // namespace win::display

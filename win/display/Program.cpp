@@ -1,0 +1,51 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "win/display/Display.h"
+#include "win/kernel/Files.h"
+
+namespace win::display {
+
+void CloseSdl();
+
+bool Open(std::string* error) {
+  const char* which = std::getenv("QDV_DISPLAY");
+  std::string name = which ? which : "";
+  if (name == "headless") {
+    OpenHeadless();
+    return true;
+  }
+  if (name == "sdl") return OpenSdl(error);
+  if (!name.empty()) {
+    *error = "Unknown display \"" + name + "\" in QDV_DISPLAY (use headless or sdl)";
+    return false;
+  }
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if ((!x || !*x) && (!wl || !*wl)) {
+    *error = "No display to run on: start it on a desktop, or set QDV_DISPLAY=headless";
+    return false;
+  }
+  return OpenSdl(error);
+}
+
+void Close() { CloseSdl(); }
+
+int RunProgram(WinMainProc win_main, int argc, char** argv) {
+  std::string error;
+  if (!Open(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::string line = CommandLineFromArgs(argc, argv);
+  std::vector<char> buffer(line.begin(), line.end());
+  buffer.push_back('\0');
+  int rc = win_main(HINSTANCE(), HINSTANCE(), buffer.data(), 1);
+  if (SnapshotWritten()) rc = 0;
+  Close();
+  return rc;
+}
+
+}  // namespace win::display

@@ -1,0 +1,31 @@
+// The stages of the message queue, for the parts of win/user that feed them.
+#pragma once
+
+#include <cstdint>
+
+#include "win/user/Messages.h"
+
+namespace win::user {
+
+// Timers (Timers.cpp)
+bool TimerMessage(HWND filter, bool remove, MSG* out);
+bool NextTimerDue(uint64_t* due);
+void ResetTimers();
+
+// Input (Input.cpp): the next input message matching the filter.
+bool InputMessage(HWND filter, UINT first, UINT last, bool remove, MSG* out);
+void DropInputFor(HWND hwnd);
+
+// Painting (Paint.cpp): a window that needs WM_PAINT.
+bool PaintMessage(HWND filter, MSG* out);
+
+// Places a message at the head of the posted messages (TranslateMessage).
+void PostAtFront(const MSG& msg);
+
+// The next queued message, without feeding the script or moving the clock.
+bool TakeQueued(MSG* out);
+
+// Clears the queue, the timers and the starvation state (between tests).
+void ResetQueue();
+
+}  // namespace win::user
