@@ -1,0 +1,50 @@
+#include "calc/FormulaIndex.h"
+
+#include <algorithm>
+
+#include "sheet/RangeFormula.h"
+#include "sheet/Worksheet.h"
+#include "shell/HandleList.h"
+
+FormulaIndex::FormulaIndex(const Worksheet* ws) {
+  if (!ws) return;
+  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
+    HGLOBAL item = HandleListItem(n);
+    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
+    if (!rf) continue;
+    IndexedFormula f{rf->range, item, rf->code, nullptr, 0};
+    if (rf->code) {
+      f.code = static_cast<const uint8_t*>(GlobalLock(rf->code));
+      if (f.code) f.length = static_cast<uint16_t>(std::min<DWORD>(rf->code_length, GlobalSize(rf->code)));
+    }
+    GlobalUnlock(item);
+    const CellRange& r = f.range;
+    size_t i = formulas_.size();
+    formulas_.push_back(f);
+    if (r.table_count == 1 && r.row_count == 1 && r.column_count == 1)
+      singles_.emplace(Key(r.first_table, r.first_row, r.first_column), i);
+    else
+      blocks_.push_back(i);
+  }
+}
+
+FormulaIndex::~FormulaIndex() {
+  for (const IndexedFormula& f : formulas_)
+    if (f.code) GlobalUnlock(f.codeBlock);
+}
+
+const IndexedFormula* FormulaIndex::Find(int table, int32_t row, int column) const {
+  if (!blocks_.empty()) {
+    const IndexedFormula& last = formulas_[blocks_[lastBlock_]];
+    if (RangeContains(table, row, column, last.range)) return &last;
+  }
+  auto it = singles_.find(Key(table, row, column));
+  if (it != singles_.end()) return &formulas_[it->second];
+  for (size_t k = 0; k < blocks_.size(); ++k) {
+    if (RangeContains(table, row, column, formulas_[blocks_[k]].range)) {
+      lastBlock_ = k;
+      return &formulas_[blocks_[k]];
+    }
+  }
+  return nullptr;
+}

@@ -1,0 +1,223 @@
+#include "calc/RangeFormulas.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "calc/FormulaMessages.h"
+#include "calc/FormulaParser.h"
+#include "calc/FormulaPass.h"
+#include "calc/SheetCells.h"
+#include "sheet/Worksheet.h"
+#include "shell/HandleList.h"
+
+namespace {
+
+void SetMarkOverRange(Worksheet* ws, const CellRange& range, CellFlags mark, bool on) {
+  ForEachCellInUse(ws, range, [&](int t, int32_t r, int c) {
+    CellFlags f = 0;
+    if (!WorksheetGetCell(ws, t, r, c, &f, nullptr, nullptr)) return true;
+    CellFlags g = on ? (f | mark) : (f & ~mark);
+    if (!on && mark == kCellInRangeFormula) g &= ~(kCellEvaluated | kCellEvaluating | kCellError);
+    if (g != f) WorksheetSetCellFlags(ws, t, r, c, g);
+    return true;
+  });
+}
+
+HGLOBAL CopyCode(const uint8_t* code, uint16_t length) {
+  HGLOBAL h = GlobalAlloc(GHND, length ? length : 1);
+  if (!h) return h;
+  if (length) {
+    void* p = GlobalLock(h);
+    std::memcpy(p, code, length);
+    GlobalUnlock(h);
+  }
+  return h;
+}
+
+// Makes the cells of the range exist, so that they can carry the mark. Open
+// counts reach only the extent in use, never the sheet's limits.
+void GrowTablesToRange(Worksheet* ws, const CellRange& range) {
+  int lastTable = range.table_count == kOpenTables ? std::max<int>(range.first_table, ws->table_count - 1)
+                                                   : RangeLastTable(range);
+  lastTable = std::min(lastTable, kMaxTable - 1);
+  for (int t = 0; t <= lastTable; ++t) {
+    int32_t row = 0;
+    int column = 0;
+    if (t >= range.first_table) {
+      int32_t rowsInUse = t < ws->table_count ? ws->tables[t].rows : 0;
+      int columnsInUse = t < ws->table_count ? ws->tables[t].columns : 0;
+      row = range.row_count == kOpenRows ? std::max(range.first_row, rowsInUse - 1) : RangeLastRow(range);
+      column = range.column_count == kOpenColumns ? std::max<int>(range.first_column, columnsInUse - 1)
+                                                  : RangeLastColumn(range);
+      row = std::min(row, kMaxRow - 1);
+      column = std::min(column, kMaxColumn - 1);
+    }
+    if (WorksheetGetCell(ws, t, row, column, nullptr, nullptr, nullptr)) continue;
+    if (!WorksheetSetCell(ws, t, row, column, nullptr, nullptr, nullptr)) return;
+  }
+}
+
+}  // namespace
+
+int DefineRangeFormula(Worksheet* ws, const CellRange& range, const uint8_t* code, uint16_t codeLength) {
+  if (!ws || !code || codeLength == 0) return 0;
+  int to = 0, co = 0;
+  int32_t ro = 0;
+  HGLOBAL existing = FindRangeFormula(ws, range, &to, &ro, &co);
+  if (existing) {
+    if (to != 0 || ro != 0 || co != 0) {
+      FormulaWarning(HWND(), kMsgOverlapping);
+      return 0;
+    }
+    HGLOBAL newCode = CopyCode(code, codeLength);
+    if (!newCode) return 0;
+    auto* rf = static_cast<RangeFormula*>(GlobalLock(existing));
+    if (!rf) {
+      GlobalFree(newCode);
+      return 0;
+    }
+    // The old range loses its marks first, so that no cell keeps a mark
+    // without a formula over it.
+    CellRange old = rf->range;
+    GlobalUnlock(existing);
+    SetMarkOverRange(ws, old, kCellInRangeFormula, false);
+    rf = static_cast<RangeFormula*>(GlobalLock(existing));
+    GlobalFree(rf->code);
+    rf->range = range;
+    rf->code_length = codeLength;
+    rf->code = newCode;
+    GlobalUnlock(existing);
+  } else {
+    HGLOBAL record = GlobalAlloc(GHND, sizeof(RangeFormula));
+    HGLOBAL newCode = record ? CopyCode(code, codeLength) : HGLOBAL();
+    if (!newCode) {
+      if (record) GlobalFree(record);
+      return 0;
+    }
+    auto* rf = static_cast<RangeFormula*>(GlobalLock(record));
+    rf->range = range;
+    rf->code_length = codeLength;
+    rf->code = newCode;
+    GlobalUnlock(record);
+    if (!HandleListAppend(&ws->range_formulas, record)) {
+      GlobalFree(newCode);
+      GlobalFree(record);
+      return 0;
+    }
+  }
+  GrowTablesToRange(ws, range);
+  SetFormulaFlagOverRange(ws, range, true);
+  return 1;
+}
+
+int CompileRangeFormula(Worksheet* ws, const CellRange* defaultTarget, const char* text) {
+  CellRange target{};
+  bool haveTarget = false;
+  if (defaultTarget) {
+    target = *defaultTarget;
+    haveTarget = true;
+  }
+  CellRange parsed{};
+  parsed.table_count = 0;
+  uint16_t length = 0;
+  HGLOBAL code = ParseFormula(ws, nullptr, text, 0, &parsed, &length, nullptr);
+  if (!code) return 0;
+  if (parsed.table_count != 0) {
+    target = parsed;
+    haveTarget = true;
+  }
+  int ok = 0;
+  if (haveTarget) {
+    auto* p = static_cast<const uint8_t*>(GlobalLock(code));
+    ok = DefineRangeFormula(ws, target, p, length);
+    GlobalUnlock(code);
+  }
+  GlobalFree(code);
+  return ok;
+}
+
+HGLOBAL FindRangeFormula(const Worksheet* ws, const CellRange& range, int* tableOffset, int32_t* rowOffset,
+                         int* columnOffset) {
+  if (tableOffset) *tableOffset = 0;
+  if (rowOffset) *rowOffset = 0;
+  if (columnOffset) *columnOffset = 0;
+  if (!ws) return HGLOBAL();
+  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
+    HGLOBAL item = HandleListItem(n);
+    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
+    if (!rf) continue;
+    bool hit = RangesOverlap(rf->range, range);
+    if (hit) {
+      if (tableOffset) *tableOffset = range.first_table - rf->range.first_table;
+      if (rowOffset) *rowOffset = range.first_row - rf->range.first_row;
+      if (columnOffset) *columnOffset = range.first_column - rf->range.first_column;
+    }
+    GlobalUnlock(item);
+    if (hit) return item;
+  }
+  return HGLOBAL();
+}
+
+HGLOBAL GetCellFormula(const Worksheet* ws, int table, int32_t row, int column, FormulaPosition* position,
+                       uint16_t* codeLength) {
+  if (position) *position = FormulaPosition{};
+  if (codeLength) *codeLength = 0;
+  if (!ws) return HGLOBAL();
+  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
+    HGLOBAL item = HandleListItem(n);
+    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
+    if (!rf) continue;
+    if (!RangeContains(table, row, column, rf->range)) {
+      GlobalUnlock(item);
+      continue;
+    }
+    auto* code = static_cast<const uint8_t*>(GlobalLock(rf->code));
+    HGLOBAL copy = CopyCode(code, code ? rf->code_length : 0);
+    if (code) GlobalUnlock(rf->code);
+    if (copy) {
+      if (position)
+        *position = FormulaPosition{static_cast<uint8_t>(table - rf->range.first_table), row - rf->range.first_row,
+                                    static_cast<int16_t>(column - rf->range.first_column)};
+      if (codeLength) *codeLength = code ? rf->code_length : 0;
+    }
+    GlobalUnlock(item);
+    return copy;
+  }
+  return HGLOBAL();
+}
+
+int GetCellFormulaRange(const Worksheet* ws, int table, int32_t row, int column, CellRange* range) {
+  if (!ws) return 0;
+  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
+    HGLOBAL item = HandleListItem(n);
+    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
+    if (!rf) continue;
+    bool hit = RangeContains(table, row, column, rf->range);
+    if (hit && range) *range = rf->range;
+    GlobalUnlock(item);
+    if (hit) return 1;
+  }
+  return 0;
+}
+
+int RemoveRangeFormulaInRange(Worksheet* ws, const CellRange& range) {
+  HGLOBAL record = FindRangeFormula(ws, range, nullptr, nullptr, nullptr);
+  if (!record) return 0;
+  auto* rf = static_cast<RangeFormula*>(GlobalLock(record));
+  CellRange r = rf->range;
+  HGLOBAL code = rf->code;
+  GlobalUnlock(record);
+  SetMarkOverRange(ws, r, kCellInRangeFormula, false);
+  HandleListRemove(&ws->range_formulas, record);
+  if (code) GlobalFree(code);
+  GlobalFree(record);
+  return 1;
+}
+
+void SetFormulaFlagOverRange(Worksheet* ws, const CellRange& range, bool on) {
+  SetMarkOverRange(ws, range, kCellInRangeFormula, on);
+}
+
+void SetLinkFlagOverRange(Worksheet* ws, const CellRange& range, bool on) {
+  SetMarkOverRange(ws, range, kCellLinked, on);
+}

@@ -1,0 +1,248 @@
+#include "calc/Recalc.h"
+
+#include <algorithm>
+
+#include "calc/FormulaCode.h"
+#include "calc/FormulaIndex.h"
+#include "calc/FormulaMessages.h"
+#include "calc/FormulaPass.h"
+#include "calc/SheetCells.h"
+#include "sheet/Worksheet.h"
+#include "shell/HandleList.h"
+#include "shell/Messages.h"
+
+namespace {
+
+constexpr CellFlags kPassMarks = kCellEvaluated | kCellEvaluating | kCellError;
+
+// Inside RecalcRanges the error-reported flag belongs to the whole pass.
+int g_passDepth = 0;
+
+struct Pending {
+  CellAddress cell;
+  const IndexedFormula* formula = nullptr;
+  FormulaPosition position{};
+};
+
+// The cells a reference can read from any cell of its formula's range: a
+// relative part moves with the cell's offset.
+CellRange ExpandReference(const CellRange& ref, const CellRange& over) {
+  CellRange e = ref;
+  if (!(ref.flags & kRangeFirstTableAbs) && ref.table_count != kOpenTables) {
+    int last = over.table_count == kOpenTables ? kMaxTable : RangeLastTable(ref) + over.table_count - 1;
+    e.table_count = last >= kMaxTable ? kOpenTables : static_cast<uint8_t>(last - ref.first_table + 1);
+  }
+  if (!(ref.flags & kRangeFirstRowAbs) && ref.row_count != kOpenRows) {
+    int64_t last = over.row_count == kOpenRows ? kMaxRow : int64_t(RangeLastRow(ref)) + over.row_count - 1;
+    e.row_count = last >= kMaxRow ? kOpenRows : static_cast<int32_t>(last - ref.first_row + 1);
+  }
+  if (!(ref.flags & kRangeFirstColumnAbs) && ref.column_count != kOpenColumns) {
+    int last = over.column_count == kOpenColumns ? kMaxColumn : RangeLastColumn(ref) + over.column_count - 1;
+    e.column_count = last >= kMaxColumn ? kOpenColumns : static_cast<int16_t>(last - ref.first_column + 1);
+  }
+  return e;
+}
+
+std::vector<CellRange> ExpandedReferences(const IndexedFormula& f) {
+  std::vector<CellRange> out;
+  FormulaCodeReader reader(f.code, f.length);
+  FormulaRecord rec;
+  while (reader.Next(rec)) {
+    if (rec.op != kOpReference || rec.length < sizeof(CellRange)) continue;
+    CellRange ref;
+    std::memcpy(&ref, rec.payload, sizeof ref);
+    if (ref.table_count == 0 || ref.row_count == 0 || ref.column_count == 0) continue;
+    out.push_back(ExpandReference(ref, f.range));
+  }
+  return out;
+}
+
+void Finish(Worksheet* ws, const CellAddress& a, EvalStatus status, const FormulaResult& result) {
+  if (status == EvalStatus::Ok) StoreFormulaResult(ws, a.table, a.row, a.column, result);
+  else if (status == EvalStatus::Failed) WorksheetSetText(ws, a.table, a.row, a.column, "ERR");
+  CellFlags f = 0;
+  if (!WorksheetGetCell(ws, a.table, a.row, a.column, &f, nullptr, nullptr)) return;
+  f &= ~kCellEvaluating;
+  if (status == EvalStatus::Ok) f |= kCellEvaluated;
+  else if (status == EvalStatus::Failed) f |= kCellError;
+  WorksheetSetCellFlags(ws, a.table, a.row, a.column, f);
+}
+
+}  // namespace
+
+void ReportCircularCalculation() {
+  if (!formula_pass::ErrorReported()) FormulaBox(kMsgCircular);
+  formula_pass::SetErrorReported();
+}
+
+// An explicit stack stands in for the evaluator calling itself: a formula that
+// reads a formula cell not yet evaluated is suspended, that cell goes on the
+// stack, and the formula runs again once it is done. A chain of references
+// of any length thus costs heap, not native stack.
+int RecalcCells(Worksheet* ws, const FormulaIndex& index, const std::vector<CellAddress>& cells) {
+  int done = 0;
+  std::vector<Pending> stack;
+  std::vector<CellAddress> needs;
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it) stack.push_back(Pending{*it});
+  EvalContext ctx{ws, nullptr, &index, &needs};
+  FormulaResult result;
+  while (!stack.empty()) {
+    Pending& p = stack.back();
+    const CellAddress a = p.cell;
+    if (!p.formula) {
+      CellFlags f = 0;
+      if (!WorksheetGetCell(ws, a.table, a.row, a.column, &f, nullptr, nullptr) || !(f & kCellInRangeFormula) ||
+          (f & (kCellEvaluated | kCellError))) {
+        stack.pop_back();
+        continue;
+      }
+      if (f & kCellEvaluating) {
+        ReportCircularCalculation();
+        stack.pop_back();
+        continue;
+      }
+      const IndexedFormula* formula = index.Find(a.table, a.row, a.column);
+      if (!formula) {
+        // A mark without a formula over it: the cell is a plain cell.
+        WorksheetSetCellFlags(ws, a.table, a.row, a.column, f & ~(kCellInRangeFormula | kPassMarks));
+        stack.pop_back();
+        continue;
+      }
+      WorksheetSetCellFlags(ws, a.table, a.row, a.column, f | kCellEvaluating);
+      p.formula = formula;
+      p.position = FormulaPosition{static_cast<uint8_t>(a.table - formula->range.first_table),
+                                   a.row - formula->range.first_row,
+                                   static_cast<int16_t>(a.column - formula->range.first_column)};
+    }
+    needs.clear();
+    result = FormulaResult{};
+    FormulaPosition position = p.position;
+    EvalStatus status = EvaluateFormulaCode(ctx, p.formula->code, p.formula->length, &position, &result);
+    if (status == EvalStatus::Suspended) {
+      for (auto it = needs.rbegin(); it != needs.rend(); ++it) stack.push_back(Pending{*it});
+      continue;
+    }
+    Finish(ws, a, status, result);
+    if (status != EvalStatus::Aborted) ++done;
+    stack.pop_back();
+  }
+  return done;
+}
+
+int RecalcCell(Worksheet* ws, int table, int32_t row, int column) {
+  if (!ws) return 0;
+  FormulaIndex index(ws);
+  return RecalcCells(ws, index, {CellAddress{table, row, column}});
+}
+
+namespace {
+
+int RecalcRangeWith(Worksheet* ws, const FormulaIndex& index, const CellRange& range) {
+  if (g_passDepth == 0) formula_pass::ClearErrorReported();
+  int any = 0;
+  unsigned count = 0;
+  std::vector<CellAddress> one(1);
+  ForEachCellInUse(ws, range, [&](int t, int32_t r, int c) {
+    if (count++ % 100 == 0 && CheckUserAbort()) return false;
+    if (g_abortFlag) return false;
+    CellFlags f = 0;
+    if (!WorksheetGetCell(ws, t, r, c, &f, nullptr, nullptr) || !(f & kCellInRangeFormula) || (f & kCellEvaluated))
+      return true;
+    one[0] = CellAddress{t, r, c};
+    if (RecalcCells(ws, index, one)) any = 1;
+    return true;
+  });
+  return any;
+}
+
+void ClearEvaluatedWith(Worksheet* ws, const CellRange& range) {
+  unsigned count = 0;
+  ForEachCellInUse(ws, range, [&](int t, int32_t r, int c) {
+    if (count++ % 1000 == 0 && CheckUserAbort()) return false;
+    CellFlags f = 0;
+    if (WorksheetGetCell(ws, t, r, c, &f, nullptr, nullptr) && (f & kCellInRangeFormula) && (f & kPassMarks))
+      WorksheetSetCellFlags(ws, t, r, c, f & ~kPassMarks);
+    return true;
+  });
+}
+
+}  // namespace
+
+int RecalcRange(Worksheet* ws, const CellRange& range) {
+  if (!ws) return 0;
+  FormulaIndex index(ws);
+  return RecalcRangeWith(ws, index, range);
+}
+
+void ClearRangeEvaluated(Worksheet* ws, const CellRange& range) {
+  if (ws) ClearEvaluatedWith(ws, range);
+}
+
+std::vector<size_t> CollectDependents(const FormulaIndex& index, const CellRange& range) {
+  size_t n = index.size();
+  std::vector<std::vector<CellRange>> refs(n);
+  for (size_t i = 0; i < n; ++i) refs[i] = ExpandedReferences(index.at(i));
+  auto reads = [&](size_t i, const CellRange& r) {
+    return std::any_of(refs[i].begin(), refs[i].end(), [&](const CellRange& e) { return RangesOverlap(e, r); });
+  };
+  // Depth first, in list order, as a recursion over the found formulas' ranges would go.
+  std::vector<size_t> found;
+  std::vector<bool> taken(n, false);
+  struct Frame {
+    CellRange range;
+    size_t next;
+  };
+  std::vector<Frame> frames{{range, 0}};
+  while (!frames.empty()) {
+    Frame& fr = frames.back();
+    if (fr.next >= n) {
+      frames.pop_back();
+      continue;
+    }
+    size_t i = fr.next++;
+    if (taken[i] || !reads(i, fr.range)) continue;
+    taken[i] = true;
+    found.push_back(i);
+    frames.push_back(Frame{index.at(i).range, 0});
+  }
+  return found;
+}
+
+int CollectDependentFormulas(Worksheet* ws, const CellRange& range, HGLOBAL* list) {
+  if (!ws || !list) return 0;
+  FormulaIndex index(ws);
+  for (size_t i : CollectDependents(index, range)) {
+    if (HandleListFind(*list, index.at(i).record)) continue;
+    if (!HandleListAppend(list, index.at(i).record)) {
+      NoMemoryMessage();
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int RecalcRanges(Worksheet* ws, const CellRange* changed) {
+  if (!ws) return 0;
+  ClearUserAbort();
+  FormulaIndex index(ws);
+  std::vector<size_t> work;
+  if (changed) {
+    work = CollectDependents(index, *changed);
+  } else {
+    work.resize(index.size());
+    for (size_t i = 0; i < work.size(); ++i) work[i] = i;
+  }
+  if (changed) ClearEvaluatedWith(ws, *changed);
+  for (size_t i : work) ClearEvaluatedWith(ws, index.at(i).range);
+
+  FormulaAngleScope angles((ws->calc_flags & kCalcDegrees) != 0);
+  formula_pass::ClearErrorReported();
+  ++g_passDepth;
+  int any = 0;
+  if (changed && RecalcRangeWith(ws, index, *changed)) any = 1;
+  for (size_t i : work)
+    if (RecalcRangeWith(ws, index, index.at(i).range)) any = 1;
+  --g_passDepth;
+  ClearUserAbort();
+  return any;
+}
