@@ -1,0 +1,232 @@
+// Range formulas over cells, recalculation of what a change affects, cycles,
+// errors in cells, deep chains and the user's abort.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc/FormulaEval.h"
+#include "calc/FormulaPass.h"
+#include "calc/RangeFormulas.h"
+#include "calc/Recalc.h"
+#include "shell/HandleList.h"
+#include "shell/Messages.h"
+#include "tests/calc/CalcTestSupport.h"
+
+namespace {
+
+class Recalc : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearShown(); }
+  // Defines "[target]=expression" over the default target when the text has none.
+  bool Define(const char* text, const CellRange* target = nullptr) {
+    return CompileRangeFormula(sheet.ws, target, text) == 1;
+  }
+  int RecalcAll() { return RecalcRanges(sheet.ws, nullptr); }
+  int Changed(const CellRange& r) { return RecalcRanges(sheet.ws, &r); }
+  bool IsErr(int32_t row, int column) { return sheet.Text(row, column) == "ERR"; }
+  SheetFixture sheet;
+};
+
+TEST_F(Recalc, RelativeReferencesShiftOverTheRange) {
+  for (int i = 0; i < 3; ++i) sheet.Set(i, 0, i + 1);
+  ASSERT_TRUE(Define("B1:B3=A1*2"));
+  ASSERT_TRUE(Define("C1:C3=$A$1*2"));
+  ASSERT_TRUE(Define("D1:D3=sum(A1:A3)"));
+  ASSERT_TRUE(Define("E1:F2=A1+B2"));
+  EXPECT_EQ(RecalcAll(), 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(sheet.Number(i, 1), 2.0 * (i + 1));
+    EXPECT_EQ(sheet.Number(i, 2), 2.0);
+    EXPECT_EQ(sheet.Number(i, 3), 6.0);
+  }
+  EXPECT_EQ(sheet.Number(0, 4), 1 + 4);   // A1 + B2
+  EXPECT_EQ(sheet.Number(1, 5), 4 + 2);   // B2 + C3
+  EXPECT_TRUE(ShownBoxes().empty());
+}
+
+TEST_F(Recalc, DependantsFollowTransitively) {
+  for (int i = 0; i < 3; ++i) sheet.Set(i, 0, i + 1);
+  ASSERT_TRUE(Define("C1:C3=A1*2"));
+  ASSERT_TRUE(Define("D1=C3+1"));
+  ASSERT_TRUE(Define("E1=D1*10"));
+  RecalcAll();
+  EXPECT_EQ(sheet.Number(0, 4), 70);
+  // A3 is read only by C3, through the shifted A1 of C1:C3.
+  sheet.Set(2, 0, 10);
+  EXPECT_EQ(Changed(Cell(0, 2, 0)), 1);
+  EXPECT_EQ(sheet.Number(2, 2), 20);
+  EXPECT_EQ(sheet.Number(0, 3), 21);
+  EXPECT_EQ(sheet.Number(0, 4), 210);
+  // A change nothing reads recalculates nothing.
+  EXPECT_EQ(Changed(Cell(0, 50, 50)), 0);
+
+  HGLOBAL list = HGLOBAL();
+  ASSERT_TRUE(CollectDependentFormulas(sheet.ws, Cell(0, 2, 0), &list));
+  EXPECT_EQ(HandleListCount(list), 3);
+  HandleListRemove(&list, HGLOBAL());
+}
+
+TEST_F(Recalc, DefinitionsDoNotOverlap) {
+  ASSERT_TRUE(Define("A1:A5=1"));
+  ClearShown();
+  EXPECT_FALSE(Define("A3:A8=2"));
+  EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Overlapping range functions"});
+  // The same first cell replaces the formula and its range.
+  ASSERT_TRUE(Define("A1:A9=3"));
+  RecalcAll();
+  EXPECT_EQ(sheet.Number(8, 0), 3);
+  CellRange r;
+  ASSERT_TRUE(GetCellFormulaRange(sheet.ws, 0, 8, 0, &r));
+  EXPECT_EQ(+r.row_count, 9);
+  // A smaller replacement leaves no mark behind.
+  ASSERT_TRUE(Define("A1:A2=4"));
+  CellFlags f = 0;
+  WorksheetGetCell(sheet.ws, 0, 5, 0, &f, nullptr, nullptr);
+  EXPECT_FALSE(f & kCellInRangeFormula);
+  EXPECT_EQ(RemoveRangeFormulaInRange(sheet.ws, Cell(0, 1, 0)), 1);
+  EXPECT_EQ(RemoveRangeFormulaInRange(sheet.ws, Cell(0, 1, 0)), 0);
+  WorksheetGetCell(sheet.ws, 0, 0, 0, &f, nullptr, nullptr);
+  EXPECT_FALSE(f & kCellInRangeFormula);
+}
+
+TEST_F(Recalc, CircularReferencesEndInErr) {
+  ASSERT_TRUE(Define("A1=B1+1"));
+  ASSERT_TRUE(Define("B1=A1+1"));
+  ASSERT_TRUE(Define("C1=sum(C1:C2)"));
+  ASSERT_TRUE(Define("D1=A1*0+5"));
+  RecalcAll();
+  EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Circular calculation"});
+  EXPECT_TRUE(IsErr(0, 0));
+  EXPECT_TRUE(IsErr(0, 1));
+  EXPECT_TRUE(IsErr(0, 2));
+  EXPECT_TRUE(IsErr(0, 3));  // it reads a cell of the cycle
+}
+
+TEST_F(Recalc, ErrorsShowOncePerPassAndPropagate) {
+  ASSERT_TRUE(Define("A1:A3=1/0"));
+  ASSERT_TRUE(Define("B1=A2+1"));
+  ASSERT_TRUE(Define("C1=sqrt(-1)"));
+  RecalcAll();
+  EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Divide by zero"});
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(IsErr(i, 0));
+  EXPECT_TRUE(IsErr(0, 1));
+  EXPECT_TRUE(IsErr(0, 2));
+  // The next pass shows its message again.
+  ClearShown();
+  RecalcAll();
+  EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Divide by zero"});
+}
+
+TEST_F(Recalc, ADomainErrorDoesNotFailLaterFormulas) {
+  ASSERT_TRUE(Define("A1=1/0"));
+  ASSERT_TRUE(Define("B1=C1+1"));  // C1 is evaluated on the spot after A1 failed
+  ASSERT_TRUE(Define("C1=5"));
+  RecalcAll();
+  EXPECT_TRUE(IsErr(0, 0));
+  EXPECT_EQ(sheet.Number(0, 1), 6);
+  EXPECT_EQ(sheet.Number(0, 2), 5);
+}
+
+TEST_F(Recalc, TextsAndOperands) {
+  sheet.SetText(0, 0, "word");
+  ASSERT_TRUE(Define("B1=A1+1"));
+  ASSERT_TRUE(Define("B2=if(1,\"yes\",\"no\")"));
+  ASSERT_TRUE(Define("B3=if(0,\"yes\",2)"));
+  ASSERT_TRUE(Define("B4=Z9+1"));
+  RecalcAll();
+  EXPECT_TRUE(IsErr(0, 1));
+  EXPECT_EQ(sheet.Text(1, 1), "yes");
+  EXPECT_EQ(sheet.Number(2, 1), 2);
+  EXPECT_EQ(sheet.Number(3, 1), 1);
+  EXPECT_TRUE(ShownBoxes().empty());
+}
+
+TEST_F(Recalc, ValueStackHoldsThirtyTwo) {
+  Bytes code;
+  for (int i = 0; i < 33; ++i) code = Cat({code, Num(1)});
+  code = Cat({code, Op(kOpAssign)});
+  double out = 0;
+  EXPECT_EQ(EvalFormula(nullptr, nullptr, 0, 0, 0, code.data(), static_cast<uint32_t>(code.size()), nullptr, &out,
+                        nullptr, nullptr),
+            0);
+  EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Stack overflow"});
+  Bytes fits;
+  for (int i = 0; i < 32; ++i) fits = Cat({fits, Num(1)});
+  for (int i = 0; i < 31; ++i) fits = Cat({fits, Op(kOpAdd)});
+  fits = Cat({fits, Op(kOpAssign)});
+  EXPECT_EQ(EvalFormula(nullptr, nullptr, 0, 0, 0, fits.data(), static_cast<uint32_t>(fits.size()), nullptr, &out,
+                        nullptr, nullptr),
+            1);
+  EXPECT_EQ(out, 32);
+}
+
+TEST_F(Recalc, LongChainRecalculatesWithoutDeepStack) {
+  // Each cell reads the one below, so the first cell evaluated needs all the
+  // others first.
+  constexpr int32_t kCells = 100000;
+  sheet.Set(kCells - 1, 0, 1);
+  CellRange chain = Block(0, 0, 0, kCells - 1, 1);
+  ASSERT_TRUE(Define("=A2+1", &chain));
+  EXPECT_EQ(RecalcAll(), 1);
+  EXPECT_EQ(sheet.Number(0, 0), kCells);
+  EXPECT_EQ(sheet.Number(kCells / 2, 0), kCells - kCells / 2);
+  // One edit at the end reaches the top again.
+  sheet.Set(kCells - 1, 0, 11);
+  EXPECT_EQ(Changed(Cell(0, kCells - 1, 0)), 1);
+  EXPECT_EQ(sheet.Number(0, 0), kCells + 10);
+}
+
+TEST_F(Recalc, AbortKeepsWhatWasComputed) {
+  constexpr int kCells = 1000;
+  for (int i = 0; i < kCells; ++i) {
+    sheet.Set(i, 0, i);
+    sheet.Set(i, 1, -1);
+  }
+  CellRange b = Block(0, 0, 1, kCells, 1);
+  ASSERT_TRUE(Define("=A1*2", &b));
+  shell::testing::InjectAbortAtPoll(300);
+  RecalcAll();
+  shell::testing::InjectAbortAtPoll(0);
+  int boundary = -1;
+  for (int i = 0; i < kCells; ++i) {
+    ASSERT_FALSE(IsErr(i, 1)) << i;
+    if (sheet.Number(i, 1) == -1) {
+      if (boundary < 0) boundary = i;
+    } else {
+      EXPECT_LT(boundary, 0) << "computed after the abort at " << i;
+      EXPECT_EQ(sheet.Number(i, 1), 2.0 * i);
+    }
+  }
+  EXPECT_GT(boundary, 100);
+  EXPECT_LT(boundary, 300);
+  EXPECT_EQ(g_abortFlag, 0);
+  // The next pass completes.
+  RecalcAll();
+  EXPECT_EQ(sheet.Number(kCells - 1, 1), 2.0 * (kCells - 1));
+}
+
+TEST_F(Recalc, RangeFunctionsComputeTheirFormulaCellsFirst) {
+  for (int i = 0; i < 3; ++i) sheet.Set(i, 5, i + 1);
+  ASSERT_TRUE(Define("D1=sum(E1:E3)"));
+  ASSERT_TRUE(Define("E1:E3=F1*2"));
+  ASSERT_TRUE(Define("D2=count(E1:E3)"));
+  RecalcAll();
+  EXPECT_EQ(sheet.Number(0, 3), 12);
+  EXPECT_EQ(sheet.Number(1, 3), 3);
+  sheet.Set(0, 5, 100);
+  Changed(Cell(0, 0, 5));
+  EXPECT_EQ(sheet.Number(0, 3), 210);
+}
+
+TEST_F(Recalc, DegreesFromTheWorksheet) {
+  ASSERT_TRUE(Define("A1=sin(90)"));
+  sheet.ws->calc_flags |= kCalcDegrees;
+  RecalcAll();
+  EXPECT_NEAR(sheet.Number(0, 0), 1, 1e-15);
+  EXPECT_FALSE(AngleInDegrees);  // restored after the pass
+  sheet.ws->calc_flags &= ~kCalcDegrees;
+  RecalcAll();
+  EXPECT_NEAR(sheet.Number(0, 0), std::sin(90.0), 1e-15);
+}
+
+}  // namespace
