@@ -3,6 +3,7 @@
 #include "shell/Messages.h"
 #include "calc/FormulaPass.h"
 #include "win/kernel.h"
+#include "win/user/MessageBox.h"
 
 std::string FormulaString(unsigned id) {
   char buf[256] = {};
@@ -20,7 +21,5 @@ void FormulaStatus(unsigned id) { ShowStatusId(id); }
 HWND FormulaFrameWindow() { return AppMessageWindows().frame; }
 
 bool FormulaAskUninitialized(const std::string& name) {
-  constexpr UINT kOkCancel = 0x0001, kExclamation = 0x0030;
-  constexpr int kOk = 1;
-  return MessageBoxId(HWND(), kOkCancel | kExclamation, kMsgParamNotInitialized, name.c_str()) == kOk;
+  return MessageBoxId(HWND(), MB_OKCANCEL | MB_ICONEXCLAMATION, kMsgParamNotInitialized, name.c_str()) == IDOK;
 }
