@@ -47,6 +47,8 @@ class Evaluator {
   // Formula cells of the range: false (failed or suspended) unless all are done.
   bool RangeReady(const CellRange& range);
   bool CollectNumbers(const CellRange& range, std::vector<double>* out);
+  bool CountCells(const CellRange& range, double* out);
+  bool InUseOfTable(const CellRange& range, int t, CellRange* part) const;
   bool Fail() {
     status_ = EvalStatus::Failed;
     return false;
@@ -233,18 +235,51 @@ bool Evaluator::RangeReady(const CellRange& range) {
   return true;
 }
 
+// The range's numbers, table by table over the cells in use only: a range
+// written to the sheet's limits costs what the sheet holds, not its extent.
 bool Evaluator::CollectNumbers(const CellRange& range, std::vector<double>* out) {
-  CellRange clipped;
-  if (!ClipRangeToSheet(ctx_.ws, range, &clipped)) return true;
-  HGLOBAL block;
-  int32_t count = 0;
-  if (!CollectRangeNumbers(ctx_.ws, clipped, &block, &count)) return Fail();
-  if (block) {
+  int last = std::min<int>(RangeLastTable(range), ctx_.ws->table_count - 1);
+  for (int t = range.first_table; t <= last; ++t) {
+    CellRange part;
+    if (!InUseOfTable(range, t, &part)) continue;
+    HGLOBAL block;
+    int32_t count = 0;
+    if (!CollectRangeNumbers(ctx_.ws, part, &block, &count)) return Fail();
+    if (!block) continue;
     auto* p = static_cast<const double*>(GlobalLock(block));
-    if (p) out->assign(p, p + count);
+    if (p) out->insert(out->end(), p, p + count);
     GlobalUnlock(block);
     GlobalFree(block);
   }
+  return true;
+}
+
+bool Evaluator::CountCells(const CellRange& range, double* out) {
+  int32_t total = 0;
+  int last = std::min<int>(RangeLastTable(range), ctx_.ws->table_count - 1);
+  for (int t = range.first_table; t <= last; ++t) {
+    CellRange part;
+    if (!InUseOfTable(range, t, &part)) continue;
+    int32_t count = 0;
+    if (!RangeCountCells(ctx_.ws, part, &count)) return Fail();
+    total += count;
+  }
+  *out = total;
+  return true;
+}
+
+bool Evaluator::InUseOfTable(const CellRange& range, int t, CellRange* part) const {
+  int32_t r0, r1;
+  int c0, c1;
+  if (!RangeInUseOfTable(ctx_.ws, range, t, &r0, &r1, &c0, &c1)) return false;
+  *part = CellRange{};
+  part->first_table = static_cast<uint8_t>(t);
+  part->table_count = 1;
+  part->flags = range.flags;
+  part->first_row = r0;
+  part->row_count = r1 - r0 + 1;
+  part->first_column = static_cast<int16_t>(c0);
+  part->column_count = static_cast<int16_t>(c1 - c0 + 1);
   return true;
 }
 
@@ -260,10 +295,7 @@ bool Evaluator::CallRange(uint16_t code, int argc) {
   if (!RangeReady(x) || (two && !RangeReady(y))) return false;
   double out = 0;
   if (code == 162) {
-    CellRange clipped;
-    int32_t count = 0;
-    if (ClipRangeToSheet(ctx_.ws, x, &clipped) && !RangeCountCells(ctx_.ws, clipped, &count)) return Fail();
-    out = count;
+    if (!CountCells(x, &out)) return false;
   } else if (two) {
     std::vector<double> a, b;
     if (!CollectNumbers(x, &a) || !CollectNumbers(y, &b)) return false;

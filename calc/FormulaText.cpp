@@ -30,7 +30,9 @@ const char* BinarySymbol(uint8_t op) {
     case kOpGreaterEqual: return ">=";
     case kOpGreater: return ">";
     case kOpNotEqual: return "<>";
-    case kOpRangeJoin: return ":";
+    // Blanks keep the join of two references apart from a range reference,
+    // which "A1:B2" would read back as.
+    case kOpRangeJoin: return " : ";
     default: return nullptr;
   }
 }
