@@ -104,13 +104,12 @@ TEST(ObjectParagraph, AttributeBlockOrDefaults) {
   EXPECT_EQ(p.spaceBefore, 120);
   EXPECT_EQ(p.alignment, 3);
 
-  for (HGLOBAL none : {HGLOBAL()}) {
-    std::memset(&p, 0x55, sizeof p);
-    EXPECT_EQ(GetObjectParagraph(none, &p), 0);
-    EXPECT_EQ(p.lineSpacing, 360);
-    EXPECT_EQ(p.spaceBefore, 0);
-    EXPECT_EQ(p.spaceAfter, 0);
-    EXPECT_EQ(p.autoFlag, 1);
-    EXPECT_EQ(p.alignment, 0);
-  }
+  // No object: the defaults.
+  std::memset(&p, 0x55, sizeof p);
+  EXPECT_EQ(GetObjectParagraph(HGLOBAL(), &p), 0);
+  EXPECT_EQ(p.lineSpacing, 360);
+  EXPECT_EQ(p.spaceBefore, 0);
+  EXPECT_EQ(p.spaceAfter, 0);
+  EXPECT_EQ(p.autoFlag, 1);
+  EXPECT_EQ(p.alignment, 0);
 }
