@@ -1,7 +1,21 @@
+#include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
 #include "shell/FontRecord.h"
 #include "shell/TextRoutines.h"
+#include "sheet/FormatNumber.h"
+#include "sheet/NumberFormat.h"
+#include "win/kernel.h"
+
+void FormatStyledNumber(ChartDoc* doc, char* text, int text_size, char* second, int second_size,
+                        const StyleAttrs* attrs, double value) {
+  NumberFormat format;
+  bool found = doc && NumberFormatListGet(doc->numberFormats, attrs->numberFormat, &format);
+  FormattedNumber out{};
+  FormatNumber(value, found ? &format : nullptr, &out);
+  if (text_size > 0) lstrcpyn(text, out.text, text_size);
+  if (second_size > 0) lstrcpyn(second, out.superscript, second_size);
+}
 
 int GetObjectParagraph(HGLOBAL object, ParagraphLayout* out) {
   StyleAttrs attrs;

@@ -5,6 +5,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
+#include "sheet/NumberFormat.h"
 #include "shell/FontRecord.h"
 #include "shell/HandleList.h"
 #include "shell/TextRoutines.h"
@@ -112,4 +113,25 @@ TEST(ObjectParagraph, AttributeBlockOrDefaults) {
   EXPECT_EQ(p.spaceAfter, 0);
   EXPECT_EQ(p.autoFlag, 1);
   EXPECT_EQ(p.alignment, 0);
+}
+
+TEST(StyledNumber, FormatOfTheAttributeRecord) {
+  ChartDoc* doc = NewChartDoc(nullptr, 0);
+  if (!doc->numberFormats) doc->numberFormats = BuildDefaultNumberFormats();
+  int two = FindNumberFormat(doc->numberFormats, "0.00");
+  ASSERT_GE(two, 0);
+  StyleAttrs attrs{};
+  attrs.numberFormat = static_cast<uint8_t>(two);
+  char text[128], second[32];
+  FormatStyledNumber(doc, text, sizeof text, second, sizeof second, &attrs, 3.14159);
+  EXPECT_STREQ(text, "3.14");
+  EXPECT_STREQ(second, "");
+  // Cut to the buffer.
+  FormatStyledNumber(doc, text, 3, second, sizeof second, &attrs, 3.14159);
+  EXPECT_STREQ(text, "3.");
+  // No such format: General.
+  attrs.numberFormat = 250;
+  FormatStyledNumber(doc, text, sizeof text, second, sizeof second, &attrs, 2.5);
+  EXPECT_STREQ(text, "2.5");
+  delete doc;
 }
