@@ -106,6 +106,19 @@ TEST_F(GdiTest, StretchBltScalesAndMirrors) {
   for (int x = 0; x < 8; ++x) EXPECT_EQ(GetPixel(dc, x, 11), RGB((x / 2) * 60, 0, 0));
   StretchBlt(dc, 3, 20, -4, 1, dc, 0, 0, 4, 1, SRCCOPY);  // from pixel 3 leftwards
   for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(dc, 3 - x, 20), RGB(x * 60, 0, 0));
+  // Shrinking a one-pixel black line by 4: kept by BLACKONWHITE, maybe lost otherwise.
+  struct {
+    int mode;
+    COLORREF expect;
+  } modes[] = {{BLACKONWHITE, kBlack}, {WHITEONBLACK, kWhite}, {COLORONCOLOR, kWhite}};
+  for (auto m : modes) {
+    RECT all{0, 30, kW, kH};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    SetPixel(dc, 2, 40, kBlack);
+    SetStretchBltMode(dc, m.mode);
+    StretchBlt(dc, 0, 50, 2, 1, dc, 0, 40, 8, 1, SRCCOPY);
+    EXPECT_EQ(GetPixel(dc, 0, 50), m.expect) << m.mode;
+  }
 }
 
 TEST_F(GdiTest, ClipRegionsLimitDrawing) {

@@ -59,7 +59,9 @@ TEST_F(GdiTest, LineToSetsExactlyTheLineDdaPixels) {
         if (GetPixel(dc, x, y) == kBlack) drawn.insert({x, y});
     EXPECT_EQ(drawn, dda);
     EXPECT_FALSE(drawn.count({l[2], l[3]})) << "the end point is left out";
-    if (&l == &lines[0]) EXPECT_EQ(drawn.size(), 10u) << "ten units set ten pixels";
+    if (&l == &lines[0]) {
+      EXPECT_EQ(drawn.size(), 10u) << "ten units set ten pixels";
+    }
   }
 }
 

@@ -28,6 +28,9 @@ void Transfer(Dc& dc, RECT dst, const SourceView* src, RECT sr, bool flip_x, boo
   int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
   int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
   bool same_size = sw == dw && sh == dh && !flip_x && !flip_y;
+  // 1: BLACKONWHITE, 2: WHITEONBLACK; COLORONCOLOR keeps one pixel of each run.
+  int combine = 0;
+  if (src && (sw > dw || sh > dh)) combine = dc.s.stretch_mode == BLACKONWHITE ? 1 : dc.s.stretch_mode == WHITEONBLACK ? 2 : 0;
   int n = 0;
   const pixman_box32_t* boxes = dc.effective.Boxes(&n);
   RECT dirty{};
@@ -38,11 +41,13 @@ void Transfer(Dc& dc, RECT dst, const SourceView* src, RECT sr, bool flip_x, boo
     if (!IntersectRects(&c, b, target)) continue;
     for (int y = c.top; y < c.bottom; ++y) {
       int dy = y - target.top;
-      int sy = 0;
+      int sy = 0, sy_end = 0;  // source rows [sy, sy_end) fall on this row
       if (src) {
         int k = flip_y ? dh - 1 - dy : dy;
         sy = sr.top + static_cast<int>(int64_t{k} * sh / dh);
+        sy_end = std::max(sy + 1, sr.top + static_cast<int>(int64_t{k + 1} * sh / dh));
         if (sy < 0 || sy >= src->surface->height) continue;
+        sy_end = std::min(sy_end, src->surface->height);
       }
       int x0 = c.left, x1 = c.right;
       if (src && same_size && src->mode == 0 && code == 0xCC && d.bpp == 32 && src->surface->bpp == 32) {
@@ -62,6 +67,13 @@ void Transfer(Dc& dc, RECT dst, const SourceView* src, RECT sr, bool flip_x, boo
           int sx = sr.left + static_cast<int>(int64_t{k} * sw / dw);
           if (sx < 0 || sx >= src->surface->width) continue;
           s = src->At(sx, sy);
+          if (combine) {
+            // Shrinking: the dropped pixels are ANDed (black wins) or ORed (white wins) in.
+            int sx_end = std::min(src->surface->width,
+                                  std::max(sx + 1, sr.left + static_cast<int>(int64_t{k + 1} * sw / dw)));
+            for (int yy = sy; yy < sy_end; ++yy)
+              for (int xx = sx; xx < sx_end; ++xx) s = combine == 1 ? (s & src->At(xx, yy)) : (s | src->At(xx, yy));
+          }
         }
         uint32_t p = pat.solid ? pat.color : pat.cells[static_cast<size_t>(py + ((x - dc.origin.x - pat.org.x) & 7))];
         uint32_t v = Rop3(code, p, s, d.Get(x, y));
