@@ -147,7 +147,7 @@ bool SetField(Worksheet* ws, Level level, const Box& range, int value, int field
           auto* r = n->As<TableFormatRecord>();
           size_t length = name ? std::min(std::strlen(name), size_t(kTableNameMax)) : 0;
           std::memset(r->name, 0, sizeof r->name);
-          std::memcpy(r->name, name, length);
+          if (length) std::memcpy(r->name, name, length);
           r->name_length = static_cast<uint16_t>(length ? length + 1 : 0);
         }
         break;

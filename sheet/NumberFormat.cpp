@@ -162,7 +162,7 @@ bool ReadNumberMask(std::string& text, NumberFormatSection* s, char decimal_sign
 
 void CopyCut(char* dest, size_t room, const char* src) {
   size_t n = src ? std::min(std::strlen(src), room - 1) : 0;
-  std::memcpy(dest, src, n);
+  if (n) std::memcpy(dest, src, n);
   dest[n] = 0;
 }
 

@@ -253,3 +253,53 @@ TEST(CellFormat, VisitorsRewriteReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every record lies inside the limits, in order, and styles stay collected,
+// whatever mix of applications and structural edits comes.
+TEST(CellFormat, RandomEditsKeepRecordsValid) {
+  Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 3);
+  std::mt19937 rng(77);
+  for (int step = 0; step < 300; ++step) {
+    int t = int(rng() % 3), a = int(rng() % 12), n = int(rng() % 4) + 1;
+    switch (rng() % 4) {
+      case 0: ApplyTableFormat(ws, t, rng() % 3 ? 1 : 255, a, kPropAlignment); break;
+      case 1: ApplyColumnFormat(ws, t, a, rng() % 3 ? n : -1, a % 5, kPropNumberFormat); break;
+      case 2: ApplyCellFormat(ws, t, a, rng() % 3 ? n : -1, int(rng() % 12), n, a % 4, kPropFont); break;
+      default: {
+        int op = int(rng() % 6) + 1;
+        CellRange r{uint8_t(t), uint8_t(op % 3 == 0 ? 1 : rng() % 2 + 1), kRangeFormBlock, 0, a, int16_t(a), n,
+                    int16_t(n)};
+        if (op == kDeleteRows || op == kInsertRows) r.row_count = rng() % 4 ? n : kOpenRows;
+        AdjustFormatRecords(ws, r, op);
+        break;
+      }
+    }
+    for (BlockNode* b = ws->table_formats; b; b = b->next) {
+      auto* r = b->As<TableFormatRecord>();
+      ASSERT_LE(r->first_table, r->last_table);
+      ASSERT_GE(r->first_table, 0);
+      ASSERT_LE(r->last_table, kMaxTable);
+    }
+    for (BlockNode* b = ws->column_formats; b; b = b->next) {
+      auto* r = b->As<ColumnFormatRecord>();
+      ASSERT_LE(r->first_column, r->last_column);
+      ASSERT_GE(r->first_column, 0);
+      ASSERT_LE(r->last_column, kMaxColumn);
+    }
+    for (BlockNode* b = ws->cell_formats; b; b = b->next) {
+      auto* r = b->As<CellFormatRecord>();
+      ASSERT_LE(r->first_row, r->last_row);
+      ASSERT_GE(r->first_row, 0);
+      ASSERT_LE(r->last_row, kMaxRow);
+      ASSERT_LT(r->first_column, r->end_column);
+      ASSERT_LE(r->end_column, kMaxColumn + 1);
+    }
+    CheckStyles(ws);
+    if (HasFailure()) break;
+  }
+  WorksheetDelete(ws);
+}
+
+}  // namespace
