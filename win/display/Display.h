@@ -31,6 +31,10 @@ bool SnapshotWritten();
 bool WriteScreenPng(const std::string& path);
 bool WriteScreenPng(const std::string& path, const RECT& area);
 
+// A left click at a screen point, delivered as the display delivers input
+// (through SDL's event queue on the SDL display).
+void SimulateClick(POINT screen);
+
 using WinMainProc = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 // The program's entry: opens the display (or says why it cannot and answers
 // 1), runs `win_main` with the command line, and closes the display.

@@ -5,10 +5,19 @@
 
 #include "win/display/Display.h"
 #include "win/kernel/Files.h"
+#include "win/user/Input.h"
 
 namespace win::display {
 
 void CloseSdl();
+bool PushSdlClick(POINT p);
+
+void SimulateClick(POINT p) {
+  if (PushSdlClick(p)) return;
+  user::InjectMouseMove(p.x, p.y);
+  user::InjectButton(user::Button::Left, true, p.x, p.y);
+  user::InjectButton(user::Button::Left, false, p.x, p.y);
+}
 
 bool Open(std::string* error) {
   const char* which = std::getenv("QDV_DISPLAY");

@@ -331,6 +331,26 @@ bool OpenSdl(std::string* error) {
   return true;
 }
 
+bool PushSdlClick(POINT p) {
+  if (!g_sdl) return false;
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = p.x;
+      e.motion.y = p.y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = p.x;
+      e.button.y = p.y;
+    }
+    SDL_PushEvent(&e);
+  }
+  return true;
+}
+
 void CloseSdl() {
   if (!g_sdl) return;
   user::SetBackend(nullptr);

@@ -4,6 +4,7 @@
 
 #include "win/user/Metrics.h"
 #include "win/user/Internal.h"
+#include "win/user/Menu.h"
 #include "win/user/Rect.h"
 
 namespace win::user {
@@ -212,6 +213,9 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
     w->id = menu_or_id.value;
   } else {
     w->menu = menu_or_id;
+    // Without a menu of its own the window takes its class's.
+    if (!w->menu && !cls->menu_name.empty()) w->menu = LoadMenu(cls->instance, cls->menu_name.c_str());
+    else if (!w->menu && cls->menu_id) w->menu = LoadMenu(cls->instance, MAKEINTRESOURCE(cls->menu_id));
   }
 
   bool pos_default = x == CW_USEDEFAULT;

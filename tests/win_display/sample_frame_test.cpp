@@ -1,0 +1,80 @@
+// The sample frame run as a program: headless with the snapshot switch, and
+// on the SDL display inside a virtual X server.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path SampleFrame() { return fs::read_symlink("/proc/self/exe").parent_path() / "sample_frame"; }
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+};
+
+Outcome RunShell(const std::string& command) {
+  Outcome r;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 256> buf;
+  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+uint32_t Pixel(cairo_surface_t* s, int x, int y) {
+  auto* row = cairo_image_surface_get_data(s) + static_cast<size_t>(y) * cairo_image_surface_get_stride(s);
+  return reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+TEST(SampleFrame, SnapshotShowsTheFrameCaptionAndMenuBar) {
+  fs::path png = fs::temp_directory_path() / ("qdv_snapshot_" + std::to_string(getpid()) + ".png");
+  Outcome r = RunShell("QDV_DISPLAY=headless QDV_SNAPSHOT='" + png.string() + "' '" + SampleFrame().string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 1024);
+  EXPECT_EQ(cairo_image_surface_get_height(s), 768);
+  // The frame sits at (40, 30): a navy active caption above a white menu bar,
+  // the desktop around it.
+  EXPECT_EQ(Pixel(s, 200, 30 + 4 + 3), 0x000080u);
+  EXPECT_EQ(Pixel(s, 600, 30 + 4 + 20 + 9), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(s, 900, 600), 0x008080u);
+  // Some dark pixels of the titles in the menu bar.
+  int dark = 0;
+  for (int x = 45; x < 200; ++x)
+    for (int y = 30 + 24; y < 30 + 24 + 18; ++y) dark += Pixel(s, x, y) == 0;
+  EXPECT_GT(dark, 40);
+  cairo_surface_destroy(s);
+  fs::remove(png);
+}
+
+TEST(SampleFrame, WithoutADisplayTheProgramSaysSoAndFails) {
+  Outcome r = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QDV_DISPLAY '" + SampleFrame().string() + "' 2>&1");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.out.find("No display"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+}
+
+TEST(SampleFrame, RunsOnTheSdlDisplayInAVirtualXServer) {
+  if (RunShell("command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null && echo yes").out != "yes\n")
+    GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+  Outcome r = RunShell("QDV_DISPLAY=sdl SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a '" + SampleFrame().string() +
+                   "' --self-click 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("painted"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("clicked"), std::string::npos) << r.out;
+}
+
+}  // namespace

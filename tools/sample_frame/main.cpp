@@ -1,0 +1,114 @@
+// A small frame with a menu bar, a child window and a scroll bar: shows
+// what the window system draws, headless (QDV_SNAPSHOT) or on a screen.
+// With --self-click it clicks its own client area once it has painted, as
+// the display would deliver a click, and quits on that click.
+#include <cstdio>
+#include <cstring>
+
+#include "win/display/Display.h"
+#include "win/kernel/ResourceTable.h"
+#include "win/windows.h"
+
+extern const win::ResourceTable sample_frame_resources;
+
+namespace {
+
+const HINSTANCE kInstance(uint16_t{0x51});
+bool g_self_click = false;
+bool g_painted = false;
+
+LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    TextOut(hdc, 8, 8, "A child window", 14);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE:
+      CreateWindow("SampleChild", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 240, 120, hwnd,
+                   HMENU(uint16_t{1}), kInstance, nullptr);
+      SetScrollRange(hwnd, SB_VERT, 0, 100, FALSE);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC hdc = BeginPaint(hwnd, &ps);
+      TextOut(hdc, 20, 160, "Click anywhere here to quit.", 28);
+      EndPaint(hwnd, &ps);
+      if (!g_painted) {
+        g_painted = true;
+        std::printf("painted\n");
+        std::fflush(stdout);
+        if (g_self_click) SetTimer(hwnd, 1, 200, nullptr);
+      }
+      return 0;
+    }
+    case WM_TIMER: {
+      KillTimer(hwnd, 1);
+      POINT p{300, 220};
+      ClientToScreen(hwnd, &p);
+      win::display::SimulateClick(p);
+      return 0;
+    }
+    case WM_VSCROLL:
+      if (wp == SB_LINEDOWN || wp == SB_LINEUP || wp == SB_THUMBPOSITION) {
+        int pos = wp == SB_THUMBPOSITION ? LOWORD(lp) : GetScrollPos(hwnd, SB_VERT) + (wp == SB_LINEDOWN ? 10 : -10);
+        SetScrollPos(hwnd, SB_VERT, pos, TRUE);
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+      std::printf("clicked\n");
+      std::fflush(stdout);
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_COMMAND:
+      if (wp == 103) DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, msg, wp, lp);
+  }
+}
+
+int SampleMain(HINSTANCE, HINSTANCE, LPSTR command_line, int show) {
+  g_self_click = std::strstr(command_line, "--self-click") != nullptr;
+  win::RegisterResourceTable(kInstance, sample_frame_resources);
+  WNDCLASS wc;
+  wc.lpfnWndProc = FrameProc;
+  wc.hInstance = kInstance;
+  wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+  wc.hIcon = LoadIcon(HINSTANCE(), IDI_APPLICATION);
+  wc.hbrBackground = HBRUSH(COLOR_APPWORKSPACE + 1);
+  wc.lpszMenuName = "SampleMenu";
+  wc.lpszClassName = "SampleFrame";
+  if (!RegisterClass(&wc)) return 1;
+  wc.lpfnWndProc = ChildProc;
+  wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+  wc.lpszMenuName = nullptr;
+  wc.lpszClassName = "SampleChild";
+  if (!RegisterClass(&wc)) return 1;
+  HWND frame = CreateWindow("SampleFrame", "Sample Frame", WS_OVERLAPPEDWINDOW | WS_VSCROLL, 40, 30, 640, 420,
+                            HWND(), HMENU(), kInstance, nullptr);
+  if (!frame) return 1;
+  HACCEL keys = LoadAccelerators(kInstance, "SampleKeys");
+  ShowWindow(frame, show);
+  UpdateWindow(frame);
+  MSG msg;
+  while (GetMessage(&msg, HWND(), 0, 0)) {
+    if (TranslateAccelerator(frame, keys, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return win::display::RunProgram(SampleMain, argc, argv); }
