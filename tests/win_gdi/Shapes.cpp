@@ -136,3 +136,28 @@ TEST_F(GdiTest, MonochromePatternBrushTransparentLeavesOneBits) {
   SelectObject(dc, GetStockObject(WHITE_BRUSH));
   DeleteObject(brush);
 }
+
+TEST_F(GdiTest, PolyPolygonFillModes) {
+  // A square with a square inside it, both drawn the same way round.
+  POINT pts[] = {{0, 0}, {30, 0}, {30, 30}, {0, 30}, {10, 10}, {20, 10}, {20, 20}, {10, 20}};
+  int counts[] = {4, 4};
+  struct {
+    int mode;
+    COLORREF hole;
+  } cases[] = {{ALTERNATE, kWhite}, {WINDING, kBlack}};
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  for (auto c : cases) {
+    RECT all{0, 0, kW, kH};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    SetPolyFillMode(dc, c.mode);
+    PolyPolygon(dc, pts, counts, 2);
+    EXPECT_EQ(GetPixel(dc, 15, 15), c.hole) << c.mode;
+    EXPECT_EQ(GetPixel(dc, 5, 5), kBlack);
+    EXPECT_EQ(GetPixel(dc, 29, 29), kBlack);
+    EXPECT_EQ(GetPixel(dc, 30, 29), kWhite) << "right edge exclusive";
+    EXPECT_EQ(Count(kBlack), c.mode == ALTERNATE ? 900 - 100 : 900);
+  }
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+}

@@ -231,3 +231,19 @@ TEST_F(GdiTest, DrawTextCentresAndStripsPrefixes) {
   SelectObject(dc, old);
   DeleteObject(f);
 }
+
+TEST_F(GdiTest, DrawTextBreaksWordsIntoLines) {
+  HFONT f = MakeFont(-12, "Arial");
+  HGDIOBJ old = SelectObject(dc, f);
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  SIZE two;
+  GetTextExtentPoint(dc, "word word", 9, &two);
+  RECT r{0, 0, two.cx, 60};
+  int h = DrawText(dc, "word word word", -1, &r, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_EQ(h, 2 * tm.tmHeight) << "two words fit a line, the third wraps";
+  RECT one{0, 0, 1000, 60};
+  EXPECT_EQ(DrawText(dc, "a\r\nb\nc", -1, &one, DT_CALCRECT), 3 * tm.tmHeight);
+  SelectObject(dc, old);
+  DeleteObject(f);
+}

@@ -85,10 +85,7 @@ bool AttachBitmap(Dc& dc, HBITMAP h) {
 HDC NewDc(std::unique_ptr<Dc> dc) {
   SelectDefaults(dc->s);
   UpdateEffective(*dc);
-  Dc* raw = dc.get();
   uint16_t h = Dcs().Add(std::move(dc));
-  if (!h) return HDC();
-  (void)raw;
   return HDC(h);
 }
 
@@ -138,9 +135,6 @@ BOOL DeleteDC(HDC hdc) {
   if (!dc) return FALSE;
   ReleaseState(dc->s);
   if (BitmapObject* bm = FindBitmap(dc->s.bitmap); bm && !bm->stock) --bm->in_dc;
-  for (DcState& s : dc->saved) {
-    (void)s;  // saved states hold no selection counts
-  }
   Dcs().Remove(hdc.value);
   return TRUE;
 }

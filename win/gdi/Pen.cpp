@@ -19,7 +19,10 @@ const Pattern kPatterns[] = {
     {6, {9, 3, 3, 3, 3, 3}},      // dash dot dot
 };
 
-bool StyleOn(int style, int pos) {
+}  // namespace
+
+bool DashOn(int style, int pos) {
+  if (style < PS_DASH || style > PS_DASHDOTDOT) return true;
   const Pattern& p = kPatterns[style];
   int period = 0;
   for (int i = 0; i < p.n; ++i) period += p.run[i];
@@ -30,8 +33,6 @@ bool StyleOn(int style, int pos) {
   }
   return true;
 }
-
-}  // namespace
 
 PenDraw PenFor(const Dc& dc) {
   PenDraw d;
@@ -57,7 +58,7 @@ void CosmeticSegment(Painter& p, PenDraw& pen, POINT a, POINT b) {
   } else {
     int start = pen.style_pos;
     WalkLine(a, b, &clip, [&](int x, int y, int64_t i) {
-      if (StyleOn(pen.style, static_cast<int>((start + i) % 24)))
+      if (DashOn(pen.style, static_cast<int>((start + i) % 24)))
         p.Pixel(x, y, pen.color);
       else if (pen.gaps_painted)
         p.Pixel(x, y, pen.gap_color);

@@ -22,6 +22,9 @@ struct PenDraw {
 
 PenDraw PenFor(const Dc& dc);
 
+// Whether pixel `pos` of a styled line is in a dash (the patterns repeat every 24).
+bool DashOn(int style, int pos);
+
 // One cosmetic segment from a to b (b left out), in device pixels.
 void CosmeticSegment(Painter& p, PenDraw& pen, POINT a, POINT b);
 

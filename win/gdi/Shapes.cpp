@@ -31,13 +31,7 @@ Region CosmeticOutlinePixels(Painter& p, PenDraw& pen, const std::vector<POINT>&
     int64_t len = std::max(std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y));
     int start = pen.style_pos;
     WalkLine(a, b, &clip, [&](int x, int y, int64_t i) {
-      bool dash_on = true;
-      if (pen.style != PS_SOLID) {
-        static const int kRuns[5][6] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
-        int pos = static_cast<int>((start + i) % 24), k = 0;
-        while (pos >= kRuns[pen.style][k]) pos -= kRuns[pen.style][k++];
-        dash_on = (k & 1) == 0;
-      }
+      bool dash_on = pen.style == PS_SOLID || DashOn(pen.style, static_cast<int>((start + i) % 24));
       (dash_on ? on : off).push_back(Span{y, x, x + 1});
     });
     pen.style_pos = static_cast<int>((start + len) % 24);
