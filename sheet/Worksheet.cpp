@@ -10,6 +10,7 @@
 #include "sheet/CellStore.h"
 #include "sheet/RangeFormula.h"
 #include "sheet/SubHeap.h"
+#include "win/user/Cursor.h"
 
 namespace {
 
@@ -46,6 +47,18 @@ void FreeArrays(SheetTable& t) {
 }
 
 void ShowNoMemory() { WarningIdOwner(AppMessageWindows().frame, IDS_NO_MEMORY); }
+
+// The wait cursor while a table grows, the previous one back on every exit.
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT))) {}
+  ~WaitCursor() { SetCursor(previous_); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  HCURSOR previous_;
+};
 
 int32_t RoundUpRows(int64_t rows) {
   int64_t cap = (rows + kRowQuantum - 1) / kRowQuantum * kRowQuantum;
@@ -192,6 +205,7 @@ bool WorksheetGrowTable(Worksheet* ws, int table, int32_t rows, int columns) {
   int32_t capacity = std::max(t.row_capacity, RoundUpRows(std::max(rows, 0)));
   int16_t stride = static_cast<int16_t>(std::max<int>(t.stride, std::clamp(columns, 0, int(kMaxStride))));
   if (capacity <= t.row_capacity && stride <= t.stride) return true;
+  WaitCursor wait;
   const uint64_t slots = uint64_t(capacity) * uint64_t(stride);
   const uint64_t old_slots = uint64_t(t.row_capacity) * uint64_t(t.stride);
   if (slots > kMaxTableSlots) {
