@@ -4,6 +4,7 @@
 
 #include "tests/win_gdi/Fixture.h"
 #include "win/gdi/Dib.h"
+#include "win/kernel.h"
 #include "win/gdi/Screen.h"
 #include "win/test/PaletteDevice.h"
 #include "win/test/Png.h"
@@ -224,4 +225,36 @@ TEST_F(GdiTest, ScreenDcStaysInsideItsVisibleRegion) {
   EXPECT_LE(box.right, 10);
   DeleteDC(s);
   win::gdi::SetScreenDirtyHook(nullptr);
+}
+
+TEST_F(GdiTest, LoadBitmapFromResources) {
+  // A 2x2 monochrome DIB: header, two colours, two rows of 4 bytes (bottom first).
+  static unsigned char bytes[40 + 8 + 8] = {};
+  BITMAPINFOHEADER h{40, 2, 2, 1, 1, BI_RGB, 8, 0, 0, 2, 0};
+  std::memcpy(bytes, &h, 40);
+  RGBQUAD white{255, 255, 255, 0};
+  std::memcpy(bytes + 44, &white, 4);  // colour 0 black, 1 white
+  bytes[48] = 0x40;  // bottom row: black, white
+  bytes[52] = 0x80;  // top row: white, black
+  static const win::ResourceEntry entries[] = {{2, 0, "CHECKER", 0, sizeof bytes}, {2, 7, nullptr, 0, sizeof bytes}};
+  static const win::ResourceTable table{entries, 2, bytes};
+  HINSTANCE module(uint16_t(0x7A01));
+  ASSERT_TRUE(win::RegisterResourceTable(module, table));
+  for (LPCSTR name : {static_cast<LPCSTR>("checker"), MAKEINTRESOURCE(7)}) {
+    HBITMAP bm = LoadBitmap(module, name);
+    ASSERT_TRUE(bm);
+    BITMAP info;
+    GetObject(bm, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 2);
+    EXPECT_EQ(info.bmBitsPixel, 1);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, bm);
+    EXPECT_EQ(GetPixel(mem, 0, 0), kWhite);
+    EXPECT_EQ(GetPixel(mem, 1, 0), kBlack);
+    EXPECT_EQ(GetPixel(mem, 0, 1), kBlack);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bm);
+  }
+  EXPECT_FALSE(LoadBitmap(module, "MISSING"));
 }

@@ -312,6 +312,7 @@ int SetTextJustification(HDC hdc, int extra, int breaks) {
 DWORD SetBrushOrg(HDC hdc, int x, int y) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
+  Record(*dc, "SetBrushOrg", {x, y});
   POINT old = dc->s.brush_org;
   dc->s.brush_org = POINT{x, y};
   return MAKELONG(static_cast<unsigned>(old.x), static_cast<unsigned>(old.y));
