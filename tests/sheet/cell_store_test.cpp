@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "sheet/SubHeap.h"
+#include "win/base/Faults.h"
 #include "win/user/MessageBox.h"
 #include "sheet/Worksheet.h"
 
@@ -436,6 +437,36 @@ TEST(CellStore, AStoreTooFarOutFailsCleanly) {
   double d;
   EXPECT_TRUE(WorksheetGetNumber(ws, 0, 3, 0, &d));
   EXPECT_EQ(d, 1.0);
+  WorksheetDelete(ws);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CellStore, AGrowthThatRunsOutOfMemoryKeepsTheOldLayout) {
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+  for (int32_t r = 0; r < 20; ++r) ASSERT_TRUE(WorksheetSetNumber(ws, 0, r, 0, r));
+  // The value array's reallocation fails after the flag array grew.
+  win::faults::FailNth(win::faults::Kind::Global, 2);
+  EXPECT_FALSE(WorksheetSetNumber(ws, 0, 3, 4, 99));
+  win::faults::Reset();
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Insufficient memory");
+  EXPECT_EQ(ws->tables[0].stride, 1);
+  EXPECT_EQ(ws->tables[0].columns, 1);
+  for (int32_t r = 0; r < 20; ++r) {
+    double d;
+    ASSERT_TRUE(WorksheetGetNumber(ws, 0, r, 0, &d));
+    EXPECT_EQ(d, r);
+  }
+  // The next store grows as usual.
+  ASSERT_TRUE(WorksheetSetNumber(ws, 0, 3, 4, 99));
+  double d;
+  EXPECT_TRUE(WorksheetGetNumber(ws, 0, 19, 0, &d) && d == 19);
+  EXPECT_TRUE(WorksheetGetNumber(ws, 0, 3, 4, &d) && d == 99);
   WorksheetDelete(ws);
 }
 
