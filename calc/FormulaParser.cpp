@@ -11,6 +11,7 @@
 #include "calc/FormulaPass.h"
 #include "calc/FormulaVariables.h"
 #include "calc/FunctionTable.h"
+#include "sheet/Dates.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ void FormulaParser::ParseHashLiteral() {
   std::string content(text_ + start, end - start);
   double value = 0;
   size_t used = 0;
-  bool ok = ParseFormulaNumber(content.c_str(), &value, &used) && used == content.size() && !content.empty();
+  bool ok = !content.empty() && ((ParseFormulaNumber(content.c_str(), &value, &used) && used == content.size()) ||
+                                 ParseDateTime(content.c_str(), &value) == static_cast<int>(content.size()));
   if (!ok || text_[i] != '#') {
     Fail(kMsgUndefinedSymbol);
     return;

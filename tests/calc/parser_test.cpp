@@ -3,6 +3,7 @@
 
 #include "calc/FormulaPass.h"
 #include "calc/FormulaVariables.h"
+#include "sheet/Dates.h"
 #include "shell/IntlSettings.h"
 #include "tests/calc/CalcTestSupport.h"
 
@@ -48,6 +49,7 @@ TEST(FormulaParser, CompilesToPostfixRecords) {
       {"=5!", Cat({Num(5), Op(27), eq})},
       {"=#12#", Cat({Num(12), eq})},
       {"=# 1.5e3 #", Cat({Num(1500), eq})},
+      {"=#1/2/93#", Cat({Num(DateToDayNumber(1, 2, 1993)), eq})},
       {"=SIN(1)", Cat({Num(1), Fn(130, 1), eq})},
       {"=Sin(1)", Cat({Num(1), Fn(130, 1), eq})},
       {"=pi()", Cat({Fn(108, 0), eq})},

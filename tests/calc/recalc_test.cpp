@@ -6,6 +6,8 @@
 
 #include "calc/FormulaEval.h"
 #include "calc/FormulaPass.h"
+#include "calc/FormulaVariables.h"
+#include "win/user/MessageBox.h"
 #include "calc/RangeFormulas.h"
 #include "calc/Recalc.h"
 #include "shell/HandleList.h"
@@ -227,6 +229,88 @@ TEST_F(Recalc, DegreesFromTheWorksheet) {
   sheet.ws->calc_flags &= ~kCalcDegrees;
   RecalcAll();
   EXPECT_NEAR(sheet.Number(0, 0), std::sin(90.0), 1e-15);
+}
+
+}  // namespace
+
+namespace {
+
+class Values : public FormulaVariableTable {
+ public:
+  int FindOrAddVariable(const std::string& name, CFormulaError*) override {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return static_cast<int>(i);
+    names.push_back(name);
+    values.push_back(0);
+    set.push_back(false);
+    return static_cast<int>(names.size() - 1);
+  }
+  bool GetVariable(int i, double* v, bool* wasSet) const override {
+    if (i < 0 || i >= static_cast<int>(names.size())) return false;
+    *v = values[i];
+    *wasSet = set[i];
+    return true;
+  }
+  bool GetVariableName(int i, std::string* name) const override {
+    if (i < 0 || i >= static_cast<int>(names.size())) return false;
+    *name = names[i];
+    return true;
+  }
+  std::vector<std::string> names;
+  std::vector<double> values;
+  std::vector<bool> set;
+};
+
+TEST(FormulaVariables, UninitializedAsksOncePerPass) {
+  Values vars;
+  Parsed p = Parse("=x*2+y", nullptr, &vars);
+  ASSERT_TRUE(p.ok);
+  vars.values = {3, 5};
+  vars.set = {true, false};
+  auto eval = [&](double* out) {
+    return EvalFormula(nullptr, &vars, 0, 0, 0, p.code.data(), static_cast<uint32_t>(p.code.size()), nullptr, out,
+                       nullptr, nullptr);
+  };
+  formula_pass::ClearErrorReported();
+  ClearShown();
+  double out = 0;
+  EXPECT_EQ(eval(&out), 1);
+  EXPECT_EQ(out, 11);
+  EXPECT_EQ(eval(&out), 1);
+  EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Warning:  Parameter 'y' not initialized!"});
+  // Cancel stops the generation: the evaluation fails and the abort flag is set.
+  formula_pass::ClearErrorReported();
+  ClearShown();
+  AnswerBoxesWith(IDCANCEL);
+  EXPECT_EQ(eval(&out), 0);
+  AnswerBoxesWith(IDOK);
+  EXPECT_EQ(g_abortFlag, 1);
+  ClearUserAbort();
+  // Without a table, or for an unknown index, the evaluation fails quietly.
+  VariableRef unknown{7, 0};
+  Bytes code = Cat({Rec(kOpVariable, &unknown, 4), Op(kOpAssign)});
+  ClearShown();
+  EXPECT_EQ(EvalFormula(nullptr, &vars, 0, 0, 0, code.data(), static_cast<uint32_t>(code.size()), nullptr, &out,
+                        nullptr, nullptr),
+            0);
+  EXPECT_EQ(EvalFormula(nullptr, nullptr, 0, 0, 0, p.code.data(), static_cast<uint32_t>(p.code.size()), nullptr,
+                        &out, nullptr, nullptr),
+            0);
+  EXPECT_TRUE(ShownBoxes().empty());
+}
+
+TEST(FormulaResults, TextsGoToTheCallersBlock) {
+  Parsed p = Parse("=if(0,1,\"two\")");
+  HGLOBAL text = HGLOBAL();
+  uint16_t kind = 0;
+  ASSERT_EQ(EvalFormula(nullptr, nullptr, 0, 0, 0, p.code.data(), static_cast<uint32_t>(p.code.size()), nullptr,
+                        nullptr, &text, &kind),
+            1);
+  EXPECT_EQ(kind, kFormulaText);
+  ASSERT_TRUE(text);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(text)), "two");
+  GlobalUnlock(text);
+  GlobalFree(text);
 }
 
 }  // namespace
