@@ -374,7 +374,7 @@ EvalStatus Evaluator::Run(const uint8_t* code, uint32_t length, FormulaResult* r
   unsigned count = 0;
   bool ok = true;
   while (ok && !formula_pass::StopRequested()) {
-    if (count++ % 100 == 0 && CheckUserAbort()) return EvalStatus::Aborted;
+    if (count++ % 100 == 0 && FormulaCheckAbort()) return EvalStatus::Aborted;
     if (!reader.Next(rec)) break;
     switch (rec.op) {
       case kOpAdd: case kOpSubtract: case kOpMultiply: case kOpDivide: case kOpPower:

@@ -11,6 +11,8 @@ std::string FormulaString(unsigned id);
 void FormulaWarning(HWND owner, unsigned id);
 // The message bar.
 void FormulaStatus(unsigned id);
+// The user's abort poll (1 = stop).
+int FormulaCheckAbort();
 // The main frame window, owner of the function domain messages.
 HWND FormulaFrameWindow();
 // "Warning:  Parameter '%s' not initialized!" with OK and Cancel; true for OK.

@@ -69,7 +69,7 @@ bool FormulaCodeToString(const Worksheet* ws, const CellRange* target, const uin
   FormulaCodeReader reader(code, codeLength);
   FormulaRecord rec;
   while (!error && reader.Next(rec)) {
-    if (CheckUserAbort()) break;
+    if (FormulaCheckAbort()) break;
     if (rec.op == 0) break;
     if (const char* sym = BinarySymbol(rec.op)) {
       if (stack.size() < 2) {

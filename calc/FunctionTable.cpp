@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 
 namespace {
@@ -34,6 +35,18 @@ FunctionTable::FunctionTable() {
   // The rows end at the zero row, or with the resource's bytes.
   size_t limit = SizeofResource(HINSTANCE(), found) / sizeof(FunctionEntry);
   while (count_ < limit && !IsFunctionTableEnd(rows_[count_])) ++count_;
+  // The resource's bytes stay where they are for the whole run: its names are
+  // looked up once, not at every parse.
+  static const FunctionEntry* namedRows = nullptr;
+  static size_t namedCount = 0;
+  static std::vector<const std::string*>* named = new std::vector<const std::string*>();
+  if (namedRows != rows_ || namedCount != count_) {
+    named->clear();
+    for (size_t i = 0; i < count_; ++i) named->push_back(&CachedName(rows_[i].nameId));
+    namedRows = rows_;
+    namedCount = count_;
+  }
+  names_ = named->data();
 }
 
 FunctionTable::~FunctionTable() {
@@ -42,12 +55,15 @@ FunctionTable::~FunctionTable() {
   FreeResource(resource_);
 }
 
-const char* FunctionTable::Name(const FunctionEntry& e) const { return CachedName(e.nameId).c_str(); }
+const char* FunctionTable::Name(const FunctionEntry& e) const {
+  if (&e >= rows_ && &e < rows_ + count_) return names_[&e - rows_]->c_str();
+  return CachedName(e.nameId).c_str();
+}
 
 const FunctionEntry* FunctionTable::Lookup(const char* text, size_t* matched) const {
   char first = Fold(text[0]);
   for (size_t i = 0; i < count_; ++i) {
-    const std::string& name = CachedName(rows_[i].nameId);
+    const std::string& name = *names_[i];
     if (name.empty() || Fold(name[0]) != first) continue;
     size_t k = 0;
     while (k < name.size() && text[k] && Fold(text[k]) == Fold(name[k])) ++k;

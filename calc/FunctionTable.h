@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "win/kernel.h"
 
@@ -47,5 +48,6 @@ class FunctionTable {
  private:
   HGLOBAL resource_;  // the loaded RCDATA 10
   const FunctionEntry* rows_ = nullptr;
+  const std::string* const* names_ = nullptr;  // by row
   size_t count_ = 0;
 };

@@ -143,7 +143,7 @@ int RecalcRangeWith(Worksheet* ws, const FormulaIndex& index, const CellRange& r
   unsigned count = 0;
   std::vector<CellAddress> one(1);
   ForEachCellInUse(ws, range, [&](int t, int32_t r, int c) {
-    if (count++ % 100 == 0 && CheckUserAbort()) return false;
+    if (count++ % 100 == 0 && FormulaCheckAbort()) return false;
     if (g_abortFlag) return false;
     CellFlags f = 0;
     if (!WorksheetGetCell(ws, t, r, c, &f, nullptr, nullptr) || !(f & kCellInRangeFormula) || (f & kCellEvaluated))
@@ -158,7 +158,7 @@ int RecalcRangeWith(Worksheet* ws, const FormulaIndex& index, const CellRange& r
 void ClearEvaluatedWith(Worksheet* ws, const CellRange& range) {
   unsigned count = 0;
   ForEachCellInUse(ws, range, [&](int t, int32_t r, int c) {
-    if (count++ % 1000 == 0 && CheckUserAbort()) return false;
+    if (count++ % 1000 == 0 && FormulaCheckAbort()) return false;
     CellFlags f = 0;
     if (WorksheetGetCell(ws, t, r, c, &f, nullptr, nullptr) && (f & kCellInRangeFormula) && (f & kPassMarks))
       WorksheetSetCellFlags(ws, t, r, c, f & ~kPassMarks);
