@@ -30,7 +30,7 @@ const DateWords* Words() {
                    LoadStringList(IDS_AM_PM_WORDS, words.am_pm, sizeof words.am_pm);
   if (words.loaded && !words.am_pm_token[0]) {
     // A single entry: its last character is no separator.
-    SheetString(IDS_AM_PM_TOKEN, words.am_pm_token, sizeof words.am_pm_token);
+    words.loaded = SheetString(IDS_AM_PM_TOKEN, words.am_pm_token, sizeof words.am_pm_token) > 0;
   }
   return words.loaded ? &words : nullptr;
 }
@@ -161,8 +161,11 @@ int FormatDateTimeText(double value, const char* section_text, FormattedNumber* 
   TimeOfDay t = SplitTime(value);
   int month, day, year;
   DayNumberToDate(static_cast<int32_t>(t.day), &month, &day, &year);
-  const bool twelve_hours = upper.find("AM/PM") != std::string::npos;
-  const bool upper_words = written.find("AM/PM") != std::string::npos;
+  std::string token = w->am_pm_token;
+  const std::string written_token = token;
+  for (char& c : token) c = static_cast<char>(std::toupper((unsigned char)c));
+  const bool twelve_hours = upper.find(token) != std::string::npos;
+  const bool upper_words = written.find(written_token) != std::string::npos;
   bool pm = false;
   std::string text;
   for (size_t i = 0; i < upper.size();) {
@@ -173,9 +176,9 @@ int FormatDateTimeText(double value, const char* section_text, FormattedNumber* 
       i += 2;
       continue;
     }
-    if (upper.compare(i, 5, "AM/PM") == 0) {
+    if (upper.compare(i, token.size(), token) == 0) {
       text += Word(w->am_pm, (pm ? 1 : 0) + (upper_words ? 0 : 2));
-      i += 5;
+      i += token.size();
       continue;
     }
     size_t n = 1;
