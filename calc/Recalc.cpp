@@ -10,6 +10,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/HandleList.h"
 #include "shell/Messages.h"
+#include "win/user/Cursor.h"
 
 namespace {
 
@@ -223,6 +224,7 @@ int CollectDependentFormulas(Worksheet* ws, const CellRange& range, HGLOBAL* lis
 
 int RecalcRanges(Worksheet* ws, const CellRange* changed) {
   if (!ws) return 0;
+  HCURSOR previous = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
   ClearUserAbort();
   FormulaIndex index(ws);
   std::vector<size_t> work;
@@ -244,5 +246,6 @@ int RecalcRanges(Worksheet* ws, const CellRange* changed) {
     if (RecalcRangeWith(ws, index, index.at(i).range)) any = 1;
   --g_passDepth;
   ClearUserAbort();
+  SetCursor(previous);
   return any;
 }
