@@ -305,7 +305,7 @@ TEST(CellStore, RangeWalkers) {
   ASSERT_TRUE(WorksheetSetNumber(ws, 0, 1, 0, 3));
   ASSERT_TRUE(WorksheetSetNumber(ws, 0, 2, 0, -4));
   ASSERT_TRUE(WorksheetSetNumber(ws, 0, 4, 0, 8));
-  ASSERT_TRUE(WorksheetSetNumber(ws, 0, 4, 1, 0));  // rows 3 and 5 of column 0 are empty
+  ASSERT_TRUE(WorksheetSetNumber(ws, 0, 6, 1, 0));  // rows 3 and 5 of column 0 are empty
   double lo, hi;
   int32_t n;
   CellRange texts{0, 1, kRangeFormBlock, 0, 0, 0, 1, 1};
@@ -320,11 +320,9 @@ TEST(CellStore, RangeWalkers) {
   EXPECT_EQ(hi, 8);
   // Three numbers and two empty cells: five slots, three numbers.
   HGLOBAL block;
-  ASSERT_TRUE(CollectRangeNumbers(ws, CellRange{0, 1, kRangeFormColumn, 0, 1, 0, 4, 1}, &block, &n));
-  int32_t rows;
-  WorksheetTableSize(ws, 0, &rows, nullptr);
+  ASSERT_TRUE(CollectRangeNumbers(ws, CellRange{0, 1, kRangeFormColumn, 0, 1, 0, 5, 1}, &block, &n));
   EXPECT_EQ(n, 3);
-  EXPECT_EQ(GlobalSize(block), 4u * 8);
+  EXPECT_EQ(GlobalSize(block), 5u * 8);
   auto* v = static_cast<double*>(GlobalLock(block));
   EXPECT_EQ(v[0], 3);
   EXPECT_EQ(v[1], -4);
@@ -334,7 +332,7 @@ TEST(CellStore, RangeWalkers) {
   ASSERT_TRUE(CollectRangeNumbers(ws, texts, &block, &n));
   EXPECT_FALSE(block);
   EXPECT_EQ(n, 0);
-  EXPECT_TRUE(RangeCountCells(ws, CellRange{0, 1, kRangeFormBlock, 0, 0, 0, 5, 2}, &n));
+  EXPECT_TRUE(RangeCountCells(ws, CellRange{0, 1, kRangeFormBlock, 0, 0, 0, 7, 2}, &n));
   EXPECT_EQ(n, 5);
   EXPECT_EQ(RangeHasTextCell(ws, column), 0);
   EXPECT_EQ(RangeHasTextCell(ws, CellRange{0, 1, kRangeFormBlock, 0, 0, 0, 5, 2}), 1);
