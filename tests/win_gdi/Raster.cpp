@@ -199,8 +199,8 @@ TEST_F(GdiTest, SaveAndRestoreBringBackTheWholeState) {
 TEST_F(GdiTest, BadHandlesAndCoordinatesFailQuietly) {
   HDC stale = CreateCompatibleDC(dc);
   DeleteDC(stale);
+  RECT r{0, 0, 5, 5};
   for (HDC bad : {HDC(), stale}) {
-    RECT r{0, 0, 5, 5};
     POINT pts[] = {{0, 0}, {5, 5}, {0, 5}};
     EXPECT_FALSE(Rectangle(bad, 0, 0, 5, 5));
     EXPECT_FALSE(LineTo(bad, 5, 5));
@@ -213,11 +213,17 @@ TEST_F(GdiTest, BadHandlesAndCoordinatesFailQuietly) {
     EXPECT_EQ(GetPixel(bad, 0, 0), CLR_INVALID);
     EXPECT_EQ(GetDeviceCaps(bad, LOGPIXELSX), 0);
   }
+  // Small values are never GDI objects: USER reads them as system colours.
+  for (int i = WHITE_BRUSH; i <= SYSTEM_FIXED_FONT; ++i) {
+    if (HGDIOBJ s = GetStockObject(i)) {
+      EXPECT_GT(s.value, 32) << i;
+    }
+  }
+  EXPECT_EQ(FillRect(dc, &r, HBRUSH(uint16_t(6))), 0);
   HPEN gone = CreatePen(PS_SOLID, 1, 0);
   DeleteObject(gone);
   EXPECT_FALSE(SelectObject(dc, gone));
   EXPECT_FALSE(DeleteObject(gone));
-  RECT r{0, 0, 5, 5};
   EXPECT_EQ(FillRect(dc, &r, HBRUSH(gone.value)), 0);
   EXPECT_FALSE(CreateBitmap(-5, 5, 1, 1, nullptr));
   EXPECT_FALSE(CreateBitmap(1 << 20, 1 << 20, 1, 32, nullptr));

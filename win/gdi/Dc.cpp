@@ -241,7 +241,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
       return old;
     }
     case Kind::Region: return HGDIOBJ(static_cast<uint16_t>(SelectClipRgn(hdc, HRGN(obj.value))));
-    case Kind::Palette: return HGDIOBJ();
+    case Kind::Palette: case Kind::Reserved: return HGDIOBJ();
   }
   return HGDIOBJ();
 }

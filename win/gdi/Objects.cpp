@@ -29,6 +29,11 @@ uint16_t AddStock(std::unique_ptr<Object> o) {
 
 Stock& Stocks() {
   static Stock* stock = [] {
+    for (uint16_t i = 0; i < kReservedHandles; ++i) {
+      auto placeholder = std::make_unique<Object>(Kind::Reserved);
+      placeholder->stock = true;
+      Objects().Add(std::move(placeholder));
+    }
     auto* s = new Stock();
     auto brush = [](int style, COLORREF c) {
       auto b = std::make_unique<BrushObject>();
@@ -84,7 +89,12 @@ Stock& Stocks() {
 // Stock objects exist before any test takes its census.
 const bool kStockReady = (Stocks(), true);
 
-size_t StockCount() { return 17; }
+size_t StockCount() { return 17 + kReservedHandles; }
+
+std::vector<DeleteObserver>& Observers() {
+  static auto* list = new std::vector<DeleteObserver>();
+  return *list;
+}
 
 }  // namespace
 
@@ -93,7 +103,12 @@ HandleTable<Object>& Objects() {
   return *table;
 }
 
-Object* Find(HGDIOBJ h) { return Objects().Get(h.value); }
+Object* Find(HGDIOBJ h) {
+  Object* o = Objects().Get(h.value);
+  return o && o->kind != Kind::Reserved ? o : nullptr;
+}
+
+void AddDeleteObserver(DeleteObserver observer) { Observers().push_back(observer); }
 
 uint16_t AddObject(std::unique_ptr<Object> o) { return Objects().Add(std::move(o)); }
 
@@ -215,6 +230,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
   Object* o = Find(obj);
   if (!o || o->stock || o->selected > 0) return FALSE;
   if (o->kind == Kind::Bitmap && static_cast<BitmapObject*>(o)->in_dc > 0) return FALSE;
+  for (DeleteObserver observer : Observers()) observer(obj);
   return Objects().Remove(obj.value) ? TRUE : FALSE;
 }
 
@@ -230,6 +246,7 @@ DWORD GetObjectType(HGDIOBJ obj) {
     case Kind::Bitmap: return OBJ_BITMAP;
     case Kind::Region: return OBJ_REGION;
     case Kind::Palette: return OBJ_PAL;
+    case Kind::Reserved: return 0;
   }
   return 0;
 }
@@ -266,7 +283,7 @@ int GetObject(HGDIOBJ obj, int size, void* out) {
       WORD n = static_cast<WORD>(static_cast<PaletteObject*>(o)->entries.size());
       return copy(&n, sizeof n);
     }
-    case Kind::Region: return 0;
+    case Kind::Region: case Kind::Reserved: return 0;
   }
   return 0;
 }

@@ -13,7 +13,7 @@
 
 namespace win::gdi {
 
-enum class Kind { Pen, Brush, Font, Bitmap, Region, Palette };
+enum class Kind { Pen, Brush, Font, Bitmap, Region, Palette, Reserved };
 
 struct Object {
   explicit Object(Kind k) : kind(k) {}
@@ -79,6 +79,15 @@ inline FontObject* FindFont(HFONT h) { return FindAs<FontObject, Kind::Font>(h.v
 inline BitmapObject* FindBitmap(HBITMAP h) { return FindAs<BitmapObject, Kind::Bitmap>(h.value); }
 inline RegionObject* FindRegion(HRGN h) { return FindAs<RegionObject, Kind::Region>(h.value); }
 inline PaletteObject* FindPalette(HPALETTE h) { return FindAs<PaletteObject, Kind::Palette>(h.value); }
+
+// Handles 1 .. kReservedHandles are never given out: USER reads such small
+// values where a brush is expected as system colours (COLOR_* + 1).
+constexpr uint16_t kReservedHandles = 32;
+
+// Called with each object DeleteObject is about to free (recording DCs
+// write their deletions).
+using DeleteObserver = void (*)(HGDIOBJ object);
+void AddDeleteObserver(DeleteObserver observer);
 
 // Adds a new object; 0 when the table is full or a fault is injected.
 uint16_t AddObject(std::unique_ptr<Object> o);
