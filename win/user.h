@@ -4,6 +4,7 @@
 
 #include "win/base.h"
 #include "win/user/Cursor.h"
+#include "win/user/MessageBox.h"
 #include "win/user/DropFiles.h"
 #include "win/user/Focus.h"
 #include "win/user/Input.h"

@@ -98,6 +98,9 @@ class Frame : public ::testing::Test {
     if (IsWindow(frame)) DestroyWindow(frame);
     win::test::PumpUntilIdle();
     EXPECT_EQ(win::script::StarvedCount(), 0);
+    // Later tests in this program may expect no window system at all.
+    win::script::SetStarvedHandler(nullptr);
+    win::SetMessageBoxHandler(nullptr);
   }
   HMENU menu;
   HWND frame, child;

@@ -1,5 +1,8 @@
 #include "Fixture.h"
 
+#include "win/user/Frame.h"
+#include "win/user/Internal.h"
+
 using namespace fixture;
 using namespace win::test;
 
@@ -112,6 +115,28 @@ TEST_F(Frame, MenuStateQueries) {
   EXPECT_EQ(GetMenuItemCount(menu), 1);
   DestroyWindow(frame);
   EXPECT_FALSE(IsMenu(menu));  // a window takes its menu with it
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Frame, SystemMenuBoxDoubleClickClosesAndItsMenuCommandsArriveAsSysCommands) {
+  win::user::FrameLayout f = win::user::LayoutFrame(win::user::GetWnd(frame));
+  RECT wr;
+  GetWindowRect(frame, &wr);
+  POINT box{wr.left + (f.sysbox.left + f.sysbox.right) / 2, wr.top + (f.sysbox.top + f.sysbox.bottom) / 2};
+  // A click opens the system menu; "Maximize" is its fifth item.
+  ScriptClickPopupItem(4);
+  Click(box);
+  auto sys = Only({WM_SYSCOMMAND});
+  ASSERT_FALSE(sys.empty());
+  EXPECT_EQ(sys.back().wp & 0xFFF0, SC_MAXIMIZE);
+  EXPECT_TRUE(IsZoomed(frame));
+  ShowWindow(frame, SW_RESTORE);
+  PumpUntilIdle();
+  DoubleClick(box);
+  EXPECT_FALSE(IsWindow(frame));
 }
 
 }  // namespace

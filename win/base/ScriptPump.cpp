@@ -25,6 +25,7 @@ StarvedHandler& Handler() {
 
 int g_starved = 0;
 std::string g_last_step;
+std::string g_waiting_for;
 
 }  // namespace
 
@@ -48,11 +49,14 @@ void Clear() {
   g_last_step.clear();
 }
 
+void SetWaitingFor(std::string what) { g_waiting_for = std::move(what); }
+
 void SetStarvedHandler(StarvedHandler handler) { Handler() = std::move(handler); }
 
 void Starved(const std::string& where) {
   ++g_starved;
   std::string report = "the script has nothing left to feed (" + where + ")";
+  if (!g_waiting_for.empty()) report += " while " + g_waiting_for + " waits for an answer";
   if (!g_last_step.empty()) report += "; last step: " + g_last_step;
   if (Handler()) {
     Handler()(report);

@@ -26,6 +26,10 @@ void Clear();
 using StarvedHandler = std::function<void(const std::string& report)>;
 void SetStarvedHandler(StarvedHandler handler);
 void Starved(const std::string& where);
+// What the program is waiting for (a box, a dialog), named in starvation
+// reports; empty when nothing in particular.
+void SetWaitingFor(std::string what);
+
 // How many times the run starved since the last Clear.
 int StarvedCount();
 

@@ -8,6 +8,7 @@
 #include "win/gdi/Screen.h"
 #include "win/user.h"
 #include "win/user/Backend.h"
+#include "win/user/MessageBoxWindow.h"
 #include "win/user/Queue.h"
 
 namespace win::display {
@@ -37,6 +38,7 @@ bool SnapshotIdle() {
 
 void OpenHeadless(int width, int height) {
   g_headless = true;
+  user::InstallMessageBox();
   user::SetBackend(nullptr);
   clock::UseVirtual(0);
   gdi::ResizeScreen(width, height);

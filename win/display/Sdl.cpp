@@ -14,6 +14,7 @@
 #include "win/user.h"
 #include "win/user/Backend.h"
 #include "win/user/Input.h"
+#include "win/user/MessageBoxWindow.h"
 
 namespace win::display {
 
@@ -325,6 +326,7 @@ bool OpenSdl(std::string* error) {
   auto b = std::make_unique<SdlBackend>();
   if (!b->Start(error)) return false;
   g_sdl = std::move(b);
+  user::InstallMessageBox();
   user::SetBackend(g_sdl.get());
   user::SetIdleHook(nullptr);
   MarkNotHeadless();

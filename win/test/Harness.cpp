@@ -7,6 +7,7 @@
 #include "win/user/Internal.h"
 #include "win/user/MenuPopup.h"
 #include "win/user/MenuStore.h"
+#include "win/user/MessageBoxWindow.h"
 #include "win/user/Queue.h"
 
 namespace win::test {
@@ -164,6 +165,21 @@ void ScriptType(const std::string& text) {
 }
 
 void ScriptStep(std::function<void()> step, std::string what) { win::script::Push(std::move(step), std::move(what)); }
+
+void ScriptAnswerBox(int id, std::function<void(HWND box)> check) {
+  ScriptStep([id, check] {
+    HWND box = user::ShownMessageBox();
+    POINT p;
+    if (!box || !user::MessageBoxButtonCentre(box, id, &p)) {
+      win::script::Starved(box ? "the message box has no such button" : "no message box to answer");
+      return;
+    }
+    if (check) check(box);
+    SpaceClick();
+    InjectClick(p, user::Button::Left);
+    g_last_click = clock::Now64();
+  }, "answer a message box with " + std::to_string(id));
+}
 
 HWND StartWindow(LPCSTR class_name, LPCSTR title, DWORD style, const RECT& client, HMENU menu) {
   RECT r = client;

@@ -45,6 +45,11 @@ void ScriptPress(UINT vk, unsigned modifiers = kNone);
 void ScriptType(const std::string& text);
 void ScriptStep(std::function<void()> step, std::string what);
 
+// Answers the message box shown when this step is fed by clicking its
+// button `id`; `check` (if given) sees the box first. A step that finds no
+// box, or no such button, is reported as a failure of the run.
+void ScriptAnswerBox(int id, std::function<void(HWND box)> check = {});
+
 // A window made, shown and painted: `client` is its client area on the screen.
 HWND StartWindow(LPCSTR class_name, LPCSTR title, DWORD style, const RECT& client, HMENU menu = HMENU());
 

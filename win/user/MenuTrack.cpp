@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "win/base/Clock.h"
 #include "win/gdi.h"
 #include "win/user/Focus.h"
 #include "win/user/Frame.h"
@@ -46,6 +47,10 @@ class Tracker {
 
   bool done = false;
   bool released_once = false;
+  // The system-menu box and when its menu opened: a second press there
+  // soon after is a double click, which closes the window.
+  RECT sysbox{};
+  uint32_t opened_at = 0;
 
  private:
   Menu* BarMenu() const { return GetMenuObj(bar_); }
@@ -240,6 +245,12 @@ void Tracker::Mouse(const MSG& msg) {
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
       if (in_popup) return;
+      if (system_ && PtInRect(&sysbox, pt) && clock::Now() - opened_at <= GetDoubleClickTime()) {
+        chosen_ = true;
+        cmd_ = SC_CLOSE;
+        done = true;
+        return;
+      }
       if (bar_item >= 0) {
         if (bar_item == bar_sel_ && !levels_.empty()) done = true;
         else SelectBar(bar_item, true, false);
@@ -401,6 +412,9 @@ void TrackMenuWithMouse(HWND hwnd, POINT pt, bool system_menu) {
     Tracker t(hwnd, HMENU(), true);
     FrameLayout f = LayoutFrame(w);
     RECT wr = ScreenWindowRect(w);
+    t.sysbox = f.sysbox;
+    OffsetRect(&t.sysbox, wr.left, wr.top);
+    t.opened_at = clock::Now();
     t.OpenPopup(sys, 0, {wr.left + f.sysbox.left, wr.top + f.sysbox.bottom + 1}, false);
     t.Loop(true);
     return;
