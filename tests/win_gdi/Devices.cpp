@@ -82,6 +82,26 @@ TEST_F(GdiTest, RasterPrinterPagesCapsAndEscapes) {
   EXPECT_TRUE(printer.finished());
 }
 
+TEST_F(GdiTest, PrinterReachedThroughCreateDcByDriverName) {
+  win::test::PrinterOptions o;
+  o.width = 40, o.height = 40, o.driver_name = "TESTPRN";
+  {
+    win::test::RasterPrinter printer(o);
+    HDC p = CreateDC("testprn", "Test Printer", "LPT1:", nullptr);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(GetDeviceCaps(p, LOGPIXELSY), 300);
+    DOCINFO di{sizeof(DOCINFO), "doc", nullptr};
+    StartDoc(p, &di);
+    StartPage(p);
+    EndPage(p);
+    EndDoc(p);
+    EXPECT_EQ(printer.pages().size(), 1u);
+    DeleteDC(p);
+  }
+  EXPECT_FALSE(CreateDC("TESTPRN", "Test Printer", "LPT1:", nullptr)) << "gone with the printer";
+  EXPECT_FALSE(CreateIC("/tmp/evil.so", nullptr, nullptr, nullptr));
+}
+
 TEST_F(GdiTest, RasterPrinterSwitchesAndFailures) {
   win::test::PrinterOptions o;
   o.width = 50, o.height = 50, o.bitblt = false, o.path_escapes = false, o.fail_end_page = SP_OUTOFDISK;

@@ -113,23 +113,6 @@ HDC CreateCompatibleDC(HDC hdc) {
   return h;
 }
 
-HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR port, const void* devmode) {
-  (void)device, (void)port, (void)devmode;
-  if (!driver || strcasecmp(driver, "DISPLAY") != 0) return HDC();
-  auto dc = std::make_unique<Dc>();
-  dc->kind = DcKind::Info;
-  dc->caps = DisplayCaps();
-  return NewDc(std::move(dc));
-}
-
-HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const void* devmode) {
-  if (!driver || strcasecmp(driver, "DISPLAY") != 0) return HDC();
-  (void)device, (void)port, (void)devmode;
-  POINT origin{0, 0};
-  ScreenBits s = Screen();
-  return CreateScreenDC(origin, Region(0, 0, s.width, s.height));
-}
-
 BOOL DeleteDC(HDC hdc) {
   Dc* dc = FindDc(hdc);
   if (!dc) return FALSE;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "win/gdi/Dc.h"
+#include "win/gdi/Drivers.h"
 
 namespace win::test {
 
@@ -90,17 +91,34 @@ class RasterPrinter::Driver : public gdi::Driver {
   bool aborted = false, finished = false;
 };
 
-RasterPrinter::RasterPrinter(const PrinterOptions& options) : driver_(std::make_shared<Driver>(options)) {
+namespace {
+gdi::DeviceCaps PrinterCaps(const PrinterOptions& options) {
   gdi::DeviceCaps caps;
   caps.technology = DT_RASPRINTER;
   caps.logpixelsx = caps.logpixelsy = options.dpi;
   caps.numcolors = options.numcolors;
   caps.rastercaps = (options.bitblt ? RC_BITBLT | RC_STRETCHBLT | RC_DIBTODEV | RC_STRETCHDIB : 0) | RC_BITMAP64 |
                     RC_DI_BITMAP | RC_BANDING;
-  hdc_ = gdi::CreateDeviceDC(caps, driver_, options.width, options.height, 32, nullptr);
+  return caps;
+}
+}  // namespace
+
+RasterPrinter::RasterPrinter(const PrinterOptions& options) : driver_(std::make_shared<Driver>(options)) {
+  hdc_ = CreateDc();
+  if (!options.driver_name.empty()) {
+    gdi::RegisterDriver(options.driver_name, [this](LPCSTR, LPCSTR, const void*) { return CreateDc(); });
+  }
 }
 
-RasterPrinter::~RasterPrinter() { DeleteDC(hdc_); }
+HDC RasterPrinter::CreateDc() const {
+  const PrinterOptions& o = driver_->options;
+  return gdi::CreateDeviceDC(PrinterCaps(o), driver_, o.width, o.height, 32, nullptr);
+}
+
+RasterPrinter::~RasterPrinter() {
+  if (!driver_->options.driver_name.empty()) gdi::UnregisterDriver(driver_->options.driver_name);
+  DeleteDC(hdc_);
+}
 
 const std::vector<PrintedPage>& RasterPrinter::pages() const { return driver_->pages; }
 const std::string& RasterPrinter::document() const { return driver_->document; }

@@ -19,6 +19,9 @@ struct PrinterOptions {
   bool bitblt = true;  // RC_BITBLT
   bool path_escapes = true;
   int fail_end_page = 0;  // an EndPage answer (SP_OUTOFDISK ...) to give once
+  // When set, CreateDC and CreateIC with this driver name make further DCs of
+  // this printer (their pages land here too) while the printer lives.
+  std::string driver_name;
 };
 
 struct PrintedPage {
@@ -35,6 +38,8 @@ class RasterPrinter {
   RasterPrinter& operator=(const RasterPrinter&) = delete;
 
   HDC hdc() const { return hdc_; }
+  // Another DC of this printer, as CreateDC gives one.
+  HDC CreateDc() const;
   const std::vector<PrintedPage>& pages() const;
   const std::string& document() const;  // the name given to StartDoc
   int copies() const;                   // as set by SETCOPYCOUNT
