@@ -2,6 +2,8 @@
 
 #include "calc/FormulaMessages.h"
 
+IMPLEMENT_DYNAMIC(CFormulaError, CObject)
+
 void InitFormulaError(CFormulaError* record, unsigned showBoxes, HWND owner) {
   if (!record) return;
   *record = CFormulaError();

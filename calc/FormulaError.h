@@ -6,14 +6,19 @@
 #include <string>
 
 #include "win/base.h"
+#include "win/classlib/Object.h"
 
-class CFormulaError {
+class CFormulaError : public CObject {
+  DECLARE_DYNAMIC(CFormulaError)
+
  public:
   static constexpr uint16_t kShowBoxes = 0x01;
   static constexpr uint16_t kRecorded = 0x02;
   static constexpr uint16_t kPositioned = 0x04;
 
-  virtual ~CFormulaError() = default;
+  CFormulaError() = default;
+  CFormulaError(const CFormulaError&) = default;
+  CFormulaError& operator=(const CFormulaError&) = default;
 
   uint16_t flags = 0;
   std::string text;
