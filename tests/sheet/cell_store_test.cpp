@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "shell/IntlSettings.h"
 #include "sheet/SubHeap.h"
 #include "win/base/Faults.h"
 #include "win/user/MessageBox.h"
@@ -254,6 +255,14 @@ TEST(CellStore, OverlaysAndTheirReaders) {
   EXPECT_FALSE(WorksheetGetText(ws, 0, 3, 0, buffer, 15));
   EXPECT_STREQ(buffer, "");
   EXPECT_EQ(WorksheetGetTextLength(ws, 0, 3, 0), -1);
+  // Numbers show as "%G" in the local signs.
+  ASSERT_TRUE(WorksheetSetNumber(ws, 0, 2, 1, 1234.5));
+  CIntlSettings saved = AppIntlSettings();
+  AppIntlSettings().decimal_sign = ',';
+  AppIntlSettings().thousands_sign = '.';
+  EXPECT_EQ(Text(ws, 0, 2, 1), "1234,5");
+  AppIntlSettings() = saved;
+  EXPECT_EQ(Text(ws, 0, 2, 1), "1234.5");
   // Texts are cut to the length asked for.
   ASSERT_TRUE(WorksheetSetText(ws, 0, 2, 0, "abcdefgh"));
   WorksheetGetText(ws, 0, 2, 0, buffer, 3);
