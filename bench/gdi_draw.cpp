@@ -3,6 +3,7 @@
 #include <cairo-ft.h>
 #include <cairo.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -166,5 +167,53 @@ void BM_Cairo_FullScreenBitBlt(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Cairo_FullScreenBitBlt)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Chart symbols: small outlined ellipses and polygons, as scatter plots draw them.
+void BM_Gdi_Symbols10k(benchmark::State& state) {
+  GdiPage page;
+  auto pts = Points(10000);
+  HBRUSH brush = CreateSolidBrush(RGB(30, 160, 60));
+  HGDIOBJ old = SelectObject(page.dc, brush);
+  for (auto _ : state)
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const POINT& p = pts[i];
+      if (i & 1) {
+        Ellipse(page.dc, p.x - 4, p.y - 4, p.x + 5, p.y + 5);
+      } else {
+        POINT tri[] = {{p.x, p.y - 5}, {p.x + 5, p.y + 4}, {p.x - 5, p.y + 4}};
+        Polygon(page.dc, tri, 3);
+      }
+    }
+  SelectObject(page.dc, old);
+  DeleteObject(brush);
+}
+BENCHMARK(BM_Gdi_Symbols10k)->Unit(benchmark::kMillisecond);
+
+void BM_Cairo_Symbols10k(benchmark::State& state) {
+  CairoPage page;
+  auto pts = Points(10000);
+  cairo_set_line_width(page.cr, 1);
+  for (auto _ : state)
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const POINT& p = pts[i];
+      if (i & 1) {
+        cairo_arc(page.cr, p.x + 0.5, p.y + 0.5, 4, 0, 2 * M_PI);
+      } else {
+        cairo_move_to(page.cr, p.x + 0.5, p.y - 4.5);
+        cairo_line_to(page.cr, p.x + 5.5, p.y + 4.5);
+        cairo_line_to(page.cr, p.x - 4.5, p.y + 4.5);
+        cairo_close_path(page.cr);
+      }
+      cairo_set_source_rgb(page.cr, 30 / 255.0, 160 / 255.0, 60 / 255.0);
+      cairo_fill_preserve(page.cr);
+      cairo_set_source_rgb(page.cr, 0, 0, 0);
+      cairo_stroke(page.cr);
+    }
+}
+BENCHMARK(BM_Cairo_Symbols10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace

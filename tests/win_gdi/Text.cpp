@@ -247,3 +247,17 @@ TEST_F(GdiTest, DrawTextBreaksWordsIntoLines) {
   SelectObject(dc, old);
   DeleteObject(f);
 }
+
+TEST_F(GdiTest, PositiveHeightIsTheExactCellHeight) {
+  for (const char* face : {"Arial", "Times New Roman", "Courier New", "Symbol"})
+    for (int h = 8; h < 60; h += 3) {
+      HFONT f = CreateFont(h, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, face);
+      HGDIOBJ old = SelectObject(dc, f);
+      TEXTMETRIC tm;
+      GetTextMetrics(dc, &tm);
+      EXPECT_EQ(tm.tmHeight, h) << face;
+      EXPECT_EQ(tm.tmAscent + tm.tmDescent, h) << face;
+      SelectObject(dc, old);
+      DeleteObject(f);
+    }
+}

@@ -23,7 +23,7 @@ int Scale(long units, int em, int upem) {
 
 // Face, index, em, width, angle, synthetic bold and italic, symbol, and the
 // LOGFONT fields the metrics answer (weight, italic, underline, strike-out, pitch).
-using Key = std::tuple<std::string, int, int, int, long, bool, bool, bool, int, int>;
+using Key = std::tuple<std::string, int, int, int, long, bool, bool, bool, int, int, int>;
 
 struct Cache {
   std::list<std::pair<Key, std::shared_ptr<FontInstance>>> items;  // most recent first
@@ -46,7 +46,7 @@ FT_UInt FontInstance::GlyphIndex(uint8_t c) const {
   return gi;
 }
 
-std::shared_ptr<FontInstance> FontInstance::Get(const LOGFONT& lf, int em, int width, double angle) {
+std::shared_ptr<FontInstance> FontInstance::Get(const LOGFONT& lf, int em, int width, double angle, int cell) {
   FaceInfo info;
   if (!ResolveFace(lf, &info)) return nullptr;
   em = std::clamp(em, 1, kMaxEm);
@@ -57,7 +57,7 @@ std::shared_ptr<FontInstance> FontInstance::Get(const LOGFONT& lf, int em, int w
   int shown = lf.lfWeight | (lf.lfItalic ? 1 << 16 : 0) | (lf.lfUnderline ? 1 << 17 : 0) |
               (lf.lfStrikeOut ? 1 << 18 : 0);
   Key key{info.path, info.index, em,     width, angle_key, bold && !info.bold, italic && !info.italic, symbol,
-          shown,     lf.lfPitchAndFamily};
+          shown,     lf.lfPitchAndFamily, cell};
   Cache& cache = Instances();
   for (auto it = cache.items.begin(); it != cache.items.end(); ++it)
     if (it->first == key) {
@@ -87,6 +87,10 @@ std::shared_ptr<FontInstance> FontInstance::Get(const LOGFONT& lf, int em, int w
   TEXTMETRIC& tm = f->tm_;
   tm.tmAscent = Scale(win_ascent, em, upem);
   tm.tmDescent = Scale(win_descent, em, upem);
+  if (cell > 0) {
+    tm.tmAscent = static_cast<int>(std::lround(double(cell) * win_ascent / (win_ascent + win_descent)));
+    tm.tmDescent = cell - tm.tmAscent;
+  }
   tm.tmHeight = tm.tmAscent + tm.tmDescent;
   tm.tmInternalLeading = std::max(0, tm.tmHeight - em);
   long line = hhea ? hhea->Ascender - hhea->Descender + hhea->Line_Gap : 0;
@@ -183,7 +187,7 @@ std::shared_ptr<FontInstance> DcFont(Dc& dc) {
   if (!f) f = FindFont(StockFont(SYSTEM_FONT));
   if (!f) return nullptr;
   const LOGFONT& lf = f->lf;
-  int em;
+  int em, cell = 0;
   if (lf.lfHeight < 0) {
     em = DeviceHeight(dc.s, -lf.lfHeight);
   } else if (lf.lfHeight > 0) {
@@ -192,7 +196,7 @@ std::shared_ptr<FontInstance> DcFont(Dc& dc) {
     if (!ResolveFace(lf, &info)) return nullptr;
     auto probe = FontInstance::Get(lf, 1000, 0, 0);
     if (!probe) return nullptr;
-    int cell = DeviceHeight(dc.s, lf.lfHeight);
+    cell = std::clamp(DeviceHeight(dc.s, lf.lfHeight), 1, 2 * 1500);
     em = static_cast<int>(std::lround(cell * 1000.0 / probe->metrics().tmHeight));
   } else {
     em = MulDivRound(12, dc.caps.logpixelsy, 72);
@@ -203,7 +207,7 @@ std::shared_ptr<FontInstance> DcFont(Dc& dc) {
   BaselineDirection(dc, &dx, &dy);
   double angle = std::atan2(-dy, dx);
   if (std::fabs(angle) < 1e-9) angle = 0;
-  return FontInstance::Get(lf, em, width, angle);
+  return FontInstance::Get(lf, em, width, angle, cell);
 }
 
 }  // namespace win::gdi

@@ -43,7 +43,8 @@ struct Glyph {
 
 class FontInstance {
  public:
-  static std::shared_ptr<FontInstance> Get(const LOGFONT& lf, int em, int width, double angle);
+  // cell > 0: the font was asked for by cell height, which its metrics keep exactly.
+  static std::shared_ptr<FontInstance> Get(const LOGFONT& lf, int em, int width, double angle, int cell = 0);
 
   FT_Face face() const { return face_; }
   const TEXTMETRIC& metrics() const { return tm_; }
