@@ -226,3 +226,53 @@ TEST_F(Frame, ClickActivatesAndFocusFollows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Frame, DraggingTheFrameBorderResizesAndTheCaptionMoves) {
+  RECT wr;
+  GetWindowRect(frame, &wr);
+  Drag({wr.right - 2, wr.top + 150}, {wr.right + 38, wr.top + 150});
+  RECT after;
+  GetWindowRect(frame, &after);
+  EXPECT_EQ(after.right - after.left, wr.right - wr.left + 40);
+  EXPECT_EQ(after.left, wr.left);
+  auto sizes = Only({WM_PAINT});
+  EXPECT_FALSE(sizes.empty());  // the frame repaints at its new size
+  Drag({wr.left + 200, wr.top + 10}, {wr.left + 150, wr.top + 60});
+  GetWindowRect(frame, &after);
+  EXPECT_EQ(after.left, wr.left - 50);
+  EXPECT_EQ(after.top, wr.top + 50);
+  // Esc during a move puts nothing in place.
+  ScriptPress(VK_ESCAPE);
+  win::user::InjectMouseMove(after.left + 200, after.top + 10);
+  win::user::InjectButton(win::user::Button::Left, true, after.left + 200, after.top + 10);
+  PumpUntilIdle();
+  RECT same;
+  GetWindowRect(frame, &same);
+  EXPECT_TRUE(EqualRect(&same, &after));
+  win::user::InjectButton(win::user::Button::Left, false, after.left + 200, after.top + 10);
+  PumpUntilIdle();
+}
+
+int g_proc_calls = 0;
+void CALLBACK CountingTimer(HWND, UINT msg, UINT, DWORD) {
+  if (msg == WM_TIMER) ++g_proc_calls;
+}
+
+TEST_F(Frame, TimersWithProceduresRepeatAndStop) {
+  UINT id = SetTimer(HWND(), 0, 100, CountingTimer);
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(SetTimer(frame, 3, 250, nullptr));
+  Wait(1000);
+  EXPECT_EQ(g_proc_calls, 10);
+  EXPECT_EQ(Only({WM_TIMER}).size(), 4u);
+  EXPECT_TRUE(KillTimer(HWND(), id));
+  EXPECT_FALSE(KillTimer(HWND(), id));
+  DestroyWindow(frame);  // its timers go with it
+  Wait(1000);
+  EXPECT_EQ(g_proc_calls, 10);
+  EXPECT_EQ(Only({WM_TIMER}).size(), 4u);
+}
+
+}  // namespace

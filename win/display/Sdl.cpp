@@ -127,6 +127,8 @@ class SdlBackend : public user::Backend {
 
   void Wait(uint32_t ms) override {
     Present(false);
+    // What could not be presented yet goes out when the throttle allows.
+    if (dirty_.right > dirty_.left && shown_) ms = std::min(ms, kPresentEveryMs);
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) {
       Handle(e);

@@ -57,6 +57,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return DefEraseBackground(hwnd, HDC(static_cast<uint16_t>(wp)));
     case WM_SETREDRAW:
       w->no_redraw = !wp;
+      NotePaintPending();
       return 0;
     case WM_SETTEXT:
       SetTextDirect(w, LParamToPtr<const char>(lp));

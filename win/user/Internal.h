@@ -39,6 +39,9 @@ namespace win::user {
 // Painting (Paint.cpp): a screen area whose pixels are no longer valid;
 // every window showing part of it gets that part in its update region.
 void ExposeScreen(const RECT& screen_rect);
+// Something may need painting now (a region grew, a window was shown):
+// the queue looks for WM_PAINT again.
+void NotePaintPending();
 // The window's whole area (frame included) needs painting.
 void InvalidateWhole(HWND hwnd);
 }  // namespace win::user

@@ -30,9 +30,14 @@ bool Suppressed(const Wnd* w) {
   return false;
 }
 
+// Whether any window may have something to paint; cleared when a search
+// finds none, so that polling an idle queue stays cheap.
+bool g_paint_pending = true;
+
 // Adds a region (window coordinates) to a window's update region.
 void AddUpdate(Wnd* w, const Region& r, bool erase) {
   if (r.Empty()) return;
+  g_paint_pending = true;
   w->update.Unite(r);
   if (erase) w->erase = true;
   FrameLayout f = LayoutFrame(w);
@@ -118,6 +123,8 @@ void ExposeScreen(const RECT& screen_rect) {
   }
 }
 
+void NotePaintPending() { g_paint_pending = true; }
+
 void InvalidateWhole(HWND hwnd) {
   Wnd* w = GetWnd(hwnd);
   if (!w) return;
@@ -126,6 +133,7 @@ void InvalidateWhole(HWND hwnd) {
 }
 
 bool PaintMessage(HWND filter, MSG* out) {
+  if (!g_paint_pending) return false;
   for (HWND h : Subtree(Desktop()->self)) {
     Wnd* w = GetWnd(h);
     if (!w || !ReallyVisible(w) || Suppressed(w)) continue;
@@ -149,6 +157,7 @@ bool PaintMessage(HWND filter, MSG* out) {
     GetCursorPos(&out->pt);
     return true;
   }
+  if (!filter) g_paint_pending = false;
   return false;
 }
 

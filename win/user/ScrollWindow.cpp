@@ -59,6 +59,7 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
     inside.Offset(dx, dy);
     inside.Intersect(aw);
     w->update.Unite(inside);
+    NotePaintPending();
   }
 
   if (!scroll) {

@@ -110,6 +110,7 @@ void NoteTopLevelShown() {
 BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
   Wnd* w = GetWnd(hwnd);
   if (!w || hwnd == GetDesktopWindow()) return FALSE;
+  NotePaintPending();
   RECT before = CoveredArea(w);
   RECT old_rect = w->rect;
   RECT old_client = w->client;
