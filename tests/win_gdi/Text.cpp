@@ -261,3 +261,21 @@ TEST_F(GdiTest, PositiveHeightIsTheExactCellHeight) {
       DeleteObject(f);
     }
 }
+
+TEST_F(GdiTest, WidthWidensTheFont) {
+  HFONT natural = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  HGDIOBJ old = SelectObject(dc, natural);
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  SIZE a;
+  GetTextExtentPoint(dc, "mmmmmmmmmm", 10, &a);
+  HFONT wide = CreateFont(-20, tm.tmAveCharWidth * 2, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  SelectObject(dc, wide);
+  SIZE b;
+  GetTextExtentPoint(dc, "mmmmmmmmmm", 10, &b);
+  EXPECT_NEAR(double(b.cx) / a.cx, 2.0, 0.1);
+  EXPECT_EQ(b.cy, a.cy) << "the height stays";
+  SelectObject(dc, old);
+  DeleteObject(natural);
+  DeleteObject(wide);
+}
