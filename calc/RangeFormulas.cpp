@@ -61,14 +61,25 @@ void GrowTablesToRange(Worksheet* ws, const CellRange& range) {
 
 int DefineRangeFormula(Worksheet* ws, const CellRange& range, const uint8_t* code, uint16_t codeLength) {
   if (!ws || !code || codeLength == 0) return 0;
-  int to = 0, co = 0;
-  int32_t ro = 0;
-  HGLOBAL existing = FindRangeFormula(ws, range, &to, &ro, &co);
-  if (existing) {
-    if (to != 0 || ro != 0 || co != 0) {
+  // Every formula the new range overlaps must share its first cell (and so be
+  // the one it replaces); ranges of two formulas never overlap.
+  HGLOBAL existing = HGLOBAL();
+  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
+    HGLOBAL item = HandleListItem(n);
+    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
+    if (!rf) continue;
+    bool overlaps = RangesOverlap(rf->range, range);
+    bool sameFirst = rf->range.first_table == range.first_table && rf->range.first_row == range.first_row &&
+                     rf->range.first_column == range.first_column;
+    GlobalUnlock(item);
+    if (!overlaps) continue;
+    if (!sameFirst || existing) {
       FormulaWarning(HWND(), kMsgOverlapping);
       return 0;
     }
+    existing = item;
+  }
+  if (existing) {
     HGLOBAL newCode = CopyCode(code, codeLength);
     if (!newCode) return 0;
     auto* rf = static_cast<RangeFormula*>(GlobalLock(existing));

@@ -80,6 +80,11 @@ TEST_F(Recalc, DefinitionsDoNotOverlap) {
   CellRange r;
   ASSERT_TRUE(GetCellFormulaRange(sheet.ws, 0, 8, 0, &r));
   EXPECT_EQ(+r.row_count, 9);
+  // A replacement may not reach over another formula.
+  ASSERT_TRUE(Define("B1:B3=5"));
+  ClearShown();
+  EXPECT_FALSE(Define("A1:B9=6"));
+  EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Overlapping range functions"});
   // A smaller replacement leaves no mark behind.
   ASSERT_TRUE(Define("A1:A2=4"));
   CellFlags f = 0;
