@@ -45,11 +45,13 @@ std::string ExpandTabs(const std::string& s, Dc& dc, FontInstance& f) {
       out.push_back(c);
       continue;
     }
-    int w = Width(dc, f, out);
-    int target = (w / stop + 1) * stop;
-    int space = std::max(1, f.advance(' '));
+    // Spaces up to the next stop; a font without a space width gets one.
+    int target = (Width(dc, f, out) / stop + 1) * stop;
+    if (f.advance(' ') <= 0) {
+      out.push_back(' ');
+      continue;
+    }
     while (Width(dc, f, out) < target) out.push_back(' ');
-    (void)space;
   }
   return out;
 }

@@ -98,7 +98,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (r.right - 1 > r.left) fill(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, ink);
     return TRUE;
   }
-  Region interior(Grown(r, 0));
+  Region interior(r);
   interior.Intersect(c);
   Region outline, gaps;
   if (!pen.wide) {
@@ -275,11 +275,10 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons) 
 
 namespace {
 
-void FillDeviceRect(Dc& dc, Painter& p, RECT r, const Paint& paint) {
+void FillDeviceRect(Painter& p, RECT r, const Paint& paint) {
   const RECT& c = p.ClipBox();
   int y0 = std::max(r.top, c.top), y1 = std::min(r.bottom, c.bottom);
   for (int y = y0; y < y1; ++y) p.FillSpan(y, r.left, r.right, paint);
-  (void)dc;
 }
 
 }  // namespace
@@ -292,7 +291,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   RECT r = RectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
   Painter p(*dc);
   p.SetRop(R2_COPYPEN);
-  FillDeviceRect(*dc, p, r, BrushPaint(*dc, brush));
+  FillDeviceRect(p, r, BrushPaint(*dc, brush));
   return 1;
 }
 
@@ -305,10 +304,10 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   Painter p(*dc);
   p.SetRop(R2_COPYPEN);
   Paint paint = BrushPaint(*dc, brush);
-  FillDeviceRect(*dc, p, RECT{r.left, r.top, r.right, r.top + 1}, paint);
-  if (r.bottom - 1 > r.top) FillDeviceRect(*dc, p, RECT{r.left, r.bottom - 1, r.right, r.bottom}, paint);
-  FillDeviceRect(*dc, p, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, paint);
-  if (r.right - 1 > r.left) FillDeviceRect(*dc, p, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, paint);
+  FillDeviceRect(p, RECT{r.left, r.top, r.right, r.top + 1}, paint);
+  if (r.bottom - 1 > r.top) FillDeviceRect(p, RECT{r.left, r.bottom - 1, r.right, r.bottom}, paint);
+  FillDeviceRect(p, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, paint);
+  if (r.right - 1 > r.left) FillDeviceRect(p, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, paint);
   return 1;
 }
 
@@ -319,7 +318,7 @@ void InvertRect(HDC hdc, const RECT* rect) {
   RECT r = RectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
   Painter p(*dc);
   p.SetRop(R2_NOT);
-  FillDeviceRect(*dc, p, r, ColorPaint(0));
+  FillDeviceRect(p, r, ColorPaint(0));
 }
 
 void DrawFocusRect(HDC hdc, const RECT* rect) {
