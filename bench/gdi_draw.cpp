@@ -217,3 +217,27 @@ void BM_Cairo_Symbols10k(benchmark::State& state) {
 BENCHMARK(BM_Cairo_Symbols10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Labels at many angles, as rotated axis titles and 3-D tick labels are drawn.
+void BM_Gdi_RotatedLabels360(benchmark::State& state) {
+  GdiPage page;
+  SetBkMode(page.dc, TRANSPARENT);
+  int round = 0;
+  for (auto _ : state) {
+    for (int a = 0; a < 360; ++a) {
+      // A new angle each time, so no instance is reused between iterations.
+      int esc = a * 10 + (round % 10);
+      HFONT f = CreateFont(-13, 0, esc, esc, FW_NORMAL, 0, 0, 0, 0, OUT_TT_ONLY_PRECIS, 0, 0, 0, "Arial");
+      HGDIOBJ old = SelectObject(page.dc, f);
+      TextOut(page.dc, 500, 380, "Axis 12.5", 9);
+      SelectObject(page.dc, old);
+      DeleteObject(f);
+    }
+    ++round;
+  }
+}
+BENCHMARK(BM_Gdi_RotatedLabels360)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -279,3 +279,34 @@ TEST_F(GdiTest, WidthWidensTheFont) {
   DeleteObject(natural);
   DeleteObject(wide);
 }
+
+TEST_F(GdiTest, ExtTextOutOpaqueAndClipped) {
+  HFONT f = MakeFont(-30, "Arial");
+  HGDIOBJ old = SelectObject(dc, f);
+  SetBkColor(dc, RGB(255, 0, 0));
+  SetTextColor(dc, RGB(255, 255, 255));
+  RECT r{0, 0, 20, 40};
+  // The progress bar's left half: white on red, the text cut at the rectangle.
+  ExtTextOut(dc, 2, 2, ETO_OPAQUE | ETO_CLIPPED, &r, "MMMM", 4, nullptr);
+  int red = 0, white_inside = 0, touched_outside = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      COLORREF c = GetPixel(dc, x, y);
+      bool inside = x < 20 && y < 40;
+      if (inside) red += c == RGB(255, 0, 0), white_inside += c == kWhite;
+      else touched_outside += c != kWhite;
+    }
+  EXPECT_GT(red, 100);
+  EXPECT_GT(white_inside, 50) << "the glyphs inside";
+  EXPECT_EQ(touched_outside, 0);
+  // TA_UPDATECP: text goes at the current position, which moves on by the extent.
+  SetTextAlign(dc, TA_UPDATECP);
+  MoveTo(dc, 5, 45);
+  SIZE ext;
+  GetTextExtentPoint(dc, "ab", 2, &ext);
+  TextOut(dc, 0, 0, "ab", 2);
+  EXPECT_EQ(LOWORD(GetCurrentPosition(dc)), 5 + ext.cx);
+  SetTextAlign(dc, TA_TOP | TA_LEFT);
+  SelectObject(dc, old);
+  DeleteObject(f);
+}
