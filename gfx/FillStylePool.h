@@ -1,22 +1,29 @@
-// The document's pool of fill styles, kept as file records and shared by
-// find-or-add like the line styles.
+// The document's pool of fill styles, shared by find-or-add like the line styles.
 #pragma once
 
-#include <vector>
-
-#include "gfx/StyleRecords.h"
+#include "gfx/FillStyle.h"
+#include "gfx/LineStylePool.h"
+#include "win/classlib/PtrArray.h"
 
 class FillStylePool {
  public:
-  int Count() const { return static_cast<int>(styles_.size()); }
-  const FillStyleRecord* At(int index) const;
-  int AddRecord(const FillStyleRecord& record);
-  void Clear() { styles_.clear(); }
+  FillStylePool() = default;
+  ~FillStylePool();
+  FillStylePool(const FillStylePool&) = delete;
+  FillStylePool& operator=(const FillStylePool&) = delete;
 
- private:
-  std::vector<FillStyleRecord> styles_;
+  int Count() const { return styles.GetSize(); }
+  FillStyle* At(int index) const { return static_cast<FillStyle*>(styles.GetAt(index)); }
+  int AddRecord(const FillStyleRecord& record);
+  void Clear();
+  void RemoveAt(int index);
+
+  CPtrArray styles;  // owned FillStyle objects
 };
 
-const FillStyleRecord* GetArrayElement(int index, const FillStylePool* pool);
+FillStyle* GetArrayElement(int index, const FillStylePool* pool);
+int FillStylePoolFindOrAdd(int kind, int pattern, COLORREF color, COLORREF secondColor, int styleFlag,
+                           FillStylePool* pool);
 int FillStylePoolAddRecord(const FillStyleRecord& record, FillStylePool* pool);
 void FillStylePoolClear(FillStylePool* pool);
+int WriteFillStylePool(StyleStreamWrite write, void* stream, long* size, int flags, const FillStylePool* pool);

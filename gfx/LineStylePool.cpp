@@ -1,36 +1,137 @@
 #include "gfx/LineStylePool.h"
 
+#include "gfx/BorderStyles.h"
+#include "gfx/DashMasks.h"
+#include "gfx/DisplayIC.h"
+#include "win/classlib/Exceptions.h"
+
+LineStylePool::LineStylePool() { StylePoolInit(this); }
+
+LineStylePool::~LineStylePool() { Clear(); }
+
+void LineStylePool::Clear() {
+  for (int i = 0; i < Count(); ++i) delete At(i);
+  styles.RemoveAll();
+}
+
+void LineStylePool::RemoveAt(int index) {
+  if (index < 0 || index >= Count()) return;
+  delete At(index);
+  styles.RemoveAt(index);
+}
+
+int LineStylePool::AddRecord(const LineStyleRecord& record) { return LineStylePoolAddRecord(record, this); }
+
+LineStyle* GetArrayElement(int index, const LineStylePool* pool) { return pool ? pool->At(index) : nullptr; }
+
+void StylePoolInit(LineStylePool* pool) {
+  int x, y;
+  DisplayLogPixels(&x, &y);
+  pool->resX = static_cast<int16_t>(x);
+  pool->resY = static_cast<int16_t>(y);
+}
+
 namespace {
 
-// The ten fields a pooled style is compared by; the masks by their low bytes.
-bool SameStyle(const LineStyleRecord& a, const LineStyleRecord& b) {
-  return (a.dashMask & 0xFF) == (b.dashMask & 0xFF) && (a.crossMask & 0xFF) == (b.crossMask & 0xFF) &&
-         a.width == b.width && a.period == b.period && a.color == b.color &&
-         a.secondColor == b.secondColor && (a.bits & 0x7F) == (b.bits & 0x7F);
+// Appends an owned style; -1 (the style deleted) when the array cannot grow.
+int Append(LineStylePool* pool, LineStyle* style) {
+  try {
+    return pool->styles.Add(style);
+  } catch (const CMemoryException&) {
+    delete style;
+    return -1;
+  }
+}
+
+bool SameFields(const LineStyle& s, uint8_t dashMask, uint8_t crossMask, int width, int period, COLORREF color,
+                COLORREF secondColor, int gaps, int cap, int join, int dashMode) {
+  return s.dashMask == dashMask && s.crossMask == crossMask && s.width == width && s.period == period &&
+         s.color == color && s.secondColor == secondColor && s.transparentGaps == gaps && s.cap == cap &&
+         s.join == join && s.dashMode == dashMode;
 }
 
 }  // namespace
 
-const LineStyleRecord* LineStylePool::At(int index) const {
-  if (index < 0 || index >= Count()) return nullptr;
-  return &styles_[index];
+int LineStylePoolFindOrAddPreset(int preset, int colorIndex, int resX, int resY, LineStylePool* pool) {
+  for (int i = 0; i < pool->Count(); ++i) {
+    LineStyle* s = pool->At(i);
+    if (s && s->presetId == preset && s->variant == colorIndex) return i;
+  }
+  LineStyle* s = NewLineStyle();
+  if (!s) return -1;
+  LineStyleFromBorderPreset(preset, colorIndex, resX, resY, s);
+  return Append(pool, s);
 }
 
-int LineStylePool::AddRecord(const LineStyleRecord& record) {
-  for (int i = 0; i < Count(); ++i)
-    if (SameStyle(styles_[i], record)) return i;
-  styles_.push_back(record);
-  return Count() - 1;
+int LineStylePoolFindOrAdd(int lineCount, int penStyle, int width, COLORREF color, LineStylePool* pool) {
+  uint8_t cross = 0x80;
+  int period = 1;
+  if (lineCount <= 0) {
+    penStyle = 5;
+    cross = 0;
+  } else {
+    cross = 0xAA;
+    period = 2 * lineCount - 1;
+  }
+  return LineStylePoolFindOrAddExplicit(DashMaskForPenStyle(penStyle), cross, width, period, color,
+                                        RGB(255, 255, 255), 1, 2, 2, 1, pool->resX, pool->resY, pool);
 }
 
-const LineStyleRecord* GetArrayElement(int index, const LineStylePool* pool) {
-  return pool ? pool->At(index) : nullptr;
+int LineStylePoolFindOrAddExplicit(uint8_t dashMask, uint8_t crossMask, int width, int period, COLORREF color,
+                                   COLORREF secondColor, int gaps, int cap, int join, int dashMode, int resX,
+                                   int resY, LineStylePool* pool) {
+  for (int i = 0; i < pool->Count(); ++i) {
+    LineStyle* s = pool->At(i);
+    if (s && SameFields(*s, dashMask, crossMask, width, period, color, secondColor, gaps, cap, join, dashMode))
+      return i;
+  }
+  LineStyle* s = NewLineStyle();
+  if (!s) return -1;
+  LineStyleInit(dashMask, crossMask, width, period, color, secondColor, gaps, cap, join, dashMode, resX, resY, s);
+  return Append(pool, s);
 }
 
-int LineStylePoolAddRecord(const LineStyleRecord& record, LineStylePool* pool) {
-  return pool ? pool->AddRecord(record) : -1;
+int LineStylePoolAddRecord(const LineStyleRecord& r, LineStylePool* pool) {
+  if (!pool) return -1;
+  // Compared as they will read back: the period and width as a style keeps them.
+  LineStyle probe;
+  LineStyleFromRecord(r, &probe);
+  for (int i = 0; i < pool->Count(); ++i) {
+    LineStyle* s = pool->At(i);
+    if (s && SameFields(*s, probe.dashMask, probe.crossMask, probe.width, probe.period, probe.color,
+                        probe.secondColor, probe.transparentGaps, probe.cap, probe.join, probe.dashMode))
+      return i;
+  }
+  LineStyle* s = NewLineStyle();
+  if (!s) return -1;
+  LineStyleFromRecord(r, s);
+  return Append(pool, s);
+}
+
+void LineStylePoolSetScale(int resX, int resY, LineStylePool* pool) {
+  pool->resX = static_cast<int16_t>(resX);
+  pool->resY = static_cast<int16_t>(resY);
+  for (int i = 0; i < pool->Count(); ++i)
+    if (LineStyle* s = pool->At(i)) LineStyleSetScale(resX, resY, s);
+}
+
+void LineStylePoolFreePens(LineStylePool* pool) {
+  for (int i = 0; i < pool->Count(); ++i)
+    if (LineStyle* s = pool->At(i)) LineStyleFreeTools(s);
 }
 
 void LineStylePoolClear(LineStylePool* pool) {
   if (pool) pool->Clear();
+}
+
+int WriteLineStylePool(StyleStreamWrite write, void* stream, long* size, int flags, const LineStylePool* pool) {
+  for (int i = 0; i < pool->Count(); ++i) {
+    LineStyle* s = pool->At(i);
+    if (!s) continue;
+    LineStyleRecord r;
+    LineStyleToRecord(&r, s);
+    if (!write(stream, &r, sizeof r, flags)) return 0;
+    if (size) *size += sizeof r;
+  }
+  return 1;
 }

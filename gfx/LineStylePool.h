@@ -1,26 +1,43 @@
 // The document's pool of line styles. Attribute blocks name a style by its
-// index; styles are shared, so they are found or added, never edited in
-// place. The pool keeps each style as its file record; the drawing tools
-// that a style builds from it are the graphics engine's.
+// index; styles are shared, so they are found or added, never edited in place.
 #pragma once
 
-#include <vector>
+#include <cstdint>
 
-#include "gfx/StyleRecords.h"
+#include "gfx/LineStyle.h"
+#include "win/classlib/PtrArray.h"
 
 class LineStylePool {
  public:
-  int Count() const { return static_cast<int>(styles_.size()); }
-  const LineStyleRecord* At(int index) const;
-  // Index of the first style equal in the compared fields, appended when missing.
-  int AddRecord(const LineStyleRecord& record);
-  void Clear() { styles_.clear(); }
+  LineStylePool();
+  ~LineStylePool();
+  LineStylePool(const LineStylePool&) = delete;
+  LineStylePool& operator=(const LineStylePool&) = delete;
 
- private:
-  std::vector<LineStyleRecord> styles_;
+  int Count() const { return styles.GetSize(); }
+  LineStyle* At(int index) const { return static_cast<LineStyle*>(styles.GetAt(index)); }
+  int AddRecord(const LineStyleRecord& record);
+  void Clear();
+  // Closes up the gap; the caller renumbers the references.
+  void RemoveAt(int index);
+
+  CPtrArray styles;  // owned LineStyle objects
+  int16_t resX = 96, resY = 96;
 };
 
 // Null for a negative index or one at or above the count.
-const LineStyleRecord* GetArrayElement(int index, const LineStylePool* pool);
+LineStyle* GetArrayElement(int index, const LineStylePool* pool);
+void StylePoolInit(LineStylePool* pool);
+int LineStylePoolFindOrAddPreset(int preset, int colorIndex, int resX, int resY, LineStylePool* pool);
+int LineStylePoolFindOrAdd(int lineCount, int penStyle, int width, COLORREF color, LineStylePool* pool);
+int LineStylePoolFindOrAddExplicit(uint8_t dashMask, uint8_t crossMask, int width, int period, COLORREF color,
+                                   COLORREF secondColor, int transparentGaps, int cap, int join, int dashMode,
+                                   int resX, int resY, LineStylePool* pool);
 int LineStylePoolAddRecord(const LineStyleRecord& record, LineStylePool* pool);
+void LineStylePoolSetScale(int resX, int resY, LineStylePool* pool);
+void LineStylePoolFreePens(LineStylePool* pool);
 void LineStylePoolClear(LineStylePool* pool);
+
+// Writes one 32-byte record per style; 0 at the first failed write.
+using StyleStreamWrite = int (*)(void* stream, const void* buffer, long length, int flags);
+int WriteLineStylePool(StyleStreamWrite write, void* stream, long* size, int flags, const LineStylePool* pool);

@@ -6,7 +6,7 @@ void DefaultLineStyleRecord(LineStyleRecord* out) {
   std::memset(out, 0, sizeof *out);
   out->dashMask = 0xFFFFFFFFu;
   out->crossMask = 0xFFFFFFFFu;
-  out->maskBits = 8;
+  out->maskBits = 32;  // the length of the expanded masks
   out->period = 1;
   // transparent gaps 1, cap 2 (flat), join 2, dash mode 1
   out->bits = static_cast<uint16_t>(1 | (2 << 1) | (2 << 3) | (1 << 5));

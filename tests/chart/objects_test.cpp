@@ -109,7 +109,7 @@ TEST(PageObjects, AxisTitleTakesRedAndBlueWhateverTheDefaults) {
   Doc d;
   HGLOBAL o = CreatePageObject(d.doc, OBJ_AXIS, 0, 0, 0);
   DataLock<AxisRecord> a(PageObjGetData(o));
-  const FillStyleRecord* fill = GetArrayElement(a->titleAttrs.fillStyle, d.doc->fillStyles.get());
+  const FillStyle* fill = GetArrayElement(a->titleAttrs.fillStyle, d.doc->fillStyles.get());
   ASSERT_NE(fill, nullptr);
   EXPECT_EQ(+fill->color, RGB(255, 0, 0));
   EXPECT_EQ(+fill->secondColor, RGB(0, 0, 255));

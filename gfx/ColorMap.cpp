@@ -1,0 +1,177 @@
+#include "gfx/ColorMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "gfx/DrawState.h"
+#include "gfx/Gradient.h"
+#include "gfx/Path.h"
+#include "gfx/View.h"
+#include "shell/Messages.h"
+
+namespace {
+
+int LevelCount(const ColorMap* map) { return std::min<int>(map->levelCount, 16); }
+
+int BandCount(int extent, const ColorMap* map) {
+  if (map->bandStep <= 0) return 0;
+  return std::min(256, extent / map->bandStep);
+}
+
+struct Pt {
+  double x, y, v;
+};
+
+// The part of a convex polygon where lo <= value <= hi, the value
+// interpolated linearly along each edge.
+std::vector<Pt> ClipByValue(const std::vector<Pt>& poly, double bound, bool keepAbove) {
+  std::vector<Pt> out;
+  size_t n = poly.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Pt& p = poly[i];
+    const Pt& q = poly[(i + 1) % n];
+    bool pin = keepAbove ? p.v >= bound : p.v <= bound;
+    bool qin = keepAbove ? q.v >= bound : q.v <= bound;
+    if (pin) out.push_back(p);
+    if (pin != qin && q.v != p.v) {
+      double t = (bound - p.v) / (q.v - p.v);
+      out.push_back(Pt{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, bound});
+    }
+  }
+  return out;
+}
+
+void FillPolygon(const std::vector<Pt>& poly, COLORREF color) {
+  if (poly.size() < 3) return;
+  GfxSetFillColor(color);
+  GfxMoveTo(static_cast<int>(std::trunc(poly[0].x)), static_cast<int>(std::trunc(poly[0].y)), 1);
+  for (size_t i = 1; i < poly.size(); ++i)
+    GfxLineTo(static_cast<int>(std::trunc(poly[i].x)), static_cast<int>(std::trunc(poly[i].y)), 1);
+  GfxClosePath();
+  GfxFill();
+}
+
+int BoxExtent(const std::vector<Pt>& pts) {
+  double x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+  for (const Pt& p : pts) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return static_cast<int>((x1 - x0) + (y1 - y0));
+}
+
+// Fills the polygon in n bands of equal value steps from lo to hi.
+void FillBands(const ColorMap* map, const std::vector<Pt>& poly, double lo, double hi, int n) {
+  double step = (hi - lo) / n;
+  for (int k = 0; k < n; ++k) {
+    if (CheckUserAbort()) return;
+    double a = lo + k * step, b = lo + (k + 1) * step;
+    std::vector<Pt> band = ClipByValue(poly, a, true);
+    if (k < n - 1) band = ClipByValue(band, b, false);
+    FillPolygon(band, ColorMapLookup(map, a));
+  }
+}
+
+}  // namespace
+
+COLORREF ColorMapLookup(const ColorMap* map, double value) {
+  if (CheckUserAbort()) return 0;
+  int count = LevelCount(map);
+  if (count == 0) return 0;
+  if (value <= map->levels[0]) return map->colors[0];
+  if (value >= map->levels[count - 1]) return map->colors[count - 1];
+  int e = 1;
+  while (e < count - 1 && !(value < map->levels[e])) ++e;
+  double lo = map->levels[e - 1], hi = map->levels[e];
+  if (map->blend && lo != hi) {
+    int step = static_cast<int>(std::trunc((value - lo) / (hi - lo) * 256));
+    return BlendColor(map->colors[e - 1], map->colors[e], static_cast<int16_t>(step), 256);
+  }
+  return map->colors[e - 1];
+}
+
+void ColorMapDrawLine(const ColorMap* map, int x1, int y1, double v1, int x2, int y2, double v2) {
+  int n = BandCount(std::abs(x2 - x1) + std::abs(y2 - y1), map);
+  if (v1 == v2 || n == 0) {
+    GfxSetPenColor(ColorMapLookup(map, v1));
+    GfxMoveTo(x1, y1, 1);
+    GfxLineTo(x2, y2, 1);
+    GfxStroke();
+    return;
+  }
+  double step = 1.0 / n, t = 0;
+  int cx = x1, cy = y1;
+  for (int k = 0; k < n; ++k) {
+    double t2 = t + step;
+    GfxSetPenColor(ColorMapLookup(map, v1 + t * (v2 - v1)));
+    int nx = static_cast<int>(std::trunc(x1 + t2 * (x2 - x1))), ny = static_cast<int>(std::trunc(y1 + t2 * (y2 - y1)));
+    GfxMoveTo(cx, cy, 1);
+    GfxLineTo(nx, ny, 1);
+    GfxStroke();
+    cx = nx, cy = ny;
+    t = t2;
+  }
+}
+
+void DrawColorMapLine3D(const ColorMap* map, double x1, double y1, double z1, double v1, double x2, double y2,
+                        double z2, double v2) {
+  POINT a, b;
+  GfxProjectToPoint(x1, y1, z1, &a);
+  GfxProjectToPoint(x2, y2, z2, &b);
+  ColorMapDrawLine(map, a.x, a.y, v1, b.x, b.y, v2);
+}
+
+void FillGradedTriangle(const ColorMap* map, ColorMapCorner a, ColorMapCorner b, ColorMapCorner c) {
+  uint8_t pen = GfxSetPenStyle(kNoLine);
+  ColorMapCorner s[3] = {a, b, c};
+  std::sort(s, s + 3, [](const ColorMapCorner& p, const ColorMapCorner& q) { return p.value < q.value; });
+  std::vector<Pt> tri = {{double(a.x), double(a.y), a.value}, {double(b.x), double(b.y), b.value},
+                         {double(c.x), double(c.y), c.value}};
+  FillPolygon(tri, ColorMapLookup(map, (s[0].value + s[2].value) * 0.5));
+  int n = BandCount(BoxExtent(tri), map);
+  if (n > 0 && s[2].value != s[0].value) FillBands(map, tri, s[0].value, s[2].value, n);
+  GfxSetPenStyle(pen);
+}
+
+void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4]) {
+  uint8_t pen = GfxSetPenStyle(kNoLine);
+  // Rotate the cycle so that corner 1 has the lowest value.
+  int low = 0;
+  for (int i = 1; i < 4; ++i)
+    if (corners[i].value < corners[low].value) low = i;
+  ColorMapCorner q[4];
+  for (int i = 0; i < 4; ++i) q[i] = corners[(low + i) % 4];
+  double b = q[1].value, c = q[2].value, d = q[3].value;
+  int hi = -1;
+  if (b <= c && d <= c)
+    hi = 2;
+  else if (d <= c && c <= b)
+    hi = 1;
+  else if (b <= c && c <= d)
+    hi = 3;
+  if (hi < 0) {
+    FillGradedTriangle(map, q[0], q[1], q[2]);
+    FillGradedTriangle(map, q[0], q[3], q[2]);
+  } else if (!CheckUserAbort()) {
+    std::vector<Pt> poly;
+    for (const ColorMapCorner& k : q) poly.push_back(Pt{double(k.x), double(k.y), k.value});
+    double vl = q[0].value, vh = q[hi].value;
+    std::vector<Pt> ends = {poly[0], poly[hi]};
+    FillPolygon(poly, ColorMapLookup(map, vl + 0.5 * (vh - vl)));
+    int n = BandCount(BoxExtent(ends), map);
+    if (n > 0 && vh != vl) FillBands(map, poly, vl, vh, n);
+  }
+  GfxSetPenStyle(pen);
+}
+
+void FillColorMapQuad3D(const ColorMap* map, const ColorMapCorner3D corners[4]) {
+  ColorMapCorner q[4];
+  for (int i = 0; i < 4; ++i) {
+    POINT p;
+    GfxProjectToPoint(corners[i].x, corners[i].y, corners[i].z, &p);
+    q[i] = ColorMapCorner{p.x, p.y, corners[i].value};
+  }
+  ColorMapFillQuad(map, q);
+}

@@ -1,0 +1,39 @@
+// Colour-map shading: a value's colour, and lines, triangles and
+// quadrilaterals cut into bands of equal value steps, each in its colour.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "win/base.h"
+
+#pragma pack(push, 1)
+struct ColorMap {
+  double levels[16];  // ascending
+  COLORREF colors[16];
+  uint8_t unnamed[10];
+  int16_t bandStep;   // device units per band; 0 or less: no bands
+  uint8_t levelsValid;
+  uint8_t levelCount;
+  uint8_t blend;
+  uint8_t autoLevels;
+};
+#pragma pack(pop)
+static_assert(sizeof(ColorMap) == 208 && offsetof(ColorMap, colors) == 128 && offsetof(ColorMap, bandStep) == 202 &&
+              offsetof(ColorMap, levelCount) == 205);
+
+struct ColorMapCorner {
+  int x, y;
+  double value;
+};
+
+COLORREF ColorMapLookup(const ColorMap* map, double value);
+void ColorMapDrawLine(const ColorMap* map, int x1, int y1, double v1, int x2, int y2, double v2);
+void DrawColorMapLine3D(const ColorMap* map, double x1, double y1, double z1, double v1, double x2, double y2,
+                        double z2, double v2);
+void FillGradedTriangle(const ColorMap* map, ColorMapCorner a, ColorMapCorner b, ColorMapCorner c);
+void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4]);
+struct ColorMapCorner3D {
+  double x, y, z, value;
+};
+void FillColorMapQuad3D(const ColorMap* map, const ColorMapCorner3D corners[4]);

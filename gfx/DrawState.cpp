@@ -1,0 +1,439 @@
+#include "gfx/DrawState.h"
+
+#include <cstring>
+#include <vector>
+
+#include "gfx/AppPalette.h"
+#include "gfx/DashMasks.h"
+#include "gfx/FillStyle.h"
+#include "gfx/FillStylePool.h"
+#include "gfx/Gradient.h"
+#include "gfx/LineStyle.h"
+#include "gfx/LineStylePool.h"
+#include "gfx/Path.h"
+#include "shell/HandleList.h"
+#include "shell/Messages.h"
+#include "shell/ViewMapping.h"
+#include "win/kernel/Memory.h"
+#include "win/kernel/Resources.h"
+#include "win/kernel/Strings.h"
+
+constexpr UINT IDS_NO_DRAWING_TOOL = 2516;  // "Insufficient memory to create drawing tool."
+
+namespace {
+
+DrawState MakeInitialState() {
+  DrawState s{};
+  s.penDirty = s.brushDirty = 1;
+  s.bkMode = TRANSPARENT;
+  s.lineCap = s.lineJoin = 2;
+  return s;
+}
+
+// The paths of the saved states, in push order.
+std::vector<PathBuffer>& SavedPaths() {
+  static std::vector<PathBuffer> paths;
+  return paths;
+}
+
+}  // namespace
+
+DrawState& AppDrawState() {
+  static DrawState state = MakeInitialState();
+  return state;
+}
+
+DrawContext& AppDrawContext() {
+  static DrawContext context;
+  return context;
+}
+
+DrawFont& AppDrawFont() {
+  static DrawFont font{};
+  return font;
+}
+
+int16_t GfxBeginDrawing(int16_t realizePalette) {
+  DrawContext& ctx = AppDrawContext();
+  DrawState& s = AppDrawState();
+  ClearUserAbort();
+  GfxNewPath();
+  HDC dc = ctx.outputDC;
+  SetROP2(dc, R2_COPYPEN);
+  GfxSetBkMode(TRANSPARENT);
+  SetPolyFillMode(dc, ALTERNATE);
+  GfxSetGradient(0);
+  GfxSetEffect(0);
+  GfxSetBevelOutside(0);
+  GfxSetFillKind(0);
+  GfxSetFillColor(0);
+  GfxSetFillPattern(0);
+  GfxSetPenStyle(0);
+  GfxSetPenColor(0);
+  GfxSetPenWidth(0);
+  GfxSetLineCap(2);
+  GfxSetLineJoin(2);
+  GfxSetTextColor(0);
+  GfxSetPictureFill(nullptr, 0, 0, 1);
+  s.penDirty = s.brushDirty = 1;
+  ctx.paletteInUse = false;
+  int16_t result = 0;
+  if (ctx.printerDC && !ctx.metafile) {
+    ctx.printerColors = static_cast<int16_t>(GetDeviceCaps(ctx.printerDC, NUMCOLORS));
+    result = ctx.printerColors;
+  } else {
+    ctx.printerColors = -1;
+  }
+  if (!ctx.paletteSuppressed && IsPaletteDevice(dc, &AppPalette())) {
+    if (realizePalette) PaletteResetRamps();
+    PaletteSelect(dc, false, &AppPalette());
+    PaletteRealize(dc, &AppPalette());
+    ctx.paletteInUse = true;
+    return 1;
+  }
+  return result;
+}
+
+void GfxPushState(HDC hdc) {
+  DrawContext& ctx = AppDrawContext();
+  DrawState& s = AppDrawState();
+  if (!ctx.pushFailed) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DrawState));
+    HGLOBAL node = block ? HandleListAppend(&ctx.stateStack, block) : HGLOBAL();
+    void* saved = node ? GlobalLock(block) : nullptr;
+    if (!saved) {
+      if (node) ctx.stateStack = HandleListRemove(&ctx.stateStack, block);
+      if (block) GlobalFree(block);
+      ctx.pushFailed = true;
+    } else {
+      std::memcpy(saved, &s, sizeof s);
+      GlobalUnlock(block);
+      SavedPaths().push_back(AppPath());
+      // The saved pen, brush and copies belong to the saved block now.
+      s.pen = HPEN();
+      s.brush = HBRUSH();
+      s.penDirty = s.brushDirty = 1;
+      if (s.lineStyleCopy) {
+        LineStyle* copy = NewLineStyle();
+        if (copy) LineStyleInitFrom(s.lineStyleCopy, copy);
+        s.lineStyleCopy = copy;
+      }
+      if (s.fillStyleCopy) {
+        FillStyle* copy = NewFillStyle();
+        if (copy) FillStyleCopy(*s.fillStyleCopy, copy);
+        s.fillStyleCopy = copy;
+      }
+    }
+  }
+  SaveDC(hdc);
+}
+
+int16_t GfxPopState(HDC hdc, int16_t savedDC) {
+  DrawContext& ctx = AppDrawContext();
+  DrawState& s = AppDrawState();
+  int16_t result = static_cast<int16_t>(RestoreDC(hdc, savedDC));
+  if (ctx.pushFailed) {
+    ctx.pushFailed = false;
+    return result;
+  }
+  HGLOBAL block = HandleListItem(HandleListLast(ctx.stateStack));
+  if (!block) return result;
+  const auto* saved = static_cast<const DrawState*>(GlobalLock(block));
+  if (!saved) return result;
+  SelectObject(hdc, saved->pen ? HGDIOBJ(saved->pen) : GetStockObject(NULL_PEN));
+  SelectObject(hdc, saved->brush ? HGDIOBJ(saved->brush) : GetStockObject(NULL_BRUSH));
+  if (s.pen) DeleteObject(s.pen);
+  if (s.brush) DeleteObject(s.brush);
+  delete s.lineStyleCopy;
+  delete s.fillStyleCopy;
+  std::memcpy(&s, saved, sizeof s);
+  GlobalUnlock(block);
+  if (!SavedPaths().empty()) {
+    AppPath() = std::move(SavedPaths().back());
+    SavedPaths().pop_back();
+  }
+  ctx.stateStack = HandleListRemove(&ctx.stateStack, block);
+  GlobalFree(block);
+  return result;
+}
+
+void GfxSavePathCounts() {
+  DrawContext& ctx = AppDrawContext();
+  ctx.savedPointCount = AppDrawState().pointCount;
+  ctx.savedSubPathCount = AppDrawState().subPathCount;
+}
+
+void GfxRestorePathCounts() {
+  DrawContext& ctx = AppDrawContext();
+  AppDrawState().pointCount = ctx.savedPointCount;
+  AppDrawState().subPathCount = ctx.savedSubPathCount;
+}
+
+void GfxRealizeTools() {
+  DrawContext& ctx = AppDrawContext();
+  DrawState& s = AppDrawState();
+  if (ctx.outputSuppressed) return;
+  HDC dc = ctx.outputDC;
+  if (s.penDirty) {
+    COLORREF color = s.penColor;
+    if (ctx.printerColors != -1 && ctx.printerColors <= 2 && color != RGB(255, 255, 255)) color = 0;
+    if (s.penStyle == kNoLine) {
+      SelectObject(dc, GetStockObject(NULL_PEN));
+      if (s.pen) DeleteObject(s.pen);
+      s.pen = HPEN();
+      s.penDirty = 0;
+    } else {
+      HPEN pen = CreatePen(s.penStyle, s.penStyle >= 1 && s.penStyle <= 4 ? 5 : s.penWidth, color);
+      if (pen) {
+        SelectObject(dc, pen);
+        if (s.pen) DeleteObject(s.pen);
+        s.pen = pen;
+        s.penDirty = 0;
+      } else {
+        WarningId(IDS_NO_DRAWING_TOOL);
+      }
+    }
+  } else {
+    SelectObject(dc, s.pen ? HGDIOBJ(s.pen) : GetStockObject(NULL_PEN));
+  }
+  if (!s.brushDirty) {
+    SelectObject(dc, s.brush ? HGDIOBJ(s.brush) : GetStockObject(NULL_BRUSH));
+    return;
+  }
+  COLORREF color = s.fillColor;
+  if (!ctx.printerDC && ctx.paletteInUse && (color >> 24) == 0) color = PaletteIndexForColor(color, &AppPalette());
+  if (s.fillKind == kNoFill) {
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    if (s.brush) DeleteObject(s.brush);
+    s.brush = HBRUSH();
+    s.brushDirty = 0;
+    return;
+  }
+  HBRUSH brush = (s.fillKind == 0 || s.fillKind == kPictureFill)
+                     ? CreateSolidBrush(color)
+                     : CreateTwoColorPatternBrush(s.fillPattern, color, s.fillBackColor);
+  if (!brush) {
+    WarningId(IDS_NO_DRAWING_TOOL);
+    return;
+  }
+  SelectObject(dc, brush);
+  if (s.brush) DeleteObject(s.brush);
+  s.brush = brush;
+  s.brushDirty = 0;
+}
+
+COLORREF GfxSetPenColor(COLORREF color) {
+  DrawState& s = AppDrawState();
+  COLORREF old = s.penColor;
+  if (old == color) return old;
+  s.penColor = color;
+  s.penDirty = 1;
+  if (s.lineStyleCopy) LineStyleSetColor(s.lineStyleCopy, color);
+  return old;
+}
+
+uint8_t GfxSetPenStyle(uint8_t style) {
+  DrawState& s = AppDrawState();
+  uint8_t old = s.penStyle;
+  if (old == style) return old;
+  s.penStyle = style;
+  s.penDirty = 1;
+  if (s.lineStyleCopy) LineStyleSetPenStyle(s.lineStyleCopy, style);
+  return old;
+}
+
+int16_t GfxSetPenWidth(int16_t width) {
+  DrawState& s = AppDrawState();
+  int16_t old = s.penWidth;
+  if (old == width) return old;
+  s.penWidth = width;
+  s.penDirty = 1;
+  if (s.lineStyleCopy) LineStyleSetWidth(s.lineStyleCopy, width);
+  return old;
+}
+
+void GfxSetLineCap(int16_t cap) {
+  DrawState& s = AppDrawState();
+  if (s.lineCap == cap) return;
+  s.lineCap = cap;
+  if (s.lineStyleCopy) LineStyleSetCap(s.lineStyleCopy, cap);
+}
+
+void GfxSetLineJoin(int16_t join) {
+  DrawState& s = AppDrawState();
+  if (s.lineJoin == join) return;
+  s.lineJoin = join;
+  if (s.lineStyleCopy) LineStyleSetJoin(s.lineStyleCopy, join);
+}
+
+COLORREF GfxSetFillColor(COLORREF color) {
+  DrawState& s = AppDrawState();
+  COLORREF old = s.fillColor;
+  if (old == color) return old;
+  s.fillColor = color;
+  s.brushDirty = 1;
+  if (s.fillStyleCopy) FillStyleSetColor(s.fillStyleCopy, color);
+  return old;
+}
+
+uint8_t GfxSetFillPattern(uint8_t pattern) {
+  DrawState& s = AppDrawState();
+  uint8_t old = s.fillPattern;
+  if (old == pattern) return old;
+  s.fillPattern = pattern;
+  s.brushDirty = 1;
+  if (s.fillStyleCopy) FillStyleSetPattern(s.fillStyleCopy, pattern);
+  return old;
+}
+
+uint8_t GfxSetFillKind(uint8_t kind) {
+  DrawState& s = AppDrawState();
+  uint8_t old = s.fillKind;
+  if (old == kind) return old;
+  s.fillKind = kind;
+  s.brushDirty = 1;
+  if (s.fillStyleCopy) FillStyleSetKind(s.fillStyleCopy, kind);
+  return old;
+}
+
+COLORREF GfxSetFillBackColor(COLORREF color) {
+  COLORREF old = AppDrawState().fillBackColor;
+  AppDrawState().fillBackColor = color;
+  return old;
+}
+
+COLORREF GfxSetShadowColor(COLORREF color) {
+  COLORREF old = AppDrawState().shadowColor;
+  AppDrawState().shadowColor = color;
+  return old;
+}
+
+uint8_t GfxSetGradient(uint8_t kind) {
+  uint8_t old = AppDrawState().gradient;
+  AppDrawState().gradient = kind;
+  return old;
+}
+
+void GfxSetEffect(uint8_t effect) { AppDrawState().effect = effect; }
+
+void GfxSetBevelOutside(uint8_t flag) { AppDrawContext().bevelOutside = flag != 0; }
+
+int GfxSetBkMode(int mode) {
+  DrawState& s = AppDrawState();
+  int old = s.bkMode;
+  s.bkMode = static_cast<uint8_t>(mode);
+  if (HDC dc = AppDrawContext().outputDC) SetBkMode(dc, mode);
+  return old;
+}
+
+void GfxSetTextColor(COLORREF color) { AppDrawFont().textColor = color; }
+
+void GfxSetFont(const FontRecord* font) {
+  if (font) AppDrawFont().font = *font;
+}
+
+void GfxSetPictureFill(const PictureRecord* picture, uint8_t f1, uint8_t f2, uint8_t f3) {
+  DrawState& s = AppDrawState();
+  s.picture = picture ? *picture : PictureRecord{};
+  s.pictureFlags[0] = f1;
+  s.pictureFlags[1] = f2;
+  s.pictureFlags[2] = f3;
+}
+
+LineStyle* GfxSelectLineStyle(LineStyle* style) {
+  DrawState& s = AppDrawState();
+  LineStyle* previous = s.lineStyle;
+  delete s.lineStyleCopy;
+  s.lineStyleCopy = nullptr;
+  s.lineStyle = style;
+  if (style) {
+    s.lineStyleCopy = NewLineStyle();
+    if (s.lineStyleCopy) LineStyleInitFrom(style, s.lineStyleCopy);
+    s.penStyle = static_cast<uint8_t>(DashPatternToPenStyle(style));
+    s.penWidth = style->width;
+    s.penColor = style->color;
+    s.lineJoin = style->join;
+    s.lineCap = style->cap;
+  } else {
+    s.penStyle = kNoLine;
+  }
+  s.penDirty = 1;
+  return previous;
+}
+
+FillStyle* GfxSelectFillStyle(FillStyle* style) {
+  DrawState& s = AppDrawState();
+  FillStyle* previous = s.fillStyle;
+  delete s.fillStyleCopy;
+  s.fillStyleCopy = nullptr;
+  s.fillStyle = style;
+  if (style) {
+    s.fillStyleCopy = NewFillStyle();
+    if (s.fillStyleCopy) FillStyleCopy(*style, s.fillStyleCopy);
+    s.fillKind = style->kind;
+    s.fillPattern = style->pattern;
+    s.fillColor = style->color;
+  } else {
+    s.fillKind = kNoFill;
+  }
+  s.brushDirty = 1;
+  return previous;
+}
+
+void GfxApplyAttrs(ChartDoc* doc, const StyleAttrs* attrs) {
+  DrawContext& ctx = AppDrawContext();
+  if (doc) {
+    int resX, resY;
+    if (ctx.printerDC) {
+      resX = GetDeviceCaps(ctx.printerDC, LOGPIXELSX);
+      resY = GetDeviceCaps(ctx.printerDC, LOGPIXELSY);
+    } else {
+      const CurrentViewValues& view = AppCurrentView();
+      resX = MulDiv(AppDisplayResolution().x, view.zoomNum, view.zoomDen);
+      resY = MulDiv(AppDisplayResolution().y, view.zoomNum, view.zoomDen);
+    }
+    LineStylePoolSetScale(resX, resY, doc->lineStyles.get());
+    GfxSelectLineStyle(GetArrayElement(attrs->lineStyle, doc->lineStyles.get()));
+    FillStyle* fill = GetArrayElement(attrs->fillStyle, doc->fillStyles.get());
+    GfxSelectFillStyle(fill);
+    PictureRecord picture{};
+    if (fill && fill->kind == kPictureFill && DocGetPicture(doc, fill->pattern, &picture)) {
+      GfxSetPictureFill(&picture, (fill->flags >> 1) & 1, (fill->flags >> 2) & 1, (fill->flags >> 3) & 1);
+      fill->picture = picture;
+    } else {
+      GfxSetPictureFill(nullptr, 0, 0, 1);
+    }
+  }
+  uint16_t flags = attrs->flags;
+  GfxSetGradient(static_cast<uint8_t>((flags & 0xFF) >> 2));
+  GfxSetEffect(static_cast<uint8_t>((flags >> 8) & 0x0F));
+  if (!(flags & SA_FILLED)) GfxSetFillKind(kNoFill);
+  GfxSetFillBackColor(attrs->secondColor);
+  GfxSetShadowColor(attrs->shadowColor);
+  GfxSetBkMode((flags & SA_TRANSPARENT) ? TRANSPARENT : OPAQUE);
+  FontRecord font;
+  COLORREF color = 0;
+  if (doc && DocGetFont(doc, attrs->font, &font, &color)) {
+    GfxSetTextColor(color);
+    GfxSetFont(&font);
+  }
+  static_assert(sizeof attrs->paragraph == sizeof AppDrawFont().textParams);
+  std::memcpy(AppDrawFont().textParams, &attrs->paragraph, sizeof AppDrawFont().textParams);
+}
+
+void GfxFreeDrawingTools() {
+  DrawState& s = AppDrawState();
+  if (HDC dc = AppDrawContext().outputDC) {
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+  }
+  if (s.pen) DeleteObject(s.pen);
+  if (s.brush) DeleteObject(s.brush);
+  s.pen = HPEN();
+  s.brush = HBRUSH();
+  s.penDirty = s.brushDirty = 1;
+  delete s.lineStyleCopy;
+  delete s.fillStyleCopy;
+  s.lineStyleCopy = nullptr;
+  s.fillStyleCopy = nullptr;
+}

@@ -1,0 +1,416 @@
+#include "gfx/StyledLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "gfx/DashMasks.h"
+#include "gfx/DisplayIC.h"
+#include "gfx/DrawState.h"
+#include "gfx/View.h"
+#include "win/kernel/Memory.h"
+#include "win/kernel/Resources.h"
+#include "win/kernel/Strings.h"
+
+namespace {
+
+// Puts back the pen, brush and colours the caller had selected.
+class ToolGuard {
+ public:
+  explicit ToolGuard(HDC dc)
+      : dc_(dc),
+        pen_(GetCurrentObject(dc, OBJ_PEN)),
+        brush_(GetCurrentObject(dc, OBJ_BRUSH)),
+        mode_(GetBkMode(dc)),
+        text_(GetTextColor(dc)),
+        back_(GetBkColor(dc)) {}
+  ~ToolGuard() {
+    SelectObject(dc_, pen_);
+    SelectObject(dc_, brush_);
+    SetBkMode(dc_, mode_);
+    SetTextColor(dc_, text_);
+    SetBkColor(dc_, back_);
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ pen_, brush_;
+  int mode_;
+  COLORREF text_, back_;
+};
+
+bool Same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+long ISqrt(double v) { return v <= 0 ? 0 : static_cast<long>(std::sqrt(v)); }
+
+struct Vec {
+  double x, y;
+};
+Vec Sub(POINT a, POINT b) { return Vec{double(a.x - b.x), double(a.y - b.y)}; }
+double Cross(Vec u, Vec v) { return u.x * v.y - u.y * v.x; }
+double Dot(Vec u, Vec v) { return u.x * v.x + u.y * v.y; }
+double Len(Vec u) { return static_cast<double>(ISqrt(u.x * u.x + u.y * u.y)); }
+
+bool Solid(const LineStyle* s) { return s->dashMask == 0xFF; }
+
+void Quad(HDC dc, HBRUSH brush, const POINT q[4]) {
+  if (!brush) return;
+  SelectObject(dc, brush);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  Polygon(dc, q, 4);
+}
+
+// Strip k of p across a quadrilateral whose width runs from edge (q0, q1) to (q3, q2).
+void StripOf(const POINT q[4], int k, int p, POINT out[4]) {
+  auto lerp = [](POINT a, POINT b, int num, int den) {
+    return POINT{a.x + static_cast<int>((int64_t(b.x - a.x) * num) / den),
+                 a.y + static_cast<int>((int64_t(b.y - a.y) * num) / den)};
+  };
+  out[0] = lerp(q[0], q[3], k, p);
+  out[1] = lerp(q[1], q[2], k, p);
+  out[2] = lerp(q[1], q[2], k + 1, p);
+  out[3] = lerp(q[0], q[3], k + 1, p);
+}
+
+// Paints a quadrilateral in the colour, cut into cross-mask strips.
+void PaintBand(HDC dc, LineStyle* s, const POINT q[4], HBRUSH colorBrush) {
+  int p = s->period;
+  if (p <= 1) {
+    Quad(dc, colorBrush, q);
+    return;
+  }
+  bool lines = s->deviceWidth / p < 2;
+  for (int k = 0; k < p; ++k) {
+    bool on = (s->crossMask & (0x80 >> (k % 8))) != 0;
+    if (!on && s->transparentGaps) continue;
+    POINT strip[4];
+    StripOf(q, k, p, strip);
+    if (lines) {
+      SelectObject(dc, s->colorPen[on ? 0 : 1]);
+      POINT mid[2] = {{(strip[0].x + strip[3].x) / 2, (strip[0].y + strip[3].y) / 2},
+                      {(strip[1].x + strip[2].x) / 2, (strip[1].y + strip[2].y) / 2}};
+      MoveTo(dc, mid[0].x, mid[0].y);
+      LineTo(dc, mid[1].x, mid[1].y);
+    } else {
+      Quad(dc, on ? colorBrush : s->colorBrush[1], strip);
+    }
+  }
+}
+
+// The perpendicular offset of length w, turning the same way for every direction.
+Vec Offset(POINT a, POINT b, double w) {
+  double dx = b.x - a.x, dy = b.y - a.y;
+  if (dy == 0) return Vec{0, dx >= 0 ? w : -w};
+  if (dx == 0) return Vec{dy >= 0 ? -w : w, 0};
+  double len = Len(Vec{dx, dy});
+  if (len == 0) len = 1;
+  return Vec{-dy * w / len, dx * w / len};
+}
+
+// How far the corners at a vertex move along the segment for a mitre; false
+// for a turn sharper than the limit (a round dot goes there instead).
+bool MitreShift(Vec u, Vec v, double w, double threshold, double* e) {
+  double lu = Len(u), lv = Len(v);
+  if (lu * lv * threshold < -Dot(u, v) || Cross(u, v) == 0) return false;
+  double den = lu * lv + Dot(u, v);
+  if (den == 0) return false;
+  *e = w * Cross(u, v) / den / 2;
+  return true;
+}
+
+void SolidSegment(HDC dc, LineStyle* s, POINT a, POINT b, POINT prev, POINT next) {
+  if (s->deviceWidth < 2 && s->dashMode == 1) {
+    SelectObject(dc, s->colorPen[0]);
+    MoveTo(dc, a.x, a.y);
+    LineTo(dc, b.x, b.y);
+    return;
+  }
+  double w = s->drawWidth;
+  bool horizontal = a.y == b.y, vertical = a.x == b.x;
+  HBRUSH brush = s->colorBrush[0];
+  if ((horizontal || vertical) && s->dashMode == 0 && !Solid(s)) {
+    brush = s->dashBrush[horizontal ? 0 : 1];
+    SetBkMode(dc, s->transparentGaps ? TRANSPARENT : OPAQUE);
+    SetTextColor(dc, s->color);
+    SetBkColor(dc, s->secondColor);
+  }
+  bool joined = s->join != 0 && (!Same(prev, a) || !Same(next, b));
+  Vec o = Offset(a, b, w);
+  Vec h{o.x / 2, o.y / 2};
+  if ((!horizontal && !vertical) || joined) {
+    Vec v = Sub(b, a);
+    double lv = Len(v);
+    Vec d{lv ? v.x / lv : 0, lv ? v.y / lv : 0};
+    double ea = 0, eb = 0;
+    if (s->join == 2) {
+      if (!Same(prev, a) && !MitreShift(Sub(a, prev), v, w, s->miterThreshold, &ea)) {
+        StyledLineDot(dc, a.x, a.y, s);
+        ea = 0;
+      }
+      if (!Same(next, b) && !MitreShift(v, Sub(next, b), w, s->miterThreshold, &eb)) {
+        StyledLineDot(dc, b.x, b.y, s);
+        eb = 0;
+      }
+    }
+    // Corners: A - h, B - h, B + h, A + h; the + side moves by e at A and by -e at B.
+    auto pt = [](double x, double y) { return POINT{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))}; };
+    POINT q[4] = {pt(a.x - h.x - ea * d.x, a.y - h.y - ea * d.y), pt(b.x - h.x + eb * d.x, b.y - h.y + eb * d.y),
+                  pt(b.x + o.x - h.x - eb * d.x, b.y + o.y - h.y - eb * d.y),
+                  pt(a.x + o.x - h.x + ea * d.x, a.y + o.y - h.y + ea * d.y)};
+    PaintBand(dc, s, q, brush);
+    return;
+  }
+  // Horizontal and vertical segments without joins: rectangles, one unit
+  // longer to the right and down.
+  int hw = static_cast<int>(w) / 2, rest = static_cast<int>(w) - hw;
+  int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  RECT r = horizontal ? RECT{x0, y0 - hw, x1 + 1, y0 + rest + 1} : RECT{x0 - hw, y0, x0 + rest + 1, y1 + 1};
+  int p = s->period;
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  if (p <= 1) {
+    SelectObject(dc, brush);
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    return;
+  }
+  int extra = 0;
+  if (s->dashMode != 0) {
+    // One device pixel in logical units.
+    POINT px[2] = {{0, 0}, {1, 1}};
+    DPtoLP(dc, px, 2);
+    extra = std::max(std::abs(px[1].x - px[0].x), std::abs(px[1].y - px[0].y));
+  }
+  for (int k = 0; k < p; ++k) {
+    bool on = (s->crossMask & (0x80 >> (k % 8))) != 0;
+    if (!on && s->transparentGaps) continue;
+    SelectObject(dc, on ? brush : s->colorBrush[1]);
+    if (horizontal) {
+      int t = r.top + static_cast<int>((int64_t(r.bottom - r.top) * k) / p);
+      int u = r.top + static_cast<int>((int64_t(r.bottom - r.top) * (k + 1)) / p);
+      Rectangle(dc, r.left, t, r.right, u + extra);
+    } else {
+      int t = r.left + static_cast<int>((int64_t(r.right - r.left) * k) / p);
+      int u = r.left + static_cast<int>((int64_t(r.right - r.left) * (k + 1)) / p);
+      Rectangle(dc, t, r.top, u + extra, r.bottom);
+    }
+  }
+}
+
+// The dashed painter: pixel by pixel along the segment in device pixels.
+struct DashWalk {
+  HDC dc;
+  LineStyle* s;
+  uint32_t dash;
+  int size;
+  bool hairline;
+  int run = -1;  // the bit of the current run, -1 before the first pixel
+  POINT first{}, last{};
+  Vec off{};
+};
+
+void PaintRun(DashWalk& w) {
+  if (w.run < 0) return;
+  LineStyle* s = w.s;
+  if (!w.run && s->transparentGaps) return;
+  Vec h{w.off.x / 2, w.off.y / 2};
+  auto pt = [](double x, double y) { return POINT{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))}; };
+  POINT q[4] = {pt(w.first.x - h.x, w.first.y - h.y), pt(w.last.x - h.x, w.last.y - h.y),
+                pt(w.last.x + w.off.x - h.x, w.last.y + w.off.y - h.y),
+                pt(w.first.x + w.off.x - h.x, w.first.y + w.off.y - h.y)};
+  if (w.run)
+    PaintBand(w.dc, s, q, s->colorBrush[0]);
+  else
+    Quad(w.dc, s->colorBrush[1], q);
+}
+
+void DashPixel(int x, int y, LPARAM data) {
+  DashWalk& w = *reinterpret_cast<DashWalk*>(data);
+  LineStyle* s = w.s;
+  int bit = (w.dash >> (31 - (s->dashPhase / w.size) % 32)) & 1;
+  ++s->dashPhase;
+  if (w.hairline) {
+    if (bit)
+      SetPixel(w.dc, x, y, s->color);
+    else if (!s->transparentGaps)
+      SetPixel(w.dc, x, y, s->secondColor);
+    return;
+  }
+  if (bit != w.run) {
+    PaintRun(w);
+    w.run = bit;
+    w.first = POINT{x, y};
+  }
+  w.last = POINT{x, y};
+}
+
+void DashedSegment(HDC dc, LineStyle* s, POINT a, POINT b) {
+  if (!s->colorBrush[0] || !s->colorBrush[1]) return;
+  bool metafile = AppDrawContext().metafile;
+  POINT p[2] = {a, b};
+  HDC ic;
+  if (metafile) {
+    // Through the current view at the display's resolution.
+    ic = CreateDisplayIC();
+    if (!ic) return;
+    const ViewTransform& v = AppView();
+    int rx, ry;
+    DisplayLogPixels(&rx, &ry);
+    SetMapMode(ic, MM_ANISOTROPIC);
+    SetWindowOrg(ic, static_cast<int16_t>(v.originX), static_cast<int16_t>(v.originY));
+    SetWindowExt(ic, 1440, -1440);
+    SetViewportExt(ic, rx, ry);
+    LPtoDP(ic, p, 2);
+  } else {
+    LPtoDP(dc, p, 2);
+    SaveDC(dc);
+    DWORD vo = GetViewportOrg(dc), ve = GetViewportExt(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrg(dc, static_cast<int16_t>(LOWORD(vo)), static_cast<int16_t>(HIWORD(vo)));
+    SetWindowExt(dc, static_cast<int16_t>(LOWORD(ve)), static_cast<int16_t>(HIWORD(ve)));
+  }
+  DashWalk w{dc, s, ExpandDashMask(s->dashMask, 8), std::max<int>(1, s->deviceWidth),
+             s->deviceWidth <= 1 && !metafile};
+  Vec d = Sub(p[1], p[0]);
+  double len = Len(d);
+  if (len == 0) len = 1;
+  w.off = Vec{-d.y * w.size / len, d.x * w.size / len};
+  LineDDA(p[0].x, p[0].y, p[1].x, p[1].y, DashPixel, reinterpret_cast<LPARAM>(&w));
+  DashPixel(p[1].x, p[1].y, reinterpret_cast<LPARAM>(&w));
+  if (!w.hairline) PaintRun(w);
+  // The shared vertex is counted once.
+  --s->dashPhase;
+  if (metafile)
+    DeleteDC(ic);
+  else
+    RestoreDC(dc, -1);
+}
+
+void Segment(HDC dc, LineStyle* s, POINT a, POINT b, POINT prev, POINT next) {
+  if (!Solid(s) && s->dashMode != 0)
+    DashedSegment(dc, s, a, b);
+  else
+    SolidSegment(dc, s, a, b, prev, next);
+}
+
+// Moves `p` by half the width along the direction from `from` to `p`.
+POINT Extend(POINT from, POINT p, int width) {
+  int dx = p.x - from.x, dy = p.y - from.y;
+  long len = ISqrt(double(dx) * dx + double(dy) * dy);
+  int half = width / 2;
+  if (len == 0) return POINT{p.x + half, p.y};
+  return POINT{p.x + MulDiv(half, dx, static_cast<int>(len)), p.y + MulDiv(half, dy, static_cast<int>(len))};
+}
+
+POINT StartCap(HDC dc, LineStyle* s) {
+  if (s->cap == 0) StyledLineDot(dc, s->start.x, s->start.y, s);
+  if (s->cap == 1) return Extend(s->second, s->start, s->drawWidth);
+  return s->start;
+}
+
+POINT EndCap(HDC dc, LineStyle* s, POINT from, POINT end) {
+  if (s->cap == 0) StyledLineDot(dc, end.x, end.y, s);
+  if (s->cap == 1) return Extend(from, end, s->drawWidth);
+  return end;
+}
+
+bool Ready(LineStyle* s) { return s->toolsValid || LineStyleRealize(s); }
+
+}  // namespace
+
+void StyledLineDot(HDC hdc, int x, int y, LineStyle* s) {
+  if (!s->colorBrush[0]) return;
+  SelectObject(hdc, s->colorBrush[0]);
+  SelectObject(hdc, GetStockObject(NULL_PEN));
+  Ellipse(hdc, x - s->halfNegX, y + s->halfPosY, x + s->halfPosX, y - s->halfNegY);
+}
+
+void StyledLineMoveTo(HDC hdc, int x, int y, LineStyle* s) {
+  if (!s->toolsValid) LineStyleRealize(s);
+  (void)hdc;
+  s->start = POINT{x, y};
+  s->vertexCount = 1;
+}
+
+void StyledLineLineTo(HDC hdc, int x, int y, LineStyle* s) {
+  if (s->vertexCount == 0) return;
+  POINT p{x, y};
+  if (s->vertexCount == 1) {
+    s->second = p;
+    s->vertexCount = 2;
+    return;
+  }
+  ToolGuard guard(hdc);
+  if (s->vertexCount == 2) {
+    s->third = p;
+    POINT a = StartCap(hdc, s);
+    Segment(hdc, s, a, s->second, a, s->third);
+    s->vertexCount = 3;
+    return;
+  }
+  if (s->vertexCount == 3) {
+    s->window[0] = s->start;
+    s->window[1] = s->second;
+    s->window[2] = s->third;
+  }
+  if (s->join == 0) StyledLineDot(hdc, s->window[1].x, s->window[1].y, s);
+  Segment(hdc, s, s->window[1], s->window[2], s->window[0], p);
+  s->window[0] = s->window[1];
+  s->window[1] = s->window[2];
+  s->window[2] = p;
+  if (s->vertexCount < 32767) ++s->vertexCount;
+}
+
+void StyledLineFinish(HDC hdc, LineStyle* s) {
+  ToolGuard guard(hdc);
+  if (s->vertexCount == 2) {
+    POINT a = StartCap(hdc, s);
+    POINT b = EndCap(hdc, s, s->start, s->second);
+    Segment(hdc, s, a, b, a, b);
+  } else if (s->vertexCount == 3) {
+    POINT b = EndCap(hdc, s, s->second, s->third);
+    if (s->join == 0) StyledLineDot(hdc, s->second.x, s->second.y, s);
+    Segment(hdc, s, s->second, b, s->start, b);
+  } else if (s->vertexCount > 3) {
+    if (s->join == 0) StyledLineDot(hdc, s->window[1].x, s->window[1].y, s);
+    POINT b = EndCap(hdc, s, s->window[1], s->window[2]);
+    Segment(hdc, s, s->window[1], b, s->window[0], b);
+  }
+  s->vertexCount = 0;
+  s->dashPhase = 0;
+}
+
+void StyledLineClose(HDC hdc, LineStyle* s) {
+  if (s->vertexCount == 2) {
+    ToolGuard guard(hdc);
+    if (s->join == 0) {
+      StyledLineDot(hdc, s->start.x, s->start.y, s);
+      StyledLineDot(hdc, s->second.x, s->second.y, s);
+    }
+    Segment(hdc, s, s->start, s->second, s->start, s->second);
+  } else if (s->vertexCount >= 3) {
+    POINT start = s->start, second = s->second;
+    StyledLineLineTo(hdc, start.x, start.y, s);
+    ToolGuard guard(hdc);
+    if (s->join == 0) {
+      StyledLineDot(hdc, s->window[1].x, s->window[1].y, s);
+      StyledLineDot(hdc, start.x, start.y, s);
+    }
+    Segment(hdc, s, s->window[1], s->window[2], s->window[0], second);
+  }
+  s->vertexCount = 0;
+  s->dashPhase = 0;
+}
+
+int StyledPolyline(HDC hdc, const POINT* points, int count, LineStyle* s) {
+  if (!Ready(s)) return 0;
+  if (count <= 0) return 0;
+  if (s->dashMask == 0) return 1;
+  if (count == 1) {
+    ToolGuard guard(hdc);
+    StyledLineDot(hdc, points[0].x, points[0].y, s);
+    return 1;
+  }
+  StyledLineMoveTo(hdc, points[0].x, points[0].y, s);
+  for (int i = 1; i < count; ++i) StyledLineLineTo(hdc, points[i].x, points[i].y, s);
+  StyledLineFinish(hdc, s);
+  return 1;
+}
