@@ -18,9 +18,10 @@ constexpr Preset kPresets[8] = {
     {0xFF, 0xA0, 3, 45}, {0xAA, 0x80, 1, 15}, {0xCC, 0x80, 1, 15}, {0xE4, 0x80, 1, 15},
 };
 
-// Strongest first: double, thick, medium, thin, dash-dot, dashed, dotted, none.
+// The place of each preset from the strongest: double, thick, medium, thin,
+// dash-dot, dashed, dotted, none.
 int Rank(int preset) {
-  static constexpr int kRank[8] = {0, 4, 5, 6, 7, 1, 2, 3};
+  static constexpr int kRank[8] = {7, 3, 2, 1, 0, 6, 5, 4};
   return kRank[preset];
 }
 
