@@ -164,11 +164,11 @@ void DocDeleteWorksheet(ChartDoc* doc, int index);
 void MakeWorksheetName(ChartDoc* doc, char* buffer, int size);
 
 // ---- Styles ---------------------------------------------------------------------------
-struct LineStyleRecord;
-struct FillStyleRecord;
+class LineStyle;
+class FillStyle;
 // Null for a null document or an index outside the pool.
-const LineStyleRecord* DocGetLineStyle(ChartDoc* doc, int index);
-const FillStyleRecord* DocGetFillStyle(ChartDoc* doc, int index);
+LineStyle* DocGetLineStyle(ChartDoc* doc, int index);
+FillStyle* DocGetFillStyle(ChartDoc* doc, int index);
 // The pool index of fill style `index` (the default fill when absent) with
 // its first colour replaced; added when missing; -1 on failure.
 int DocFillStyleWithColor(ChartDoc* doc, int index, COLORREF color);

@@ -5,19 +5,19 @@
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
 
-const LineStyleRecord* DocGetLineStyle(ChartDoc* doc, int index) {
+LineStyle* DocGetLineStyle(ChartDoc* doc, int index) {
   return doc ? GetArrayElement(index, doc->lineStyles.get()) : nullptr;
 }
 
-const FillStyleRecord* DocGetFillStyle(ChartDoc* doc, int index) {
+FillStyle* DocGetFillStyle(ChartDoc* doc, int index) {
   return doc ? GetArrayElement(index, doc->fillStyles.get()) : nullptr;
 }
 
 int DocFillStyleWithColor(ChartDoc* doc, int index, COLORREF color) {
   if (!doc) return -1;
   FillStyleRecord fill;
-  if (const FillStyleRecord* from = DocGetFillStyle(doc, index))
-    fill = *from;
+  if (const FillStyle* from = DocGetFillStyle(doc, index))
+    FillStyleToRecord(&fill, from);
   else
     DefaultFillStyleRecord(&fill);
   fill.color = color;
