@@ -401,13 +401,27 @@ void Tracker::Loop(bool button_down_at_start) {
   Finish();
 }
 
+// The system menu's items follow the window's state.
+HMENU PreparedSystemMenu(HWND hwnd) {
+  HMENU sys = GetSystemMenu(hwnd, FALSE);
+  Wnd* w = GetWnd(hwnd);
+  bool min = w->style & WS_MINIMIZE, max = w->style & WS_MAXIMIZE;
+  auto set = [&](UINT id, bool on) { EnableMenuItem(sys, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+  set(SC_RESTORE, min || max);
+  set(SC_MOVE, !max);
+  set(SC_SIZE, (w->style & WS_THICKFRAME) && !min && !max);
+  set(SC_MINIMIZE, (w->style & WS_MINIMIZEBOX) && !min);
+  set(SC_MAXIMIZE, (w->style & WS_MAXIMIZEBOX) && !max);
+  return sys;
+}
+
 }  // namespace
 
 void TrackMenuWithMouse(HWND hwnd, POINT pt, bool system_menu) {
   Wnd* w = GetWnd(hwnd);
   if (!w) return;
   if (system_menu) {
-    HMENU sys = GetSystemMenu(hwnd, FALSE);
+    HMENU sys = PreparedSystemMenu(hwnd);
     SendMessage(hwnd, WM_INITMENU, sys.value, 0);
     Tracker t(hwnd, HMENU(), true);
     FrameLayout f = LayoutFrame(w);
@@ -434,7 +448,7 @@ void TrackMenuWithKeys(HWND hwnd, int ch) {
   if (!w) return;
   if (ch == ' ' || !GetMenuObj(w->menu)) {
     if (!(w->style & WS_SYSMENU) || (ch != ' ' && ch != 0)) return;
-    HMENU sys = GetSystemMenu(hwnd, FALSE);
+    HMENU sys = PreparedSystemMenu(hwnd);
     SendMessage(hwnd, WM_INITMENU, sys.value, 0);
     Tracker t(hwnd, HMENU(), true);
     FrameLayout f = LayoutFrame(w);
