@@ -3,6 +3,7 @@
 #pragma once
 
 #include "win/base.h"
+#include "win/user/Caret.h"
 #include "win/user/Cursor.h"
 #include "win/user/MessageBox.h"
 #include "win/user/DropFiles.h"

@@ -60,6 +60,20 @@ TEST(SampleFrame, SnapshotShowsTheFrameCaptionAndMenuBar) {
   fs::remove(png);
 }
 
+TEST(SampleFrame, SnapshotAfterWaitsThatMuchVirtualTime) {
+  fs::path png = fs::temp_directory_path() / ("qdv_after_" + std::to_string(getpid()) + ".png");
+  for (int after : {0, 5000}) {
+    Outcome r = RunShell("QDV_DISPLAY=headless QDV_SNAPSHOT='" + png.string() + "' QDV_SNAPSHOT_AFTER=" +
+                         std::to_string(after) + " '" + SampleFrame().string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::exists(png));
+    unsigned ms = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + r.out.find("quit at"), "quit at %u", &ms), 1) << r.out;
+    EXPECT_EQ(ms, static_cast<unsigned>(after));
+    fs::remove(png);
+  }
+}
+
 TEST(SampleFrame, WithoutADisplayTheProgramSaysSoAndFails) {
   Outcome r = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QDV_DISPLAY '" + SampleFrame().string() + "' 2>&1");
   EXPECT_NE(r.status, 0);

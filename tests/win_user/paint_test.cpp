@@ -135,3 +135,36 @@ TEST_F(Frame, MenuRestoresTheScreenUnderIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Frame, CaretInvertsItsPlaceCountsHidesAndSurvivesPainting) {
+  POINT at = OnScreen(child, {30, 20});
+  uint32_t plain = ScreenPixel(at);
+  CreateCaret(child, HBITMAP(), 2, 16);
+  SetCaretPos(29, 12);
+  EXPECT_EQ(ScreenPixel(at), plain);  // a new caret is hidden
+  ShowCaret(child);
+  EXPECT_EQ(ScreenPixel(at) & 0xFFFFFF, ~plain & 0xFFFFFF);
+  HideCaret(child);
+  HideCaret(child);
+  ShowCaret(child);
+  EXPECT_EQ(ScreenPixel(at), plain);  // still hidden once
+  EXPECT_EQ(win::user::QueryCaret().hide_count, 1);
+  ShowCaret(child);
+  EXPECT_TRUE(win::user::QueryCaret().drawn);
+  // Painting takes it off and puts it back: one caret, not two.
+  InvalidateRect(child, nullptr, TRUE);
+  PumpUntilIdle();
+  EXPECT_EQ(ScreenPixel(at) & 0xFFFFFF, ~plain & 0xFFFFFF);
+  SetCaretPos(60, 12);
+  EXPECT_EQ(ScreenPixel(at), plain);
+  POINT p;
+  GetCaretPos(&p);
+  EXPECT_EQ(p.x, 60);
+  DestroyCaret();
+  EXPECT_EQ(ScreenPixel(OnScreen(child, {61, 20})), plain);
+  EXPECT_FALSE(win::user::QueryCaret().owner);
+}
+
+}  // namespace

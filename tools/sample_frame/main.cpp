@@ -106,6 +106,7 @@ int SampleMain(HINSTANCE, HINSTANCE, LPSTR command_line, int show) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
+  std::printf("quit at %u ms\n", static_cast<unsigned>(GetTickCount()));
   return static_cast<int>(msg.wParam);
 }
 

@@ -17,6 +17,8 @@ int NonClientHitTest(HWND hwnd, POINT screen_pt);
 // Positions (WindowPos.cpp)
 void SendSizeAndMove(Wnd* w, WPARAM size_kind);
 void RecalcClient(Wnd* w);
+// The limits WM_GETMINMAXINFO answers for a window.
+MINMAXINFO QueryMinMax(Wnd* w);
 
 // Focus, activation and capture (Focus.cpp)
 void ForgetWindowInFocus(HWND hwnd);   // the window and its children are going away

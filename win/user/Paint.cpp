@@ -6,6 +6,7 @@
 #include "win/gdi.h"
 #include "win/gdi/Screen.h"
 #include "win/user/Backend.h"
+#include "win/user/Caret.h"
 #include "win/user/Frame.h"
 #include "win/user/Input.h"
 #include "win/user/Internal.h"
@@ -184,14 +185,16 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   ps->rcPaint = box;
   RECT sc = ScreenClientRect(w);
   paint.Offset(sc.left, sc.top);
+  CaretOff(hwnd);
   ps->hdc = MakeDC(w, false, &paint);
   ps->fErase = TRUE;
   if (erase && !paint.Empty()) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, ps->hdc.value, 0) ? FALSE : TRUE;
   return ps->hdc;
 }
 
-void EndPaint(HWND, const PAINTSTRUCT* ps) {
+void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (ps && ps->hdc) DeleteDC(ps->hdc);
+  CaretOn(hwnd);
   Present(false);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "win/gdi/Screen.h"
+#include "win/user/Caret.h"
 #include "win/user/Internal.h"
 #include "win/user/Paint.h"
 #include "win/user/Rect.h"
@@ -39,6 +40,8 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
   RECT sc = ScreenClientRect(w);
   RECT sa = area;
   OffsetRect(&sa, sc.left, sc.top);
+  // The caret must not be moved with the pixels.
+  CaretOff(hwnd);
   Region vis = VisibleRegion(w, VisKind::Client);
   vis.Intersect(sa);
   Region moved(vis);
@@ -78,4 +81,5 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
   invalid.Subtract(moved);
   invalid.Offset(-sc.left, -sc.top);
   for (const RECT& box : invalid.Rects()) InvalidateRect(hwnd, &box, TRUE);
+  CaretOn(hwnd);
 }

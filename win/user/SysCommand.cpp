@@ -54,7 +54,10 @@ void TrackMoveSize(HWND hwnd, int edge, POINT start) {
   if (!w) return;
   RECT orig = ScreenWindowRect(w);
   RECT r = orig;
-  int minx = GetSystemMetrics(SM_CXMINTRACK), miny = GetSystemMetrics(SM_CYMINTRACK);
+  MINMAXINFO mmi = QueryMinMax(w);
+  if (!(w = GetWnd(hwnd))) return;
+  int minx = mmi.ptMinTrackSize.x, miny = mmi.ptMinTrackSize.y;
+  int maxx = mmi.ptMaxTrackSize.x, maxy = mmi.ptMaxTrackSize.y;
   int thick = GetSystemMetrics(SM_CXFRAME);
   InvertFrame(r, thick);
   SetCapture(hwnd);
@@ -75,6 +78,14 @@ void TrackMoveSize(HWND hwnd, int edge, POINT start) {
         if (edge == kRight || edge == kTopRight || edge == kBottomRight) n.right = std::max(orig.right + dx, orig.left + minx);
         if (edge == kTop || edge == kTopLeft || edge == kTopRight) n.top = std::min(orig.top + dy, orig.bottom - miny);
         if (edge == kBottom || edge == kBottomLeft || edge == kBottomRight) n.bottom = std::max(orig.bottom + dy, orig.top + miny);
+        if (n.right - n.left > maxx) {
+          if (n.left != orig.left) n.left = n.right - maxx;
+          else n.right = n.left + maxx;
+        }
+        if (n.bottom - n.top > maxy) {
+          if (n.top != orig.top) n.top = n.bottom - maxy;
+          else n.bottom = n.top + maxy;
+        }
       }
       if (!EqualRect(&n, &r)) {
         InvertFrame(r, thick);

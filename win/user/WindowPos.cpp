@@ -3,6 +3,7 @@
 
 #include "win/user/Metrics.h"
 #include "win/user/Backend.h"
+#include "win/user/Caret.h"
 #include "win/user/Focus.h"
 #include "win/user/Internal.h"
 #include "win/user/Rect.h"
@@ -63,7 +64,9 @@ RECT CoveredArea(const Wnd* w) {
   return ScreenWindowRect(w);
 }
 
-MINMAXINFO MinMax(Wnd* w) {
+}  // namespace
+
+MINMAXINFO win::user::QueryMinMax(Wnd* w) {
   MINMAXINFO mmi;
   RECT area = GetWnd(w->parent)->client;
   int pw = area.right - area.left, ph = area.bottom - area.top;
@@ -76,6 +79,8 @@ MINMAXINFO MinMax(Wnd* w) {
   SendMessage(w->self, WM_GETMINMAXINFO, 0, PtrToLParam(&mmi));
   return mmi;
 }
+
+namespace {
 
 // Icons line up along the bottom of the parent, from the left.
 POINT IconPosition(Wnd* w) {
@@ -148,6 +153,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
   }
   bool shown_changed = ((w->style & WS_VISIBLE) != 0) != was_visible;
   RECT after = CoveredArea(w);
+  if (moved || sized || shown_changed) CaretWindowChanged(hwnd, false);
   bool saves = IsTopLevel(w) && (w->cls->style & CS_SAVEBITS);
   if (saves && (moved || sized)) w->saved_bits.clear();
   if (!(flags & SWP_NOREDRAW) && (moved || sized || shown_changed || !(flags & SWP_NOZORDER) ||
@@ -222,7 +228,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWMAXIMIZED: {
       if (!(w->style & WS_MAXIMIZE)) {
         if (!(w->style & WS_MINIMIZE)) w->normal = w->rect;
-        MINMAXINFO mmi = MinMax(w);
+        MINMAXINFO mmi = QueryMinMax(w);
         if (!(w = GetWnd(hwnd))) return was_visible;
         w->style &= ~WS_MINIMIZE;
         w->style |= WS_MAXIMIZE;

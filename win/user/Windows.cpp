@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "win/user/Metrics.h"
+#include "win/user/Caret.h"
 #include "win/user/Internal.h"
 #include "win/user/Menu.h"
 #include "win/user/Rect.h"
@@ -77,6 +78,7 @@ void FreeTree(HWND h) {
   SendMessage(h, WM_NCDESTROY, 0, 0);
   w = GetWnd(h);
   if (!w) return;
+  CaretWindowChanged(h, true);
   KillTimersOf(h);
   DropQueuedFor(h);
   DestroyMenusOf(w);
