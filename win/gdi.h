@@ -5,6 +5,7 @@
 
 #include "win/base.h"
 #include "win/gdi/Defs.h"
+#include "win/gdi/MetaFile.h"
 
 using LINEDDAPROC = void (*)(int x, int y, LPARAM data);
 using FONTENUMPROC = int (*)(const LOGFONT* lf, const TEXTMETRIC* tm, int font_type, LPARAM data);

@@ -94,6 +94,11 @@ bool Record(Dc& dc, const char* name, std::vector<int> args, std::string text) {
   return dc.recorder->Record(dc, Call{name, std::move(args), std::move(text)});
 }
 
+bool Record(Dc& dc, Call call) {
+  if (!dc.recorder) return false;
+  return dc.recorder->Record(dc, call);
+}
+
 }  // namespace win::gdi
 
 using namespace win::gdi;

@@ -57,6 +57,9 @@ struct Call {
   const char* name;
   std::vector<int> args;
   std::string text;
+  const int* dx = nullptr;           // ExtTextOut: the widths, one per character
+  const BITMAPINFO* dib = nullptr;   // DIB calls: the header and colour table
+  const void* dib_bits = nullptr;    // and the rows given
 };
 
 class Recorder {
@@ -124,6 +127,11 @@ DeviceCaps DisplayCaps();
 
 // Hands the call to the recorder; true when raster drawing must be skipped.
 bool Record(Dc& dc, const char* name, std::vector<int> args, std::string text = {});
+bool Record(Dc& dc, Call call);
+
+// Metafile DCs hold selections that deleting an object may take away: the
+// selections of `h` they hold, which do not keep it alive.
+int MetaSelections(uint16_t h);
 
 // Switches the selected object of a state, keeping the selection counts.
 void SetSelected(uint16_t& slot, uint16_t h);

@@ -286,7 +286,12 @@ int DibToDevice(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int
   lines = std::min<UINT>(lines, static_cast<UINT>(v.height));
   if (!AttachDibBits(v, static_cast<const uint8_t*>(bits), static_cast<size_t>(v.stride) * lines, static_cast<int>(lines)))
     return 0;
-  if (Record(*dc, name, {x, y, w, h, sx, sy, sw, sh, static_cast<int>(rop)})) return static_cast<int>(lines);
+  if (dc->recorder) {
+    Call call{name, {x, y, w, h, sx, sy, sw, sh, static_cast<int>(rop), static_cast<int>(start), static_cast<int>(lines)}, {}};
+    call.dib = info;
+    call.dib_bits = bits;
+    if (Record(*dc, std::move(call))) return static_cast<int>(lines);
+  }
   Surface tmp;
   tmp.Allocate(v.width, v.height, 32);
   DibToSurface(v, tmp, static_cast<int>(start), static_cast<int>(lines));

@@ -146,8 +146,9 @@ DWORD SetWindowExt(HDC hdc, int x, int y) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
   POINT old = dc->s.window_ext;
-  if (!ExtentsFree(dc->s.map_mode) || x == 0 || y == 0) return Pack(old);
+  // A recording keeps the call whatever the mode: it plays on other DCs.
   Record(*dc, "SetWindowExt", {x, y});
+  if (!ExtentsFree(dc->s.map_mode) || x == 0 || y == 0) return Pack(old);
   dc->s.window_ext = POINT{x, y};
   FixIsotropic(dc->s);
   return Pack(old);
@@ -183,8 +184,9 @@ DWORD SetViewportExt(HDC hdc, int x, int y) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
   POINT old = dc->s.viewport_ext;
-  if (!ExtentsFree(dc->s.map_mode) || x == 0 || y == 0) return Pack(old);
+  // A recording keeps the call whatever the mode: it plays on other DCs.
   Record(*dc, "SetViewportExt", {x, y});
+  if (!ExtentsFree(dc->s.map_mode) || x == 0 || y == 0) return Pack(old);
   dc->s.viewport_ext = POINT{x, y};
   FixIsotropic(dc->s);
   return Pack(old);

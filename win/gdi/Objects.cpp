@@ -228,7 +228,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
 
 BOOL DeleteObject(HGDIOBJ obj) {
   Object* o = Find(obj);
-  if (!o || o->stock || o->selected > 0) return FALSE;
+  if (!o || o->stock || o->selected > MetaSelections(obj.value)) return FALSE;
   if (o->kind == Kind::Bitmap && static_cast<BitmapObject*>(o)->in_dc > 0) return FALSE;
   for (DeleteObserver observer : Observers()) observer(obj);
   return Objects().Remove(obj.value) ? TRUE : FALSE;

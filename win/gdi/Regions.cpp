@@ -185,6 +185,7 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
 int OffsetClipRgn(HDC hdc, int dx, int dy) {
   Dc* dc = FindDc(hdc);
   if (!dc) return ERROR;
+  Record(*dc, "OffsetClipRgn", {dx, dy});
   if (dc->s.clip) {
     dc->s.clip->Offset(DeviceWidth(dc->s, dx) * (dx < 0 ? -1 : 1), DeviceHeight(dc->s, dy) * (dy < 0 ? -1 : 1));
   }

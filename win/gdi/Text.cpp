@@ -164,7 +164,11 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   if (!dc || (!text && count > 0)) return FALSE;
   std::vector<int> args{x, y, static_cast<int>(options)};
   if (rect) args.insert(args.end(), {rect->left, rect->top, rect->right, rect->bottom});
-  if (Record(*dc, "ExtTextOut", args, std::string(text ? text : "", count))) return TRUE;
+  if (dc->recorder) {
+    Call call{"ExtTextOut", args, std::string(text ? text : "", count)};
+    call.dx = dx;
+    if (Record(*dc, std::move(call))) return TRUE;
+  }
   std::optional<Region> saved = dc->s.clip;
   RECT dr{};
   if (rect) dr = RectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
