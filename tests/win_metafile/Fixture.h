@@ -10,7 +10,7 @@
 // A memory DC on a white colour bitmap; the GDI objects, DCs and blocks must
 // be back where they started when the test ends.
 class MetaTest : public ::testing::Test {
- protected:
+ public:
   static constexpr int kW = 160, kH = 120;
   void SetUp() override {
     objects_ = win::GdiObjectCount();
