@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempConfig.h"
+#include "shell/Messages.h"
+#include "shell/Settings.h"
+#include "win/test/Harness.h"
+#include "win/windows.h"
+
+namespace {
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProc(hwnd, msg, wp, lp); }
+
+class FrameSettingsTest : public TempConfig {
+ protected:
+  void SetUp() override {
+    TempConfig::SetUp();
+    SetStartupDirectory(win::HostPath::ToDos(StartDir()).c_str());
+    win::test::StartHeadless([](const std::string& report) { ADD_FAILURE() << report; });
+    WNDCLASS wc{};
+    if (!GetClassInfo(HINSTANCE(), "TestShellFrame", &wc)) {
+      wc.lpfnWndProc = FrameProc;
+      wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+      wc.lpszClassName = "TestShellFrame";
+      ASSERT_TRUE(RegisterClass(&wc));
+    }
+    HMENU bar = CreateMenu();
+    file_ = CreatePopupMenu();
+    AppendMenu(file_, MF_STRING, 101, "&New");
+    AppendMenu(file_, MF_STRING, 102, "E&xit");
+    AppendMenu(bar, MF_POPUP, file_, "&File");
+    frame_ = win::test::StartWindow("TestShellFrame", "Frame", WS_OVERLAPPEDWINDOW, {0, 0, 400, 300}, bar);
+    AppMessageWindows().frame = frame_;
+  }
+  void TearDown() override {
+    AppMessageWindows() = {};
+    DestroyWindow(frame_);
+    win::test::PumpUntilIdle();
+    TempConfig::TearDown();
+  }
+  std::vector<std::string> FileItems() {
+    std::vector<std::string> out;
+    for (int i = 0; i < GetMenuItemCount(file_); ++i) {
+      char text[300] = "";
+      GetMenuString(file_, i, text, sizeof text, MF_BYPOSITION);
+      out.push_back(std::to_string(GetMenuItemID(file_, i)) + " " + text);
+    }
+    return out;
+  }
+  HWND frame_;
+  HMENU file_;
+};
+
+}  // namespace
+
+TEST_F(FrameSettingsTest, RecentFileItemsAreAddedThenReworded) {
+  UpdateRecentFileMenu();
+  EXPECT_EQ(FileItems(), (std::vector<std::string>{"101 &New", "102 E&xit"}));
+  AddRecentFile("C:\\charts\\b.qdx");
+  AddRecentFile("C:\\charts\\a.qdx");
+  UpdateRecentFileMenu();
+  const std::vector<std::string> two = {"101 &New", "102 E&xit", "0 ", "170 &1  C:\\CHARTS\\A.QDX",
+                                        "171 &2  C:\\CHARTS\\B.QDX"};
+  EXPECT_EQ(FileItems(), two);
+  // Reopening B rewords both items in place.
+  AddRecentFile("C:\\charts\\b.qdx");
+  UpdateRecentFileMenu();
+  EXPECT_EQ(FileItems()[3], "170 &1  C:\\CHARTS\\B.QDX");
+  EXPECT_EQ(FileItems()[4], "171 &2  C:\\CHARTS\\A.QDX");
+  // A list shortened by hand leaves the items as they were.
+  WriteRecentFile("", 0);
+  WriteRecentFile("", 1);
+  UpdateRecentFileMenu();
+  EXPECT_EQ(FileItems().size(), two.size());
+}
+
+TEST_F(FrameSettingsTest, BarFlagsAreWrittenOnlyWhileTheFrameShows) {
+  ShowWindow(frame_, SW_HIDE);
+  SaveBarSettings(frame_, BAR_MSGBAR);
+  EXPECT_EQ(LoadBarSettings(), BAR_ALL);
+  ShowWindow(frame_, SW_SHOW);
+  SaveBarSettings(frame_, BAR_MSGBAR);
+  EXPECT_EQ(LoadBarSettings(), BAR_MSGBAR);
+  SaveBarSettings(frame_, BAR_TOOLBAR | BAR_DRAWINGTOOLS);
+  EXPECT_EQ(LoadBarSettings(), BAR_TOOLBAR | BAR_DRAWINGTOOLS);
+}
