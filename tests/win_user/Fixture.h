@@ -28,7 +28,7 @@ inline bool Recorded(UINT msg) {
     case WM_COMMAND: case WM_SYSCOMMAND: case WM_INITMENU: case WM_INITMENUPOPUP: case WM_MENUSELECT:
     case WM_VSCROLL: case WM_HSCROLL: case WM_TIMER: case WM_PAINT: case WM_KEYDOWN: case WM_CHAR:
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_CREATE: case WM_DESTROY:
-    case WM_NCDESTROY: case WM_SETFOCUS: case WM_KILLFOCUS: case WM_ACTIVATE: case WM_USER:
+    case WM_NCDESTROY: case WM_NCLBUTTONDBLCLK: case WM_SETFOCUS: case WM_KILLFOCUS: case WM_ACTIVATE: case WM_USER:
       return true;
     default:
       return false;

@@ -135,8 +135,16 @@ TEST_F(Frame, SystemMenuBoxDoubleClickClosesAndItsMenuCommandsArriveAsSysCommand
   EXPECT_TRUE(IsZoomed(frame));
   ShowWindow(frame, SW_RESTORE);
   PumpUntilIdle();
+  Log().clear();
   DoubleClick(box);
   EXPECT_FALSE(IsWindow(frame));
+  // The window saw the double click on its box before closing.
+  auto seen = Only({WM_NCLBUTTONDBLCLK, WM_SYSCOMMAND});  // SC_MOUSEMENU, the double click, SC_CLOSE
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].wp & 0xFFF0, SC_MOUSEMENU);
+  EXPECT_EQ(seen[1].msg, static_cast<UINT>(WM_NCLBUTTONDBLCLK));
+  EXPECT_EQ(seen[1].wp, static_cast<WPARAM>(HTSYSMENU));
+  EXPECT_EQ(seen[2].wp & 0xFFF0, SC_CLOSE);
 }
 
 }  // namespace

@@ -46,11 +46,15 @@ FrameLayout Layout(DWORD style, DWORD ex_style, int menu_height, int width, int 
   }
   int vw = GetSystemMetrics(SM_CXVSCROLL), hh = GetSystemMetrics(SM_CYHSCROLL);
   bool v = (style & WS_VSCROLL) != 0, h = (style & WS_HSCROLL) != 0;
-  if (v) f.vscroll = {inner.right - vw, inner.top, inner.right, inner.bottom - (h ? hh : 0)};
-  if (h) f.hscroll = {inner.left, inner.bottom - hh, inner.right - (v ? vw : 0), inner.bottom};
-  if (v && h) f.sizebox = {inner.right - vw, inner.bottom - hh, inner.right, inner.bottom};
-  if (v) inner.right -= vw;
-  if (h) inner.bottom -= hh;
+  // A bar's outer lines lie on the lines around it (the border, the caption's
+  // or menu bar's bottom line), as in the 3.1 look; without a border it stays inside.
+  int o = b > 0 ? 1 : 0;
+  int ot = (b > 0 || inner.top > 0) ? 1 : 0;
+  if (v) f.vscroll = {inner.right - vw + o, inner.top - ot, inner.right + o, inner.bottom - (h ? hh - o : -o)};
+  if (h) f.hscroll = {inner.left - o, inner.bottom - hh + o, inner.right - (v ? vw - o : -o), inner.bottom + o};
+  if (v && h) f.sizebox = {inner.right - vw + o + 1, inner.bottom - hh + o + 1, inner.right, inner.bottom};
+  if (v) inner.right -= vw - o;
+  if (h) inner.bottom -= hh - o;
   inner.right = std::max(inner.left, inner.right);
   inner.bottom = std::max(inner.top, inner.bottom);
   f.client = inner;

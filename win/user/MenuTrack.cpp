@@ -246,8 +246,9 @@ void Tracker::Mouse(const MSG& msg) {
     case WM_NCRBUTTONDOWN:
       if (in_popup) return;
       if (system_ && PtInRect(&sysbox, pt) && clock::Now() - opened_at <= GetDoubleClickTime()) {
-        chosen_ = true;
-        cmd_ = SC_CLOSE;
+        // A double click on the box: the window gets it as such (and by
+        // default closes), once the menu is gone.
+        PostMessage(owner_, WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(static_cast<unsigned>(pt.x), static_cast<unsigned>(pt.y)));
         done = true;
         return;
       }
