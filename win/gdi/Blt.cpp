@@ -39,6 +39,22 @@ void Transfer(Dc& dc, RECT dst, const SourceView* src, RECT sr, bool flip_x, boo
     RECT b{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2};
     RECT c;
     if (!IntersectRects(&c, b, target)) continue;
+    if (!any) dirty = c, any = true;
+    else {
+      dirty.left = std::min(dirty.left, c.left), dirty.top = std::min(dirty.top, c.top);
+      dirty.right = std::max(dirty.right, c.right), dirty.bottom = std::max(dirty.bottom, c.bottom);
+    }
+    if (src && same_size && src->mode == 0 && code == 0xCC && d.bpp == 32 && src->surface->bpp == 32) {
+      // A plain copy: pixman's block transfer, cut to the source's pixels.
+      int sx = sr.left + (c.left - target.left), sy = sr.top + (c.top - target.top);
+      RECT in{std::max(0, sx), std::max(0, sy), std::min(src->surface->width, sx + (c.right - c.left)),
+              std::min(src->surface->height, sy + (c.bottom - c.top))};
+      if (in.left < in.right && in.top < in.bottom)
+        pixman_blt(reinterpret_cast<uint32_t*>(src->surface->bits), reinterpret_cast<uint32_t*>(d.bits),
+                   src->surface->stride / 4, d.stride / 4, 32, 32, in.left, in.top, c.left + (in.left - sx),
+                   c.top + (in.top - sy), in.right - in.left, in.bottom - in.top);
+      continue;
+    }
     for (int y = c.top; y < c.bottom; ++y) {
       int dy = y - target.top;
       int sy = 0, sy_end = 0;  // source rows [sy, sy_end) fall on this row
@@ -50,14 +66,6 @@ void Transfer(Dc& dc, RECT dst, const SourceView* src, RECT sr, bool flip_x, boo
         sy_end = std::min(sy_end, src->surface->height);
       }
       int x0 = c.left, x1 = c.right;
-      if (src && same_size && src->mode == 0 && code == 0xCC && d.bpp == 32 && src->surface->bpp == 32) {
-        int sx0 = sr.left + (x0 - target.left), sx1 = sx0 + (x1 - x0);
-        int lo = std::max(0, sx0), hi = std::min(src->surface->width, sx1);
-        if (lo < hi)
-          std::memmove(d.Row32(y) + x0 + (lo - sx0), src->surface->Row32(sy) + lo,
-                       static_cast<size_t>(hi - lo) * 4);
-        continue;
-      }
       int py = ((y - dc.origin.y - pat.org.y) & 7) * 8;
       for (int x = x0; x < x1; ++x) {
         uint32_t s = 0;
@@ -79,11 +87,6 @@ void Transfer(Dc& dc, RECT dst, const SourceView* src, RECT sr, bool flip_x, boo
         uint32_t v = Rop3(code, p, s, d.Get(x, y));
         d.Put(x, y, d.Mono() ? (v & 1 ? kWhite : 0) : v);
       }
-    }
-    if (!any) dirty = c, any = true;
-    else {
-      dirty.left = std::min(dirty.left, c.left), dirty.top = std::min(dirty.top, c.top);
-      dirty.right = std::max(dirty.right, c.right), dirty.bottom = std::max(dirty.bottom, c.bottom);
     }
   }
   if (any) NotifyDrawn(dc.surface, dirty);

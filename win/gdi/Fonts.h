@@ -41,35 +41,40 @@ struct Glyph {
   std::vector<uint8_t> bits;  // 1 bit per pixel, MSB first
 };
 
+// A face at one device size: metrics and advances, shared by every angle.
+struct SizedFace {
+  ~SizedFace();
+  FT_Face face = nullptr;
+  FaceInfo info;
+  int em = 0;
+  bool symbol = false;
+  bool synth_bold = false, synth_italic = false;
+  TEXTMETRIC tm{};
+  std::array<int, 256> advances{};
+  int underline_pos = 0, underline_thickness = 1;
+};
+
 class FontInstance {
  public:
   // cell > 0: the font was asked for by cell height, which its metrics keep exactly.
   static std::shared_ptr<FontInstance> Get(const LOGFONT& lf, int em, int width, double angle, int cell = 0);
 
-  FT_Face face() const { return face_; }
-  const TEXTMETRIC& metrics() const { return tm_; }
-  int advance(uint8_t c) const { return advances_[c]; }
+  FT_Face face() const { return sized_->face; }
+  const TEXTMETRIC& metrics() const { return sized_->tm; }
+  int advance(uint8_t c) const { return sized_->advances[c]; }
   const Glyph& glyph(uint8_t c);
-  int em() const { return em_; }
-  bool symbol() const { return symbol_; }
-  int underline_pos() const { return underline_pos_; }
-  int underline_thickness() const { return underline_thickness_; }
-  const FaceInfo& info() const { return info_; }
+  int em() const { return sized_->em; }
+  bool symbol() const { return sized_->symbol; }
+  int underline_pos() const { return sized_->underline_pos; }
+  int underline_thickness() const { return sized_->underline_thickness; }
+  const FaceInfo& info() const { return sized_->info; }
   FT_UInt GlyphIndex(uint8_t c) const;
-  ~FontInstance();
 
  private:
   FontInstance() = default;
-  FT_Face face_ = nullptr;
-  FaceInfo info_;
-  int em_ = 0;
-  bool symbol_ = false;
+  std::shared_ptr<SizedFace> sized_;
   double angle_ = 0;
-  TEXTMETRIC tm_{};
-  std::array<int, 256> advances_{};
   std::array<std::unique_ptr<Glyph>, 256> glyphs_;
-  int underline_pos_ = 0, underline_thickness_ = 1;
-  bool synth_bold_ = false, synth_italic_ = false;
 };
 
 // The instance for the DC's selected font, at its device size and direction.

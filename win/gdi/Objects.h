@@ -42,9 +42,15 @@ struct BrushObject : Object {
   std::array<uint32_t, 64> colors{};  // BS_PATTERN from a colour bitmap
 };
 
+class FontInstance;
+
 struct FontObject : Object {
   FontObject() : Object(Kind::Font) {}
   LOGFONT lf{};
+  // The instance last drawn with, and the device size and angle it was for.
+  std::shared_ptr<FontInstance> instance;
+  int instance_em = 0, instance_width = 0, instance_cell = 0;
+  long instance_angle = 0;
 };
 
 struct BitmapObject : Object {
