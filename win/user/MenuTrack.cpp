@@ -102,8 +102,9 @@ void Tracker::SelectBar(int i, bool open, bool select_first) {
   RedrawBarItem(old);
   RedrawBarItem(i);
   Select(bar_, m->items[static_cast<size_t>(i)], by_mouse_);
+  // The owner may have changed the menu meanwhile.
   m = BarMenu();
-  if (!m) return;
+  if (!m || static_cast<size_t>(i) >= m->items.size()) return;
   MenuItem& it = m->items[static_cast<size_t>(i)];
   if (open && (it.flags & MF_POPUP)) {
     RECT r = ScreenBarItem(owner_, it);
@@ -134,7 +135,7 @@ void Tracker::OpenSub(bool select_first) {
   if (levels_.empty()) return;
   Level& top = levels_.back();
   Menu* m = GetMenuObj(top.menu);
-  if (!m || top.sel < 0) return;
+  if (!m || top.sel < 0 || static_cast<size_t>(top.sel) >= m->items.size()) return;
   MenuItem& it = m->items[static_cast<size_t>(top.sel)];
   if (!(it.flags & MF_POPUP) || (it.flags & (MF_GRAYED | MF_DISABLED))) return;
   RECT wr;
@@ -233,8 +234,10 @@ void Tracker::Mouse(const MSG& msg) {
       if (in_popup) {
         if (item >= 0) {
           SelectItem(level, item);
-          Menu* m = GetMenuObj(levels_[level].menu);
-          if (m && (m->items[static_cast<size_t>(item)].flags & MF_POPUP) && level + 1 == levels_.size()) OpenSub(false);
+          Menu* m = level < levels_.size() ? GetMenuObj(levels_[level].menu) : nullptr;
+          if (m && static_cast<size_t>(item) < m->items.size() &&
+              (m->items[static_cast<size_t>(item)].flags & MF_POPUP) && level + 1 == levels_.size())
+            OpenSub(false);
         }
       } else if (bar_item >= 0 && bar_item != bar_sel_ && !levels_.empty()) {
         SelectBar(bar_item, true, false);
@@ -326,7 +329,8 @@ void Tracker::Key(UINT vk) {
       if (!levels_.empty()) {
         Level& l = levels_.back();
         Menu* m = GetMenuObj(l.menu);
-        if (m && l.sel >= 0 && (m->items[static_cast<size_t>(l.sel)].flags & MF_POPUP)) {
+        if (m && l.sel >= 0 && static_cast<size_t>(l.sel) < m->items.size() &&
+            (m->items[static_cast<size_t>(l.sel)].flags & MF_POPUP)) {
           OpenSub(true);
           return;
         }
@@ -437,6 +441,9 @@ void TrackMenuWithMouse(HWND hwnd, POINT pt, bool system_menu) {
   HMENU bar = w->menu;
   if (!GetMenuObj(bar)) return;
   SendMessage(hwnd, WM_INITMENU, bar.value, 0);
+  // WM_INITMENU may have reworded items.
+  if (!(w = GetWnd(hwnd)) || !GetMenuObj(bar)) return;
+  LayoutMenuBarOf(w);
   Tracker t(hwnd, bar, false);
   int i = t.BarItemAt(pt);
   if (i < 0) return;
@@ -460,6 +467,9 @@ void TrackMenuWithKeys(HWND hwnd, int ch) {
   }
   HMENU bar = w->menu;
   SendMessage(hwnd, WM_INITMENU, bar.value, 0);
+  // WM_INITMENU may have reworded items.
+  if (!(w = GetWnd(hwnd)) || !GetMenuObj(bar)) return;
+  LayoutMenuBarOf(w);
   Tracker t(hwnd, bar, false);
   if (ch) {
     t.Char(ch);
