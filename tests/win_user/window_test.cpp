@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "win/base/Census.h"
+#include "win/gdi/Screen.h"
+#include "win/user/Backend.h"
 
 using namespace fixture;
 using namespace win::test;
@@ -123,6 +125,22 @@ TEST_F(Frame, MaximiseMinimiseRestore) {
   GetWindowPlacement(frame, &wp);
   EXPECT_EQ(wp.showCmd, SW_SHOWNORMAL);
   EXPECT_EQ(wp.rcNormalPosition.left, before.left);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Frame, MaximisedWindowsFollowTheScreenSize) {
+  ShowWindow(frame, SW_SHOWMAXIMIZED);
+  win::gdi::ResizeScreen(800, 600);
+  win::user::RefitMaximised();
+  RECT client;
+  GetClientRect(frame, &client);
+  EXPECT_EQ(client.right, 800);
+  EXPECT_TRUE(IsZoomed(frame));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+  win::gdi::ResizeScreen(1024, 768);
 }
 
 }  // namespace

@@ -223,11 +223,7 @@ class SdlBackend : public user::Backend {
     if (w == s.width && h == s.height) return;
     gdi::ResizeScreen(w, h);
     MakeTexture(w, h);
-    for (HWND t = GetTopWindow(HWND()); t; t = GetWindow(t, GW_HWNDNEXT))
-      if (IsZoomed(t)) {
-        ShowWindow(t, SW_RESTORE);
-        ShowWindow(t, SW_SHOWMAXIMIZED);
-      }
+    user::RefitMaximised();
     InvalidateRect(HWND(), nullptr, TRUE);
     Dirty({0, 0, w, h});
   }

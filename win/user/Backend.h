@@ -30,6 +30,9 @@ class Backend {
   virtual bool GetClipboardText(std::string* utf8) { (void)utf8; return false; }
 };
 
+// After the screen changed size: maximised top-level windows fill it again.
+void RefitMaximised();
+
 // The current backend; null in headless runs.
 Backend* CurrentBackend();
 void SetBackend(Backend* backend);

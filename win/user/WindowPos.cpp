@@ -275,6 +275,16 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   return was_visible;
 }
 
+void win::user::RefitMaximised() {
+  for (HWND h : std::vector<HWND>(Desktop()->children)) {
+    Wnd* w = GetWnd(h);
+    if (!w || !(w->style & WS_MAXIMIZE)) continue;
+    MINMAXINFO mmi = QueryMinMax(w);
+    SetWindowPos(h, HWND(), mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 BOOL CloseWindow(HWND hwnd) { return ShowWindow(hwnd, SW_MINIMIZE), TRUE; }
 BOOL OpenIcon(HWND hwnd) { return ShowWindow(hwnd, SW_RESTORE), TRUE; }
 
