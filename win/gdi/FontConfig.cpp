@@ -28,6 +28,9 @@ FcConfig* Config() {
       FcConfigDestroy(c);
       return static_cast<FcConfig*>(nullptr);
     }
+    // Everything else in the process that asks fontconfig (Cairo's vector
+    // output) sees the same fonts.
+    FcConfigSetCurrent(c);
     return c;
   }();
   return config;
@@ -55,6 +58,8 @@ bool IsTrueTypeGlyf(const char* path, int index) {
 }
 
 }  // namespace
+
+std::vector<std::string> ListFamilies();
 
 FT_Library FreeType() {
   static FT_Library lib = [] {
@@ -136,6 +141,12 @@ std::string WindowsFaceName(const LOGFONT& lf, const FaceInfo& face) {
 }
 
 std::vector<std::string> FamilyNames() {
+  // The font set never changes while the program runs.
+  static const std::vector<std::string>* cached = new std::vector<std::string>(ListFamilies());
+  return *cached;
+}
+
+std::vector<std::string> ListFamilies() {
   std::vector<std::string> names;
   for (const Alias& a : kAliases) names.push_back(a.windows);
   FcConfig* config = Config();
