@@ -100,31 +100,30 @@ void GfxPie(int x1, int y1, int x2, int y2, int rx1, int ry1, int rx2, int ry2) 
     GfxRestoreClip();
     return;
   }
-  // The wedge: the ellipse with (or without) the triangle fan of the sweep.
-  double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
-  double r = std::hypot(double(x2 - x1), double(y2 - y1));
-  auto angle = [&](int px, int py) {
-    double dx = px - cx, dy = py - cy;
+  // The wedge: the ellipse with (or without) the triangle fan of the sweep,
+  // worked out in device pixels, where the sweep runs counter-clockwise.
+  POINT d[4] = {{x1, y1}, {x2, y2}, {rx1, ry1}, {rx2, ry2}};
+  if (Ctx().metafile)
+    GfxLPtoDP(d, 4);
+  else
+    LPtoDP(dc, d, 4);
+  RECT dr{std::min(d[0].x, d[1].x), std::min(d[0].y, d[1].y), std::max(d[0].x, d[1].x), std::max(d[0].y, d[1].y)};
+  int cx = (dr.left + dr.right) / 2, cy = (dr.top + dr.bottom) / 2;
+  double r = std::hypot(double(dr.right - dr.left), double(dr.bottom - dr.top));
+  auto angle = [&](POINT p) {
+    double dx = p.x - cx, dy = cy - p.y;
     return dx == 0 && dy == 0 ? 0.0 : std::atan2(dy, dx);
   };
-  double a1 = angle(rx1, ry1), a2 = angle(rx2, ry2);
+  double a1 = angle(d[2]), a2 = angle(d[3]);
   if (a2 < a1) a2 += 2 * M_PI;
   double m = (a1 + a2) / 2;
   if (a2 - a1 >= M_PI) m += M_PI;
-  POINT pts[6] = {{x1, y1},
-                  {x2, y2},
-                  {static_cast<int>(cx), static_cast<int>(cy)},
-                  {static_cast<int>(cx + r * std::cos(a1)), static_cast<int>(cy + r * std::sin(a1))},
-                  {static_cast<int>(cx + r * std::cos(m)), static_cast<int>(cy + r * std::sin(m))},
-                  {static_cast<int>(cx + r * std::cos(a2)), static_cast<int>(cy + r * std::sin(a2))}};
-  if (Ctx().metafile)
-    GfxLPtoDP(pts, 6);
-  else
-    LPtoDP(dc, pts, 6);
-  RECT dr{std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
-          std::max(pts[0].y, pts[1].y)};
+  auto at = [&](double a) {
+    return POINT{static_cast<int>(std::lround(cx + r * std::cos(a))), static_cast<int>(std::lround(cy - r * std::sin(a)))};
+  };
+  POINT fanPts[4] = {{cx, cy}, at(a1), at(m), at(a2)};
   HRGN ellipse = CreateEllipticRgn(dr.left, dr.top, dr.right, dr.bottom);
-  HRGN fan = CreatePolygonRgn(pts + 2, 4, ALTERNATE);
+  HRGN fan = CreatePolygonRgn(fanPts, 4, ALTERNATE);
   if (ellipse && fan) CombineRgn(ellipse, ellipse, fan, a2 - a1 < M_PI ? RGN_AND : RGN_DIFF);
   GradientInRegion(dc, ellipse && fan ? ellipse : HRGN(), dr);
   if (ellipse) DeleteObject(ellipse);

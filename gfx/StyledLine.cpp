@@ -98,23 +98,24 @@ void PaintBand(HDC dc, LineStyle* s, const POINT q[4], HBRUSH colorBrush) {
 }
 
 // The perpendicular offset of length w, turning the same way for every direction.
-Vec Offset(POINT a, POINT b, double w) {
-  double dx = b.x - a.x, dy = b.y - a.y;
-  if (dy == 0) return Vec{0, dx >= 0 ? w : -w};
-  if (dx == 0) return Vec{dy >= 0 ? -w : w, 0};
-  double len = Len(Vec{dx, dy});
+POINT Offset(POINT a, POINT b, int w) {
+  int dx = b.x - a.x, dy = b.y - a.y;
+  if (dy == 0) return POINT{0, dx >= 0 ? w : -w};
+  if (dx == 0) return POINT{dy >= 0 ? -w : w, 0};
+  long len = ISqrt(double(dx) * dx + double(dy) * dy);
   if (len == 0) len = 1;
-  return Vec{-dy * w / len, dx * w / len};
+  return POINT{static_cast<int>(-int64_t(dy) * w / len), static_cast<int>(int64_t(dx) * w / len)};
 }
 
-// How far the corners at a vertex move along the segment for a mitre; false
-// for a turn sharper than the limit (a round dot goes there instead).
-bool MitreShift(Vec u, Vec v, double w, double threshold, double* e) {
+// The mitre factor at a vertex: how far per unit of half width the corners
+// move along the segment; false for a turn sharper than the limit (a round
+// dot goes there instead).
+bool MitreFactor(Vec u, Vec v, double threshold, double* k) {
   double lu = Len(u), lv = Len(v);
   if (lu * lv * threshold < -Dot(u, v) || Cross(u, v) == 0) return false;
   double den = lu * lv + Dot(u, v);
   if (den == 0) return false;
-  *e = w * Cross(u, v) / den / 2;
+  *k = Cross(u, v) / den;
   return true;
 }
 
@@ -135,49 +136,49 @@ void SolidSegment(HDC dc, LineStyle* s, POINT a, POINT b, POINT prev, POINT next
     SetBkColor(dc, s->secondColor);
   }
   bool joined = s->join != 0 && (!Same(prev, a) || !Same(next, b));
-  Vec o = Offset(a, b, w);
-  Vec h{o.x / 2, o.y / 2};
+  int wi = static_cast<int>(w);
+  POINT o = Offset(a, b, wi);
+  POINT h{o.x / 2, o.y / 2};
   if ((!horizontal && !vertical) || joined) {
     Vec v = Sub(b, a);
     double lv = Len(v);
     Vec d{lv ? v.x / lv : 0, lv ? v.y / lv : 0};
-    double ea = 0, eb = 0;
+    // The two sides' widths: h on the - side, o - h on the + side.
+    double minus = Len(Vec{double(h.x), double(h.y)}), plus = Len(Vec{double(o.x - h.x), double(o.y - h.y)});
+    double ka = 0, kb = 0;
     if (s->join == 2) {
-      if (!Same(prev, a) && !MitreShift(Sub(a, prev), v, w, s->miterThreshold, &ea)) {
+      if (!Same(prev, a) && !MitreFactor(Sub(a, prev), v, s->miterThreshold, &ka)) {
         StyledLineDot(dc, a.x, a.y, s);
-        ea = 0;
+        ka = 0;
       }
-      if (!Same(next, b) && !MitreShift(v, Sub(next, b), w, s->miterThreshold, &eb)) {
+      if (!Same(next, b) && !MitreFactor(v, Sub(next, b), s->miterThreshold, &kb)) {
         StyledLineDot(dc, b.x, b.y, s);
-        eb = 0;
+        kb = 0;
       }
     }
-    // Corners: A - h, B - h, B + h, A + h; the + side moves by e at A and by -e at B.
+    // Corners A - h, B - h, B + o - h, A + o - h; at A the + side moves
+    // forward and the - side back by the mitre, at B the other way round.
     auto pt = [](double x, double y) { return POINT{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))}; };
-    POINT q[4] = {pt(a.x - h.x - ea * d.x, a.y - h.y - ea * d.y), pt(b.x - h.x + eb * d.x, b.y - h.y + eb * d.y),
-                  pt(b.x + o.x - h.x - eb * d.x, b.y + o.y - h.y - eb * d.y),
-                  pt(a.x + o.x - h.x + ea * d.x, a.y + o.y - h.y + ea * d.y)};
+    POINT q[4] = {pt(a.x - h.x - ka * minus * d.x, a.y - h.y - ka * minus * d.y),
+                  pt(b.x - h.x + kb * minus * d.x, b.y - h.y + kb * minus * d.y),
+                  pt(b.x + o.x - h.x - kb * plus * d.x, b.y + o.y - h.y - kb * plus * d.y),
+                  pt(a.x + o.x - h.x + ka * plus * d.x, a.y + o.y - h.y + ka * plus * d.y)};
     PaintBand(dc, s, q, brush);
     return;
   }
-  // Horizontal and vertical segments without joins: rectangles, one unit
-  // longer to the right and down.
-  int hw = static_cast<int>(w) / 2, rest = static_cast<int>(w) - hw;
+  // Horizontal and vertical segments without joins: rectangles one unit
+  // longer, so that the end pixel is painted. Across the line they cover
+  // the width exactly: the platform's rectangles fill their right and
+  // bottom edges' insides already.
+  int hw = wi / 2, rest = wi - hw;
   int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-  RECT r = horizontal ? RECT{x0, y0 - hw, x1 + 1, y0 + rest + 1} : RECT{x0 - hw, y0, x0 + rest + 1, y1 + 1};
+  RECT r = horizontal ? RECT{x0, y0 - hw, x1 + 1, y0 + rest} : RECT{x0 - hw, y0, x0 + rest, y1 + 1};
   int p = s->period;
   SelectObject(dc, GetStockObject(NULL_PEN));
   if (p <= 1) {
     SelectObject(dc, brush);
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
     return;
-  }
-  int extra = 0;
-  if (s->dashMode != 0) {
-    // One device pixel in logical units.
-    POINT px[2] = {{0, 0}, {1, 1}};
-    DPtoLP(dc, px, 2);
-    extra = std::max(std::abs(px[1].x - px[0].x), std::abs(px[1].y - px[0].y));
   }
   for (int k = 0; k < p; ++k) {
     bool on = (s->crossMask & (0x80 >> (k % 8))) != 0;
@@ -186,11 +187,11 @@ void SolidSegment(HDC dc, LineStyle* s, POINT a, POINT b, POINT prev, POINT next
     if (horizontal) {
       int t = r.top + static_cast<int>((int64_t(r.bottom - r.top) * k) / p);
       int u = r.top + static_cast<int>((int64_t(r.bottom - r.top) * (k + 1)) / p);
-      Rectangle(dc, r.left, t, r.right, u + extra);
+      Rectangle(dc, r.left, t, r.right, u);
     } else {
       int t = r.left + static_cast<int>((int64_t(r.right - r.left) * k) / p);
       int u = r.left + static_cast<int>((int64_t(r.right - r.left) * (k + 1)) / p);
-      Rectangle(dc, t, r.top, u + extra, r.bottom);
+      Rectangle(dc, t, r.top, u, r.bottom);
     }
   }
 }
@@ -204,18 +205,18 @@ struct DashWalk {
   bool hairline;
   int run = -1;  // the bit of the current run, -1 before the first pixel
   POINT first{}, last{};
-  Vec off{};
+  POINT off{};
 };
 
-void PaintRun(DashWalk& w) {
+// Paints the run from its first pixel up to `end`, the pixel after its last.
+void PaintRun(DashWalk& w, POINT end) {
   if (w.run < 0) return;
   LineStyle* s = w.s;
   if (!w.run && s->transparentGaps) return;
-  Vec h{w.off.x / 2, w.off.y / 2};
-  auto pt = [](double x, double y) { return POINT{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))}; };
-  POINT q[4] = {pt(w.first.x - h.x, w.first.y - h.y), pt(w.last.x - h.x, w.last.y - h.y),
-                pt(w.last.x + w.off.x - h.x, w.last.y + w.off.y - h.y),
-                pt(w.first.x + w.off.x - h.x, w.first.y + w.off.y - h.y)};
+  POINT h{w.off.x / 2, w.off.y / 2};
+  POINT q[4] = {{w.first.x - h.x, w.first.y - h.y}, {end.x - h.x, end.y - h.y},
+                {end.x + w.off.x - h.x, end.y + w.off.y - h.y},
+                {w.first.x + w.off.x - h.x, w.first.y + w.off.y - h.y}};
   if (w.run)
     PaintBand(w.dc, s, q, s->colorBrush[0]);
   else
@@ -235,7 +236,7 @@ void DashPixel(int x, int y, LPARAM data) {
     return;
   }
   if (bit != w.run) {
-    PaintRun(w);
+    PaintRun(w, POINT{x, y});
     w.run = bit;
     w.first = POINT{x, y};
   }
@@ -269,13 +270,14 @@ void DashedSegment(HDC dc, LineStyle* s, POINT a, POINT b) {
   }
   DashWalk w{dc, s, ExpandDashMask(s->dashMask, 8), std::max<int>(1, s->deviceWidth),
              s->deviceWidth <= 1 && !metafile};
-  Vec d = Sub(p[1], p[0]);
-  double len = Len(d);
-  if (len == 0) len = 1;
-  w.off = Vec{-d.y * w.size / len, d.x * w.size / len};
+  w.off = Offset(p[0], p[1], w.size);
   LineDDA(p[0].x, p[0].y, p[1].x, p[1].y, DashPixel, reinterpret_cast<LPARAM>(&w));
   DashPixel(p[1].x, p[1].y, reinterpret_cast<LPARAM>(&w));
-  if (!w.hairline) PaintRun(w);
+  if (!w.hairline) {
+    int dx = p[1].x - p[0].x, dy = p[1].y - p[0].y;
+    bool alongX = std::abs(dx) >= std::abs(dy);
+    PaintRun(w, POINT{w.last.x + (alongX ? (dx > 0) - (dx < 0) : 0), w.last.y + (alongX ? 0 : (dy > 0) - (dy < 0))});
+  }
   // The shared vertex is counted once.
   --s->dashPhase;
   if (metafile)

@@ -1,0 +1,118 @@
+#include "tests/gfx/Fixture.h"
+
+#include "gfx/LineStyle.h"
+#include "gfx/StyledLine.h"
+
+namespace {
+
+// A style whose widths are pixels: fitted at 1440 dpi on a DC of one unit per pixel.
+void PixelStyle(LineStyle* s, uint8_t dash, int width, int cap, int join, COLORREF color = RGB(0, 0, 0)) {
+  LineStyleInit(dash, 0x80, width, 1, color, RGB(255, 255, 255), 1, cap, join, 1, 1440, 1440, s);
+}
+
+}  // namespace
+
+TEST_F(GfxTest, MitredRightAngleReachesItsOuterCorner) {
+  LineStyle s;
+  PixelStyle(&s, 0xFF, 9, 2, 2);
+  const POINT pts[3] = {{20, 100}, {100, 100}, {100, 20}};  // right, then up (y down)
+  ASSERT_EQ(StyledPolyline(dc, pts, 3, &s), 1);
+  Fresh();
+  // The outer corner lies half the width beyond the vertex on both axes.
+  // The 9 pixels run from 4 before to 4 after the centre line.
+  EXPECT_EQ(At(104, 104), RGB(0, 0, 0)) << "mitre tip";
+  EXPECT_EQ(At(105, 105), kWhite);
+  EXPECT_EQ(At(60, 100), RGB(0, 0, 0));
+  EXPECT_EQ(At(60, 96), RGB(0, 0, 0));
+  EXPECT_EQ(At(60, 95), kWhite);
+  // With a plain join the corner is not filled out.
+  LineStyleFreeTools(&s);
+  Close();
+  Open(200, 200);
+  PixelStyle(&s, 0xFF, 9, 2, 1);
+  StyledPolyline(dc, pts, 3, &s);
+  Fresh();
+  EXPECT_EQ(At(104, 104), kWhite);
+  EXPECT_EQ(At(102, 102), kWhite);
+}
+
+TEST_F(GfxTest, HairpinGetsARoundDotAndCapsLengthenOnlyWhenSquare) {
+  LineStyle s;
+  PixelStyle(&s, 0xFF, 9, 2, 2);
+  const POINT hairpin[3] = {{20, 100}, {150, 100}, {20, 104}};
+  StyledPolyline(dc, hairpin, 3, &s);
+  Fresh();
+  EXPECT_EQ(At(153, 102), RGB(0, 0, 0)) << "the dot rounds the turn";
+  EXPECT_EQ(At(165, 102), kWhite) << "no mitre spike";
+
+  struct Case {
+    int cap;
+    bool beyond;
+  } cases[] = {{2, false}, {1, true}, {0, true}};
+  for (const Case& c : cases) {
+    LineStyleFreeTools(&s);
+    Close();
+    Open(200, 200);
+    PixelStyle(&s, 0xFF, 10, c.cap, 2);
+    const POINT seg[2] = {{50, 50}, {150, 50}};
+    StyledPolyline(dc, seg, 2, &s);
+    Fresh();
+    EXPECT_EQ(At(153, 50) == RGB(0, 0, 0), c.beyond) << "cap " << c.cap;
+    EXPECT_EQ(At(46, 50) == RGB(0, 0, 0), c.beyond) << "cap " << c.cap;
+    EXPECT_EQ(At(100, 50), RGB(0, 0, 0));
+  }
+}
+
+TEST_F(GfxTest, OnePixelDashCarriesItsPhaseAcrossACorner) {
+  LineStyle s;
+  PixelStyle(&s, 0xCC, 1, 2, 2);  // two on, two off
+  ASSERT_EQ(s.deviceWidth, 1);
+  // 7 pixels along x (phase 0-6), the corner pixel shared, then down.
+  const POINT pts[3] = {{10, 10}, {16, 10}, {16, 30}};
+  StyledPolyline(dc, pts, 3, &s);
+  Fresh();
+  std::string along, down;
+  for (int x = 10; x <= 16; ++x) along += At(x, 10) == 0 ? '#' : '.';
+  for (int y = 11; y <= 18; ++y) down += At(16, y) == 0 ? '#' : '.';
+  EXPECT_EQ(along, "##..##.");
+  EXPECT_EQ(down, ".##..##.") << "the pattern goes on after the corner instead of restarting";
+}
+
+TEST_F(GfxTest, WideDashesSpanTheirWidthAndDoubleLinesLeaveTheirGap) {
+  LineStyle s;
+  PixelStyle(&s, 0xCC, 3, 2, 2);
+  const POINT pts[2] = {{10, 50}, {60, 50}};
+  StyledPolyline(dc, pts, 2, &s);
+  Fresh();
+  std::string run;
+  for (int x = 10; x < 34; ++x) run += At(x, 50) == 0 ? '#' : '.';
+  EXPECT_EQ(run, "######......######......") << "each dash bit spans 3 pixels";
+
+  for (int gaps : {0, 1}) {
+    LineStyleFreeTools(&s);
+    Close();
+    Open(200, 200);
+    LineStyleInit(0xFF, 0xA0, 9, 3, RGB(0, 0, 255), RGB(255, 0, 0), gaps, 2, 2, 1, 1440, 1440, &s);
+    const POINT seg[2] = {{20, 100}, {120, 100}};
+    StyledPolyline(dc, seg, 2, &s);
+    Fresh();
+    std::string across;
+    for (int y = 95; y <= 105; ++y) {
+      COLORREF c = At(70, y);
+      across += c == RGB(0, 0, 255) ? 'B' : c == RGB(255, 0, 0) ? 'r' : c == kWhite ? '.' : '?';
+    }
+    EXPECT_EQ(across, gaps ? ".BBB...BBB." : ".BBBrrrBBB.") << "gaps " << gaps;
+  }
+}
+
+TEST_F(GfxTest, OnePointPolylineIsADotOfTheWidth) {
+  LineStyle s;
+  PixelStyle(&s, 0xFF, 10, 2, 2);
+  const POINT p{100, 100};
+  StyledPolyline(dc, &p, 1, &s);
+  Fresh();
+  EXPECT_EQ(At(100, 100), RGB(0, 0, 0));
+  EXPECT_EQ(At(104, 100), RGB(0, 0, 0));
+  EXPECT_EQ(At(108, 100), kWhite);
+  EXPECT_EQ(At(104, 104), kWhite) << "round, not square";
+}
