@@ -245,3 +245,55 @@ TEST_F(GdiTest, BadHandlesAndCoordinatesFailQuietly) {
   SelectObject(dc, GetStockObject(WHITE_BRUSH));
   EXPECT_TRUE(DeleteObject(b));
 }
+
+TEST_F(GdiTest, InvertingCallsUndoThemselves) {
+  for (int i = 0; i < 30; ++i) SetPixel(dc, i * 2, i, RGB(i * 8, 255 - i * 8, 77));
+  auto before = Pixels();
+  HRGN rgn = CreateEllipticRgn(5, 5, 40, 30);
+  HBITMAP src_bm = CreateBitmap(16, 16, 1, 32, nullptr);
+  HDC src = CreateCompatibleDC(dc);
+  HGDIOBJ old_src = SelectObject(src, src_bm);
+  SetPixel(src, 3, 3, RGB(10, 20, 30));
+  RECT r{3, 4, 50, 41};
+  HPEN xor_pen = CreatePen(PS_SOLID, 0, RGB(192, 192, 192));
+  for (int pass = 0; pass < 2; ++pass) {
+    DrawFocusRect(dc, &r);
+    InvertRect(dc, &r);
+    InvertRgn(dc, rgn);
+    PatBlt(dc, 10, 10, 20, 7, DSTINVERT);
+    BitBlt(dc, 20, 20, 16, 16, src, 0, 0, SRCINVERT);
+    HGDIOBJ old = SelectObject(dc, xor_pen);
+    SetROP2(dc, R2_NOTXORPEN);
+    POINT pl[] = {{0, 0}, {60, 30}, {10, 60}};
+    Polyline(dc, pl, 3);
+    SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, old);
+  }
+  EXPECT_EQ(Pixels(), before);
+  DeleteObject(xor_pen);
+  DeleteObject(rgn);
+  SelectObject(src, old_src);
+  DeleteDC(src);
+  DeleteObject(src_bm);
+}
+
+TEST_F(GdiTest, MonochromeBitmapsTakeTheNearerOfBlackAndWhite) {
+  HBITMAP mono = CreateBitmap(16, 8, 1, 1, nullptr);
+  HDC m = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(m, mono);
+  RECT left{0, 0, 8, 8}, right{8, 0, 16, 8};
+  FillRect(m, &left, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
+  FillRect(m, &right, HBRUSH(GetStockObject(DKGRAY_BRUSH)));
+  EXPECT_EQ(GetPixel(m, 3, 3), kWhite);
+  EXPECT_EQ(GetPixel(m, 12, 3), kBlack);
+  BITMAP bm;
+  GetObject(mono, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidthBytes, 2) << "rows aligned to 16 bits";
+  uint8_t bits[16];
+  EXPECT_EQ(GetBitmapBits(mono, sizeof bits, bits), 16);
+  EXPECT_EQ(bits[0], 0xFF) << "the most significant bit is the left pixel";
+  EXPECT_EQ(bits[1], 0x00);
+  SelectObject(m, old);
+  DeleteDC(m);
+  DeleteObject(mono);
+}
