@@ -51,3 +51,23 @@ TEST_F(Frame, UnansweredBoxFailsTheRunNamingTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Frame, AWindowIsAnsweredWhenItAppears) {
+  // A modal loop of the program's own, waiting for its window to go.
+  HWND shown = HWND();
+  ScriptAnswerWindow("Quorvel Dravimo", [&](HWND w) {
+    shown = w;
+    PostMessage(w, WM_CLOSE, 0, 0);
+  });
+  HWND box = CreateWindow("TestFrame", "Quorvel Dravimo", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 200, 100, frame,
+                          HMENU(), HINSTANCE(), nullptr);
+  MSG m;
+  while (IsWindow(box) && GetMessage(&m, HWND(), 0, 0)) DispatchMessage(&m);
+  EXPECT_EQ(shown, box);
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_EQ(TextOf(frame), "Test Frame");
+}
+
+}  // namespace

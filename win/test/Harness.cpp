@@ -181,6 +181,27 @@ void ScriptAnswerBox(int id, std::function<void(HWND box)> check) {
   }, "answer a message box with " + std::to_string(id));
 }
 
+void ScriptAnswerWindow(std::string caption, std::function<void(HWND window)> answer) {
+  std::string what = caption.empty() ? "the active window" : "the window \"" + caption + "\"";
+  ScriptStep([caption, answer, what] {
+    HWND found = caption.empty() ? GetActiveWindow() : HWND();
+    for (HWND h = GetTopWindow(HWND()); h && !found; h = GetWindow(h, GW_HWNDNEXT))
+      if (IsWindowVisible(h) && TextOf(h) == caption) found = h;
+    if (!found) {
+      win::script::Starved("no " + what + " to answer");
+      return;
+    }
+    answer(found);
+  }, "answer " + what);
+}
+
+std::string TextOf(HWND hwnd) {
+  int n = GetWindowTextLength(hwnd);
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  s.resize(static_cast<size_t>(GetWindowText(hwnd, s.data(), n + 1)));
+  return s;
+}
+
 HWND StartWindow(LPCSTR class_name, LPCSTR title, DWORD style, const RECT& client, HMENU menu) {
   RECT r = client;
   AdjustWindowRect(&r, style, menu ? TRUE : FALSE);

@@ -50,6 +50,15 @@ void ScriptStep(std::function<void()> step, std::string what);
 // box, or no such button, is reported as a failure of the run.
 void ScriptAnswerBox(int id, std::function<void(HWND box)> check = {});
 
+// When this step is fed, finds the visible top-level window with this
+// caption (empty: the active window) and hands it to `answer`, which sets
+// what it likes and presses a button (a dialog, for instance). A step that
+// finds no such window is reported as a failure of the run.
+void ScriptAnswerWindow(std::string caption, std::function<void(HWND window)> answer);
+
+// A window's text (a control's, a caption).
+std::string TextOf(HWND hwnd);
+
 // A window made, shown and painted: `client` is its client area on the screen.
 HWND StartWindow(LPCSTR class_name, LPCSTR title, DWORD style, const RECT& client, HMENU menu = HMENU());
 

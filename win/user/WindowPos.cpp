@@ -247,13 +247,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWNOACTIVATE:
       activate = !child && cmd != SW_SHOWNOACTIVATE;
       if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
-        bool was_min = (w->style & WS_MINIMIZE) != 0;
         w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
         RECT n = w->normal;
         if (!was_visible) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
         SetWindowPos(hwnd, HWND_TOP, n.left, n.top, n.right - n.left, n.bottom - n.top,
                      SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        (void)was_min;
         if (activate && GetWnd(hwnd)) SetActive(hwnd, WA_ACTIVE);
         return was_visible;
       }
