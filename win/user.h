@@ -1,9 +1,11 @@
 // USER: window classes and windows, the message queue, painting, input,
-// focus, timers, the frame, scroll bars, menus, accelerators, cursors.
+// focus, timers, the frame, scroll bars, menus, accelerators, cursors, the
+// clipboard and dropped files.
 #pragma once
 
 #include "win/base.h"
 #include "win/user/Caret.h"
+#include "win/user/Clipboard.h"
 #include "win/user/Cursor.h"
 #include "win/user/MessageBox.h"
 #include "win/user/DropFiles.h"

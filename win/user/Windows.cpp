@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "win/user/Clipboard.h"
 #include "win/user/Metrics.h"
 #include "win/user/Caret.h"
 #include "win/user/Internal.h"
@@ -58,6 +59,7 @@ void Unlink(Wnd* w) {
 }
 
 void SendDestroy(HWND h) {
+  ClipboardOwnerDestroying(h);
   SendMessage(h, WM_DESTROY, 0, 0);
   Wnd* w = GetWnd(h);
   if (!w) return;
