@@ -24,20 +24,31 @@ struct Pt {
   double x, y, v;
 };
 
-// The part of a convex polygon where lo <= value <= hi, the value
-// interpolated linearly along each edge.
-std::vector<Pt> ClipByValue(const std::vector<Pt>& poly, double bound, bool keepAbove) {
+// The point of an edge where the value is `level`, worked out from the
+// edge's lower end so that neighbouring bands share their boundary exactly.
+Pt Crossing(const Pt& p, const Pt& q, double level) {
+  const Pt& lo = p.v <= q.v ? p : q;
+  const Pt& hi = p.v <= q.v ? q : p;
+  double t = (level - lo.v) / (hi.v - lo.v);
+  return Pt{lo.x + (hi.x - lo.x) * t, lo.y + (hi.y - lo.y) * t, level};
+}
+
+// The part of a convex polygon where lo <= value <= hi (no upper bound
+// when `open`), the value interpolated linearly along each edge.
+std::vector<Pt> Band(const std::vector<Pt>& poly, double lo, double hi, bool open) {
   std::vector<Pt> out;
   size_t n = poly.size();
+  auto inside = [&](double v) { return v >= lo && (open || v <= hi); };
   for (size_t i = 0; i < n; ++i) {
     const Pt& p = poly[i];
     const Pt& q = poly[(i + 1) % n];
-    bool pin = keepAbove ? p.v >= bound : p.v <= bound;
-    bool qin = keepAbove ? q.v >= bound : q.v <= bound;
-    if (pin) out.push_back(p);
-    if (pin != qin && q.v != p.v) {
-      double t = (bound - p.v) / (q.v - p.v);
-      out.push_back(Pt{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, bound});
+    if (inside(p.v)) out.push_back(p);
+    // Crossings in the order met from p to q.
+    double levels[2] = {lo, hi};
+    if (p.v > q.v) std::swap(levels[0], levels[1]);
+    for (double l : levels) {
+      if (open && l == hi) continue;
+      if ((p.v < l && l < q.v) || (q.v < l && l < p.v)) out.push_back(Crossing(p, q, l));
     }
   }
   return out;
@@ -46,9 +57,9 @@ std::vector<Pt> ClipByValue(const std::vector<Pt>& poly, double bound, bool keep
 void FillPolygon(const std::vector<Pt>& poly, COLORREF color) {
   if (poly.size() < 3) return;
   GfxSetFillColor(color);
-  GfxMoveTo(static_cast<int>(std::trunc(poly[0].x)), static_cast<int>(std::trunc(poly[0].y)), 1);
+  GfxMoveTo(static_cast<int>(std::lround(poly[0].x)), static_cast<int>(std::lround(poly[0].y)), 1);
   for (size_t i = 1; i < poly.size(); ++i)
-    GfxLineTo(static_cast<int>(std::trunc(poly[i].x)), static_cast<int>(std::trunc(poly[i].y)), 1);
+    GfxLineTo(static_cast<int>(std::lround(poly[i].x)), static_cast<int>(std::lround(poly[i].y)), 1);
   GfxClosePath();
   GfxFill();
 }
@@ -68,9 +79,7 @@ void FillBands(const ColorMap* map, const std::vector<Pt>& poly, double lo, doub
   for (int k = 0; k < n; ++k) {
     if (CheckUserAbort()) return;
     double a = lo + k * step, b = lo + (k + 1) * step;
-    std::vector<Pt> band = ClipByValue(poly, a, true);
-    if (k < n - 1) band = ClipByValue(band, b, false);
-    FillPolygon(band, ColorMapLookup(map, a));
+    FillPolygon(Band(poly, a, b, k == n - 1), ColorMapLookup(map, a));
   }
 }
 
@@ -101,10 +110,10 @@ void ColorMapDrawLine(const ColorMap* map, int x1, int y1, double v1, int x2, in
     GfxStroke();
     return;
   }
-  double step = 1.0 / n, t = 0;
+  double t = 0;
   int cx = x1, cy = y1;
   for (int k = 0; k < n; ++k) {
-    double t2 = t + step;
+    double t2 = static_cast<double>(k + 1) / n;
     GfxSetPenColor(ColorMapLookup(map, v1 + t * (v2 - v1)));
     int nx = static_cast<int>(std::trunc(x1 + t2 * (x2 - x1))), ny = static_cast<int>(std::trunc(y1 + t2 * (y2 - y1)));
     GfxMoveTo(cx, cy, 1);

@@ -1,0 +1,110 @@
+#include "tests/gfx/Fixture.h"
+
+#include <set>
+
+#include "gfx/ColorMap.h"
+#include "gfx/Gradient.h"
+#include "win/test/TraceDc.h"
+
+namespace {
+
+constexpr COLORREF kC0 = RGB(255, 0, 0), kC1 = RGB(0, 255, 0), kC2 = RGB(0, 0, 255);
+
+ColorMap Levels(int16_t step, bool blend = false) {
+  ColorMap m{};
+  m.levels[0] = 0, m.levels[1] = 10, m.levels[2] = 20;
+  m.colors[0] = kC0, m.colors[1] = kC1, m.colors[2] = kC2;
+  m.levelCount = 3;
+  m.blend = blend;
+  m.bandStep = step;
+  return m;
+}
+
+}  // namespace
+
+TEST(GfxColorMap, LookupByLevelWithAndWithoutBlending) {
+  ColorMap m = Levels(10);
+  struct Case {
+    double v;
+    bool blend;
+    COLORREF want;
+  } cases[] = {
+      {-5, false, kC0}, {25, false, kC2}, {10, false, kC1}, {9.99, false, kC0}, {15, false, kC1},
+      {15, true, BlendColor(kC1, kC2, 128, 256)}, {0, true, kC0}, {20, true, kC2},
+  };
+  for (const Case& c : cases) {
+    m.blend = c.blend;
+    EXPECT_EQ(ColorMapLookup(&m, c.v), c.want) << c.v;
+  }
+  ColorMap empty{};
+  EXPECT_EQ(ColorMapLookup(&empty, 3), 0u);
+  m.levelCount = 200;  // from a file: at most 16 levels are read
+  m.levels[15] = 1e9;
+  EXPECT_NE(ColorMapLookup(&m, 1e12), 0xFFFFFFFFu);
+}
+
+TEST_F(GfxTest, BandedLineTakesTheLevelColoursAlongItsLength) {
+  win::test::TraceDc trace(300, 100);
+  Begin(trace.hdc());
+  ColorMap m = Levels(10);
+  ColorMapDrawLine(&m, 0, 50, 0, 300, 50, 30);
+  auto lines = trace.Calls("Polyline");
+  ASSERT_EQ(lines.size(), 30u);
+  std::vector<COLORREF> colours;
+  for (const auto& l : lines) {
+    LOGPEN p = l.pen;
+    COLORREF c = p.lopnColor;
+    colours.push_back(c);
+  }
+  EXPECT_EQ(colours[0], kC0);
+  EXPECT_EQ(colours[9], kC0);
+  EXPECT_EQ(colours[10], kC1);
+  EXPECT_EQ(colours[29], kC2);
+  EXPECT_EQ(lines[29].args.back(), 50);
+  EXPECT_EQ(lines[29].args[2], 300) << "the last piece ends at the end point";
+  trace.Clear();
+  ColorMapDrawLine(&m, 0, 50, 5, 300, 50, 5);
+  EXPECT_EQ(trace.Calls("Polyline").size(), 1u) << "equal values: one segment";
+  GfxFreeDrawingTools();
+  Begin(dc);
+}
+
+TEST_F(GfxTest, GradedTrianglesAndQuadsAreBandedInValueOrder) {
+  PixelsYUp(0, 199);
+  ColorMap m = Levels(10, true);
+  FillGradedTriangle(&m, {10, 10, 0}, {190, 10, 20}, {10, 190, 10});
+  Fresh();
+  // Along the bottom edge the value rises from 0 to 20 left to right.
+  std::vector<COLORREF> row;
+  for (int x = 12; x < 188; ++x) {
+    COLORREF c = At(x, 199 - 12);
+    if (row.empty() || row.back() != c) row.push_back(c);
+  }
+  EXPECT_GE(row.size(), 10u);
+  EXPECT_EQ(row.front(), kC0);
+  for (size_t i = 1; i < row.size(); ++i)
+    EXPECT_LE(GetRValue(row[i]) + GetGValue(row[i]) / 2, GetRValue(row[i - 1]) + GetGValue(row[i - 1]) / 2 + 1)
+        << "colours in value order";
+  EXPECT_EQ(At(150, 199 - 150), kWhite) << "nothing outside the triangle";
+  // A band step of 0 makes it one colour: the mean.
+  Close();
+  Open(200, 200);
+  PixelsYUp(0, 199);
+  m = Levels(0, false);
+  FillGradedTriangle(&m, {10, 10, 0}, {190, 10, 20}, {10, 190, 10});
+  Fresh();
+  EXPECT_EQ(At(20, 180), kC1);
+  EXPECT_EQ(At(170, 180), kC1);
+  // A quad rising from corner 1 to corner 3 in three levels, unblended.
+  Close();
+  Open(200, 200);
+  PixelsYUp(0, 199);
+  m = Levels(5, false);
+  const ColorMapCorner quad[4] = {{10, 10, 0}, {190, 10, 15}, {190, 190, 30}, {10, 190, 15}};
+  ColorMapFillQuad(&m, quad);
+  Fresh();
+  EXPECT_EQ(At(15, 199 - 15), kC0);
+  EXPECT_EQ(At(100, 199 - 100), kC1);
+  EXPECT_EQ(At(185, 199 - 185), kC2);
+  EXPECT_EQ(AppDrawState().penStyle, 0) << "the pen style is set back";
+}
