@@ -105,6 +105,10 @@ TEST_F(SettingsTest, RecentFilesMoveToTheFront) {
     EXPECT_EQ(AddRecentFile(s.open), 1);
     EXPECT_EQ(Recent(), s.after) << s.open;
   }
+  // A path the entry cannot hold whole is not remembered (a cut one would name another file).
+  std::vector<std::string> before = Recent();
+  EXPECT_EQ(AddRecentFile(("C:\\" + std::string(300, 'x')).c_str()), 1);
+  EXPECT_EQ(Recent(), before);
 }
 
 TEST_F(SettingsTest, RecentFileIndexOutOfRange) {
