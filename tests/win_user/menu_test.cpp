@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include "win/user/Frame.h"
+#include "win/user/MenuStore.h"
 #include "win/user/Internal.h"
 
 using namespace fixture;
@@ -145,6 +146,30 @@ TEST_F(Frame, SystemMenuBoxDoubleClickClosesAndItsMenuCommandsArriveAsSysCommand
   EXPECT_EQ(seen[1].msg, static_cast<UINT>(WM_NCLBUTTONDBLCLK));
   EXPECT_EQ(seen[1].wp, static_cast<WPARAM>(HTSYSMENU));
   EXPECT_EQ(seen[2].wp & 0xFFF0, SC_CLOSE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Frame, BitmapItemsAndTheHelpItemInTheBar) {
+  HBITMAP picture = CreateBitmap(20, 16, 1, 1, nullptr);
+  ASSERT_TRUE(InsertMenu(menu, 0, MF_BYPOSITION | MF_BITMAP, 401, BitmapItem(picture)));
+  ASSERT_TRUE(AppendMenu(menu, MF_STRING | MF_HELP, 402, "&Help"));
+  DrawMenuBar(frame);
+  win::user::Menu* m = win::user::GetMenuObj(menu);
+  win::user::FrameLayout f = win::user::LayoutFrame(win::user::GetWnd(frame));
+  EXPECT_EQ(m->items[0].rect.right - m->items[0].rect.left, 20);
+  EXPECT_EQ(m->items.back().rect.right, f.menubar.right);
+  EXPECT_LT(m->items[2].rect.right, m->items.back().rect.left);
+  Click(MenuBarItemCentre(frame, 0));
+  Click(MenuBarItemCentre(frame, 3));
+  auto cmds = Only({WM_COMMAND});
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0].wp, 401u);
+  EXPECT_EQ(cmds[1].wp, 402u);
+  DestroyWindow(frame);
+  DeleteObject(picture);
 }
 
 }  // namespace

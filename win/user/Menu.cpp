@@ -44,7 +44,8 @@ MenuItem MakeItem(UINT flags, UINT id, LPCSTR text) {
   } else {
     it.id = id;
   }
-  if (!(flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) && text) it.text = text;
+  if (flags & MF_BITMAP) it.bitmap = HBITMAP(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(text)));
+  else if (!(flags & (MF_SEPARATOR | MF_OWNERDRAW)) && text) it.text = text;
   if (!(flags & MF_POPUP) && id == 0 && it.text.empty() && !(flags & (MF_BITMAP | MF_OWNERDRAW)))
     it.flags |= MF_SEPARATOR;
   return it;

@@ -42,7 +42,10 @@ HMENU CreatePopupMenu();
 BOOL DestroyMenu(HMENU menu);
 BOOL IsMenu(HMENU menu);
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
-// With MF_POPUP, `id` is the pop-up's handle value (or use the HMENU forms).
+// With MF_POPUP, `id` is the pop-up's handle value (or use the HMENU forms);
+// with MF_BITMAP, `text` carries the bitmap (BitmapItem).
+// The `text` of an MF_BITMAP item.
+inline LPCSTR BitmapItem(HBITMAP bitmap) { return reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(bitmap.value)); }
 BOOL AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR text);
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR text);
 BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR text);

@@ -69,6 +69,11 @@ void LayoutPopup(Menu* m) {
   int label_w = 0, accel_w = 0;
   for (const MenuItem& it : m->items) {
     if (it.flags & MF_SEPARATOR) continue;
+    if (it.flags & MF_BITMAP) {
+      BITMAP bm{};
+      if (it.bitmap && GetObject(it.bitmap, sizeof bm, &bm)) label_w = std::max(label_w, bm.bmWidth);
+      continue;
+    }
     auto [label, accel] = SplitAccel(it.text);
     label_w = std::max(label_w, static_cast<int>(MeasureText(label).cx));
     if (!accel.empty()) accel_w = std::max(accel_w, static_cast<int>(MeasureText(accel).cx));
@@ -78,6 +83,8 @@ void LayoutPopup(Menu* m) {
   int item_h = GetSystemMetrics(SM_CYMENU);
   for (MenuItem& it : m->items) {
     int h = (it.flags & MF_SEPARATOR) ? kSeparatorHeight : item_h;
+    BITMAP bm{};
+    if ((it.flags & MF_BITMAP) && it.bitmap && GetObject(it.bitmap, sizeof bm, &bm)) h = std::max(h, bm.bmHeight);
     it.rect = {1, y, width - 1, y + h};
     y += h;
   }
@@ -97,6 +104,12 @@ void DrawPopupItem(HDC hdc, const Menu*, const MenuItem& it, bool selected) {
                  : selected            ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                        : GetSysColor(COLOR_MENUTEXT);
   FillColor(hdc, it.rect, back);
+  if (it.flags & MF_BITMAP) {
+    RECT r = it.rect;
+    r.left += kCheckArea;
+    DrawItemBitmap(hdc, it.bitmap, r, selected);
+    return;
+  }
   auto [label, accel] = SplitAccel(it.text);
   RECT text = it.rect;
   text.left += kCheckArea;

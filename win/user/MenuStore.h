@@ -14,6 +14,7 @@ struct MenuItem {
   UINT id = 0;         // the command; 0 for pop-ups and separators
   HMENU popup;
   std::string text;
+  HBITMAP bitmap;      // MF_BITMAP: the picture shown instead of text
   RECT rect{};         // laid out: in the bar (window coordinates) or the pop-up (client)
 };
 

@@ -35,6 +35,8 @@ class Tracker {
   void SelectItem(size_t level, int i);
   void CloseFrom(size_t level);
   void Choose(size_t level, int i);
+  // A command item in the bar itself.
+  bool ChooseBar(int i);
   void Finish();
   void Loop(bool button_down_at_start);
   void Mouse(const MSG& m);
@@ -181,6 +183,19 @@ void Tracker::Choose(size_t level, int i) {
   done = true;
 }
 
+bool Tracker::ChooseBar(int i) {
+  Menu* m = BarMenu();
+  if (!m || i < 0 || static_cast<size_t>(i) >= m->items.size()) return false;
+  const MenuItem& it = m->items[static_cast<size_t>(i)];
+  if (it.flags & (MF_POPUP | MF_SEPARATOR)) return false;
+  if (!(it.flags & (MF_GRAYED | MF_DISABLED))) {
+    chosen_ = true;
+    cmd_ = it.id;
+  }
+  done = true;
+  return true;
+}
+
 void Tracker::Finish() {
   CloseFrom(0);
   if (Menu* m = BarMenu(); m && bar_sel_ >= 0 && static_cast<size_t>(bar_sel_) < m->items.size()) {
@@ -270,6 +285,7 @@ void Tracker::Mouse(const MSG& msg) {
         if (item >= 0) Choose(level, item);
         return;
       }
+      if (bar_item >= 0 && bar_item == bar_sel_ && ChooseBar(bar_item)) return;
       if (bar_item >= 0 || !released_once) {
         released_once = true;
         return;
@@ -346,6 +362,7 @@ void Tracker::Key(UINT vk) {
       MoveInPopup(vk == VK_DOWN ? 1 : -1);
       return;
     case VK_RETURN:
+      if (levels_.empty() && bar_mode && ChooseBar(bar_sel_)) return;
       if (levels_.empty() && bar_mode) {
         SelectBar(bar_sel_ < 0 ? 0 : bar_sel_, true, true);
         return;
@@ -365,6 +382,7 @@ void Tracker::Char(int ch) {
     for (size_t i = 0; m && i < m->items.size(); ++i)
       if (Mnemonic(m->items[i].text) == want) {
         SelectBar(static_cast<int>(i), true, true);
+        ChooseBar(static_cast<int>(i));
         return;
       }
     return;
