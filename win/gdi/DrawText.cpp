@@ -110,9 +110,9 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
         if (next == s.size()) break;
         end = next + 1;
       }
-      std::string piece = s.substr(at, good - at);
+      std::string chunk = s.substr(at, good - at);
       int m = (mark >= static_cast<int>(at) && mark < static_cast<int>(good)) ? mark - static_cast<int>(at) : -1;
-      lines.push_back(Line{piece, m, Width(*dc, *font, piece)});
+      lines.push_back(Line{chunk, m, Width(*dc, *font, chunk)});
       at = good;
       while (at < s.size() && s[at] == ' ') ++at;
     }
