@@ -101,3 +101,21 @@ void BM_EditWithDependants(benchmark::State& state) {
 BENCHMARK(BM_EditWithDependants)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Range functions over 10^6 numbers inside 1,000-cell range formulas.
+void BM_RangeFunctionsInRangeFormulas(benchmark::State& state) {
+  constexpr int32_t kNumbers = 1000000, kCells = 1000;
+  Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+  for (int32_t i = 0; i < kNumbers; ++i) WorksheetSetNumber(ws, 0, i, 0, static_cast<double>(int64_t(i) * 7919 % 1000) / 10);
+  CellRange sums = Column(1, 0, kCells), medians = Column(2, 0, kCells);
+  CompileRangeFormula(ws, &sums, "=sum($A$1:$A$1000000)+A1");
+  CompileRangeFormula(ws, &medians, "=median($A$1:$A$1000000)");
+  for (auto _ : state) benchmark::DoNotOptimize(RecalcRanges(ws, nullptr));
+  state.SetItemsProcessed(state.iterations() * 2 * kCells);
+  WorksheetDelete(ws);
+}
+BENCHMARK(BM_RangeFunctionsInRangeFormulas)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -294,6 +294,21 @@ bool Evaluator::CallRange(uint16_t code, int argc) {
   CellRange y = two ? stack_[base + 1].range : CellRange{};
   if (!RangeReady(x) || (two && !RangeReady(y))) return false;
   double out = 0;
+  std::string key;
+  if (ctx_.rangeResults) {
+    key.assign(reinterpret_cast<const char*>(&code), sizeof code);
+    key.append(reinterpret_cast<const char*>(&x), sizeof x);
+    if (two) key.append(reinterpret_cast<const char*>(&y), sizeof y);
+    if (two && argc >= 3 && stack_[base + 2].kind == kKindNumber)
+      key.append(reinterpret_cast<const char*>(&stack_[base + 2].number), sizeof(double));
+    auto hit = ctx_.rangeResults->find(key);
+    if (hit != ctx_.rangeResults->end()) {
+      for (size_t i = base; i < depth_; ++i) stack_[i] = FormulaValue{};
+      depth_ = base + 1;
+      stack_[base].number = hit->second;
+      return true;
+    }
+  }
   if (code == 162) {
     if (!CountCells(x, &out)) return false;
   } else if (two) {
@@ -311,6 +326,7 @@ bool Evaluator::CallRange(uint16_t code, int argc) {
     if (!CollectNumbers(x, &a)) return false;
     if (!OneRangeStatistic(code, a.data(), a.size(), out)) return Fail();
   }
+  if (ctx_.rangeResults) ctx_.rangeResults->emplace(std::move(key), out);
   for (size_t i = base; i < depth_; ++i) stack_[i] = FormulaValue{};
   depth_ = base + 1;
   stack_[base].number = out;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "calc/RangeFormulas.h"
@@ -38,6 +39,11 @@ struct FormulaResult {
 // Aborted: the user stopped it; the cell keeps what it held.
 enum class EvalStatus { Ok, Failed, Suspended, Aborted };
 
+// Results of range functions within one recalculation pass: the cells a range
+// function reads do not change once its formula cells are evaluated, so a
+// range formula whose cells all sum the same range collects it once.
+using RangeResultCache = std::unordered_map<std::string, double>;
+
 struct EvalContext {
   Worksheet* ws = nullptr;
   const FormulaVariableTable* variables = nullptr;
@@ -45,6 +51,7 @@ struct EvalContext {
   // Formula cells not yet evaluated that the code reads: the evaluation is
   // suspended and lists them here, to be computed before it runs again.
   std::vector<CellAddress>* needs = nullptr;
+  RangeResultCache* rangeResults = nullptr;  // during a pass
 };
 
 // One run of the code. Suspended only with `needs`; nothing has been shown or

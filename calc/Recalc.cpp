@@ -18,6 +18,7 @@ constexpr CellFlags kPassMarks = kCellEvaluated | kCellEvaluating | kCellError;
 
 // Inside RecalcRanges the error-reported flag belongs to the whole pass.
 int g_passDepth = 0;
+RangeResultCache* g_passResults = nullptr;
 
 struct Pending {
   CellAddress cell;
@@ -85,7 +86,7 @@ int RecalcCells(Worksheet* ws, const FormulaIndex& index, const std::vector<Cell
   std::vector<Pending> stack;
   std::vector<CellAddress> needs;
   for (auto it = cells.rbegin(); it != cells.rend(); ++it) stack.push_back(Pending{*it});
-  EvalContext ctx{ws, nullptr, &index, &needs};
+  EvalContext ctx{ws, nullptr, &index, &needs, g_passResults};
   FormulaResult result;
   while (!stack.empty()) {
     Pending& p = stack.back();
@@ -239,12 +240,16 @@ int RecalcRanges(Worksheet* ws, const CellRange* changed) {
 
   FormulaAngleScope angles((ws->calc_flags & kCalcDegrees) != 0);
   formula_pass::ClearErrorReported();
+  RangeResultCache results;
+  RangeResultCache* outerResults = g_passResults;
+  g_passResults = &results;
   ++g_passDepth;
   int any = 0;
   if (changed && RecalcRangeWith(ws, index, *changed)) any = 1;
   for (size_t i : work)
     if (RecalcRangeWith(ws, index, index.at(i).range)) any = 1;
   --g_passDepth;
+  g_passResults = outerResults;
   ClearUserAbort();
   SetCursor(previous);
   return any;
