@@ -2,6 +2,8 @@
 
 #include "win/kernel.h"
 
+IMPLEMENT_DYNAMIC(CIntlSettings, CObject)
+
 namespace {
 
 constexpr const char* kIntl = "intl";

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <string>
 
-class CIntlSettings {
+#include "win/classlib/Object.h"
+
+class CIntlSettings : public CObject {
+  DECLARE_DYNAMIC(CIntlSettings)
+
  public:
   static constexpr uint8_t kMetric = 0x01;
 

@@ -18,6 +18,8 @@ char LowerAscii(uint8_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c -
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CMemoryFile, CObject)
+
 CMemoryFile::CMemoryFile(const char* path, UINT status_id) { MemoryFileLoad(path, status_id); }
 
 CMemoryFile::~CMemoryFile() { MemoryFileFree(); }

@@ -5,14 +5,17 @@
 #include <cstdint>
 
 #include "win/base.h"
+#include "win/classlib/Object.h"
 
-class CMemoryFile {
+class CMemoryFile : public CObject {
+  DECLARE_DYNAMIC(CMemoryFile)
+
  public:
   // Reads `path` (nothing when null), showing status string `status_id`
   // meanwhile when it is not 0. Failures show their message and leave
   // failed() true.
   explicit CMemoryFile(const char* path = nullptr, UINT status_id = 0);
-  ~CMemoryFile();
+  ~CMemoryFile() override;
   CMemoryFile(const CMemoryFile&) = delete;
   CMemoryFile& operator=(const CMemoryFile&) = delete;
 
