@@ -16,16 +16,9 @@ void FormulaWarning(HWND owner, unsigned id) {
   else WarningId(id);
 }
 
-// The message bar and the abort poll live with the message loop; a program
-// part built without it (a tool, a benchmark) shows no status and never aborts.
-__attribute__((weak)) int ShowStatusId(UINT id);
-__attribute__((weak)) int CheckUserAbort();
+void FormulaStatus(unsigned id) { ShowStatusId(id); }
 
-void FormulaStatus(unsigned id) {
-  if (ShowStatusId) ShowStatusId(id);
-}
-
-int FormulaCheckAbort() { return CheckUserAbort ? CheckUserAbort() : g_abortFlag; }
+int FormulaCheckAbort() { return CheckUserAbort(); }
 
 HWND FormulaFrameWindow() { return AppMessageWindows().frame; }
 

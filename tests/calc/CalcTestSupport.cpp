@@ -1,10 +1,14 @@
 #include "tests/calc/CalcTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "shell/Messages.h"
 #include "win/kernel.h"
+#include "win/test/Harness.h"
 #include "win/user/MessageBox.h"
+#include "win/windows.h"
 
 namespace {
 
@@ -12,37 +16,34 @@ struct Shown {
   std::unique_ptr<win::test::MessageBoxRecorder> boxes;
   size_t firstBox = 0;
   int answer = IDOK;
-  std::vector<unsigned> status;
-  int abortAt = 0;
+  HWND pane;  // the message bar's text pane
 };
 
+LRESULT CALLBACK PaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProc(hwnd, msg, wp, lp); }
+
+// One headless screen for the whole program, with a frame holding the
+// message bar's pane; boxes are recorded and answered.
 Shown& State() {
   static Shown* s = [] {
     auto* shown = new Shown;
     shown->boxes = std::make_unique<win::test::MessageBoxRecorder>();
     shown->boxes->OnUnscripted([](const win::test::RecordedBox&, const std::string&) { return State().answer; });
+    win::test::StartHeadless([](const std::string& report) { ADD_FAILURE() << report; });
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PaneProc;
+    wc.lpszClassName = "CalcTestPane";
+    RegisterClass(&wc);
+    HWND frame = win::test::StartWindow("CalcTestPane", "Frame", WS_OVERLAPPEDWINDOW, {0, 0, 640, 480});
+    shown->pane = CreateWindow("CalcTestPane", "", WS_CHILD | WS_VISIBLE, 0, 440, 400, 20, frame,
+                               HMENU(uint16_t{905}), HINSTANCE(), nullptr);
+    AppMessageWindows().frame = frame;
+    AppMessageWindows().status_pane = shown->pane;
     return shown;
   }();
   return *s;
 }
 
 }  // namespace
-
-// Until the shell's message bar and abort poll are linked in, these record the
-// message-bar texts and count the polls. The shell's own definitions take
-// their place once they exist.
-__attribute__((weak)) int ShowStatusId(UINT id) {
-  State().status.push_back(id);
-  return 1;
-}
-__attribute__((weak)) int CheckUserAbort() {
-  Shown& s = State();
-  if (s.abortAt > 0 && --s.abortAt == 0) g_abortFlag = 1;
-  return g_abortFlag;
-}
-namespace shell::testing {
-__attribute__((weak)) void InjectAbortAtPoll(int nth) { State().abortAt = nth; }
-}  // namespace shell::testing
 
 std::string StringText(unsigned id) {
   char buf[256] = {};
@@ -58,14 +59,14 @@ std::vector<std::string> ShownBoxes() {
 }
 
 std::vector<std::string> ShownStatus() {
-  std::vector<std::string> out;
-  for (unsigned id : State().status) out.push_back(StringText(id));
-  return out;
+  std::string text = win::test::TextOf(State().pane);
+  if (text.empty()) return {};
+  return {text};
 }
 
 void ClearShown() {
   State().firstBox = State().boxes->Boxes().size();
-  State().status.clear();
+  SetWindowText(State().pane, "");
 }
 
 void AnswerBoxesWith(int answer) { State().answer = answer; }

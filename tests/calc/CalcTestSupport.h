@@ -76,7 +76,8 @@ inline Parsed Parse(const char* text, const Worksheet* ws = nullptr, class Formu
 
 // The string-table text of an id.
 std::string StringText(unsigned id);
-// What was shown since the last Clear: warning boxes and message-bar texts.
+// What was shown since the last Clear: warning boxes, and the message bar's
+// text when one was set.
 std::vector<std::string> ShownBoxes();
 std::vector<std::string> ShownStatus();
 void ClearShown();
