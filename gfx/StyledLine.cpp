@@ -397,6 +397,8 @@ void StyledLineClose(HDC hdc, LineStyle* s) {
       StyledLineDot(hdc, start.x, start.y, s);
     }
     Segment(hdc, s, s->window[1], s->window[2], s->window[0], second);
+    // The first segment was drawn without a join at the start: mitre it now.
+    if (s->join == 2 && (Solid(s) || s->dashMode == 0)) Segment(hdc, s, start, second, s->window[1], s->third);
   }
   s->vertexCount = 0;
   s->dashPhase = 0;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "gfx/Gradient.h"
+#include "gfx/ShapeFill.h"
 #include "shell/ViewMapping.h"
 #include "win/test/RasterPrinter.h"
 #include "win/test/TraceDc.h"
@@ -212,4 +213,48 @@ TEST_F(GfxTest, PrinterPatternsScaleToTheDisplay) {
     EXPECT_EQ(page.At(30, 80), kWhite) << "nothing outside the shape";
     EXPECT_EQ(page.At(210, 80), kWhite);
   }
+}
+
+TEST_F(GfxTest, PatternFillsInBandsMatchTheWholeFillAndTwoColourPrintersPrintBlackOnWhite) {
+  struct Run {
+    long bandBytes;
+    int numcolors;
+  } runs[] = {{65535, -1}, {4000, -1}, {65535, 2}};
+  std::vector<uint32_t> reference;
+  for (const Run& run : runs) {
+    g_shapeFillBandBytes = run.bandBytes;
+    win::test::PrinterOptions o;
+    o.width = 300, o.height = 300;
+    o.path_escapes = false;
+    o.numcolors = run.numcolors;
+    win::test::RasterPrinter printer(o);
+    HDC p = printer.hdc();
+    DOCINFO di{sizeof(DOCINFO), "bands", nullptr};
+    StartDoc(p, &di);
+    StartPage(p);
+    Begin(p);
+    AppDrawContext().printerDC = p;
+    GfxSetFillKind(5);
+    GfxSetFillPattern(12);
+    GfxSetFillColor(RGB(0, 0, 128));
+    GfxSetFillBackColor(RGB(255, 255, 0));
+    GfxSetPenStyle(kNoLine);
+    EllipsePath(150, 150, 120, 90);
+    GfxFill();
+    GfxFreeDrawingTools();
+    EndPage(p);
+    EndDoc(p);
+    Begin(dc);
+    const auto& page = printer.pages().at(0);
+    if (run.numcolors == 2) {
+      std::set<COLORREF> seen(page.pixels.begin(), page.pixels.end());
+      for (uint32_t c : seen) EXPECT_TRUE(c == 0 || (c & 0xFFFFFF) == 0xFFFFFF) << std::hex << c;
+      EXPECT_EQ(seen.size(), 2u);
+    } else if (reference.empty()) {
+      reference = page.pixels;
+    } else {
+      EXPECT_TRUE(page.pixels == reference) << "bands of " << run.bandBytes << " bytes";
+    }
+  }
+  g_shapeFillBandBytes = 65535;
 }

@@ -1,5 +1,7 @@
 #include "tests/gfx/Fixture.h"
 
+#include <algorithm>
+
 #include "gfx/LineStyle.h"
 #include "gfx/StyledLine.h"
 
@@ -115,4 +117,31 @@ TEST_F(GfxTest, OnePointPolylineIsADotOfTheWidth) {
   EXPECT_EQ(At(104, 100), RGB(0, 0, 0));
   EXPECT_EQ(At(108, 100), kWhite);
   EXPECT_EQ(At(104, 104), kWhite) << "round, not square";
+}
+
+TEST_F(GfxTest, ClosedSquareIsJoinedAtItsStart) {
+  LineStyle s;
+  PixelStyle(&s, 0xFF, 9, 2, 2);
+  StyledLineMoveTo(dc, 50, 50, &s);
+  StyledLineLineTo(dc, 150, 50, &s);
+  StyledLineLineTo(dc, 150, 150, &s);
+  StyledLineLineTo(dc, 50, 150, &s);
+  StyledLineClose(dc, &s);
+  Fresh();
+  EXPECT_EQ(s.vertexCount, 0);
+  // A mitred closed square is a full square ring 9 pixels wide: no corner,
+  // the first one included, is cut.
+  int x0 = 200, y0 = 200, x1 = -1, y1 = -1;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (At(x, y) == 0) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  EXPECT_EQ(x1 - x0 + 1, 108);  // 4 pixels before the first centre line, 4 after the last
+  EXPECT_EQ(y1 - y0 + 1, 108);
+  int wrong = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      bool ring = x < x0 + 9 || x > x1 - 9 || y < y0 + 9 || y > y1 - 9;
+      wrong += (At(x, y) == 0) != ring;
+    }
+  EXPECT_EQ(wrong, 0);
 }

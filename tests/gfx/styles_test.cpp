@@ -6,7 +6,9 @@
 #include "gfx/DashMasks.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
+#include "gfx/Gradient.h"
 #include "gfx/ShadePool.h"
+#include "shell/FillBitmaps.h"
 #include "win/gdi.h"
 
 TEST(GfxStyles, DefaultRecordsAreByteExact) {
@@ -175,6 +177,30 @@ TEST(GfxPools, ShadesCutFromTheStripAndPastItGivePatternZero) {
   EXPECT_EQ(GetPixel(dc, 3, 3), opaque->backColor) << "shade 0 is all background";
   SelectObject(dc, GetStockObject(NULL_BRUSH));
   DeleteObject(past);
+  SelectObject(dc, old);
+  DeleteObject(bm);
+  DeleteDC(dc);
+}
+
+TEST(GfxStyles, FillBitmapsLoadAndPaintTheirTwoColours) {
+  LoadFillBitmaps();
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(FillBitmap(i)) << i;
+  EXPECT_FALSE(FillBitmap(20));
+  EXPECT_FALSE(FillBitmap(255));
+  // Pattern 12, first row 66: 0110 0110.
+  HBRUSH b = CreateTwoColorPatternBrush(12, RGB(0, 0, 255), RGB(255, 255, 0));
+  ASSERT_TRUE(b);
+  HDC dc = CreateCompatibleDC(HDC());
+  HBITMAP bm = CreateBitmap(8, 8, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bm);
+  HGDIOBJ oldBrush = SelectObject(dc, b);
+  PatBlt(dc, 0, 0, 8, 8, PATCOPY);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255)) << "0 bits are the foreground";
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 255, 0));
+  EXPECT_EQ(GetPixel(dc, 3, 0), RGB(0, 0, 255));
+  EXPECT_FALSE(CreateTwoColorPatternBrush(40, 0, 0)) << "no bitmap, no brush";
+  SelectObject(dc, oldBrush);
+  DeleteObject(b);
   SelectObject(dc, old);
   DeleteObject(bm);
   DeleteDC(dc);
