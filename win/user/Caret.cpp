@@ -1,9 +1,10 @@
 // The caret is drawn by inverting its rectangle in its window's client area.
-// On a real display it blinks by a timer; in headless runs, where time is
-// virtual, it stays on so that pictures are deterministic and a waiting
-// program is not kept alive by the blink.
+// It blinks: on a real display by a timer; in headless runs it follows the
+// virtual clock, looked at whenever the queue is polled, so that a waiting
+// program is not kept alive by the blink and pictures stay deterministic.
 #include "win/user/Caret.h"
 
+#include "win/base/Clock.h"
 #include "win/gdi.h"
 #include "win/user/Internal.h"
 #include "win/user/Backend.h"
@@ -18,6 +19,7 @@ bool g_exists = false;
 UINT g_blink_ms = 500;
 UINT g_timer = 0;
 int g_paint_off = 0;   // nested CaretOff calls
+uint64_t g_shown_at = 0;  // headless: the blink's phase starts here
 
 void Invert() {
   if (!GetWnd(g_caret.owner)) return;
@@ -41,6 +43,7 @@ void CALLBACK Blink(HWND, UINT, UINT, DWORD) {
 }
 
 void StartBlink() {
+  g_shown_at = clock::Now64();
   if (g_timer || !CurrentBackend()) return;
   g_timer = SetTimer(HWND(), 0, g_blink_ms, Blink);
 }
@@ -53,6 +56,12 @@ void StopBlink() {
 }  // namespace
 
 CaretState QueryCaret() { return g_exists ? g_caret : CaretState{}; }
+
+void CaretFollowClock() {
+  if (CurrentBackend() || !g_exists || g_caret.hide_count || g_paint_off) return;
+  bool on = (clock::Now64() - g_shown_at) / g_blink_ms % 2 == 0;
+  if (on != g_caret.drawn) Invert();
+}
 
 void CaretOff(HWND hwnd) {
   if (!g_exists || (hwnd && g_caret.owner != hwnd && !IsChild(hwnd, g_caret.owner))) return;
@@ -99,10 +108,13 @@ void DestroyCaret() {
 
 void SetCaretPos(int x, int y) {
   if (!g_exists) return;
-  bool was = g_caret.drawn;
   Erase();
   g_caret.pos = {x, y};
-  if (was) Draw();
+  // Moved, it shows at once and blinks from there.
+  if (g_caret.hide_count == 0) {
+    g_shown_at = win::clock::Now64();
+    Draw();
+  }
 }
 
 void GetCaretPos(POINT* pt) {
@@ -127,6 +139,7 @@ void HideCaret(HWND hwnd) {
 
 void SetCaretBlinkTime(UINT ms) {
   g_blink_ms = ms ? ms : 1;
+  g_shown_at = win::clock::Now64();
   if (g_timer) {
     StopBlink();
     StartBlink();

@@ -26,6 +26,8 @@ struct CaretState {
 // For tests: the caret as it stands.
 CaretState QueryCaret();
 
+// Headless runs: the blink as the virtual clock has it (the queue calls this).
+void CaretFollowClock();
 // Painting takes the caret off the screen and puts it back (Paint.cpp, ScrollWindow.cpp).
 void CaretOff(HWND hwnd);
 void CaretOn(HWND hwnd);

@@ -6,6 +6,7 @@
 #include "win/base/Clock.h"
 #include "win/base/ScriptPump.h"
 #include "win/user/Backend.h"
+#include "win/user/Caret.h"
 #include "win/user/Input.h"
 #include "win/user/Internal.h"
 #include "win/user/Queue.h"
@@ -42,6 +43,7 @@ MSG Stamp(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+  CaretFollowClock();
   for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
     if ((filter && it->hwnd != filter) || !InRange(it->message, first, last)) continue;
     *out = *it;
