@@ -13,6 +13,12 @@ namespace {
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProc(hwnd, msg, wp, lp); }
 
+// An MDI client stand-in whose active child is maximised.
+LRESULT CALLBACK MaximisedClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_MDIGETACTIVE) return MAKELRESULT(42, 1);
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
 class FrameSettingsTest : public TempConfig {
  protected:
   void SetUp() override {
@@ -74,6 +80,26 @@ TEST_F(FrameSettingsTest, RecentFileItemsAreAddedThenReworded) {
   WriteRecentFile("", 1);
   UpdateRecentFileMenu();
   EXPECT_EQ(FileItems().size(), two.size());
+}
+
+TEST_F(FrameSettingsTest, MaximisedChildMovesTheFileMenuToSecondPlace) {
+  WNDCLASS wc{};
+  if (!GetClassInfo(HINSTANCE(), "TestMaxClient", &wc)) {
+    wc.lpfnWndProc = MaximisedClientProc;
+    wc.lpszClassName = "TestMaxClient";
+    ASSERT_TRUE(RegisterClass(&wc));
+  }
+  HWND client = CreateWindow("TestMaxClient", "", WS_CHILD, 0, 0, 10, 10, frame_, HMENU(uint16_t{2}), HINSTANCE(),
+                             nullptr);
+  // The child's system menu now stands first on the bar.
+  HMENU system = CreatePopupMenu();
+  AppendMenu(system, MF_STRING, 9001, "&Restore");
+  InsertMenu(GetMenu(frame_), 0, MF_BYPOSITION | MF_POPUP, system, "-");
+  AppMessageWindows().mdi_client = client;
+  AddRecentFile("C:\\A.QDX");
+  UpdateRecentFileMenu();
+  EXPECT_EQ(GetMenuItemCount(system), 1);
+  EXPECT_EQ(FileItems().back(), "170 &1  C:\\A.QDX");
 }
 
 TEST_F(FrameSettingsTest, BarFlagsAreWrittenOnlyWhileTheFrameShows) {
