@@ -74,6 +74,9 @@ int ScanFormulaName(const char* text, size_t* length) {
 }
 
 std::string FormatFormulaNumber(double value) {
+  // A literal beyond the doubles reads as infinity; it is written so that it
+  // reads back the same.
+  if (std::isinf(value)) return value > 0 ? "1e999" : "-1e999";
   // "%lg" where that reads back exactly, more digits where it does not.
   char buf[40];
   for (int precision = 6; precision <= 17; ++precision) {

@@ -316,7 +316,9 @@ TEST_F(RangeFunctions, EdgeCases) {
   for (const Case& c : cases) {
     Value v = Eval(c.text, s.ws);
     EXPECT_EQ(v.ok, c.ok) << c.text;
-    if (c.ok) EXPECT_NEAR(v.number, c.value, 1e-14) << c.text;
+    if (c.ok) {
+      EXPECT_NEAR(v.number, c.value, 1e-14) << c.text;
+    }
     EXPECT_TRUE(v.boxes.empty()) << c.text;
   }
   // An open row count cannot be evaluated, also as a range argument.

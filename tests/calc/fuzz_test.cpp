@@ -49,8 +49,11 @@ TEST(Fuzz, ParserSurvivesAnyText) {
     if (FormulaCodeToString(sheet.ws, nullptr, p.code.data(), static_cast<uint32_t>(p.code.size()), nullptr,
                             &rendered)) {
       Parsed again = Parse(rendered.c_str(), sheet.ws);
-      if (text.find('!') == std::string::npos && text.find('%') == std::string::npos && again.ok)
+      EXPECT_TRUE(again.ok) << text << " -> " << rendered;
+      // A postfix '!' leaves no text behind.
+      if (text.find('!') == std::string::npos) {
         EXPECT_EQ(again.code, p.code) << text << " -> " << rendered;
+      }
     }
   }
   EXPECT_GT(compiled, 500) << compiled;

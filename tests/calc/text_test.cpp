@@ -162,7 +162,7 @@ TEST(FormulaText, RoundTripsTextCodeText) {
       "=T1A1:T1B5",       "=sum(T1A1:T1A9)",   "=T1A1 : T1B5",   "=$T1$A1+T1$B$2",   "=\"x\\\"y\"",
       "=if(T1A1>0,\"pos\",\"neg\")",           "=atan2(1,2)+betai(0.5,2,0.25)",
       "=0.1",             "=1e-300",           "=123456789.123456789", "=6.02214076e+23",
-      "=2.2250738585072014e-308",              "=pi()*pi()",        "=-(T2C3)",
+      "=2.2250738585072014e-308", "=1e999",              "=pi()*pi()",        "=-(T2C3)",
   };
   for (const char* text : formulas) {
     Parsed first = Parse(text, sheet.ws);
