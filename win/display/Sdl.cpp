@@ -273,6 +273,8 @@ class SdlBackend : public user::Backend {
         break;
       }
       case SDL_TEXTINPUT: {
+        // Left Alt with a letter is a menu key (made into WM_SYSCHAR from the key itself).
+        if (SDL_GetModState() & KMOD_LALT) break;
         std::string text = Utf8ToCp1252(e.text.text);
         for (char c : text) user::InjectChar(static_cast<BYTE>(c));
         break;

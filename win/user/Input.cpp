@@ -41,6 +41,7 @@ std::deque<Raw> g_raw;
 std::deque<MSG> g_cooked;
 BYTE g_async[256];
 BYTE g_sync[256];
+bool g_pressed_since[256];  // for GetAsyncKeyState's low bit
 POINT g_cursor{0, 0};
 
 struct LastClick {
@@ -268,6 +269,7 @@ void InjectMouseMove(int x, int y) {
 void InjectButton(Button button, bool down, int x, int y) {
   g_cursor = {x, y};
   SetDown(g_async, ButtonVk(button), down);
+  if (down) g_pressed_since[ButtonVk(button)] = true;
   Raw r{Kind::Button};
   r.x = x;
   r.y = y;
@@ -288,6 +290,7 @@ void InjectWheel(int x, int y, int clicks, bool horizontal) {
 void InjectKey(UINT vk, bool down, bool text_follows) {
   vk &= 0xFF;
   SetDown(g_async, vk, down);
+  if (down) g_pressed_since[vk] = true;
   Raw r{Kind::Key};
   r.vk = vk;
   r.down = down;
@@ -308,7 +311,10 @@ void InjectChar(BYTE ch) {
 void ResetInput() {
   g_raw.clear();
   g_cooked.clear();
-  for (int i = 0; i < 256; ++i) g_async[i] = g_sync[i] = 0;
+  for (int i = 0; i < 256; ++i) {
+    g_async[i] = g_sync[i] = 0;
+    g_pressed_since[i] = false;
+  }
   g_last_click = {};
 }
 
@@ -325,7 +331,9 @@ int GetKeyState(int vk) {
 
 int GetAsyncKeyState(int vk) {
   BYTE s = g_async[vk & 0xFF];
-  return static_cast<int16_t>((s & 0x80) ? 0x8000 : 0);
+  bool pressed = g_pressed_since[vk & 0xFF];
+  g_pressed_since[vk & 0xFF] = false;
+  return static_cast<int16_t>(((s & 0x80) ? 0x8000 : 0) | (pressed ? 1 : 0));
 }
 
 BOOL GetCursorPos(POINT* pt) {

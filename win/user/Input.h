@@ -68,8 +68,10 @@ constexpr UINT VK_OEM_5 = 0xDC;        // backslash
 constexpr UINT VK_OEM_6 = 0xDD;        // ]
 constexpr UINT VK_OEM_7 = 0xDE;        // '
 
-// High bit set while down, low bit toggled at each press.
+// High bit set while down, low bit toggled at each press (as the queue
+// has seen it).
 int GetKeyState(int vk);
+// High bit set while down now; low bit: pressed since the last call.
 int GetAsyncKeyState(int vk);
 BOOL GetCursorPos(POINT* pt);
 BOOL SetCursorPos(int x, int y);
