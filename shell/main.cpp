@@ -1,7 +1,6 @@
-// The program's entry.
-#include <cstdio>
+// The program's entry: opens the display QDV_DISPLAY names and runs WinMain
+// with the Win16 command line.
+#include "shell/Application.h"
+#include "win/display/Display.h"
 
-int main() {
-  std::puts("Quorvel Dravimo: the user interface is not built yet.");
-  return 0;
-}
+int main(int argc, char** argv) { return win::display::RunProgram(WinMain, argc, argv); }

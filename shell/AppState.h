@@ -1,0 +1,96 @@
+// The state the application creates at start-up and every part of the
+// program reads: the frame and its client, menus, accelerator tables, the
+// modeless-dialog slots, cursors, pens, interface fonts and directories.
+#pragma once
+
+#include <cstdint>
+
+#include "win/base.h"
+
+struct Worksheet;
+
+// String ids of the names start-up loads.
+constexpr UINT IDS_UNTITLED = 501;        // "Untitled"
+constexpr UINT IDS_DOC_CLASS = 502;       // "QuorvelDravimo"
+constexpr UINT IDS_PRODUCT_NAME = 57344;  // "Quorvel Dravimo"
+constexpr UINT IDS_INIT_FAILED = 2238;    // "Failed initialization:\nCannot start Quorvel Dravimo"
+constexpr UINT IDS_LINK_BUSY = 2242;      // "Cannot terminate while link is busy"
+constexpr UINT IDS_SPLASH_NOTICE = 596;
+
+// Frame children.
+constexpr int IDC_MDI_CLIENT = 899;
+constexpr int IDC_TOOL_BAR = 910;
+constexpr int IDC_MSG_BAR = 911;
+constexpr int IDC_ENTRY_BAR = 934;
+constexpr UINT IDM_FIRST_CHILD = 720;
+
+// Window kinds kept in an MDI child's long 4.
+constexpr int32_t KIND_CHART = 900;
+constexpr int32_t KIND_SHEET = 901;
+constexpr int CHILD_LONG_OBJECT = 0;
+constexpr int CHILD_LONG_KIND = 4;
+
+// Eight window slots for modeless dialogs; `count` is one past the highest
+// slot in use.
+struct ModelessDialogTable {
+  static constexpr int kSlots = 8;
+  HWND slots[kSlots];
+  int count;
+};
+// Takes the first free slot; false when all eight are taken.
+bool ModelessDialogAdd(HWND dialog);
+void ModelessDialogRemove(HWND dialog);
+
+enum AppCursor {
+  CURSOR_ARROW, CURSOR_WAIT, CURSOR_CROSS, CURSOR_SIZENS, CURSOR_SIZEWE, CURSOR_SIZENESW, CURSOR_SIZENWSE,
+  CURSOR_10, CURSOR_11, CURSOR_15, CURSOR_16, CURSOR_17, CURSOR_18, CURSOR_20, CURSOR_21, CURSOR_26,
+  CURSOR_COUNT
+};
+
+constexpr int kFillBitmapSlots = 34;
+
+struct AppState {
+  HINSTANCE instance;
+  char caption[256];
+  char docClassName[64];
+  char untitledBase[64];
+
+  HWND frame;
+  HWND mdiClient;
+  HWND activeChild;   // the active MDI child of either kind
+  HWND currentChart;  // the active chart window, or the one owning the active spreadsheet
+
+  HMENU menus[3];        // no document, chart window, spreadsheet window
+  HMENU windowMenus[2];  // the Window submenus of menus 2 and 3
+  HMENU contextMenu;     // the last right-button pop-up, shared
+  HACCEL accels[4];      // tables 1, 2, 3, 4
+  HACCEL currentAccel;
+
+  ModelessDialogTable modeless;
+
+  HCURSOR cursors[CURSOR_COUNT];
+  HICON icons[3];
+
+  HDC displayIC;
+  int logPixelsX, logPixelsY;
+  HPEN dottedPen, thickPen, thickPen2, lightGreyPen, greyPen;
+  HFONT normalFont, boldFont;
+  HBITMAP fillBitmaps[kFillBitmapSlots];
+  int fillBitmapCount;
+
+  double degreeFactor;
+  int sheetColumnWidth, sheetRowHeight;
+  Worksheet* defaultWorksheet;
+
+  char homeDir[260];
+  char workingDir[260];
+
+  UINT barFlags;  // read at frame creation, written at close
+  bool embedding;
+};
+
+extern AppState g_appState;
+
+// The accelerator table that is current in each kind of focus.
+enum AccelTable { ACCEL_FULL = 0, ACCEL_EDITOR = 1, ACCEL_FIELD = 2, ACCEL_POINTING = 3 };
+void SelectAccelTable(AccelTable table);

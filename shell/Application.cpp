@@ -1,0 +1,120 @@
+// The application object and the message loop.
+#include "shell/Application.h"
+
+#include <cstring>
+
+#include "shell/AppState.h"
+#include "shell/Settings.h"
+#include "win/kernel.h"
+#include "shell/MdiFallback.h"
+
+BOOL IsDialogMessage(HWND dlg, MSG* msg) __attribute__((weak));
+
+AppState g_appState;
+
+namespace {
+CApplication* g_theApp = nullptr;
+}  // namespace
+
+CApplicationBase::CApplicationBase(const char* name)
+    : m_cmdLine(nullptr), m_showCmd(0), m_appName(name), m_nameBuffer{}, m_msg{}, m_flags(0) {}
+
+BOOL CApplicationBase::InitApplication() {
+  if (!m_appName) {
+    LoadString(m_instance, IDS_PRODUCT_NAME, m_nameBuffer, sizeof m_nameBuffer);
+    m_appName = m_nameBuffer;
+  }
+  return TRUE;
+}
+
+BOOL CApplicationBase::InitInstance() { return TRUE; }
+BOOL CApplicationBase::PreTranslateMessage(MSG*) { return FALSE; }
+
+int CApplicationBase::Run() {
+  while (GetMessage(&m_msg, HWND(), 0, 0)) {
+    if (PreTranslateMessage(&m_msg)) continue;
+    TranslateMessage(&m_msg);
+    DispatchMessage(&m_msg);
+  }
+  return ExitInstance();
+}
+
+int CApplicationBase::ExitInstance() { return 0; }
+
+CApplication::CApplication() : CApplicationBase(nullptr) { m_flags &= ~kResourcesMade; }
+
+CApplication::~CApplication() {
+  if (m_flags & kResourcesMade) {
+    m_flags &= ~kResourcesMade;
+    FreeAppResources();
+  }
+}
+
+int CApplication::RunMessageLoop() { return CApplicationBase::Run(); }
+
+BOOL CApplication::PreTranslateAppMessage(MSG* msg) {
+  ModelessDialogTable& table = g_appState.modeless;
+  for (int i = 0; i < table.count; ++i)
+    if (table.slots[i] && &IsDialogMessage && IsDialogMessage(table.slots[i], msg)) return TRUE;
+  if (g_appState.mdiClient && TranslateMDISysAccel(g_appState.mdiClient, msg)) return TRUE;
+  if (g_appState.frame && g_appState.currentAccel &&
+      TranslateAccelerator(g_appState.frame, g_appState.currentAccel, msg))
+    return TRUE;
+  return FALSE;
+}
+
+int CApplication::ExitInstance() {
+  SaveFrameSettings();
+  char dir[260];
+  if (GetCurrentDirectory(sizeof dir, dir)) WriteWorkingDirSetting(dir);
+  return static_cast<int>(m_msg.wParam);
+}
+
+CApplication& TheApp() {
+  if (!g_theApp) g_theApp = new CApplication();
+  return *g_theApp;
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
+  CApplication& app = TheApp();
+  app.m_instance = instance;
+  app.m_prevInstance = previous;
+  app.m_cmdLine = command_line;
+  app.m_showCmd = show;
+  g_appState.instance = instance;
+  if (!previous && !app.InitApplication()) return 0;
+  if (!app.InitInstance()) return 0;
+  return app.Run();
+}
+
+bool ModelessDialogAdd(HWND dialog) {
+  ModelessDialogTable& t = g_appState.modeless;
+  for (int i = 0; i < ModelessDialogTable::kSlots; ++i) {
+    if (t.slots[i]) continue;
+    t.slots[i] = dialog;
+    if (i >= t.count) t.count = i + 1;
+    return true;
+  }
+  return false;
+}
+
+void ModelessDialogRemove(HWND dialog) {
+  ModelessDialogTable& t = g_appState.modeless;
+  for (int i = 0; i < t.count; ++i)
+    if (t.slots[i] == dialog) t.slots[i] = HWND();
+  while (t.count > 0 && !t.slots[t.count - 1]) --t.count;
+}
+
+void SelectAccelTable(AccelTable table) { g_appState.currentAccel = g_appState.accels[table]; }
+
+namespace shell::testing {
+void ResetApplication() {
+  if (g_theApp) {
+    delete g_theApp;
+    g_theApp = nullptr;
+  }
+  if (g_appState.frame) DestroyWindow(g_appState.frame);
+  UnregisterAppClasses(g_appState.instance);
+  g_appState = AppState{};
+}
+}  // namespace shell::testing

@@ -1,0 +1,79 @@
+// The application object: the program's entry, start-up, the message loop
+// and the orderly release of what start-up made.
+#pragma once
+
+#include <cstdint>
+
+#include "win/classlib.h"
+#include "win/user.h"
+
+class CApplicationBase : public CObject {
+ public:
+  explicit CApplicationBase(const char* name);
+
+  virtual BOOL InitApplication();
+  virtual BOOL InitInstance();
+  virtual BOOL PreTranslateMessage(MSG* msg);
+  virtual int Run();
+  virtual int ExitInstance();
+
+  HINSTANCE m_instance;
+  HINSTANCE m_prevInstance;
+  LPSTR m_cmdLine;
+  int m_showCmd;
+  const char* m_appName;
+  char m_nameBuffer[128];
+  MSG m_msg;
+  uint8_t m_flags;
+};
+
+class CApplication : public CApplicationBase {
+ public:
+  static constexpr uint8_t kResourcesMade = 0x01;
+
+  CApplication();
+  ~CApplication() override;
+
+  BOOL InitApplication() override;
+  BOOL InitInstance() override;
+  BOOL PreTranslateMessage(MSG* msg) override { return PreTranslateAppMessage(msg); }
+  int Run() override { return RunMessageLoop(); }
+  int ExitInstance() override;
+
+  BOOL PreTranslateAppMessage(MSG* msg);
+  int RunMessageLoop();
+};
+
+// The one application object.
+CApplication& TheApp();
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
+
+// Whether another running copy should keep this one from starting: 1 to go on.
+// The dialogs of start-up are linked in with the dialog manager; a build
+// without one starts without them.
+int CheckPreviousInstance(HINSTANCE instance) __attribute__((weak));
+void FreeAppResources();
+HWND ShowSplash() __attribute__((weak));
+void RunQuickStart(HWND owner) __attribute__((weak));
+
+// Copies the word at `cursor` (up to a blank or the end) into `buffer` of
+// `size`, cut to fit; the cursor is left on the blank or the end.
+void NextCommandToken(const char** cursor, char* buffer, int size);
+
+// What the command line asks for: embedding mode and the named file (the rest
+// of the line, so names with blanks stay whole).
+struct CommandLine {
+  bool embedding = false;
+  char file[1024] = {};
+};
+CommandLine ParseCommandLine(const char* text);
+
+// Registers the 21 window classes; false after the failure message.
+bool RegisterAppClasses(HINSTANCE instance);
+void UnregisterAppClasses(HINSTANCE instance);
+
+namespace shell::testing {
+// A fresh application object for the next WinMain (tests run it several times).
+void ResetApplication();
+}  // namespace shell::testing

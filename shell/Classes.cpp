@@ -1,0 +1,107 @@
+// The program's window classes, registered once at start-up in this order.
+#include <cstdint>
+
+#include "shell/AppState.h"
+#include "shell/Application.h"
+#include "shell/FrameProcs.h"
+#include "shell/Messages.h"
+#include "win/gdi.h"
+#include "win/kernel.h"
+
+namespace {
+
+enum Background : uint8_t { kGrey, kWhite, kNone };
+
+struct ClassEntry {
+  const char* name;
+  WNDPROC proc;
+  bool dblclks;
+  int extra;
+  int cursor;  // 0 arrow, else a program cursor id
+  Background background;
+};
+
+// Windows whose procedures belong to the chart, sheet, text and preview
+// windows take the default procedure until those windows are built.
+const ClassEntry kClasses[] = {
+    {"ZCFrame", FrameWndProc, true, 0, 0, kGrey},
+    {"ZCMDIChild", DefWindowProc, true, 12, 0, kWhite},
+    {"ZCDrawWnd", DefWindowProc, true, 4, 0, kWhite},
+    {"ZCMDISpread", DefWindowProc, true, 12, 0, kWhite},
+    {"ZCToolBar", ToolBarWndProc, true, 4, 0, kGrey},
+    {"ZCEntryBar", EntryBarWndProc, true, 4, 0, kWhite},
+    {"ZCMsgBar", MessageBarWndProc, true, 4, 0, kGrey},
+    {"ZCTextBar", DefWindowProc, true, 4, 0, kGrey},
+    {"ZCEditRect", DefWindowProc, true, 6, 20, kWhite},
+    {"ZCSStatic", StatusTextWndProc, true, 0, 0, kGrey},
+    {"ZCPButton", PictureButtonWndProc, false, 14, 0, kGrey},
+    {"ZCRuler", DefWindowProc, true, 4, 0, kGrey},
+    {"ZCGreek", DefWindowProc, false, 4, 0, kGrey},
+    {"ZCSSChild", DefWindowProc, true, 4, 16, kNone},
+    {"ZCSSCells", DefWindowProc, true, 0, 16, kNone},
+    {"ZCSSCorner", DefWindowProc, true, 0, 16, kGrey},
+    {"ZCSSRows", DefWindowProc, true, 0, 16, kGrey},
+    {"ZCSSCols", DefWindowProc, true, 0, 16, kGrey},
+    {"ZChsplit", DefWindowProc, true, 0, 18, kGrey},
+    {"ZCvsplit", DefWindowProc, true, 0, 17, kGrey},
+    {"QDVMPreview", DefWindowProc, true, 4, 0, kWhite},
+};
+
+HCURSOR ProgramCursor(int id) {
+  switch (id) {
+    case 16: return g_appState.cursors[CURSOR_16];
+    case 17: return g_appState.cursors[CURSOR_17];
+    case 18: return g_appState.cursors[CURSOR_18];
+    case 20: return g_appState.cursors[CURSOR_20];
+    default: return g_appState.cursors[CURSOR_ARROW];
+  }
+}
+
+HCURSOR LoadProgramCursor(HINSTANCE instance, int id) {
+  // A cursor missing from the resources shows the arrow rather than none.
+  HCURSOR c = LoadCursor(instance, MAKEINTRESOURCE(id));
+  return c ? c : LoadCursor(HINSTANCE(), IDC_ARROW);
+}
+
+}  // namespace
+
+bool RegisterAppClasses(HINSTANCE instance) {
+  AppState& s = g_appState;
+  s.cursors[CURSOR_ARROW] = LoadCursor(HINSTANCE(), IDC_ARROW);
+  s.icons[0] = LoadIcon(instance, MAKEINTRESOURCE(1));
+  s.cursors[CURSOR_16] = LoadProgramCursor(instance, 16);
+  s.cursors[CURSOR_20] = LoadProgramCursor(instance, 20);
+  s.cursors[CURSOR_18] = LoadProgramCursor(instance, 18);
+  s.cursors[CURSOR_17] = LoadProgramCursor(instance, 17);
+  HICON icon2 = LoadIcon(instance, MAKEINTRESOURCE(2));
+  s.icons[1] = icon2;
+
+  bool spread_icon = false;
+  for (const ClassEntry& e : kClasses) {
+    if (std::string_view(e.name) == "ZCMDISpread") spread_icon = true;
+    WNDCLASS wc;
+    wc.style = e.dblclks ? CS_DBLCLKS : 0;
+    wc.lpfnWndProc = e.proc;
+    wc.cbWndExtra = e.extra;
+    wc.hInstance = instance;
+    wc.hIcon = spread_icon ? icon2 : s.icons[0];
+    wc.hCursor = ProgramCursor(e.cursor);
+    wc.hbrBackground = HBRUSH(GetStockObject(e.background == kGrey    ? LTGRAY_BRUSH
+                                             : e.background == kWhite ? WHITE_BRUSH
+                                                                      : NULL_BRUSH));
+    wc.lpszClassName = e.name;
+    if (!RegisterClass(&wc)) {
+      char text[161];
+      char caption[256];
+      LoadString(instance, IDS_INIT_FAILED, text, sizeof text);
+      LoadString(instance, IDS_APP_NAME, caption, sizeof caption);
+      MessageBox(HWND(), text, caption, MB_ICONHAND);
+      return false;
+    }
+  }
+  return true;
+}
+
+void UnregisterAppClasses(HINSTANCE instance) {
+  for (const ClassEntry& e : kClasses) UnregisterClass(e.name, instance);
+}

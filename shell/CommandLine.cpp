@@ -1,0 +1,42 @@
+// The command line: an optional switch word after "-" or "/", then the file.
+#include <cstring>
+
+#include "shell/Application.h"
+
+void NextCommandToken(const char** cursor, char* buffer, int size) {
+  const char* p = *cursor;
+  int n = 0;
+  while (*p && *p != ' ' && *p != '\t') {
+    if (n < size - 1) buffer[n++] = *p;
+    ++p;
+  }
+  if (size > 0) buffer[n] = '\0';
+  *cursor = p;
+}
+
+namespace {
+const char* SkipBlanks(const char* p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  return p;
+}
+}  // namespace
+
+CommandLine ParseCommandLine(const char* text) {
+  CommandLine result;
+  const char* p = SkipBlanks(text ? text : "");
+  if (*p == '-' || *p == '/') {
+    ++p;
+    char word[256];
+    NextCommandToken(&p, word, sizeof word);
+    result.embedding = std::strcmp(word, "Embedding") == 0;
+    p = SkipBlanks(p);
+  }
+  // The whole rest names the file, so that a name with blanks stays whole;
+  // trailing blanks are not part of it.
+  size_t len = std::strlen(p);
+  while (len > 0 && (p[len - 1] == ' ' || p[len - 1] == '\t')) --len;
+  if (len >= sizeof result.file) len = 0;  // too long for any path: no file rather than another one
+  std::memcpy(result.file, p, len);
+  result.file[len] = '\0';
+  return result;
+}

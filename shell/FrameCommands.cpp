@@ -1,0 +1,80 @@
+// The commands the frame takes itself, before the active child sees them.
+#include "shell/AppOptions.h"
+#include "shell/AppState.h"
+#include "shell/Application.h"
+#include "shell/FrameProcs.h"
+#include "shell/Settings.h"
+#include "win/user.h"
+
+namespace {
+
+constexpr UINT IDM_EXIT = 112;
+constexpr UINT IDM_TILE = 700;
+constexpr UINT IDM_CASCADE = 701;
+constexpr UINT IDM_ARRANGE = 702;
+constexpr UINT IDM_QUICKSTART_AT_START = 747;
+constexpr UINT IDM_QUICKSTART = 748;
+constexpr UINT IDM_TOOL_BAR = 760;
+constexpr UINT IDM_MSG_BAR = 761;
+
+BOOL ForwardToToolBar(UINT id) {
+  HWND tool = GetDlgItem(g_appState.frame, IDC_TOOL_BAR);
+  HWND focus = GetFocus();
+  if (!tool || !focus || !IsChild(tool, focus)) return FALSE;
+  // The tool-bar control that holds the focus, or holds the edit that does.
+  HWND control = focus;
+  while (GetParent(control) != tool) control = GetParent(control);
+  SendMessage(tool, WM_COMMAND, id, MAKELPARAM(control.value, GetDlgCtrlID(control)));
+  return TRUE;
+}
+
+void ToggleBar(HWND frame, int id, UINT real_others, UINT counted) {
+  HWND bar = GetDlgItem(frame, id);
+  if (!bar) return;
+  const bool show = !IsWindowVisible(bar);
+  LayoutFrame(frame, real_others | (show ? counted : 0));
+  ShowWindow(bar, show ? SW_SHOW : SW_HIDE);
+}
+
+void QuickStartCommand() {
+  HWND owner = HWND();
+  if (g_appState.mdiClient && GetWindow(g_appState.mdiClient, GW_CHILD)) owner = g_appState.currentChart;
+  if (RunQuickStart) RunQuickStart(owner);
+}
+
+}  // namespace
+
+BOOL HandleFrameCommand(HWND frame, UINT id, LPARAM) {
+  HWND client = g_appState.mdiClient;
+  switch (id) {
+    case IDOK:
+    case IDCANCEL:
+      return ForwardToToolBar(id);
+    case IDM_EXIT:
+      SendMessage(frame, WM_CLOSE, 0, 0);
+      return TRUE;
+    case IDM_TILE:
+      SendMessage(client, WM_MDITILE, 0, 0);
+      return TRUE;
+    case IDM_CASCADE:
+      SendMessage(client, WM_MDICASCADE, 0, 0);
+      return TRUE;
+    case IDM_ARRANGE:
+      SendMessage(client, WM_MDIICONARRANGE, 0, 0);
+      return TRUE;
+    case IDM_QUICKSTART_AT_START:
+      if (g_appOptions && g_appOptions->quickStart) QuickStartCommand();
+      return TRUE;
+    case IDM_QUICKSTART:
+      QuickStartCommand();
+      return TRUE;
+    case IDM_TOOL_BAR:
+      ToggleBar(frame, IDC_TOOL_BAR, LAYOUT_REAL_ENTRYBAR | LAYOUT_REAL_MSGBAR, LAYOUT_TOOLBAR);
+      return TRUE;
+    case IDM_MSG_BAR:
+      ToggleBar(frame, IDC_MSG_BAR, LAYOUT_REAL_TOOLBAR | LAYOUT_REAL_ENTRYBAR, LAYOUT_MSGBAR);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}

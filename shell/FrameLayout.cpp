@@ -1,0 +1,75 @@
+// The frame's children and their places: tool bar, entry bar, message bar
+// and the MDI client between them.
+#include "shell/AppState.h"
+#include "shell/FrameProcs.h"
+#include "shell/MdiFallback.h"
+#include "shell/Messages.h"
+#include "shell/Settings.h"
+#include "win/user.h"
+
+namespace {
+struct ClientCreate {  // CLIENTCREATESTRUCT
+  HMENU windowMenu;
+  UINT firstChild;
+};
+
+HWND Child(HWND frame, int id) { return GetDlgItem(frame, id); }
+}  // namespace
+
+BOOL CreateFrameChildren(HWND frame) {
+  AppState& s = g_appState;
+  HINSTANCE inst = s.instance;
+  s.frame = frame;
+  s.barFlags = LoadBarSettings();
+  HWND tool = CreateWindow("ZCToolBar", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, frame,
+                           HMENU(uint16_t{IDC_TOOL_BAR}), inst, nullptr);
+  HWND entry = CreateWindow("ZCEntryBar", "", WS_CHILD | WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, frame, HMENU(uint16_t{IDC_ENTRY_BAR}), inst, nullptr);
+  HWND msg = CreateWindow("ZCMsgBar", "", WS_CHILD | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, frame, HMENU(uint16_t{IDC_MSG_BAR}), inst, nullptr);
+  if (!tool || !entry || !msg) return FALSE;
+  AppMessageWindows().frame = frame;
+  AppMessageWindows().tool_bar = tool;
+
+  EnsureMdiClientClass();
+  ClientCreate ccs{s.menus[0], IDM_FIRST_CHILD};
+  s.mdiClient = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, frame,
+                             HMENU(uint16_t{IDC_MDI_CLIENT}), inst, &ccs);
+  if (!s.mdiClient) return FALSE;
+  AppMessageWindows().mdi_client = s.mdiClient;
+
+  UINT layout = (s.barFlags & BAR_TOOLBAR ? LAYOUT_TOOLBAR : 0) | (s.barFlags & BAR_MSGBAR ? LAYOUT_MSGBAR : 0);
+  LayoutFrame(frame, layout);
+  if (!(s.barFlags & BAR_TOOLBAR)) ShowWindow(tool, SW_HIDE);
+  if (!(s.barFlags & BAR_MSGBAR)) ShowWindow(msg, SW_HIDE);
+  ShowWindow(s.mdiClient, SW_SHOW);
+  return TRUE;
+}
+
+void LayoutFrame(HWND frame, UINT flags) {
+  RECT rc;
+  GetClientRect(frame, &rc);
+  const int w = rc.right, h = rc.bottom;
+  HWND tool = Child(frame, IDC_TOOL_BAR);
+  HWND entry = Child(frame, IDC_ENTRY_BAR);
+  HWND msg = Child(frame, IDC_MSG_BAR);
+  auto counts = [&](HWND bar, UINT real_bit, UINT shown_bit) {
+    if (flags & real_bit) return bar && IsWindowVisible(bar) != FALSE;
+    return (flags & shown_bit) != 0;
+  };
+  int top = 0, bottom = h, entry_top = 0, msg_top = h;
+  if (counts(tool, LAYOUT_REAL_TOOLBAR, LAYOUT_TOOLBAR)) {
+    top += kToolBarHeight;
+    entry_top = kToolBarHeight;
+  }
+  if (counts(entry, LAYOUT_REAL_ENTRYBAR, LAYOUT_ENTRYBAR)) top += kEntryBarHeight;
+  if (counts(msg, LAYOUT_REAL_MSGBAR, LAYOUT_MSGBAR)) {
+    bottom = h - kMsgBarGap;
+    msg_top = h - kMsgBarHeight;
+  }
+  if (g_appState.mdiClient) MoveWindow(g_appState.mdiClient, 0, top, w, bottom - top, TRUE);
+  if (tool) MoveWindow(tool, 0, 0, w, kToolBarHeight, TRUE);
+  if (entry) MoveWindow(entry, 0, entry_top, w, kEntryBarHeight, TRUE);
+  if (msg) MoveWindow(msg, 0, msg_top, w, kMsgBarHeight, TRUE);
+}

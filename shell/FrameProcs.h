@@ -1,0 +1,52 @@
+// Window procedures of the frame, its bars and the shell's small controls.
+#pragma once
+
+#include "win/user.h"
+
+LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK ToolBarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK EntryBarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK MessageBarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// Bar flags of LayoutFrame: take a bar's real visibility...
+constexpr UINT LAYOUT_REAL_TOOLBAR = 0x10;
+constexpr UINT LAYOUT_REAL_ENTRYBAR = 0x80;
+constexpr UINT LAYOUT_REAL_MSGBAR = 0x20;
+constexpr UINT LAYOUT_REAL_ALL = 0xB0;
+// ...or count it as shown.
+constexpr UINT LAYOUT_TOOLBAR = 0x01;
+constexpr UINT LAYOUT_MSGBAR = 0x02;
+constexpr UINT LAYOUT_ENTRYBAR = 0x08;
+
+constexpr int kToolBarHeight = 58;
+constexpr int kEntryBarHeight = 21;
+constexpr int kMsgBarHeight = 24;
+constexpr int kMsgBarGap = 26;
+
+BOOL CreateFrameChildren(HWND frame);
+void LayoutFrame(HWND frame, UINT flags);
+BOOL HandleFrameCommand(HWND frame, UINT id, LPARAM lp);
+// Asks every MDI child whether it may close; 1 when all agreed.
+int QueryCloseAllChildren();
+
+// The active MDI child and its kind (900, 901, or 0 for none or another kind).
+HWND ActiveMdiChild(BOOL* maximized = nullptr);
+int32_t ChildKind(HWND child);
+
+// Command and menu handlers of the two kinds of MDI children.
+struct ChildHandlers {
+  int (*chartCommand)(HWND child, UINT id, LPARAM lp);
+  int (*sheetCommand)(HWND child, UINT id, LPARAM lp);
+  void (*chartMenus)(HWND frame, HMENU menu);
+  void (*sheetMenus)(HWND frame, HMENU menu);
+};
+ChildHandlers& AppChildHandlers();
+
+// The message bar's panes.
+constexpr int IDC_PANE_MAIN = 905;
+constexpr int IDC_PANE_2 = 906;
+constexpr int IDC_PANE_3 = 907;
+constexpr int IDC_PANE_END = 909;
+void SetStatusPanes(int main_id, int second_id, int third_id);
+void ShowEndModeIndicator(BOOL on);
+

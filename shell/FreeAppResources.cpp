@@ -1,0 +1,42 @@
+// The release of what start-up made, from the application object's destructor.
+#include "sheet/Worksheet.h"
+#include "shell/AppOptions.h"
+#include "shell/AppState.h"
+#include "shell/Application.h"
+#include "win/gdi.h"
+#include "win/user.h"
+
+namespace {
+template <class T>
+void Delete(T& object) {
+  if (object) DeleteObject(object);
+  object = T();
+}
+}  // namespace
+
+void FreeAppResources() {
+  AppState& s = g_appState;
+  for (HMENU& m : s.menus) {
+    if (m && IsMenu(m)) DestroyMenu(m);
+    m = HMENU();
+  }
+  if (s.contextMenu && IsMenu(s.contextMenu)) DestroyMenu(s.contextMenu);
+  s.contextMenu = HMENU();
+  if (s.displayIC) DeleteDC(s.displayIC);
+  s.displayIC = HDC();
+  Delete(s.dottedPen);
+  Delete(s.thickPen);
+  Delete(s.thickPen2);
+  Delete(s.lightGreyPen);
+  Delete(s.greyPen);
+  Delete(s.normalFont);
+  Delete(s.boldFont);
+  for (int i = 0; i < s.fillBitmapCount; ++i) Delete(s.fillBitmaps[i]);
+  s.fillBitmapCount = 0;
+  if (g_appOptions) {
+    FreeSettings(g_appOptions);
+    g_appOptions = nullptr;
+  }
+  if (s.defaultWorksheet) WorksheetDelete(s.defaultWorksheet);
+  s.defaultWorksheet = nullptr;
+}

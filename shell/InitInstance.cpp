@@ -1,0 +1,192 @@
+// Start-up: the application's shared resources, the frame and its first
+// commands.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "docio/ExchangeState.h"
+#include "sheet/Worksheet.h"
+#include "shell/AppOptions.h"
+#include "shell/AppState.h"
+#include "shell/Application.h"
+#include "shell/FrameProcs.h"
+#include "shell/IntlSettings.h"
+#include "shell/Messages.h"
+#include "shell/Settings.h"
+#include "win/gdi.h"
+#include "win/kernel.h"
+
+namespace {
+
+HWND g_splash;
+
+constexpr UINT IDM_QUICKSTART_AT_START = 747;
+
+void LoadCursorOnce(int slot, HINSTANCE instance, LPCSTR name) {
+  if (!g_appState.cursors[slot]) {
+    HCURSOR c = LoadCursor(instance, name);
+    g_appState.cursors[slot] = c ? c : LoadCursor(HINSTANCE(), IDC_ARROW);
+  }
+}
+
+void LoadSharedCursors(HINSTANCE instance) {
+  LoadCursorOnce(CURSOR_ARROW, HINSTANCE(), IDC_ARROW);
+  LoadCursorOnce(CURSOR_WAIT, HINSTANCE(), IDC_WAIT);
+  LoadCursorOnce(CURSOR_CROSS, HINSTANCE(), IDC_CROSS);
+  LoadCursorOnce(CURSOR_SIZENS, HINSTANCE(), IDC_SIZENS);
+  LoadCursorOnce(CURSOR_SIZEWE, HINSTANCE(), IDC_SIZEWE);
+  LoadCursorOnce(CURSOR_SIZENESW, HINSTANCE(), IDC_SIZENESW);
+  LoadCursorOnce(CURSOR_SIZENWSE, HINSTANCE(), IDC_SIZENWSE);
+  const int ids[] = {10, 11, 15, 16, 17, 18, 20, 21, 26};
+  for (int i = 0; i < 9; ++i) LoadCursorOnce(CURSOR_10 + i, instance, MAKEINTRESOURCE(ids[i]));
+}
+
+void LoadFillBitmaps(HINSTANCE instance) {
+  g_appState.fillBitmapCount = 0;
+  for (int i = 0; i < kFillBitmapSlots; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "fill%d", i);
+    HBITMAP b = LoadBitmap(instance, name);
+    if (!b) break;
+    g_appState.fillBitmaps[g_appState.fillBitmapCount++] = b;
+  }
+}
+
+void CreateInterfaceObjects(HINSTANCE instance) {
+  AppState& s = g_appState;
+  s.displayIC = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  s.dottedPen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+  s.thickPen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+  s.thickPen2 = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+  s.lightGreyPen = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
+  s.greyPen = CreatePen(PS_SOLID, 1, RGB(127, 127, 127));
+  LOGFONT system_font{};
+  GetObject(GetStockObject(ANSI_VAR_FONT), sizeof system_font, &system_font);
+  LOGFONT lf;
+  InitDefaultFont(&lf);
+  lf.lfHeight = static_cast<int16_t>(-std::abs(system_font.lfHeight));
+  lf.lfWeight = 400;
+  s.normalFont = CreateFontIndirect(&lf);
+  lf.lfWeight = 700;
+  s.boldFont = CreateFontIndirect(&lf);
+  LoadFillBitmaps(instance);
+  s.icons[2] = LoadIcon(instance, MAKEINTRESOURCE(3));
+}
+
+void ReadDirectories() {
+  char dir[kSettingsValueSize];
+  if (GetCurrentDirectory(sizeof dir, dir)) SetStartupDirectory(dir);
+  ReadDirectorySetting(g_appState.homeDir, IDS_HOME_DIR_KEY);
+  if (ReadDirectorySetting(g_appState.workingDir, IDS_WORKING_DIR_KEY) > 0)
+    SetCurrentDirectory(g_appState.workingDir);
+}
+
+bool LoadAcceleratorTables(HINSTANCE instance) {
+  // Loaded in the order 1, 3, 2, 4; any missing one ends start-up.
+  const int order[] = {1, 3, 2, 4};
+  for (int id : order) {
+    HACCEL a = LoadAccelerators(instance, MAKEINTRESOURCE(id));
+    if (!a) return false;
+    g_appState.accels[id - 1] = a;
+  }
+  SelectAccelTable(ACCEL_FULL);
+  return true;
+}
+
+void ComputeSheetMetrics() {
+  HDC dc = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  if (!dc) return;
+  g_appState.logPixelsX = GetDeviceCaps(dc, LOGPIXELSX);
+  g_appState.logPixelsY = GetDeviceCaps(dc, LOGPIXELSY);
+  HGDIOBJ old = SelectObject(dc, g_appState.normalFont);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SIZE zero{};
+  GetTextExtentPoint(dc, "0", 1, &zero);
+  g_appState.sheetColumnWidth = 10 * zero.cx + 4;
+  g_appState.sheetRowHeight = tm.tmHeight + 4;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+}
+
+BOOL Fail() {
+  if (g_splash && IsWindow(g_splash)) DestroyWindow(g_splash);
+  g_splash = HWND();
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL CApplication::InitApplication() {
+  CApplicationBase::InitApplication();
+  g_appState.instance = m_instance;
+  if (CheckPreviousInstance && !CheckPreviousInstance(m_instance)) return FALSE;
+  return RegisterAppClasses(m_instance) ? TRUE : FALSE;
+}
+
+BOOL CApplication::InitInstance() {
+  AppState& s = g_appState;
+  HINSTANCE inst = m_instance;
+  m_flags |= kResourcesMade;
+  LoadString(inst, IDS_APP_NAME, s.caption, sizeof s.caption);
+
+  CommandLine cmd = ParseCommandLine(m_cmdLine);
+  s.embedding = cmd.embedding;
+  if (!cmd.embedding && !cmd.file[0] && ShowSplash) g_splash = ShowSplash();
+
+  for (int i = 0; i < 3; ++i) s.menus[i] = LoadMenu(inst, MAKEINTRESOURCE(i + 1));
+  s.windowMenus[0] = GetSubMenu(s.menus[1], 8);
+  s.windowMenus[1] = GetSubMenu(s.menus[2], 6);
+  LoadSharedCursors(inst);
+  CreateInterfaceObjects(inst);
+  ReadIntlSettings(&AppIntlSettings());
+  ReadDirectories();
+
+  g_appOptions = LoadSettings();
+  if (!g_appOptions) return Fail();
+  LoadFrameSettings();
+  s.degreeFactor = std::atan(1.0) / 45.0;
+
+  const FramePlacement& place = AppFramePlacement();
+  DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  if (LoadMaximizeSetting()) style |= WS_MAXIMIZE;
+  auto value = [](int16_t v) { return v == kPlacementDefault || v == -1 ? CW_USEDEFAULT : int(v); };
+  HWND frame = CreateWindow("ZCFrame", s.caption, style, value(place.read_x), value(place.read_y),
+                            value(place.read_w), value(place.read_h), HWND(), s.menus[0], inst, nullptr);
+  if (!frame || !s.mdiClient) return Fail();
+
+  s.defaultWorksheet = CreateDefaultWorksheet();
+  if (!LoadAcceleratorTables(inst)) return Fail();
+  ComputeSheetMetrics();
+  DragAcceptFiles(frame, TRUE);
+  LoadString(inst, IDS_DOC_CLASS, s.docClassName, sizeof s.docClassName);
+  LoadString(inst, IDS_UNTITLED, s.untitledBase, sizeof s.untitledBase);
+
+  bool opened = false;
+  if (cmd.file[0]) {
+    OFSTRUCT of{};
+    if (OpenFile(cmd.file, &of, OF_EXIST) != HFILE_ERROR) {
+      win::FormatN(g_serverPathBuffer, sizeof g_serverPathBuffer, "%s", of.szPathName);
+    } else {
+      if (!cmd.embedding) {
+        char text[1100];
+        win::FormatN(text, sizeof text, "File %s not found.", cmd.file);
+        MessageBox(frame, text, s.caption, MB_OK);
+      }
+    }
+    // Reading the named document into a chart window waits for the chart window.
+  }
+
+  if (cmd.embedding) {
+    int show = m_showCmd;
+    ShowWindow(frame, show == SW_SHOWMINIMIZED || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE ? show : SW_HIDE);
+  } else {
+    if (g_splash && IsWindow(g_splash)) DestroyWindow(g_splash);
+    g_splash = HWND();
+    ShowWindow(frame, LoadMaximizeSetting() ? SW_SHOWMAXIMIZED : m_showCmd);
+    UpdateWindow(frame);
+    SendMessage(s.mdiClient, WM_MDITILE, 0, 0);
+    if (!opened) PostMessage(frame, WM_COMMAND, IDM_QUICKSTART_AT_START, 0);
+  }
+  return TRUE;
+}

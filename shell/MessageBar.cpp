@@ -1,0 +1,82 @@
+// The message bar: the main text pane through which status and progress
+// texts show, and three indicator panes.
+#include "shell/AppState.h"
+#include "shell/FrameProcs.h"
+#include "shell/Messages.h"
+#include "win/kernel.h"
+#include "win/user.h"
+
+namespace {
+
+constexpr UINT IDM_MSG_BAR = 761;
+
+HWND MessageBar() { return g_appState.frame ? GetDlgItem(g_appState.frame, IDC_MSG_BAR) : HWND(); }
+
+void SetPane(HWND bar, int pane_id, int string_id) {
+  if (string_id < 0) return;
+  HWND pane = GetDlgItem(bar, pane_id);
+  if (!pane) return;
+  char text[256] = "";
+  if (string_id > 0) LoadString(g_appState.instance, static_cast<UINT>(string_id), text, sizeof text);
+  SetWindowText(pane, text);
+  InvalidateRect(pane, nullptr, FALSE);
+  UpdateWindow(pane);
+}
+
+}  // namespace
+
+LRESULT CALLBACK MessageBarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE: {
+      const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+      const int ids[] = {IDC_PANE_MAIN, IDC_PANE_2, IDC_PANE_3, IDC_PANE_END};
+      for (int id : ids) {
+        HWND pane = CreateWindow("ZCSStatic", id == IDC_PANE_MAIN ? "Ready" : "", style, 0, 0, 0, 0, hwnd,
+                                 HMENU(static_cast<uint16_t>(id)), g_appState.instance, nullptr);
+        if (!pane) return -1;
+        if (id == IDC_PANE_MAIN) AppMessageWindows().status_pane = pane;
+      }
+      return 0;
+    }
+    case WM_SIZE: {
+      RECT frame{};
+      if (GetParent(hwnd)) GetClientRect(GetParent(hwnd), &frame);
+      const int w = frame.right - 242;
+      const int h = GetSystemMetrics(SM_CYCAPTION);
+      MoveWindow(GetDlgItem(hwnd, IDC_PANE_MAIN), 4, 2, w, h, TRUE);
+      MoveWindow(GetDlgItem(hwnd, IDC_PANE_2), w + 6, 2, 100, h, TRUE);
+      MoveWindow(GetDlgItem(hwnd, IDC_PANE_3), w + 108, 2, 100, h, TRUE);
+      MoveWindow(GetDlgItem(hwnd, IDC_PANE_END), w + 210, 2, 30, h, TRUE);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    }
+    case WM_COMMAND:
+      return g_appState.frame ? SendMessage(g_appState.frame, msg, wp, lp) : 0;
+    case WM_LBUTTONDBLCLK:
+      if (g_appState.frame) PostMessage(g_appState.frame, WM_COMMAND, IDM_MSG_BAR, 0);
+      return 0;
+    case WM_DESTROY:
+      if (AppMessageWindows().status_pane && IsChild(hwnd, AppMessageWindows().status_pane))
+        AppMessageWindows().status_pane = HWND();
+      return 0;
+    default:
+      return DefWindowProc(hwnd, msg, wp, lp);
+  }
+}
+
+void SetStatusPanes(int main_id, int second_id, int third_id) {
+  HWND bar = MessageBar();
+  if (!bar) return;
+  SetPane(bar, IDC_PANE_MAIN, main_id);
+  SetPane(bar, IDC_PANE_2, second_id);
+  SetPane(bar, IDC_PANE_3, third_id);
+}
+
+void ShowEndModeIndicator(BOOL on) {
+  HWND bar = MessageBar();
+  HWND pane = bar ? GetDlgItem(bar, IDC_PANE_END) : HWND();
+  if (!pane) return;
+  SetWindowText(pane, on ? "END" : "");
+  InvalidateRect(pane, nullptr, FALSE);
+  UpdateWindow(pane);
+}

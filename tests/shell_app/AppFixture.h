@@ -1,0 +1,47 @@
+// A headless run of the whole program: fresh settings, start-up directory
+// and instance registry per test; WinMain runs with scripted steps.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "shell/AppState.h"
+#include "shell/Application.h"
+#include "tests/shell/TempConfig.h"
+#include "win/test/Harness.h"
+
+class AppTest : public TempConfig {
+ protected:
+  void SetUp() override {
+    TempConfig::SetUp();
+    std::string run = root_ + "/run";
+    ::mkdir(run.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    std::filesystem::current_path(StartDir());
+    win::test::StartHeadless([](const std::string& report) { ADD_FAILURE() << report; });
+    shell::testing::ResetApplication();
+  }
+  void TearDown() override {
+    shell::testing::ResetApplication();
+    TempConfig::TearDown();
+  }
+  // Settings that start the program without QuickStart.
+  void WriteSettings(const std::string& settings_lines) {
+    Write(StartDir() + "/qdravimo.ini", "[Settings]\nQuickStart=0\n" + settings_lines);
+  }
+  // Runs the program; `while_running` sees it idle after start-up and the
+  // frame is then closed (unless the step closed it).
+  int Run(const std::string& command_line, int show, std::function<void()> while_running) {
+    win::test::ScriptStep([while_running] {
+      if (while_running) while_running();
+      if (g_appState.frame) SendMessage(g_appState.frame, WM_CLOSE, 0, 0);
+      if (g_appState.frame) DestroyWindow(g_appState.frame);
+    }, "look at the running program");
+    std::string line = command_line;
+    return WinMain(HINSTANCE(), HINSTANCE(), line.data(), show);
+  }
+};

@@ -1,0 +1,87 @@
+// The registry of running copies: peers list their frames' active titles,
+// a copy never sees itself, stale sockets are dropped, and an unsafe
+// folder gives no registry at all.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "win/user/Instances.h"
+
+namespace {
+
+class InstancesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qdv-run-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    ::setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  std::string root_;
+};
+
+TEST_F(InstancesTest, PeersAnswerTheirTitlesButNotThemselves) {
+  auto first = win::instances::Join("qdvtest");
+  auto second = win::instances::Join("qdvtest");
+  ASSERT_TRUE(first && second);
+  first->Publish(true, "c:\\charts\\sales.qdx");
+  second->Publish(false, "");  // no frame yet: not listed
+
+  auto peers = win::instances::ListPeers("qdvtest", second.get());
+  ASSERT_EQ(peers.size(), 1u);
+  EXPECT_EQ(peers[0].active_title, "c:\\charts\\sales.qdx");
+  EXPECT_TRUE(win::instances::ListPeers("qdvtest", first.get()).empty());
+
+  EXPECT_FALSE(first->TakeRaiseRequest());
+  EXPECT_TRUE(win::instances::RaisePeer(peers[0]));
+  EXPECT_TRUE(first->TakeRaiseRequest());
+  EXPECT_FALSE(first->TakeRaiseRequest());
+
+  first.reset();  // its socket goes with it
+  EXPECT_TRUE(win::instances::ListPeers("qdvtest", second.get()).empty());
+}
+
+TEST_F(InstancesTest, TitlesStayOneLine) {
+  auto first = win::instances::Join("qdvtest");
+  ASSERT_TRUE(first);
+  first->Publish(true, "two\nlines" + std::string(400, 'x'));
+  auto peers = win::instances::ListPeers("qdvtest", nullptr);
+  ASSERT_EQ(peers.size(), 1u);
+  EXPECT_EQ(peers[0].active_title.substr(0, 9), "two lines");
+  EXPECT_EQ(peers[0].active_title.size(), 255u);
+}
+
+TEST_F(InstancesTest, StaleSocketsAreRemoved) {
+  std::string dir = root_ + "/qdvtest-instances";
+  ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+  // A socket nobody listens on, as a crashed copy leaves it.
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::string path = dir + "/1-0.sock";
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(fd);
+  EXPECT_TRUE(win::instances::ListPeers("qdvtest", nullptr).empty());
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(InstancesTest, AFolderOthersCanReachIsRefused) {
+  std::string dir = root_ + "/qdvtest-instances";
+  ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  EXPECT_EQ(win::instances::Join("qdvtest"), nullptr);
+  ::unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(win::instances::Join("qdvtest"), nullptr);
+  EXPECT_TRUE(win::instances::ListPeers("qdvtest", nullptr).empty());
+}
+
+}  // namespace

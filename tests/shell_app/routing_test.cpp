@@ -1,0 +1,141 @@
+// Command routing by the kind of the active child, closing with children
+// that agree or refuse, and the abort poll on the running frame.
+#include <vector>
+
+#include "docio/ExchangeState.h"
+#include "shell/FrameProcs.h"
+#include "shell/Messages.h"
+#include "tests/shell_app/AppFixture.h"
+#include "win/user/MessageBox.h"
+#include "win/windows.h"
+
+namespace {
+
+struct Routed {
+  char who;  // 'c' chart, 's' sheet
+  UINT id;
+};
+std::vector<Routed> g_routed;
+LRESULT g_closeAnswer = 0;  // a child's answer to WM_QUERYENDSESSION: 0 agrees
+
+int ChartCommand(HWND, UINT id, LPARAM) {
+  g_routed.push_back({'c', id});
+  return id != 9999;  // 9999 is declined
+}
+int SheetCommand(HWND, UINT id, LPARAM) {
+  g_routed.push_back({'s', id});
+  return 1;
+}
+
+LRESULT CALLBACK KidProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_QUERYENDSESSION) return g_closeAnswer;
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+class RoutingTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    WriteSettings("");
+    saved_ = AppChildHandlers();
+    AppChildHandlers().chartCommand = ChartCommand;
+    AppChildHandlers().sheetCommand = SheetCommand;
+    g_routed.clear();
+    g_closeAnswer = 0;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = KidProc;
+    wc.cbWndExtra = 12;
+    wc.lpszClassName = "TestKid";
+    RegisterClass(&wc);
+  }
+  void TearDown() override {
+    AppChildHandlers() = saved_;
+    UnregisterClass("TestKid", HINSTANCE());
+    g_ddeBusyFlag = 0;
+    AppTest::TearDown();
+  }
+  static HWND Kid(LONG_PTR kind) {
+    HWND kid = CreateWindow("TestKid", "kid", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, g_appState.mdiClient,
+                            HMENU(uint16_t{720}), HINSTANCE(), nullptr);
+    SetWindowLong(kid, CHILD_LONG_KIND, kind);
+    SendMessage(g_appState.mdiClient, WM_MDIACTIVATE, kid.value, 0);
+    return kid;
+  }
+  ChildHandlers saved_;
+};
+
+TEST_F(RoutingTest, FrameCommandsFirstThenTheActiveChildByKind) {
+  struct Case {
+    LONG_PTR kind;  // 0: no child
+    UINT id;
+    std::vector<char> routed;
+  } cases[] = {
+      {KIND_CHART, 377, {'c'}},
+      {KIND_SHEET, 377, {'s'}},
+      {KIND_CHART, 700, {}},          // Tile is the frame's
+      {KIND_CHART, 9999, {'c'}},      // declined: the default procedure has it
+      {0x10000 + KIND_CHART, 377, {}},  // a high word makes it no kind
+      {0, 377, {}},
+  };
+  Run("", SW_SHOWNORMAL, [&] {
+    for (const Case& c : cases) {
+      g_routed.clear();
+      HWND kid = c.kind ? Kid(c.kind) : HWND();
+      SendMessage(g_appState.frame, WM_COMMAND, c.id, 0);
+      std::vector<char> who;
+      for (const Routed& r : g_routed) who.push_back(r.who);
+      EXPECT_EQ(who, c.routed) << "kind " << c.kind << " id " << c.id;
+      if (kid) DestroyWindow(kid);
+    }
+  });
+}
+
+TEST_F(RoutingTest, ARefusingChildKeepsTheFrame) {
+  Run("", SW_SHOWNORMAL, [&] {
+    Kid(KIND_CHART);
+    Kid(KIND_SHEET);
+    g_closeAnswer = 1;
+    SendMessage(g_appState.frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(g_appState.frame));
+    EXPECT_EQ(SendMessage(g_appState.frame, WM_QUERYENDSESSION, 0, 0), 0);
+    g_closeAnswer = 0;
+    EXPECT_EQ(SendMessage(g_appState.frame, WM_QUERYENDSESSION, 0, 0), 1);
+    SendMessage(g_appState.frame, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(g_appState.frame);
+  });
+}
+
+TEST_F(RoutingTest, ABusyLinkKeepsTheFrameWithItsMessage) {
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  Run("", SW_SHOWNORMAL, [&] {
+    g_ddeBusyFlag = 1;
+    SendMessage(g_appState.frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(g_appState.frame));
+    g_ddeBusyFlag = 0;
+  });
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Cannot terminate while link is busy");
+  EXPECT_EQ(boxes.Boxes()[0].caption, "Quorvel Dravimo");
+  EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, MB_ICONHAND);
+}
+
+TEST_F(RoutingTest, EscDuringALongOperationAbortsAndStaysQueued) {
+  Run("", SW_SHOWNORMAL, [&] {
+    ClearUserAbort();
+    PostMessage(g_appState.frame, WM_USER + 7, 0, 0);
+    PostMessage(g_appState.frame, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(CheckUserAbort(), 1);
+    char text[64];
+    GetWindowText(AppMessageWindows().status_pane, text, sizeof text);
+    EXPECT_STREQ(text, "Redraw aborted by user.");
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_USER + 7u);
+    ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+    ClearUserAbort();
+  });
+}
+
+}  // namespace

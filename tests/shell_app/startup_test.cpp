@@ -1,0 +1,185 @@
+// Start-up: the command line, the frame and its bars, embedding, a missing
+// file, settings written at the end and read at the next start.
+#include <cstring>
+
+#include "shell/FrameProcs.h"
+#include "shell/Messages.h"
+#include "tests/shell_app/AppFixture.h"
+#include "win/base/Faults.h"
+#include "win/user/MessageBox.h"
+#include "win/windows.h"
+
+namespace {
+
+TEST(CommandLineTest, SwitchAndFile) {
+  struct Case {
+    const char* line;
+    bool embedding;
+    const char* file;
+  } cases[] = {
+      {"", false, ""},
+      {"   ", false, ""},
+      {"-Embedding", true, ""},
+      {"/Embedding", true, ""},
+      {"-Embedding C:\\DOCS\\SALES.QDX", true, "C:\\DOCS\\SALES.QDX"},
+      {"-embedding", false, ""},  // the switch word is case-sensitive
+      {"-foo F", false, "F"},     // another switch is skipped
+      {"  report 2024.qdx  ", false, "report 2024.qdx"},  // the rest of the line, blanks inside kept
+  };
+  for (const Case& c : cases) {
+    CommandLine cmd = ParseCommandLine(c.line);
+    EXPECT_EQ(cmd.embedding, c.embedding) << '"' << c.line << '"';
+    EXPECT_STREQ(cmd.file, c.file) << '"' << c.line << '"';
+  }
+}
+
+TEST(CommandLineTest, TokenIsCutToItsBuffer) {
+  const char* text = "Embedding rest";
+  const char* cursor = text;
+  char word[5];
+  NextCommandToken(&cursor, word, sizeof word);
+  EXPECT_STREQ(word, "Embe");
+  EXPECT_EQ(*cursor, ' ');
+}
+
+TEST_F(AppTest, FrameWithBarsMenuAndReady) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND frame = g_appState.frame;
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(IsZoomed(frame));  // maximised unless the settings say otherwise
+    char caption[64];
+    GetWindowText(frame, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Quorvel Dravimo");
+    EXPECT_TRUE(IsWindowVisible(frame));
+    EXPECT_EQ(GetMenu(frame), g_appState.menus[0]);
+    RECT client;
+    GetClientRect(frame, &client);
+    auto rect_of = [&](int id) {
+      RECT r;
+      GetWindowRect(GetDlgItem(frame, id), &r);
+      POINT tl{r.left, r.top};
+      ScreenToClient(frame, &tl);
+      return RECT{tl.x, tl.y, tl.x + r.right - r.left, tl.y + r.bottom - r.top};
+    };
+    const RECT tool = rect_of(IDC_TOOL_BAR), msg = rect_of(IDC_MSG_BAR), mdi = rect_of(IDC_MDI_CLIENT);
+    EXPECT_EQ(tool.top, 0);
+    EXPECT_EQ(tool.bottom, 58);
+    EXPECT_EQ(msg.top, client.bottom - 24);
+    EXPECT_EQ(mdi.top, 58);  // the entry bar starts hidden
+    EXPECT_EQ(mdi.bottom, client.bottom - 26);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(frame, IDC_ENTRY_BAR)));
+    char ready[16];
+    GetWindowText(AppMessageWindows().status_pane, ready, sizeof ready);
+    EXPECT_STREQ(ready, "Ready");
+    for (HACCEL a : g_appState.accels) EXPECT_TRUE(a);
+    EXPECT_EQ(g_appState.currentAccel, g_appState.accels[ACCEL_FULL]);
+    EXPECT_TRUE(g_appState.defaultWorksheet);
+  });
+}
+
+TEST_F(AppTest, HidingBarsGivesTheClientTheirRoom) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND frame = g_appState.frame;
+    RECT client;
+    GetClientRect(frame, &client);
+    auto mdi = [&] {
+      RECT r;
+      GetWindowRect(g_appState.mdiClient, &r);
+      POINT tl{r.left, r.top}, br{r.right, r.bottom};
+      ScreenToClient(frame, &tl);
+      ScreenToClient(frame, &br);
+      return RECT{tl.x, tl.y, br.x, br.y};
+    };
+    SendMessage(frame, WM_COMMAND, 760, 0);  // Tool Bar off
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(frame, IDC_TOOL_BAR)));
+    EXPECT_EQ(mdi().top, 0);
+    SendMessage(frame, WM_COMMAND, 761, 0);  // Message Bar off
+    EXPECT_EQ(mdi().bottom, client.bottom);
+    SendMessage(frame, WM_COMMAND, 760, 0);
+    EXPECT_EQ(mdi().top, 58);
+  });
+}
+
+TEST_F(AppTest, EmbeddingKeepsTheFrameHiddenUnlessMinimised) {
+  struct Case {
+    int show;
+    bool visible, iconic;
+  } cases[] = {{SW_SHOWNORMAL, false, false}, {SW_MINIMIZE, true, true}};
+  for (const Case& c : cases) {
+    SetUp();
+    WriteSettings("");
+    Run("-Embedding", c.show, [&] {
+      EXPECT_EQ(IsWindowVisible(g_appState.frame) != 0, c.visible) << c.show;
+      EXPECT_EQ(IsIconic(g_appState.frame) != 0, c.iconic) << c.show;
+      EXPECT_TRUE(g_appState.embedding);
+    });
+    TearDown();
+  }
+}
+
+TEST_F(AppTest, MissingFileIsNamedAsTyped) {
+  WriteSettings("");
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  Run("Sales Report.qdx", SW_SHOWNORMAL, {});
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "File Sales Report.qdx not found.");
+  EXPECT_EQ(boxes.Boxes()[0].caption, "Quorvel Dravimo");
+  EXPECT_EQ(boxes.Boxes()[0].style, MB_OK);
+}
+
+TEST_F(AppTest, MissingFileWhileEmbeddingIsQuiet) {
+  WriteSettings("");
+  win::test::MessageBoxRecorder boxes;
+  Run("/Embedding nothere.qdx", SW_SHOWNORMAL, {});
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(AppTest, ExitWritesPlacementBarsAndDirectoryForTheNextStart) {
+  WriteSettings("maximize=0\n");
+  std::filesystem::create_directories(root_ + "/work");
+  const std::string work = root_ + "/work";
+  Run("", SW_SHOWNORMAL, [&] {
+    MoveWindow(g_appState.frame, 40, 30, 600, 420, TRUE);
+    SendMessage(g_appState.frame, WM_COMMAND, 760, 0);  // Tool Bar off
+    std::filesystem::current_path(work);
+    SendMessage(g_appState.frame, WM_COMMAND, 112, 0);  // Exit
+    EXPECT_FALSE(g_appState.frame);
+  });
+  const std::string ini = Read(StartDir() + "/qdravimo.ini");
+  EXPECT_NE(ini.find("toolbar=0"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("x=40"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("maximize=0"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("WorkingDir="), std::string::npos) << ini;
+
+  shell::testing::ResetApplication();
+  std::filesystem::current_path(StartDir());
+  Run("", SW_SHOWNORMAL, [&] {
+    RECT r;
+    GetWindowRect(g_appState.frame, &r);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.top, 30);
+    EXPECT_EQ(r.right - r.left, 600);
+    EXPECT_EQ(r.bottom - r.top, 420);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_appState.frame, IDC_TOOL_BAR)));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(work));
+  });
+}
+
+TEST_F(AppTest, SettingsThatCannotBeMadeEndStartUp) {
+  WriteSettings("");
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  // The options block is the first global block start-up asks for.
+  win::faults::FailNth(win::faults::Kind::Global, 1);
+  std::string line;
+  EXPECT_EQ(WinMain(HINSTANCE(), HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
+  win::faults::Reset();
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Insufficient memory");
+  EXPECT_FALSE(g_appState.frame);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Draws the shell's bitmaps (splash, QuickStart pictures, check and radio
+pictures, tab pieces) as 24-bit BMP files under res/shell/.
+
+Run from the repository root: python3 tools/shell_bitmaps/make.py
+"""
+import os
+import struct
+
+OUT = os.path.join("res", "shell")
+
+GREY = (192, 192, 192)
+DARK = (127, 127, 127)
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+BLUE = (0, 0, 160)
+NAVY = (0, 0, 96)
+RED = (200, 32, 32)
+GREEN = (0, 140, 60)
+YELLOW = (240, 200, 0)
+TEAL = (0, 128, 128)
+
+
+class Image:
+    def __init__(self, w, h, fill=GREY):
+        self.w, self.h = w, h
+        self.px = [[fill] * w for _ in range(h)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c
+
+    def rect(self, l, t, r, b, c):  # r, b exclusive
+        for y in range(t, b):
+            for x in range(l, r):
+                self.set(x, y, c)
+
+    def hline(self, l, r, y, c):
+        self.rect(l, y, r, y + 1, c)
+
+    def vline(self, x, t, b, c):
+        self.rect(x, t, x + 1, b, c)
+
+    def frame(self, l, t, r, b, c):
+        self.hline(l, r, t, c)
+        self.hline(l, r, b - 1, c)
+        self.vline(l, t, b, c)
+        self.vline(r - 1, t, b, c)
+
+    def raised(self, l, t, r, b, pressed=False):
+        hi, lo = (DARK, WHITE) if pressed else (WHITE, DARK)
+        self.frame(l, t, r, b, BLACK)
+        self.hline(l + 1, r - 1, t + 1, hi)
+        self.vline(l + 1, t + 1, b - 1, hi)
+        self.hline(l + 1, r - 1, b - 2, lo)
+        self.vline(r - 2, t + 1, b - 1, lo)
+
+    def disc(self, cx, cy, rad, c):
+        for y in range(self.h):
+            for x in range(self.w):
+                if (x - cx) ** 2 + (y - cy) ** 2 <= rad * rad:
+                    self.set(x, y, c)
+
+    def blit(self, other, x0, y0):
+        for y in range(other.h):
+            for x in range(other.w):
+                self.set(x0 + x, y0 + y, other.px[y][x])
+
+    def save(self, name):
+        row = (self.w * 3 + 3) & ~3
+        data = bytearray()
+        for y in range(self.h - 1, -1, -1):
+            line = bytearray()
+            for (r, g, b) in self.px[y]:
+                line += bytes((b, g, r))
+            line += b"\0" * (row - self.w * 3)
+            data += line
+        header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+        info = struct.pack("<IiiHHIIiiII", 40, self.w, self.h, 1, 24, 0, len(data), 3780, 3780, 0, 0)
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(header + info + data)
+
+
+def bars(img, l, t, r, b, colours, heights):
+    n = len(heights)
+    step = (r - l) // n
+    for i, hgt in enumerate(heights):
+        x = l + i * step + 2
+        top = b - int((b - t) * hgt)
+        img.rect(x, top, x + step - 3, b, colours[i % len(colours)])
+        img.frame(x, top, x + step - 3, b, BLACK)
+    img.hline(l, r, b, BLACK)
+    img.vline(l, t, b + 1, BLACK)
+
+
+def splash():
+    img = Image(360, 150, WHITE)
+    for y in range(150):  # a blue band fading to white
+        shade = min(255, 40 + y * 2)
+        img.hline(0, 360, y, (shade // 3, shade // 3, min(255, 120 + y)))
+    img.rect(20, 20, 340, 130, WHITE)
+    img.frame(20, 20, 340, 130, BLACK)
+    bars(img, 40, 36, 200, 116, [BLUE, RED, GREEN, YELLOW], [0.3, 0.6, 0.8, 0.95])
+    # a line curve over a grid
+    for gx in range(220, 321, 20):
+        img.vline(gx, 36, 117, GREY)
+    for gy in range(36, 117, 16):
+        img.hline(220, 321, gy, GREY)
+    pts = [(220, 110), (240, 96), (260, 100), (280, 70), (300, 60), (320, 40)]
+    for (x1, y1), (x2, y2) in zip(pts, pts[1:]):
+        for i in range(41):
+            x = x1 + (x2 - x1) * i // 40
+            y = y1 + (y2 - y1) * i // 40
+            img.rect(x - 1, y - 1, x + 2, y + 2, RED)
+    img.save("splash.bmp")
+    mark = Image(64, 12, WHITE)
+    for x in range(64):
+        mark.vline(x, 4, 8, (0, 0, 255 - x * 2))
+    mark.save("splash_line.bmp")
+
+
+def quick(name, draw):
+    for pressed in (False, True):
+        img = Image(64, 64, GREY)
+        img.raised(0, 0, 64, 64, pressed)
+        off = 1 if pressed else 0
+        inner = Image(52, 52, GREY)
+        draw(inner)
+        img.blit(inner, 6 + off, 6 + off)
+        img.save(name + (".bmp" if pressed else "o.bmp"))
+
+
+def new_graph(img):
+    img.rect(2, 2, 50, 50, WHITE)
+    img.frame(2, 2, 50, 50, BLACK)
+    bars(img, 8, 10, 44, 42, [BLUE, RED, GREEN], [0.4, 0.9, 0.65])
+    img.rect(36, 4, 48, 16, YELLOW)  # a star of newness
+    img.frame(36, 4, 48, 16, BLACK)
+
+
+def open_graph(img):
+    img.rect(4, 14, 48, 46, YELLOW)
+    img.frame(4, 14, 48, 46, BLACK)
+    img.rect(4, 10, 22, 15, YELLOW)
+    img.frame(4, 10, 22, 15, BLACK)
+    img.rect(12, 4, 40, 30, WHITE)
+    img.frame(12, 4, 40, 30, BLACK)
+    bars(img, 16, 8, 36, 26, [BLUE, RED], [0.5, 0.9, 0.7])
+    img.rect(5, 24, 47, 45, (255, 220, 60))
+    img.frame(4, 23, 48, 46, BLACK)
+
+
+def gallery(img):
+    cols = [BLUE, RED, GREEN, TEAL]
+    for i in range(4):
+        x, y = 3 + (i % 2) * 24, 3 + (i // 2) * 24
+        img.rect(x, y, x + 22, y + 22, WHITE)
+        img.frame(x, y, x + 22, y + 22, BLACK)
+        if i == 0:
+            bars(img, x + 3, y + 4, x + 19, y + 18, [cols[0]], [0.5, 0.8, 0.3])
+        elif i == 1:
+            img.disc(x + 11, y + 11, 7, cols[1])
+        elif i == 2:
+            for k in range(14):
+                img.rect(x + 4 + k, y + 18 - k, x + 6 + k, y + 20 - k, cols[2])
+        else:
+            for k in range(5):
+                img.rect(x + 4 + 3 * k, y + 16 - 2 * k, x + 6 + 3 * k, y + 18 - 2 * k, cols[3])
+
+
+def check_and_radio():
+    check = Image(90, 15, GREY)
+    for state in range(3):
+        for pressed in range(2):
+            x0 = state * 30 + pressed * 15
+            face = GREY if pressed else WHITE
+            check.rect(x0 + 1, 1, x0 + 14, 14, face)
+            check.hline(x0 + 0, x0 + 14, 0, DARK)
+            check.vline(x0 + 0, 0, 14, DARK)
+            check.hline(x0 + 1, x0 + 13, 1, BLACK)
+            check.vline(x0 + 1, 1, 13, BLACK)
+            check.hline(x0 + 0, x0 + 15, 14, WHITE)
+            check.vline(x0 + 14, 0, 15, WHITE)
+            if state == 1:
+                for k in range(7):
+                    y = 7 + min(k, 3) - max(0, k - 3) * 2 + (1 if k < 3 else 0)
+                    check.rect(x0 + 3 + k, y - 1, x0 + 5 + k, y + 1, BLACK)
+            elif state == 2:
+                check.rect(x0 + 4, 4, x0 + 11, 11, DARK)
+    check.save("check.bmp")
+    radio = Image(60, 15, GREY)
+    for state in range(2):
+        for pressed in range(2):
+            x0 = state * 30 + pressed * 15
+            radio.disc(x0 + 7, 7, 6, DARK)
+            radio.disc(x0 + 7.5, 7.5, 6, WHITE)
+            radio.disc(x0 + 7, 7, 5, BLACK)
+            radio.disc(x0 + 7, 7, 4, GREY if pressed else WHITE)
+            if state == 1:
+                radio.disc(x0 + 7, 7, 2, BLACK)
+    radio.save("radio.bmp")
+
+
+def tabs():
+    img = Image(48, 23, GREY)
+
+    def left(x0, first, current):
+        h = 23 if current else 20
+        t = 23 - h
+        img.rect(x0, 0, x0 + 6, 23, GREY)
+        if not first and not current:
+            pass
+        # a rounded left edge: black outline, white inside
+        for y in range(t + 2, 23):
+            img.set(x0 + 0, y, BLACK)
+            img.set(x0 + 1, y, WHITE)
+        img.set(x0 + 1, t + 1, BLACK)
+        img.hline(x0 + 2, x0 + 6, t, BLACK)
+        img.hline(x0 + 2, x0 + 6, t + 1, WHITE)
+
+    def right(x0, last, current):
+        h = 23 if current else 20
+        t = 23 - h
+        img.rect(x0, 0, x0 + 6, 23, GREY)
+        for y in range(t + 2, 23):
+            img.set(x0 + 5, y, BLACK)
+            img.set(x0 + 4, y, DARK)
+        img.set(x0 + 4, t + 1, BLACK)
+        img.hline(x0, x0 + 4, t, BLACK)
+        img.hline(x0, x0 + 4, t + 1, WHITE)
+
+    left(0, True, True)
+    right(6, False, True)
+    left(12, False, True)
+    right(18, True, True)
+    left(24, True, False)
+    right(30, False, False)
+    left(36, False, False)
+    right(42, True, False)
+    img.save("tabs.bmp")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    splash()
+    quick("quick1", new_graph)
+    quick("quick2", open_graph)
+    quick("quick3", gallery)
+    check_and_radio()
+    tabs()
+
+
+if __name__ == "__main__":
+    main()
