@@ -168,3 +168,28 @@ TEST_F(Frame, CaretInvertsItsPlaceCountsHidesAndSurvivesPainting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Frame, RaisingAWindowPaintsOnlyWhatItUncovers) {
+  HWND over = StartWindow("TestFrame", "Over", WS_OVERLAPPEDWINDOW, {400, 300, 800, 600});
+  PumpUntilIdle();
+  RECT upd;
+  ASSERT_FALSE(GetUpdateRect(frame, &upd, FALSE));
+  BringWindowToTop(frame);
+  // The frame's client (100,100)-(600,400) lay under the other window's rectangle.
+  RECT ow;
+  GetWindowRect(over, &ow);
+  ASSERT_TRUE(GetUpdateRect(frame, &upd, FALSE));
+  POINT tl{ow.left, ow.top};
+  ScreenToClient(frame, &tl);
+  EXPECT_EQ(upd.left, tl.x);
+  EXPECT_EQ(upd.top, tl.y);
+  EXPECT_EQ(upd.right, 500);
+  EXPECT_EQ(upd.bottom, 300);
+  EXPECT_FALSE(GetUpdateRect(over, &upd, FALSE));  // now partly covered: nothing to paint
+  PumpUntilIdle();
+  DestroyWindow(over);
+}
+
+}  // namespace

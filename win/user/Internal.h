@@ -41,6 +41,8 @@ namespace win::user {
 // Painting (Paint.cpp): a screen area whose pixels are no longer valid;
 // every window showing part of it gets that part in its update region.
 void ExposeScreen(const RECT& screen_rect);
+// The same for a screen region, in `root` and the windows inside it only.
+void ExposeRegionIn(HWND root, const win::gdi::Region& screen_area);
 // Something may need painting now (a region grew, a window was shown):
 // the queue looks for WM_PAINT again.
 void NotePaintPending();

@@ -111,8 +111,12 @@ void PaintNow(HWND hwnd) {
 void ExposeScreen(const RECT& screen_rect) {
   RECT r, screen = ScreenRect();
   if (!IntersectRect(&r, &screen_rect, &screen)) return;
-  Region area(r);
-  for (HWND h : Subtree(Desktop()->self)) {
+  ExposeRegionIn(Desktop()->self, Region(r));
+}
+
+void ExposeRegionIn(HWND root, const Region& area) {
+  if (area.Empty()) return;
+  for (HWND h : Subtree(root)) {
     Wnd* w = GetWnd(h);
     if (!ReallyVisible(w)) continue;
     Region vis = VisibleRegion(w, VisKind::WindowWithChildren);

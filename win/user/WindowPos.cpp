@@ -7,6 +7,7 @@
 #include "win/user/Focus.h"
 #include "win/user/Internal.h"
 #include "win/user/Rect.h"
+#include "win/user/VisRgn.h"
 
 namespace win::user {
 
@@ -143,6 +144,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     c.bottom = std::max(c.top, c.bottom);
     w->client = c;
   }
+  // Before a change of the z-order alone, what the window shows now: only
+  // what it uncovers needs painting afterwards.
+  bool z_only = !moved && !sized && !(flags & (SWP_NOZORDER | SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+  win::gdi::Region shown_before;
+  if (z_only) shown_before = VisibleRegion(w, VisKind::WindowWithChildren);
   if (!(flags & SWP_NOZORDER)) Reorder(w, insert_after);
   bool was_visible = (w->style & WS_VISIBLE) != 0;
   if ((flags & SWP_SHOWWINDOW) && !was_visible) w->style |= WS_VISIBLE;
@@ -156,8 +162,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
   if (moved || sized || shown_changed) CaretWindowChanged(hwnd, false);
   bool saves = IsTopLevel(w) && (w->cls->style & CS_SAVEBITS);
   if (saves && (moved || sized)) w->saved_bits.clear();
-  if (!(flags & SWP_NOREDRAW) && (moved || sized || shown_changed || !(flags & SWP_NOZORDER) ||
-                                  (flags & SWP_FRAMECHANGED))) {
+  if (z_only && !shown_changed) {
+    if (!(flags & SWP_NOREDRAW)) {
+      win::gdi::Region uncovered = VisibleRegion(w, VisKind::WindowWithChildren);
+      uncovered.Subtract(shown_before);
+      ExposeRegionIn(hwnd, uncovered);
+    }
+  } else if (!(flags & SWP_NOREDRAW) && (moved || sized || shown_changed || !(flags & SWP_NOZORDER) ||
+                                         (flags & SWP_FRAMECHANGED))) {
     bool restored = saves && shown_changed && !(w->style & WS_VISIBLE) && RestoreBitsUnder(w);
     if (!restored) ExposeScreen(before);
     if (saves && shown_changed && (w->style & WS_VISIBLE)) SaveBitsUnder(w);
