@@ -119,3 +119,30 @@ void BM_RangeFunctionsInRangeFormulas(benchmark::State& state) {
 BENCHMARK(BM_RangeFunctionsInRangeFormulas)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Many single-cell formulas in a chain (as many as the handles allow), one
+// edit at its start.
+void BM_EditSingleCellChain(benchmark::State& state) {
+  int32_t cells = static_cast<int32_t>(state.range(0));
+  Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+  WorksheetSetNumber(ws, 0, 0, 0, 1.0);
+  for (int32_t i = 1; i <= cells; ++i) {
+    std::string text = "A" + std::to_string(i + 1) + "=A" + std::to_string(i) + "+1";
+    CompileRangeFormula(ws, nullptr, text.c_str());
+  }
+  RecalcRanges(ws, nullptr);
+  CellRange a1 = Column(0, 0, 1);
+  a1.flags = 0;
+  double v = 1;
+  for (auto _ : state) {
+    WorksheetSetNumber(ws, 0, 0, 0, ++v);
+    benchmark::DoNotOptimize(RecalcRanges(ws, &a1));
+  }
+  state.SetItemsProcessed(state.iterations() * cells);
+  WorksheetDelete(ws);
+}
+BENCHMARK(BM_EditSingleCellChain)->Arg(5000)->Arg(15000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "calc/Recalc.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "calc/FormulaCode.h"
 #include "calc/FormulaIndex.h"
@@ -180,32 +181,95 @@ void ClearRangeEvaluated(Worksheet* ws, const CellRange& range) {
   if (ws) ClearEvaluatedWith(ws, range);
 }
 
+namespace {
+
+// Which formulas read which cells: each formula's expanded references, filed
+// by table, column and block of rows when they are small, so that finding the
+// readers of a range looks at the formulas near it instead of at every one.
+class ReaderIndex {
+ public:
+  explicit ReaderIndex(const FormulaIndex& index) : refs_(index.size()) {
+    for (size_t i = 0; i < index.size(); ++i) {
+      refs_[i] = ExpandedReferences(index.at(i));
+      for (const CellRange& e : refs_[i]) {
+        if (!Small(e)) {
+          wide_.push_back(i);
+          continue;
+        }
+        ForEachBucket(e, [&](uint64_t key) { buckets_[key].push_back(i); });
+      }
+    }
+  }
+
+  // The formulas that read the range, by position in the list, ascending.
+  std::vector<size_t> Readers(const CellRange& r) const {
+    std::vector<size_t> out;
+    auto reads = [&](size_t i) {
+      return std::any_of(refs_[i].begin(), refs_[i].end(), [&](const CellRange& e) { return RangesOverlap(e, r); });
+    };
+    if (!Small(r)) {
+      for (size_t i = 0; i < refs_.size(); ++i)
+        if (reads(i)) out.push_back(i);
+      return out;
+    }
+    std::vector<size_t> candidates = wide_;
+    ForEachBucket(r, [&](uint64_t key) {
+      auto it = buckets_.find(key);
+      if (it != buckets_.end()) candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+    });
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (size_t i : candidates)
+      if (reads(i)) out.push_back(i);
+    return out;
+  }
+
+ private:
+  static constexpr int kRowBlock = 1024;
+  static constexpr int64_t kMaxBuckets = 256;
+  static int64_t Buckets(const CellRange& r) {
+    int64_t tables = RangeLastTable(r) - r.first_table + 1;
+    int64_t columns = RangeLastColumn(r) - r.first_column + 1;
+    int64_t blocks = RangeLastRow(r) / kRowBlock - r.first_row / kRowBlock + 1;
+    return tables * columns * blocks;
+  }
+  static bool Small(const CellRange& r) { return Buckets(r) <= kMaxBuckets; }
+  template <class F>
+  static void ForEachBucket(const CellRange& r, F&& f) {
+    for (int t = r.first_table; t <= RangeLastTable(r); ++t)
+      for (int c = r.first_column; c <= RangeLastColumn(r); ++c)
+        for (int32_t b = r.first_row / kRowBlock; b <= RangeLastRow(r) / kRowBlock; ++b)
+          f((uint64_t(t) << 48) | (uint64_t(c) << 32) | uint32_t(b));
+  }
+  std::vector<std::vector<CellRange>> refs_;
+  std::unordered_map<uint64_t, std::vector<size_t>> buckets_;
+  std::vector<size_t> wide_;
+};
+
+}  // namespace
+
 std::vector<size_t> CollectDependents(const FormulaIndex& index, const CellRange& range) {
-  size_t n = index.size();
-  std::vector<std::vector<CellRange>> refs(n);
-  for (size_t i = 0; i < n; ++i) refs[i] = ExpandedReferences(index.at(i));
-  auto reads = [&](size_t i, const CellRange& r) {
-    return std::any_of(refs[i].begin(), refs[i].end(), [&](const CellRange& e) { return RangesOverlap(e, r); });
-  };
+  ReaderIndex readers(index);
   // Depth first, in list order, as a recursion over the found formulas' ranges would go.
   std::vector<size_t> found;
-  std::vector<bool> taken(n, false);
+  std::vector<bool> taken(index.size(), false);
   struct Frame {
-    CellRange range;
+    std::vector<size_t> readers;
     size_t next;
   };
-  std::vector<Frame> frames{{range, 0}};
+  std::vector<Frame> frames;
+  frames.push_back(Frame{readers.Readers(range), 0});
   while (!frames.empty()) {
     Frame& fr = frames.back();
-    if (fr.next >= n) {
+    if (fr.next >= fr.readers.size()) {
       frames.pop_back();
       continue;
     }
-    size_t i = fr.next++;
-    if (taken[i] || !reads(i, fr.range)) continue;
+    size_t i = fr.readers[fr.next++];
+    if (taken[i]) continue;
     taken[i] = true;
     found.push_back(i);
-    frames.push_back(Frame{index.at(i).range, 0});
+    frames.push_back(Frame{readers.Readers(index.at(i).range), 0});
   }
   return found;
 }
