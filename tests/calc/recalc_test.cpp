@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "calc/CellReference.h"
 #include "calc/FormulaEval.h"
 #include "calc/FormulaPass.h"
 #include "calc/FormulaVariables.h"
@@ -66,6 +67,32 @@ TEST_F(Recalc, DependantsFollowTransitively) {
   ASSERT_TRUE(CollectDependentFormulas(sheet.ws, Cell(0, 2, 0), &list));
   EXPECT_EQ(HandleListCount(list), 3);
   HandleListRemove(&list, HGLOBAL());
+}
+
+TEST_F(Recalc, ReadersFoundNearAndFar) {
+  ASSERT_TRUE(Define("D1=sum(A1:A5000)"));
+  ASSERT_TRUE(Define("E1=count(A1:A134217727)"));
+  ASSERT_TRUE(Define("F1:F3000=B1*2"));
+  ASSERT_TRUE(Define("G5000=H1+1"));
+  ASSERT_TRUE(Define("I1=G5000*2"));
+  ASSERT_TRUE(Define("J1=sum(F2990:F2999)"));
+  struct Case {
+    CellRange changed;
+    int dependants;
+  } cases[] = {
+      {Cell(0, 4499, 0), 2},  // D1, E1
+      {Cell(0, 99999, 0), 1}, // E1 only
+      {Cell(0, 2998, 1), 2},  // F1:F3000 through its shifted B1, then J1
+      {Cell(0, 3000, 1), 0},
+      {Cell(0, 0, 7), 2},     // G5000, then I1
+      {Block(0, 0, 0, 1, 10), 6},
+  };
+  for (const Case& c : cases) {
+    HGLOBAL list = HGLOBAL();
+    ASSERT_TRUE(CollectDependentFormulas(sheet.ws, c.changed, &list));
+    EXPECT_EQ(HandleListCount(list), c.dependants) << FormatRangeRef(c.changed);
+    HandleListRemove(&list, HGLOBAL());
+  }
 }
 
 TEST_F(Recalc, DefinitionsDoNotOverlap) {
