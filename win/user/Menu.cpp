@@ -85,12 +85,6 @@ bool ParseLevel(std::span<const BYTE> b, size_t* at, HMENU into, int depth) {
   }
 }
 
-void RefreshBarOf(HMENU menu) {
-  Windows().ForEach([&](uint16_t h, Wnd& w) {
-    if (!(w.style & WS_CHILD) && w.menu == menu) DrawMenuBar(HWND(h));
-  });
-}
-
 }  // namespace
 
 HandleTable<Menu>& Menus() { return g_menus; }
@@ -240,11 +234,8 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) { return Remove(menu, pos
 
 int CheckMenuItem(HMENU menu, UINT id, UINT flags) { return SetState(menu, id, flags, MF_CHECKED); }
 
-int EnableMenuItem(HMENU menu, UINT id, UINT flags) {
-  int old = SetState(menu, id, flags, MF_GRAYED | MF_DISABLED);
-  if (old >= 0 && !GetMenuObj(menu)->popup) RefreshBarOf(menu);
-  return old;
-}
+// As on the platform, a changed bar shows once its owner calls DrawMenuBar.
+int EnableMenuItem(HMENU menu, UINT id, UINT flags) { return SetState(menu, id, flags, MF_GRAYED | MF_DISABLED); }
 
 UINT GetMenuState(HMENU menu, UINT id, UINT flags) {
   ItemRef r = FindItem(menu, id, flags);
