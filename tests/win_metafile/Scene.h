@@ -62,6 +62,13 @@ inline void DrawScene(HDC dc) {
   RECT band{170, 190, 260, 225};
   int dx[] = {24, 18, 30};
   ExtTextOut(dc, 172, 192, ETO_OPAQUE | ETO_CLIPPED, &band, "Wav", 3, dx);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextAlign(dc, TA_BASELINE | TA_RIGHT);  // DrawText sets its own alignment
+  RECT box{150, 150, 250, 185};
+  DrawText(dc, "Mid", -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  RECT para{250, 60, 318, 150};
+  DrawText(dc, "one two three", -1, &para, DT_WORDBREAK | DT_RIGHT);
+  SetTextAlign(dc, TA_LEFT | TA_TOP);
 
   // Blits from memory DCs: colour stretched, monochrome through the colours.
   HDC mem = CreateCompatibleDC(dc);

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cstdlib>
 
 #include "tests/win_metafile/Fixture.h"
 #include "tests/win_metafile/Scene.h"
 #include "tests/win_metafile/Wmf.h"
+#include "win/test/Png.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ TEST_F(MetaTest, PlaybackDrawsTheSamePixelsAsDrawingDirectly) {
   int differ = 0;
   for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
   EXPECT_EQ(differ, 0);
+  if (const char* out = std::getenv("QDV_METAFILE_PNG")) win::test::SaveDcPng(played.dc, out);
   EXPECT_GT(kW * kH - direct.Count(RGB(255, 255, 255)), 3000) << "the scene draws";
   DeleteMetaFile(mf);
 }
@@ -46,6 +49,7 @@ TEST_F(MetaTest, RecordsFollowThePlatformsForms) {
   EXPECT_EQ(wmf::Dword(bytes, 12), largest);
   EXPECT_EQ(CountOf(rs, 0x0B41), 2) << "both blits become DIB records";
   EXPECT_EQ(CountOf(rs, 0x06FF), 1) << "the clip region by value";
+  EXPECT_EQ(CountOf(rs, 0x0A32), 1 + 1 + 3) << "DrawText's lines come as ExtTextOut";
   EXPECT_EQ(CountOf(rs, 0x012C), 1);
   EXPECT_EQ(CountOf(rs, 0x001E), CountOf(rs, 0x0127)) << "saves and restores pair up";
   // Every object made is deleted again, apart from the stock ones put back.

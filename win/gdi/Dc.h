@@ -67,6 +67,9 @@ class Recorder {
   virtual ~Recorder() = default;
   // Answers true when the call must not reach the raster device.
   virtual bool Record(Dc& dc, const Call& call) = 0;
+  // True when DrawText's lines are to reach it as the ExtTextOut calls that
+  // draw them (a recording plays on devices that cannot lay text out).
+  virtual bool RecordsLines() const { return false; }
 };
 
 struct DcState {

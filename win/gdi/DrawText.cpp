@@ -139,10 +139,20 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     dc->s.clip = std::move(c);
     UpdateEffective(*dc);
   }
+  bool as_calls = dc->recorder && dc->recorder->RecordsLines();
+  UINT align = dc->s.text_align;
+  if (as_calls) SetTextAlign(hdc, TA_LEFT | TA_TOP);
   for (const Line& l : lines) {
     int x = box.left;
     if (format & DT_CENTER) x = box.left + (box.right - box.left - l.width) / 2;
     else if (format & DT_RIGHT) x = box.right - l.width;
+    if (as_calls) {
+      POINT at = ToLogical(dc->s, x, y);
+      ExtTextOut(hdc, at.x, at.y, (format & DT_NOCLIP) ? 0 : ETO_CLIPPED, rect, l.text.data(),
+                 static_cast<UINT>(l.text.size()), nullptr);
+      y += line_h;
+      continue;
+    }
     TextRun run;
     run.text = l.text.data();
     run.count = static_cast<int>(l.text.size());
@@ -152,6 +162,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     DrawRun(*dc, x, y, run);
     y += line_h;
   }
+  if (as_calls) SetTextAlign(hdc, align);
   if (!(format & DT_NOCLIP)) {
     dc->s.clip = std::move(saved);
     UpdateEffective(*dc);

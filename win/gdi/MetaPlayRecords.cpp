@@ -238,9 +238,10 @@ bool Player::DoObject(uint16_t function, const uint8_t* p, size_t words) {
     case kCreateBrushIndirect: {
       if (!q.Has(4)) return false;
       LOGBRUSH lb{q.U(0), q.D(1), q.S(3)};
-      // A pattern here would name a bitmap of the recording process.
-      if (lb.lbStyle != BS_PATTERN) Keep(CreateBrushIndirect(&lb));
-      else Keep(CreateSolidBrush(0));
+      // A pattern here would name a bitmap of the recording process: a hollow
+      // brush keeps the table's numbering.
+      if (lb.lbStyle == BS_PATTERN) lb = LOGBRUSH{BS_NULL, 0, 0};
+      Keep(CreateBrushIndirect(&lb));
       return true;
     }
     case kCreateFontIndirect: {
@@ -288,14 +289,17 @@ bool Player::DoObject(uint16_t function, const uint8_t* p, size_t words) {
         if (bm) made = CreatePatternBrush(bm);
         DeleteObject(bm);
       }
-      Keep(made ? HGDIOBJ(made) : HGDIOBJ(CreateSolidBrush(0)));
+      LOGBRUSH hollow{BS_NULL, 0, 0};
+      Keep(made ? HGDIOBJ(made) : HGDIOBJ(CreateBrushIndirect(&hollow)));
       return true;
     }
-    default:
-      // An old-style pattern brush holds a device bitmap: a placeholder keeps
-      // the table's numbering.
-      Keep(CreateSolidBrush(0));
+    default: {
+      // An old-style pattern brush holds a device bitmap: a hollow brush
+      // keeps the table's numbering.
+      LOGBRUSH hollow{BS_NULL, 0, 0};
+      Keep(CreateBrushIndirect(&hollow));
       return true;
+    }
   }
 }
 

@@ -272,6 +272,7 @@ bool MetaRecorder::Record(Dc& dc, const Call& c) {
   if (n == "FillRect" || n == "FrameRect" || n == "InvertRect" || n == "DrawFocusRect") return RecordRect(dc, c);
   if (n == "BitBlt" || n == "StretchBlt" || n == "PatBlt") return RecordBlt(dc, c);
   if (n == "StretchDIBits" || n == "SetDIBitsToDevice") return RecordDib(c);
+  if (n == "DrawText") return false;  // laid out here, its lines come as ExtTextOut
   return true;  // nothing else reaches a metafile
 }
 

@@ -18,6 +18,7 @@ class MetaRecorder : public Recorder {
   MetaRecorder& operator=(const MetaRecorder&) = delete;
 
   bool Record(Dc& dc, const Call& call) override;
+  bool RecordsLines() const override { return true; }
 
   void Emit(uint16_t function, const RecordBuf& params);
   void Emit(uint16_t function, std::initializer_list<int> words);
