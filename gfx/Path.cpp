@@ -12,6 +12,7 @@
 #include "gfx/StyledLine.h"
 #include "gfx/View.h"
 #include "shell/Messages.h"
+#include "shell/ViewMapping.h"
 
 constexpr UINT IDS_NO_GRADIENT_MEMORY = 2517;  // "Insufficient memory for gradient fill!"
 
@@ -211,9 +212,16 @@ void GradientOverPath() {
   if (CountDistinctPoints(dev.data(), n) <= 2) return;
   GfxPushState(dc);
   SetMapMode(dc, MM_ANISOTROPIC);
-  DWORD vo = GetViewportOrg(dc), ve = GetViewportExt(dc);
-  SetWindowOrg(dc, static_cast<int16_t>(LOWORD(vo)), static_cast<int16_t>(HIWORD(vo)));
-  SetWindowExt(dc, static_cast<int16_t>(LOWORD(ve)), static_cast<int16_t>(HIWORD(ve)));
+  if (ctx.metafile) {
+    // A recording cannot be asked: its viewport is the tracked one.
+    const TrackedMapping& m = AppTrackedMapping();
+    SetWindowOrg(dc, m.viewportOrgX, m.viewportOrgY);
+    SetWindowExt(dc, m.viewportExtX, m.viewportExtY);
+  } else {
+    DWORD vo = GetViewportOrg(dc), ve = GetViewportExt(dc);
+    SetWindowOrg(dc, static_cast<int16_t>(LOWORD(vo)), static_cast<int16_t>(HIWORD(vo)));
+    SetWindowExt(dc, static_cast<int16_t>(LOWORD(ve)), static_cast<int16_t>(HIWORD(ve)));
+  }
   int x0, y0, x1, y1;
   BoundsOf(dev.data(), n, &x0, &y0, &x1, &y1);
   if (IsPathRectangle(dev.data(), n)) {
