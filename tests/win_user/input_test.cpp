@@ -276,3 +276,26 @@ TEST_F(Frame, TimersWithProceduresRepeatAndStop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Frame, WheelScrollsTheNearestWindowWithTheBar) {
+  POINT in_child = OnScreen(child, {40, 40});
+  win::user::InjectWheel(in_child.x, in_child.y, -1, false);
+  PumpUntilIdle();
+  auto seen = Only({WM_VSCROLL});
+  ASSERT_EQ(seen.size(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(seen[i].hwnd, child);
+    EXPECT_EQ(seen[i].wp, SB_LINEDOWN);
+  }
+  EXPECT_EQ(seen[3].wp, SB_ENDSCROLL);
+  Log().clear();
+  // The frame has no bar of its own: nothing is sent.
+  POINT in_frame = OnScreen(frame, {400, 250});
+  win::user::InjectWheel(in_frame.x, in_frame.y, 1, false);
+  PumpUntilIdle();
+  EXPECT_TRUE(Only({WM_VSCROLL}).empty());
+}
+
+}  // namespace
