@@ -51,7 +51,11 @@ UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size) {
 
 BOOL DragQueryPoint(HDROP drop, POINT* pt) {
   auto* p = static_cast<const int32_t*>(GlobalLock(drop));
-  if (!p || GlobalSize(drop) < kHeader) return FALSE;
+  if (!p) return FALSE;
+  if (GlobalSize(drop) < kHeader) {
+    GlobalUnlock(drop);
+    return FALSE;
+  }
   if (pt) *pt = {p[0], p[1]};
   BOOL inside = p[2];
   GlobalUnlock(drop);
