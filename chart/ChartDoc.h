@@ -138,6 +138,13 @@ void DocSetOleEmbedded(ChartDoc* doc, int flag);
 HWND DocGetWindow(ChartDoc* doc);
 void DocSetDefaultColors(ChartDoc* doc, const COLORREF* colors, int count);
 
+// ---- The document of a chart window ------------------------------------------------
+// The title of the document shown by a chart window, cut to `size` - 1
+// characters; 1 when it is not empty. Any other window gives an empty text and 0.
+int GetPageWindowName(HWND window, char* buffer, int size = 256);
+// Names the document a chart window shows; 0 for any other window.
+int SetPageWindowName(HWND window, const char* name);
+
 // ---- Worksheets -------------------------------------------------------------------
 // The application's default worksheet, which a negative index gives.
 Worksheet* AppDefaultWorksheet();

@@ -87,5 +87,7 @@ constexpr uint8_t kOpcodeReference = 24;
 
 bool CellIsLinked(const Worksheet* ws, int table, int32_t row, int column);
 bool CellInRangeFormula(const Worksheet* ws, int table, int32_t row, int column);
+// A link's range begins exactly at this cell.
+bool IsLinkAnchor(const Worksheet* ws, int table, int32_t row, int column);
 bool IsRangeFormulaAnchor(const Worksheet* ws, int table, int32_t row, int column);
 bool RangeHasLinkedCell(const Worksheet* ws, const CellRange& range);

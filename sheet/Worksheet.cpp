@@ -9,6 +9,7 @@
 #include "shell/Messages.h"
 #include "sheet/CellStore.h"
 #include "sheet/RangeFormula.h"
+#include "sheet/SheetClipboard.h"
 #include "sheet/SubHeap.h"
 #include "win/user/Cursor.h"
 
@@ -76,6 +77,7 @@ Worksheet::~Worksheet() {
   WorksheetFreeContents(this);
   SubHeapDestroy(sub_heap);
   sub_heap = HGLOBAL();
+  if (ClipboardSourceSheet == this) ClipboardSourceSheet = nullptr;
 }
 
 Worksheet* WorksheetCreate(const char* path, uint8_t file_type, int table_count) {
