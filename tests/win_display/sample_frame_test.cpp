@@ -74,6 +74,13 @@ TEST(SampleFrame, SnapshotAfterWaitsThatMuchVirtualTime) {
   }
 }
 
+TEST(SampleFrame, SelfTestHeadless) {
+  Outcome r = RunShell("QDV_DISPLAY=headless '" + SampleFrame().string() + "' --self-test 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  for (const char* line : {"painted", "clipboard none", "screen 800x600", "dropped 1 ", "clicked"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << " in:\n" << r.out;
+}
+
 TEST(SampleFrame, WithoutADisplayTheProgramSaysSoAndFails) {
   Outcome r = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QDV_DISPLAY '" + SampleFrame().string() + "' 2>&1");
   EXPECT_NE(r.status, 0);
@@ -85,10 +92,10 @@ TEST(SampleFrame, RunsOnTheSdlDisplayInAVirtualXServer) {
   if (RunShell("command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null && echo yes").out != "yes\n")
     GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
   Outcome r = RunShell("QDV_DISPLAY=sdl SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a '" + SampleFrame().string() +
-                   "' --self-click 2>&1");
+                   "' --self-test 2>&1");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("painted"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("clicked"), std::string::npos) << r.out;
+  for (const char* line : {"painted", "clipboard ok", "screen 800x600", "dropped 1 ", "sample.rc", "clicked"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << " in:\n" << r.out;
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // A small frame with a menu bar, a child window and a scroll bar: shows
 // what the window system draws, headless (QDV_SNAPSHOT) or on a screen.
 // With --self-click it clicks its own client area once it has painted, as
-// the display would deliver a click, and quits on that click.
+// the display would deliver a click, and quits on that click; --self-test
+// first puts text on the clipboard and reads it back, resizes the screen and
+// drops a file on itself, printing what it sees.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "win/display/Display.h"
 #include "win/kernel/ResourceTable.h"
+#include "win/user/Backend.h"
 #include "win/windows.h"
 
 extern const win::ResourceTable sample_frame_resources;
@@ -15,7 +19,9 @@ namespace {
 
 const HINSTANCE kInstance(uint16_t{0x51});
 bool g_self_click = false;
+bool g_self_test = false;
 bool g_painted = false;
+int g_step = 0;
 
 LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_PAINT) {
@@ -44,15 +50,41 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         g_painted = true;
         std::printf("painted\n");
         std::fflush(stdout);
-        if (g_self_click) SetTimer(hwnd, 1, 200, nullptr);
+        if (g_self_click || g_self_test) SetTimer(hwnd, 1, 200, nullptr);
       }
       return 0;
     }
     case WM_TIMER: {
-      KillTimer(hwnd, 1);
       POINT p{300, 220};
       ClientToScreen(hwnd, &p);
-      win::display::SimulateClick(p);
+      switch (g_self_test ? g_step++ : 3) {
+        case 0: {
+          std::string back;
+          win::user::Backend* b = win::user::CurrentBackend();
+          bool ok = b && b->SetClipboardText("Quorvel Dravimo \xc3\xa9") && b->GetClipboardText(&back) &&
+                    back == "Quorvel Dravimo \xc3\xa9";
+          std::printf("clipboard %s\n", b ? (ok ? "ok" : "failed") : "none");
+          win::display::SimulateResize(800, 600);
+          return 0;
+        }
+        case 1:
+          std::printf("screen %dx%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+          win::display::SimulateDrop(std::string(QDV_SAMPLE_SOURCE_DIR) + "/tools/sample_frame/sample.rc", p);
+          return 0;
+        case 2:
+          return 0;
+        default:
+          KillTimer(hwnd, 1);
+          win::display::SimulateClick(p);
+          return 0;
+      }
+    }
+    case WM_DROPFILES: {
+      HDROP drop(static_cast<uint16_t>(wp));
+      char name[260];
+      DragQueryFile(drop, 0, name, sizeof name);
+      std::printf("dropped %u %s\n", DragQueryFile(drop, 0xFFFF, nullptr, 0), name);
+      DragFinish(drop);
       return 0;
     }
     case WM_VSCROLL:
@@ -79,6 +111,7 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 int SampleMain(HINSTANCE, HINSTANCE, LPSTR command_line, int show) {
   g_self_click = std::strstr(command_line, "--self-click") != nullptr;
+  g_self_test = std::strstr(command_line, "--self-test") != nullptr;
   win::RegisterResourceTable(kInstance, sample_frame_resources);
   WNDCLASS wc;
   wc.lpfnWndProc = FrameProc;
@@ -97,6 +130,7 @@ int SampleMain(HINSTANCE, HINSTANCE, LPSTR command_line, int show) {
   HWND frame = CreateWindow("SampleFrame", "Sample Frame", WS_OVERLAPPEDWINDOW | WS_VSCROLL, 40, 30, 640, 420,
                             HWND(), HMENU(), kInstance, nullptr);
   if (!frame) return 1;
+  DragAcceptFiles(frame, TRUE);
   HACCEL keys = LoadAccelerators(kInstance, "SampleKeys");
   ShowWindow(frame, show);
   UpdateWindow(frame);

@@ -34,6 +34,10 @@ bool WriteScreenPng(const std::string& path, const RECT& area);
 // A left click at a screen point, delivered as the display delivers input
 // (through SDL's event queue on the SDL display).
 void SimulateClick(POINT screen);
+// The same for the SDL window being resized, and for a file dropped on it
+// (host path); headless, they act on the screen and the windows directly.
+void SimulateResize(int width, int height);
+void SimulateDrop(const std::string& host_path, POINT screen);
 
 using WinMainProc = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 // The program's entry: opens the display (or says why it cannot and answers

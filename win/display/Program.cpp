@@ -4,13 +4,32 @@
 #include <vector>
 
 #include "win/display/Display.h"
+#include "win/display/DropFiles.h"
+#include "win/gdi/Screen.h"
 #include "win/kernel/Files.h"
+#include "win/user.h"
+#include "win/user/Backend.h"
 #include "win/user/Input.h"
 
 namespace win::display {
 
 void CloseSdl();
 bool PushSdlClick(POINT p);
+bool PushSdlResize(int width, int height);
+bool PushSdlDrop(const std::string& host_path, POINT p);
+
+void SimulateResize(int width, int height) {
+  if (PushSdlResize(width, height)) return;
+  gdi::ResizeScreen(width, height);
+  user::RefitMaximised();
+  InvalidateRect(HWND(), nullptr, TRUE);
+}
+
+void SimulateDrop(const std::string& host_path, POINT p) {
+  if (PushSdlDrop(host_path, p)) return;
+  user::InjectMouseMove(p.x, p.y);
+  DeliverDroppedFile(host_path.c_str(), p);
+}
 
 void SimulateClick(POINT p) {
   if (PushSdlClick(p)) return;

@@ -353,6 +353,31 @@ bool PushSdlClick(POINT p) {
   return true;
 }
 
+bool PushSdlResize(int width, int height) {
+  if (!g_sdl) return false;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.data1 = width;
+  e.window.data2 = height;
+  SDL_PushEvent(&e);
+  return true;
+}
+
+bool PushSdlDrop(const std::string& host_path, POINT p) {
+  if (!g_sdl) return false;
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = p.x;
+  move.motion.y = p.y;
+  SDL_PushEvent(&move);
+  SDL_Event e{};
+  e.type = SDL_DROPFILE;
+  e.drop.file = SDL_strdup(host_path.c_str());
+  SDL_PushEvent(&e);
+  return true;
+}
+
 void CloseSdl() {
   if (!g_sdl) return;
   user::SetBackend(nullptr);
