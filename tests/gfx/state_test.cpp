@@ -149,3 +149,18 @@ TEST_F(GfxTest, SelectedLineStyleGivesThePenAndAPrivateCopy) {
   EXPECT_EQ(AppDrawState().penStyle, kNoLine);
   EXPECT_FALSE(AppDrawState().lineStyleCopy);
 }
+
+TEST_F(GfxTest, AFailedPushSavesOnlyTheDcAndTheNextPopClearsIt) {
+  GfxSetFillColor(RGB(1, 1, 1));
+  win::faults::FailNth(win::faults::Kind::Global, 1);
+  GfxPushState(dc);
+  win::faults::Reset();
+  EXPECT_TRUE(AppDrawContext().pushFailed);
+  EXPECT_FALSE(AppDrawContext().stateStack);
+  GfxPushState(dc);  // while failed, only the DC is saved
+  GfxSetFillColor(RGB(2, 2, 2));
+  GfxPopState(dc, -1);
+  EXPECT_FALSE(AppDrawContext().pushFailed);
+  EXPECT_EQ(AppDrawState().fillColor, RGB(2, 2, 2)) << "nothing to restore";
+  GfxPopState(dc, -1);
+}
