@@ -58,3 +58,21 @@ void BM_InvalidateAndPaint(benchmark::State& state) {
 BENCHMARK(BM_InvalidateAndPaint)->Arg(1)->Arg(100);
 
 }  // namespace
+
+namespace {
+
+// Moving one child among many: the exposure looks only at the windows near it.
+void BM_MoveChild(benchmark::State& state) {
+  HWND frame = MakeFrame(static_cast<int>(state.range(0)));
+  HWND child = GetWindow(frame, GW_CHILD);
+  int x = 0;
+  for (auto _ : state) {
+    x = (x + 7) % 200;
+    MoveWindow(child, x, 500, 30, 18, TRUE);
+  }
+  win::test::PumpUntilIdle();
+  DestroyWindow(frame);
+}
+BENCHMARK(BM_MoveChild)->Arg(1)->Arg(600);
+
+}  // namespace

@@ -116,13 +116,21 @@ void ExposeScreen(const RECT& screen_rect) {
 
 void ExposeRegionIn(HWND root, const Region& area) {
   if (area.Empty()) return;
-  for (HWND h : Subtree(root)) {
+  RECT box = area.Box();
+  // Parents before children; a window away from the area takes its children with it.
+  std::vector<HWND> stack{root};
+  while (!stack.empty()) {
+    HWND h = stack.back();
+    stack.pop_back();
     Wnd* w = GetWnd(h);
+    if (!w || !(w->style & WS_VISIBLE)) continue;
+    RECT wr = ScreenWindowRect(w), hit;
+    if (!IntersectRect(&hit, &wr, &box)) continue;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) stack.push_back(*it);
     if (!ReallyVisible(w)) continue;
     Region vis = VisibleRegion(w, VisKind::WindowWithChildren);
     vis.Intersect(area);
     if (vis.Empty()) continue;
-    RECT wr = ScreenWindowRect(w);
     vis.Offset(-wr.left, -wr.top);
     AddUpdate(w, vis, true);
   }
