@@ -36,10 +36,17 @@ class MetaTest : public ::testing::Test {
       DeleteObject(bitmap);
       DeleteDC(dc);
     }
+    // Every device pixel, whatever mapping and clip a picture left.
     std::vector<COLORREF> Pixels() const {
+      SaveDC(dc);
+      SetMapMode(dc, MM_TEXT);
+      SetWindowOrg(dc, 0, 0);
+      SetViewportOrg(dc, 0, 0);
+      SelectClipRgn(dc, HRGN());
       std::vector<COLORREF> v;
       for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) v.push_back(GetPixel(dc, x, y));
+      RestoreDC(dc, -1);
       return v;
     }
     int Count(COLORREF c) const {

@@ -140,10 +140,10 @@ TEST_F(MetaTest, PlaybackUsesTheCallersViewportAndKeepsNoState) {
   EXPECT_EQ(GetCurrentObject(c.dc, OBJ_BRUSH), brush);
   EXPECT_EQ(win::GdiObjectCount(), objects);
   // The picture's window lands on the caller's viewport: half of it wide, all of it high.
+  EXPECT_EQ(c.Count(RGB(0, 0, 255)), 40 * 40);
   SetMapMode(c.dc, MM_TEXT);
   SetWindowOrg(c.dc, 0, 0);
   SetViewportOrg(c.dc, 0, 0);
-  EXPECT_EQ(c.Count(RGB(0, 0, 255)), 40 * 40);
   EXPECT_EQ(GetPixel(c.dc, 10, 20), RGB(0, 0, 255));
   EXPECT_EQ(GetPixel(c.dc, 49, 59), RGB(0, 0, 255));
   DeleteMetaFile(mf);
@@ -160,6 +160,39 @@ TEST_F(MetaTest, PlayingOntoAMetafileDcRecordsThePicture) {
   EXPECT_EQ(a.Pixels(), b.Pixels());
   DeleteMetaFile(inner);
   DeleteMetaFile(outer);
+}
+
+}  // namespace
+
+namespace {
+
+// A pasted bitmap as the program keeps it: a picture holding one StretchBlt
+// under a y-up window, played into a frame.
+void PastedBitmap(HDC dc) {
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowOrg(dc, 0, 0);
+  SetWindowExt(dc, 40, -30);
+  SetViewportOrg(dc, 10, 10);
+  SetViewportExt(dc, 120, 60);
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bm = CreateBitmap(40, 30, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(mem, bm);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) SetPixel(mem, x, y, RGB(x * 6, y * 8, (x ^ y) * 4));
+  StretchBlt(dc, 0, 0, 40, -30, mem, 0, 0, 40, 30, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteObject(bm);
+  DeleteDC(mem);
+}
+
+TEST_F(MetaTest, AFlippedStretchPlaysAsItDraws) {
+  Canvas direct, played;
+  PastedBitmap(direct.dc);
+  HMETAFILE mf = Record(PastedBitmap);
+  PlayMetaFile(played.dc, mf);
+  EXPECT_EQ(direct.Pixels(), played.Pixels());
+  EXPECT_EQ(kW * kH - direct.Count(RGB(255, 255, 255)), 120 * 60);
+  DeleteMetaFile(mf);
 }
 
 }  // namespace

@@ -66,21 +66,31 @@ bool MetaRecorder::RecordRect(Dc& dc, const Call& c) {
     }
     return true;
   }
-  // FillRect and FrameRect paint with a brush of their own: the DC's brush
-  // comes back afterwards.
+  // FillRect and FrameRect paint with a brush of their own, whatever the ROP2,
+  // as a rectangle with no outline; the DC's objects come back afterwards.
   int slot = Slot(dc, static_cast<uint16_t>(Arg(c, 4)));
-  if (slot < 0) return true;
+  int no_pen = Slot(dc, StockPen(NULL_PEN).value);
+  if (slot < 0 || no_pen < 0) return true;
   Emit(kSaveDc, RecordBuf{});
   Emit(kSelectObject, {slot});
+  Emit(kSelectObject, {no_pen});
+  Emit(kSetRop2, {R2_COPYPEN});
+  // The interior of a rectangle without a pen is the rectangle less its right
+  // and bottom edges, as FillRect paints.
+  auto fill = [&](RECT d) {
+    if (d.right <= d.left || d.bottom <= d.top) return;
+    POINT a = ToLogical(dc.s, d.left, d.top), e = ToLogical(dc.s, d.right, d.bottom);
+    Emit(kRectangle, {e.y, e.x, a.y, a.x});
+  };
   if (name == "FillRect") {
-    PatBltRecord(*this, l, t, rr - l, b - t, PATCOPY);
+    Emit(kRectangle, {b, rr, t, l});
   } else {
     RECT d = RectToDevice(dc.s, l, t, rr, b);
     if (d.right > d.left && d.bottom > d.top) {
-      DevicePatBlt(*this, dc, RECT{d.left, d.top, d.right, d.top + 1}, PATCOPY);
-      if (d.bottom - 1 > d.top) DevicePatBlt(*this, dc, RECT{d.left, d.bottom - 1, d.right, d.bottom}, PATCOPY);
-      DevicePatBlt(*this, dc, RECT{d.left, d.top + 1, d.left + 1, d.bottom - 1}, PATCOPY);
-      if (d.right - 1 > d.left) DevicePatBlt(*this, dc, RECT{d.right - 1, d.top + 1, d.right, d.bottom - 1}, PATCOPY);
+      fill(RECT{d.left, d.top, d.right, d.top + 1});
+      if (d.bottom - 1 > d.top) fill(RECT{d.left, d.bottom - 1, d.right, d.bottom});
+      fill(RECT{d.left, d.top + 1, d.left + 1, d.bottom - 1});
+      if (d.right - 1 > d.left) fill(RECT{d.right - 1, d.top + 1, d.right, d.bottom - 1});
     }
   }
   Emit(kRestoreDc, {-1});
