@@ -187,6 +187,20 @@ TEST_F(Clip, ADestroyedOwnerRendersAllItOffered) {
   CloseClipboard();
 }
 
+TEST_F(Clip, AnOwnerDestroyedWhileAnotherReadsStillRenders) {
+  Renderers()[a.value] = [&](HWND, UINT msg, WPARAM) {
+    if (msg == WM_RENDERALLFORMATS) SetClipboardData(CF_TEXT, Text("late"));
+  };
+  OpenClipboard(a);
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, HANDLE());
+  CloseClipboard();
+  OpenClipboard(b);
+  DestroyWindow(a);
+  EXPECT_EQ(Read(GetClipboardData(CF_TEXT)), "late");
+  CloseClipboard();
+}
+
 TEST_F(Clip, EmptyingByAnotherOwnerTellsTheOldOneAndFreesItsData) {
   HGLOBAL text = Text("a's");
   HDC mdc = CreateMetaFile(nullptr);

@@ -33,6 +33,7 @@ struct Clipboard {
   std::vector<Entry> entries;
   std::vector<std::string> names;  // registered formats from 0xC000
   UINT rendering = 0;              // the format being rendered now
+  bool rendering_all = false;      // the owner renders all it offered
   bool text_changed = false;       // CF_TEXT set while open
   std::optional<std::string> desktop;  // the desktop text last seen or given
 };
@@ -167,7 +168,7 @@ BOOL EmptyClipboard() {
 HANDLE SetClipboardData(UINT format, HANDLE data) {
   Clipboard& c = Board();
   // The owner may answer WM_RENDERFORMAT without opening the clipboard.
-  bool answering = c.rendering == format && format != 0;
+  bool answering = format != 0 && (c.rendering == format || (c.rendering_all && Find(format)));
   if (!format || (!c.open && !answering)) return HANDLE();
   if (!data && !c.owner) return HANDLE();  // delayed rendering needs an owner to ask
   if (Entry* e = Find(format)) {
@@ -236,8 +237,9 @@ void ClipboardOwnerDestroying(HWND hwnd) {
   bool delayed = std::any_of(c.entries.begin(), c.entries.end(), [](const Entry& e) { return !e.data; });
   if (delayed) {
     // The owner renders everything it offered, opening the clipboard itself.
-    c.rendering = 0;
+    c.rendering_all = true;
     SendMessage(hwnd, WM_RENDERALLFORMATS, 0, 0);
+    c.rendering_all = false;
     std::erase_if(c.entries, [](const Entry& e) { return !e.data; });
   }
   c.owner = HWND();
