@@ -354,6 +354,7 @@ bool Player::DoRegion(const uint8_t* p, size_t words) {
     r = Region(NormalRect(RECT{q.S(7), q.S(8), q.S(9), q.S(10)}));
   }
   size_t at = 11;
+  std::vector<pixman_box32_t> boxes;
   for (size_t s = 0; s < scans; ++s) {
     if (!q.Has(at + 3)) return false;
     size_t points = q.U(at);
@@ -361,9 +362,14 @@ bool Player::DoRegion(const uint8_t* p, size_t words) {
     if (points % 2 || !q.Has(at + 3 + points + 1)) return false;
     for (size_t k = 0; k < points; k += 2) {
       int left = q.S(at + 3 + k), right = q.S(at + 4 + k);
-      if (left < right && top < bottom) r.Unite(Region(left, top, right, bottom));
+      if (left < right && top < bottom) boxes.push_back(pixman_box32_t{left, top, right, bottom});
     }
     at += 4 + points;
+  }
+  if (!boxes.empty()) {
+    // All at once: uniting them one by one would be quadratic in a large region.
+    pixman_region32_fini(r.Raw());
+    pixman_region32_init_rects(r.Raw(), boxes.data(), static_cast<int>(boxes.size()));
   }
   auto obj = std::make_unique<RegionObject>();
   obj->region = std::move(r);
