@@ -204,10 +204,11 @@ HWND DeepestChild(Wnd* w, POINT pt) {
       Wnd* cw = GetWnd(c);
       if (!(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED)) continue;
       RECT r = ScreenWindowRect(cw);
-      if (PtInRect(&r, pt)) {
-        next = cw;
-        break;
-      }
+      if (!PtInRect(&r, pt)) continue;
+      // Labels and group boxes let the mouse through to what lies under them.
+      if (SendMessage(c, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTTRANSPARENT) continue;
+      next = cw;
+      break;
     }
     if (!next) return w->self;
     w = next;
