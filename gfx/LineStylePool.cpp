@@ -1,5 +1,7 @@
 #include "gfx/LineStylePool.h"
 
+#include <algorithm>
+
 #include "gfx/BorderStyles.h"
 #include "gfx/DashMasks.h"
 #include "gfx/DisplayIC.h"
@@ -80,6 +82,7 @@ int LineStylePoolFindOrAdd(int lineCount, int penStyle, int width, COLORREF colo
 int LineStylePoolFindOrAddExplicit(uint8_t dashMask, uint8_t crossMask, int width, int period, COLORREF color,
                                    COLORREF secondColor, int gaps, int cap, int join, int dashMode, int resX,
                                    int resY, LineStylePool* pool) {
+  period = std::clamp(period, 1, 32);  // as the style will keep it
   for (int i = 0; i < pool->Count(); ++i) {
     LineStyle* s = pool->At(i);
     if (s && SameFields(*s, dashMask, crossMask, width, period, color, secondColor, gaps, cap, join, dashMode))

@@ -234,3 +234,17 @@ TEST(GfxPath, RectangleTestAcceptsEitherTurnAndDegenerateOnes) {
   };
   for (const Case& c : cases) EXPECT_EQ(IsPathRectangle(c.pts.data(), int(c.pts.size())), c.rect);
 }
+
+TEST_F(TraceTest, ArcToStrokesThePathDrawsTheArcAndGoesOnFromItsEnd) {
+  GfxMoveTo(0, 0, 0);
+  GfxLineTo(100, 0, 0);
+  GfxArcTo(200, 100, 100, 200, 300, 0);
+  GfxLineTo(200, 150, 0);
+  GfxStroke();
+  auto lines = trace.Calls("Polyline");
+  auto arcs = trace.Calls("Arc");
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_EQ(arcs[0].args, (std::vector<int>{100, 200, 300, 0, 100, 0, 200, 100}));
+  EXPECT_EQ(lines[1].args, (std::vector<int>{200, 100, 200, 150})) << "the path goes on from the arc's end";
+}
