@@ -196,3 +196,37 @@ TEST_F(MetaTest, AFlippedStretchPlaysAsItDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MetaTest, RelativeMappingCallsStayRelative) {
+  struct Case {
+    const char* what;
+    void (*call)(HDC);
+    DWORD (*get)(HDC);
+    DWORD expected;  // after the caller's window (10, 20) ext (100, 200), viewport (1, 2) ext (30, 40)
+  };
+  const Case cases[] = {
+      {"OffsetWindowOrg", [](HDC dc) { OffsetWindowOrg(dc, 5, -5); }, GetWindowOrg, MAKELONG(15, 15)},
+      {"OffsetViewportOrg", [](HDC dc) { OffsetViewportOrg(dc, 3, 4); }, GetViewportOrg, MAKELONG(4, 6)},
+      {"ScaleWindowExt", [](HDC dc) { ScaleWindowExt(dc, 1, 2, 3, 1); }, GetWindowExt, MAKELONG(50, 600)},
+      {"ScaleViewportExt", [](HDC dc) { ScaleViewportExt(dc, 2, 1, 1, 4); }, GetViewportExt, MAKELONG(60, 10)},
+  };
+  for (const Case& k : cases) {
+    HDC mdc = CreateMetaFile(nullptr);
+    SetMapMode(mdc, MM_ANISOTROPIC);
+    k.call(mdc);
+    HMETAFILE mf = CloseMetaFile(mdc);
+    Canvas c;
+    SetMapMode(c.dc, MM_ANISOTROPIC);
+    SetWindowOrg(c.dc, 10, 20);
+    SetWindowExt(c.dc, 100, 200);
+    SetViewportOrg(c.dc, 1, 2);
+    SetViewportExt(c.dc, 30, 40);
+    PlayMetaFile(c.dc, mf);
+    EXPECT_EQ(k.get(c.dc), k.expected) << k.what;
+    DeleteMetaFile(mf);
+  }
+}
+
+}  // namespace

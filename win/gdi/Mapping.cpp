@@ -133,8 +133,10 @@ DWORD SetWindowOrg(HDC hdc, int x, int y) {
 DWORD OffsetWindowOrg(HDC hdc, int dx, int dy) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
+  Record(*dc, "OffsetWindowOrg", {dx, dy});
   POINT old = dc->s.window_org;
-  return SetWindowOrg(hdc, old.x + dx, old.y + dy);
+  dc->s.window_org = POINT{old.x + dx, old.y + dy};
+  return Pack(old);
 }
 
 DWORD GetWindowOrg(HDC hdc) {
@@ -171,8 +173,10 @@ DWORD SetViewportOrg(HDC hdc, int x, int y) {
 DWORD OffsetViewportOrg(HDC hdc, int dx, int dy) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
+  Record(*dc, "OffsetViewportOrg", {dx, dy});
   POINT old = dc->s.viewport_org;
-  return SetViewportOrg(hdc, old.x + dx, old.y + dy);
+  dc->s.viewport_org = POINT{old.x + dx, old.y + dy};
+  return Pack(old);
 }
 
 DWORD GetViewportOrg(HDC hdc) {
@@ -200,16 +204,26 @@ DWORD GetViewportExt(HDC hdc) {
 DWORD ScaleViewportExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom) {
   Dc* dc = FindDc(hdc);
   if (!dc || !xdenom || !ydenom) return 0;
+  Record(*dc, "ScaleViewportExt", {xnum, xdenom, ynum, ydenom});
   POINT e = dc->s.viewport_ext;
-  SetViewportExt(hdc, MulDivRound(e.x, xnum, xdenom), MulDivRound(e.y, ynum, ydenom));
+  POINT n{MulDivRound(e.x, xnum, xdenom), MulDivRound(e.y, ynum, ydenom)};
+  if (ExtentsFree(dc->s.map_mode) && n.x != 0 && n.y != 0) {
+    dc->s.viewport_ext = n;
+    FixIsotropic(dc->s);
+  }
   return Pack(e);
 }
 
 DWORD ScaleWindowExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom) {
   Dc* dc = FindDc(hdc);
   if (!dc || !xdenom || !ydenom) return 0;
+  Record(*dc, "ScaleWindowExt", {xnum, xdenom, ynum, ydenom});
   POINT e = dc->s.window_ext;
-  SetWindowExt(hdc, MulDivRound(e.x, xnum, xdenom), MulDivRound(e.y, ynum, ydenom));
+  POINT n{MulDivRound(e.x, xnum, xdenom), MulDivRound(e.y, ynum, ydenom)};
+  if (ExtentsFree(dc->s.map_mode) && n.x != 0 && n.y != 0) {
+    dc->s.window_ext = n;
+    FixIsotropic(dc->s);
+  }
   return Pack(e);
 }
 
