@@ -97,3 +97,34 @@ TEST_F(GfxTest, ApplyAttrsSelectsPooledStylesAndNoFillPastThePool) {
   GfxSelectLineStyle(nullptr);
   GfxSelectFillStyle(nullptr);
 }
+
+// The whole chain on a twips page: a pooled style made current by its
+// attribute block and stroked through the path is as wide as its pixels.
+TEST_F(GfxTest, PooledStylesStrokeTheirPixelWidthOnATwipsPage) {
+  ChartDoc doc;
+  struct Case {
+    int width, pixels;
+  } cases[] = {{20, 1}, {45, 3}, {150, 10}};
+  for (const Case& c : cases) {
+    RECT all{0, 0, 200, 200};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    LineStyleRecord r;
+    DefaultLineStyleRecord(&r);
+    r.width = static_cast<uint16_t>(c.width);
+    StyleAttrs attrs{};
+    attrs.lineStyle = static_cast<uint8_t>(doc.lineStyles->AddRecord(r));
+    GfxApplyAttrs(&doc, &attrs);
+    SetUnzoomedMapping(dc);
+    SetViewportOrg(dc, 0, 200);
+    GfxMoveTo(300, 1500, 0);
+    GfxLineTo(2400, 1500, 0);
+    GfxStroke();
+    Fresh();
+    int thick = 0;
+    for (int y = 0; y < 200; ++y) thick += At(80, y) == 0;
+    EXPECT_EQ(thick, c.pixels) << c.width << " twips";
+    SetMapMode(dc, MM_TEXT);
+    SetViewportOrg(dc, 0, 0);
+  }
+  GfxSelectLineStyle(nullptr);
+}
