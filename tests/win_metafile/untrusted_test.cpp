@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -156,6 +157,35 @@ TEST_F(MetaTest, AnIndependentReaderOpensTheRecordedBytes) {
   EXPECT_NE(text.find("Quarz"), std::string::npos) << "the text arrives";
   EXPECT_NE(text.find("<polygon"), std::string::npos) << "so do the polygons";
   EXPECT_NE(text.find("<image"), std::string::npos) << "and the blits";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MetaTest, PaletteRecordsChangeOnlyThePicturesPalette) {
+  constexpr uint16_t kCreatePalette = 0x00F7, kSelectPalette = 0x0234, kSetPalEntries = 0x0037,
+                     kSetPixel = 0x041F;
+  HPALETTE stock(GetStockObject(DEFAULT_PALETTE).value);
+  PALETTEENTRY before{};
+  GetPaletteEntries(stock, 1, 1, &before);
+  // Entry 1 of the picture's palette becomes red, then a pixel in it.
+  std::vector<uint8_t> own = wmf::Builder()
+                                 .Add(kCreatePalette, {0x300, 2, 0, 0, 0xFFFF, 0x00FF})
+                                 .Add(kSelectPalette, {0})
+                                 .Add(kSetPalEntries, {1, 1, 0x00FF, 0x0000})
+                                 .Add(kSetPixel, {0x0001, 0x0100, 3, 3})
+                                 .Finish(1);
+  // The same change without a palette of its own leaves the caller's alone.
+  std::vector<uint8_t> theirs = wmf::Builder().Add(kSetPalEntries, {1, 1, 0x00FF, 0x0000}).Finish(1);
+  Canvas c;
+  EXPECT_TRUE(Play(c, own));
+  EXPECT_EQ(GetPixel(c.dc, 3, 3), RGB(255, 0, 0));
+  EXPECT_EQ(GetCurrentObject(c.dc, OBJ_PAL), HGDIOBJ(stock)) << "the picture's palette is gone again";
+  EXPECT_TRUE(Play(c, theirs));
+  PALETTEENTRY after{};
+  GetPaletteEntries(stock, 1, 1, &after);
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The records the player knows, each checked against its parameter words.
 // Records it does not know are passed over, as the platform does.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,36 @@ bool Player::Do(uint16_t function, const uint8_t* p, size_t words) {
         if (function == kFillRegion) FillRgn(h, r, HBRUSH(br.value));
         else FrameRgn(h, r, HBRUSH(br.value), q.S(3), q.S(2));
       }
+      return true;
+    }
+    case kSetPalEntries:
+    case kAnimatePalette:
+    case kResizePalette: {
+      size_t start = 0, count = 0;
+      if (function == kResizePalette) {
+        if (!need(1)) return false;
+      } else {
+        if (!need(2)) return false;
+        start = q.U(0), count = q.U(1);
+        if (!need(2 + 2 * count)) return false;
+      }
+      // Only a palette the picture made may change, not the caller's.
+      HGDIOBJ pal = GetCurrentObject(h, OBJ_PAL);
+      if (!pal || std::find(table_.begin(), table_.end(), pal) == table_.end()) return true;
+      HPALETTE hp(pal.value);
+      if (function == kResizePalette) {
+        ResizePalette(hp, q.U(0));
+        return true;
+      }
+      std::vector<PALETTEENTRY> entries(count);
+      for (size_t i = 0; i < count; ++i) {
+        const uint8_t* e = q.Bytes(2 + 2 * i);
+        entries[i] = PALETTEENTRY{e[0], e[1], e[2], e[3]};
+      }
+      if (function == kSetPalEntries)
+        SetPaletteEntries(hp, static_cast<UINT>(start), static_cast<UINT>(count), entries.data());
+      else
+        AnimatePalette(hp, static_cast<UINT>(start), static_cast<UINT>(count), entries.data());
       return true;
     }
     case kCreateRegion: return DoRegion(p, words);
