@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/classlib.h"
 #include "win/user.h"
@@ -65,7 +66,7 @@ void NextCommandToken(const char** cursor, char* buffer, int size);
 // of the line, so names with blanks stay whole).
 struct CommandLine {
   bool embedding = false;
-  char file[1024] = {};
+  std::string file;
 };
 CommandLine ParseCommandLine(const char* text);
 

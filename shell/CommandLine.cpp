@@ -35,8 +35,6 @@ CommandLine ParseCommandLine(const char* text) {
   // trailing blanks are not part of it.
   size_t len = std::strlen(p);
   while (len > 0 && (p[len - 1] == ' ' || p[len - 1] == '\t')) --len;
-  if (len >= sizeof result.file) len = 0;  // too long for any path: no file rather than another one
-  std::memcpy(result.file, p, len);
-  result.file[len] = '\0';
+  result.file.assign(p, len);
   return result;
 }

@@ -1,6 +1,8 @@
 // Start-up: the application's shared resources, the frame and its first
 // commands.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstdio>
 #include <cstring>
 
@@ -109,6 +111,23 @@ void ComputeSheetMetrics() {
   DeleteDC(dc);
 }
 
+// The stored placement (x, y, width, height in a RECT), CW_USEDEFAULT where
+// none is stored; a frame stored off the screen is brought back onto it so
+// that its caption can be reached.
+RECT FramePlacementOnScreen(const FramePlacement& place) {
+  auto value = [](int16_t v) { return v == kPlacementDefault || v == -1 ? CW_USEDEFAULT : int(v); };
+  RECT r{value(place.read_x), value(place.read_y), value(place.read_w), value(place.read_h)};
+  if (r.right == CW_USEDEFAULT || r.bottom == CW_USEDEFAULT || r.right <= 0 || r.bottom <= 0) {
+    r.right = r.bottom = CW_USEDEFAULT;
+    return r;
+  }
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  const int grip = GetSystemMetrics(SM_CYCAPTION) * 2;
+  if (r.left != CW_USEDEFAULT) r.left = std::clamp<int>(r.left, grip - r.right, sw - grip);
+  if (r.top != CW_USEDEFAULT) r.top = std::clamp<int>(r.top, 0, sh - grip);
+  return r;
+}
+
 BOOL Fail() {
   if (g_splash && IsWindow(g_splash)) DestroyWindow(g_splash);
   g_splash = HWND();
@@ -132,7 +151,7 @@ BOOL CApplication::InitInstance() {
 
   CommandLine cmd = ParseCommandLine(m_cmdLine);
   s.embedding = cmd.embedding;
-  if (!cmd.embedding && !cmd.file[0] && ShowSplash) g_splash = ShowSplash();
+  if (!cmd.embedding && cmd.file.empty() && ShowSplash) g_splash = ShowSplash();
 
   for (int i = 0; i < 3; ++i) s.menus[i] = LoadMenu(inst, MAKEINTRESOURCE(i + 1));
   s.windowMenus[0] = GetSubMenu(s.menus[1], 8);
@@ -150,9 +169,9 @@ BOOL CApplication::InitInstance() {
   const FramePlacement& place = AppFramePlacement();
   DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   if (LoadMaximizeSetting()) style |= WS_MAXIMIZE;
-  auto value = [](int16_t v) { return v == kPlacementDefault || v == -1 ? CW_USEDEFAULT : int(v); };
-  HWND frame = CreateWindow("ZCFrame", s.caption, style, value(place.read_x), value(place.read_y),
-                            value(place.read_w), value(place.read_h), HWND(), s.menus[0], inst, nullptr);
+  const RECT at = FramePlacementOnScreen(place);
+  HWND frame = CreateWindow("ZCFrame", s.caption, style, at.left, at.top, at.right, at.bottom, HWND(), s.menus[0],
+                            inst, nullptr);
   if (!frame || !s.mdiClient) return Fail();
 
   s.defaultWorksheet = CreateDefaultWorksheet();
@@ -163,15 +182,14 @@ BOOL CApplication::InitInstance() {
   LoadString(inst, IDS_UNTITLED, s.untitledBase, sizeof s.untitledBase);
 
   bool opened = false;
-  if (cmd.file[0]) {
+  if (!cmd.file.empty()) {
     OFSTRUCT of{};
-    if (OpenFile(cmd.file, &of, OF_EXIST) != HFILE_ERROR) {
+    if (OpenFile(cmd.file.c_str(), &of, OF_EXIST) != HFILE_ERROR) {
       win::FormatN(g_serverPathBuffer, sizeof g_serverPathBuffer, "%s", of.szPathName);
     } else {
       if (!cmd.embedding) {
-        char text[1100];
-        win::FormatN(text, sizeof text, "File %s not found.", cmd.file);
-        MessageBox(frame, text, s.caption, MB_OK);
+        std::string text = "File " + cmd.file + " not found.";
+        MessageBox(frame, text.c_str(), s.caption, MB_OK);
       }
     }
     // Reading the named document into a chart window waits for the chart window.

@@ -29,7 +29,7 @@ TEST(CommandLineTest, SwitchAndFile) {
   for (const Case& c : cases) {
     CommandLine cmd = ParseCommandLine(c.line);
     EXPECT_EQ(cmd.embedding, c.embedding) << '"' << c.line << '"';
-    EXPECT_STREQ(cmd.file, c.file) << '"' << c.line << '"';
+    EXPECT_EQ(cmd.file, c.file) << '"' << c.line << '"';
   }
 }
 
@@ -165,6 +165,17 @@ TEST_F(AppTest, ExitWritesPlacementBarsAndDirectoryForTheNextStart) {
     EXPECT_EQ(r.bottom - r.top, 420);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_appState.frame, IDC_TOOL_BAR)));
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(work));
+  });
+}
+
+TEST_F(AppTest, AFrameStoredOffTheScreenComesBack) {
+  WriteSettings("maximize=0\nx=5000\ny=-300\nw=600\nh=400\n");
+  Run("", SW_SHOWNORMAL, [] {
+    RECT r;
+    GetWindowRect(g_appState.frame, &r);
+    EXPECT_LT(r.left, GetSystemMetrics(SM_CXSCREEN) - 20);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right - r.left, 600);
   });
 }
 
