@@ -5,6 +5,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/Messages.h"
 #include "tests/shell_app/AppFixture.h"
+#include "win/base/Census.h"
 #include "win/base/Faults.h"
 #include "win/user/MessageBox.h"
 #include "win/windows.h"
@@ -191,6 +192,21 @@ TEST_F(AppTest, SettingsThatCannotBeMadeEndStartUp) {
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, "Insufficient memory");
   EXPECT_FALSE(g_appState.frame);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppTest, EverythingStartUpMadeIsFreedAtTheEnd) {
+  WriteSettings("");
+  // A first run loads what stays for the process (fonts, cached resources).
+  Run("", SW_SHOWNORMAL, {});
+  shell::testing::ResetApplication();
+  const auto before = win::CensusSnapshot();
+  Run("", SW_SHOWNORMAL, {});
+  shell::testing::ResetApplication();
+  EXPECT_EQ(win::CensusSnapshot(), before);
 }
 
 }  // namespace
