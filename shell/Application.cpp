@@ -7,8 +7,7 @@
 #include "shell/Settings.h"
 #include "win/kernel.h"
 #include "shell/MdiFallback.h"
-
-BOOL IsDialogMessage(HWND dlg, MSG* msg) __attribute__((weak));
+#include "win/user/Dialog.h"
 
 AppState g_appState;
 
@@ -55,7 +54,7 @@ int CApplication::RunMessageLoop() { return CApplicationBase::Run(); }
 BOOL CApplication::PreTranslateAppMessage(MSG* msg) {
   ModelessDialogTable& table = g_appState.modeless;
   for (int i = 0; i < table.count; ++i)
-    if (table.slots[i] && &IsDialogMessage && IsDialogMessage(table.slots[i], msg)) return TRUE;
+    if (table.slots[i] && IsDialogMessage(table.slots[i], msg)) return TRUE;
   if (g_appState.mdiClient && TranslateMDISysAccel(g_appState.mdiClient, msg)) return TRUE;
   if (g_appState.frame && g_appState.currentAccel &&
       TranslateAccelerator(g_appState.frame, g_appState.currentAccel, msg))

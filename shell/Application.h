@@ -51,12 +51,10 @@ CApplication& TheApp();
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 
 // Whether another running copy should keep this one from starting: 1 to go on.
-// The dialogs of start-up are linked in with the dialog manager; a build
-// without one starts without them.
-int CheckPreviousInstance(HINSTANCE instance) __attribute__((weak));
+int CheckPreviousInstance(HINSTANCE instance);
 void FreeAppResources();
-HWND ShowSplash() __attribute__((weak));
-void RunQuickStart(HWND owner) __attribute__((weak));
+HWND ShowSplash();
+void RunQuickStart(HWND owner);
 
 // Copies the word at `cursor` (up to a blank or the end) into `buffer` of
 // `size`, cut to fit; the cursor is left on the blank or the end.

@@ -21,8 +21,8 @@ UINT RealBarFlags(HWND frame) {
   UINT flags = g_appState.barFlags & BAR_DRAWINGTOOLS;
   HWND tool = GetDlgItem(frame, IDC_TOOL_BAR);
   HWND msg = GetDlgItem(frame, IDC_MSG_BAR);
-  if (tool && IsWindowVisible(tool)) flags |= BAR_TOOLBAR;
-  if (msg && IsWindowVisible(msg)) flags |= BAR_MSGBAR;
+  if (tool && (GetWindowLong(tool, GWL_STYLE) & WS_VISIBLE)) flags |= BAR_TOOLBAR;
+  if (msg && (GetWindowLong(msg, GWL_STYLE) & WS_VISIBLE)) flags |= BAR_MSGBAR;
   return flags;
 }
 

@@ -31,7 +31,7 @@ BOOL ForwardToToolBar(UINT id) {
 void ToggleBar(HWND frame, int id, UINT real_others, UINT counted) {
   HWND bar = GetDlgItem(frame, id);
   if (!bar) return;
-  const bool show = !IsWindowVisible(bar);
+  const bool show = (GetWindowLong(bar, GWL_STYLE) & WS_VISIBLE) == 0;
   LayoutFrame(frame, real_others | (show ? counted : 0));
   ShowWindow(bar, show ? SW_SHOW : SW_HIDE);
 }
@@ -39,7 +39,7 @@ void ToggleBar(HWND frame, int id, UINT real_others, UINT counted) {
 void QuickStartCommand() {
   HWND owner = HWND();
   if (g_appState.mdiClient && GetWindow(g_appState.mdiClient, GW_CHILD)) owner = g_appState.currentChart;
-  if (RunQuickStart) RunQuickStart(owner);
+  RunQuickStart(owner);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ void LayoutFrame(HWND frame, UINT flags) {
   HWND entry = Child(frame, IDC_ENTRY_BAR);
   HWND msg = Child(frame, IDC_MSG_BAR);
   auto counts = [&](HWND bar, UINT real_bit, UINT shown_bit) {
-    if (flags & real_bit) return bar && IsWindowVisible(bar) != FALSE;
+    // The bar's own state: the frame itself may not be shown yet.
+    if (flags & real_bit) return bar && (GetWindowLong(bar, GWL_STYLE) & WS_VISIBLE) != 0;
     return (flags & shown_bit) != 0;
   };
   int top = 0, bottom = h, entry_top = 0, msg_top = h;

@@ -139,7 +139,7 @@ BOOL Fail() {
 BOOL CApplication::InitApplication() {
   CApplicationBase::InitApplication();
   g_appState.instance = m_instance;
-  if (CheckPreviousInstance && !CheckPreviousInstance(m_instance)) return FALSE;
+  if (!CheckPreviousInstance(m_instance)) return FALSE;
   return RegisterAppClasses(m_instance) ? TRUE : FALSE;
 }
 
@@ -151,7 +151,7 @@ BOOL CApplication::InitInstance() {
 
   CommandLine cmd = ParseCommandLine(m_cmdLine);
   s.embedding = cmd.embedding;
-  if (!cmd.embedding && cmd.file.empty() && ShowSplash) g_splash = ShowSplash();
+  if (!cmd.embedding && cmd.file.empty()) g_splash = ShowSplash();
 
   for (int i = 0; i < 3; ++i) s.menus[i] = LoadMenu(inst, MAKEINTRESOURCE(i + 1));
   s.windowMenus[0] = GetSubMenu(s.menus[1], 8);

@@ -1,0 +1,133 @@
+// QuickStart: three picture buttons that start a new graph, open one, or
+// pick one from the gallery.
+#include <cstdio>
+
+#include "shell/AppOptions.h"
+#include "shell/AppState.h"
+#include "shell/Application.h"
+#include "shell/DialogLook.h"
+#include "shell/FrameProcs.h"
+#include "shell/Messages.h"
+#include "win/gdi.h"
+#include "win/user/Dialog.h"
+
+int GraphGalleryDialog(HWND owner, HWND page_window, void* worksheet, int category, int three_d) __attribute__((weak));
+
+namespace {
+
+constexpr int IDD_QUICKSTART = 4950;
+constexpr int IDC_QS_FIRST_BUTTON = 4800;
+constexpr int IDC_QS_DONT_SHOW = 4806;
+constexpr int IDC_QS_FIRST_LABEL = 4808;
+constexpr int IDC_QS_FIRST_KEY = 4820;
+constexpr UINT IDM_ADD_GRAPH = 377;
+constexpr UINT IDM_OPEN_CHART = 160;
+
+RECT ChildRect(HWND dlg, HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  POINT pts[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  MapWindowPoints(HWND(), dlg, pts, 2);
+  return RECT{pts[0].x, pts[0].y, pts[1].x, pts[1].y};
+}
+
+void CentreOver(HWND dlg, HWND over) {
+  RECT d, o;
+  GetWindowRect(dlg, &d);
+  if (over) {
+    GetWindowRect(over, &o);
+  } else {
+    o = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  const int w = d.right - d.left, h = d.bottom - d.top;
+  SetWindowPos(dlg, HWND(), o.left + (o.right - o.left - w) / 2, o.top + (o.bottom - o.top - h) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE BitmapSize(const char* name) {
+  SIZE s{1, 1};
+  HBITMAP bm = LoadBitmap(g_appState.instance, name);
+  if (!bm) return s;
+  BITMAP info{};
+  GetObject(bm, sizeof info, &info);
+  s = SIZE{info.bmWidth, info.bmHeight};
+  DeleteObject(bm);
+  return s;
+}
+
+void MakePictureButtons(HWND dlg) {
+  const SIZE bm = BitmapSize("quick1");
+  g_pictureButtonLook = 1;
+  for (int i = 0; i < 3; ++i) {
+    HWND holder = GetDlgItem(dlg, IDC_QS_FIRST_BUTTON + i);
+    if (!holder) continue;
+    const RECT r = ChildRect(dlg, holder);
+    DestroyWindow(holder);
+    char name[16];
+    std::snprintf(name, sizeof name, "quick%d", i + 1);
+    const int w = bm.cx + 2, h = bm.cy + 2;
+    const int x = (r.left + r.right) / 2 - w / 2;
+    CreateWindow("ZCPButton", name, WS_CHILD | WS_VISIBLE | WS_BORDER, x, r.top, w, h, dlg,
+                 HMENU(static_cast<uint16_t>(IDC_QS_FIRST_BUTTON + i)), g_appState.instance, nullptr);
+    if (HWND label = GetDlgItem(dlg, IDC_QS_FIRST_LABEL + i)) {
+      const RECT lr = ChildRect(dlg, label);
+      SetWindowPos(label, HWND(), lr.left, r.top + h + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+}
+
+bool EndsQuickStart(int id) {
+  return id == IDOK || id == IDCANCEL || (id >= IDC_QS_FIRST_BUTTON && id <= IDC_QS_FIRST_BUTTON + 2) ||
+         (id >= IDC_QS_FIRST_KEY && id <= IDC_QS_FIRST_KEY + 2);
+}
+
+BOOL QuickStartDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  BOOL result;
+  if (DialogLookMessage(dlg, msg, wp, lp, &result)) return result;
+  switch (msg) {
+    case WM_INITDIALOG:
+      SubclassDialogButtons(dlg);
+      CentreOver(dlg, g_appState.frame);
+      MakePictureButtons(dlg);
+      CheckDlgButton(dlg, IDC_QS_DONT_SHOW, g_appOptions && !g_appOptions->quickStart ? 1 : 0);
+      return TRUE;
+    case WM_COMMAND: {
+      const int id = static_cast<int>(wp);
+      if (!EndsQuickStart(id)) return FALSE;
+      if (g_appOptions) {
+        g_appOptions->quickStart = IsDlgButtonChecked(dlg, IDC_QS_DONT_SHOW) ? 0 : 1;
+        SaveOptionSwitches(g_appOptions);
+      }
+      EndDialog(dlg, id);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+void RunQuickStart(HWND owner) {
+  const int r = DialogBox(g_appState.instance, MAKEINTRESOURCE(IDD_QUICKSTART), owner, QuickStartDlgProc);
+  if (owner) UpdateWindow(owner);
+  HWND frame = g_appState.frame;
+  switch (r) {
+    case IDC_QS_FIRST_BUTTON:
+    case IDC_QS_FIRST_KEY:
+      PostMessage(frame, WM_COMMAND, IDM_ADD_GRAPH, 0);
+      break;
+    case IDC_QS_FIRST_BUTTON + 1:
+    case IDC_QS_FIRST_KEY + 1:
+      PostMessage(frame, WM_COMMAND, IDM_OPEN_CHART, 0);
+      break;
+    case IDC_QS_FIRST_BUTTON + 2:
+    case IDC_QS_FIRST_KEY + 2:
+      // The gallery belongs to the document exchange code; a program built
+      // without it offers nothing here.
+      if (GraphGalleryDialog) GraphGalleryDialog(frame, owner, nullptr, 0, 0);
+      break;
+    default:
+      break;
+  }
+}

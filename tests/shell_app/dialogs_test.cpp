@@ -1,0 +1,97 @@
+// The start-up dialogs: QuickStart with its picture buttons, the other-copy
+// dialog, and the grey look of their controls.
+#include <memory>
+
+#include "shell/AppOptions.h"
+#include "shell/DialogLook.h"
+#include "shell/Messages.h"
+#include "tests/shell_app/AppFixture.h"
+#include "win/gdi.h"
+#include "win/user/Dialog.h"
+#include "win/user/Instances.h"
+#include "win/windows.h"
+
+namespace {
+
+HWND ShownDialog() {
+  HWND active = GetActiveWindow();
+  return active && active != g_appState.frame ? active : HWND();
+}
+
+TEST_F(AppTest, QuickStartOffersThreePictureButtonsAndSavesTheInverse) {
+  Write(StartDir() + "/qdravimo.ini", "[Settings]\nQuickStart=1\nmaximize=0\nx=10\ny=10\nw=800\nh=600\n");
+  bool saw_dialog = false;
+  win::test::ScriptStep([&] {
+    HWND dlg = ShownDialog();
+    ASSERT_TRUE(dlg);
+    saw_dialog = true;
+    char caption[64];
+    GetWindowText(dlg, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Quorvel Dravimo");
+    for (int id = 4800; id <= 4802; ++id) {
+      HWND b = GetDlgItem(dlg, id);
+      ASSERT_TRUE(b) << id;
+      char cls[32];
+      GetClassName(b, cls, sizeof cls);
+      EXPECT_STREQ(cls, "ZCPButton");
+      EXPECT_EQ(SendMessage(b, WM_USER, 10, 0), 1) << "notifies on release";
+      RECT br, lr;
+      GetWindowRect(b, &br);
+      GetWindowRect(GetDlgItem(dlg, id + 8), &lr);
+      EXPECT_EQ(lr.top, br.bottom + 5);
+    }
+    EXPECT_FALSE(IsDlgButtonChecked(dlg, 4806));
+    win::test::Click(win::test::OnScreen(GetDlgItem(dlg, 4806), POINT{5, 5}));
+    EXPECT_TRUE(IsDlgButtonChecked(dlg, 4806));
+    win::test::Click(win::test::OnScreen(GetDlgItem(dlg, 4801), POINT{20, 20}));
+  }, "press QuickStart's open button");
+  Run("", SW_SHOWNORMAL, {});
+  EXPECT_TRUE(saw_dialog);
+  EXPECT_NE(Read(StartDir() + "/qdravimo.ini").find("QuickStart=0"), std::string::npos);
+}
+
+TEST_F(AppTest, AnotherCopyListsItsDocumentAndCancelEndsThisOne) {
+  struct Case {
+    const char* title;
+    const char* listed;
+  } cases[] = {{"c:\\charts\\sales.qdx", "C:\\CHARTS\\SALES.QDX"}, {"", "UNTITLED"}};
+  for (const Case& c : cases) {
+    SetUp();
+    WriteSettings("");
+    auto other = win::instances::Join("qdravimo");
+    ASSERT_TRUE(other);
+    other->Publish(true, c.title);
+    win::test::ScriptStep([&] {
+      HWND dlg = ShownDialog();
+      ASSERT_TRUE(dlg);
+      HWND list = GetDlgItem(dlg, 1550);
+      ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 1);
+      char text[128];
+      SendMessage(list, LB_GETTEXT, 0, PtrToLParam(text));
+      EXPECT_STREQ(text, c.listed);
+      PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    }, "cancel the other-copy dialog");
+    std::string line;
+    EXPECT_EQ(WinMain(HINSTANCE(), HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
+    EXPECT_FALSE(g_appState.frame);
+    TearDown();
+  }
+}
+
+TEST_F(AppTest, ReturnToDocumentRaisesTheOtherCopy) {
+  WriteSettings("");
+  auto other = win::instances::Join("qdravimo");
+  ASSERT_TRUE(other);
+  other->Publish(true, "a.qdx");
+  win::test::ScriptStep([&] {
+    HWND dlg = ShownDialog();
+    ASSERT_TRUE(dlg);
+    SendDlgItemMessage(dlg, 1550, LB_SETCURSEL, 0, 0);
+    PostMessage(dlg, WM_COMMAND, 1551, 0);
+  }, "return to the other copy's document");
+  std::string line;
+  EXPECT_EQ(WinMain(HINSTANCE(), HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
+  EXPECT_TRUE(other->TakeRaiseRequest());
+}
+
+}  // namespace
