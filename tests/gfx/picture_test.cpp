@@ -1,6 +1,9 @@
 #include "tests/gfx/Fixture.h"
 
+#include "chart/ChartDoc.h"
+#include "gfx/FillStylePool.h"
 #include "gfx/ShapeFill.h"
+#include "win/kernel/Memory.h"
 #include "win/test/RasterPrinter.h"
 
 namespace {
@@ -98,4 +101,37 @@ TEST_F(GfxTest, PictureFillOnAPrinterWithPathEscapesClipsToTheShape) {
   EXPECT_EQ(page.At(30, 40), RGB(255, 255, 255)) << "outside the triangle";
   EXPECT_EQ(page.At(150, 170), RGB(255, 255, 255)) << "the picture's empty half";
   DeleteMetaFile(pic.metafile);
+}
+
+TEST_F(GfxTest, AttributeBlocksMakeTheDocumentsPictureTheFill) {
+  ChartDoc doc;
+  PictureRecord made = HalfRedPicture();
+  HGLOBAL in = GlobalAlloc(GHND, 12);
+  auto* bytes = static_cast<uint16_t*>(GlobalLock(in));
+  const uint16_t block[6] = {made.metafile.value, 0, 1000, 1000, 0, 2540};
+  std::copy(block, block + 6, bytes);
+  GlobalUnlock(in);
+  uint8_t index = 0;
+  ASSERT_TRUE(DocAddPicture(&doc, &index, in));
+  GlobalFree(in);
+  FillStyleRecord r;
+  DefaultFillStyleRecord(&r);
+  r.kind = kPictureFill;
+  r.pattern = index;
+  r.flags = 1 | 2 | 4;  // fit width and height
+  StyleAttrs attrs{};
+  attrs.fillStyle = static_cast<uint8_t>(doc.fillStyles->AddRecord(r));
+  attrs.lineStyle = 255;
+  attrs.flags = SA_FILLED | SA_TRANSPARENT;
+  GfxApplyAttrs(&doc, &attrs);
+  EXPECT_EQ(AppDrawState().picture.metafile, made.metafile);
+  EXPECT_EQ(doc.fillStyles->At(attrs.fillStyle)->picture.metafile, made.metafile) << "kept with the style";
+  EXPECT_EQ(AppDrawState().pictureFlags[0], 1);
+  EXPECT_EQ(AppDrawState().pictureFlags[2], 0);
+  FillRectPath(20, 20, 179, 119);
+  Fresh();
+  EXPECT_EQ(At(30, 60), kRed);
+  EXPECT_EQ(At(150, 60), kWhite);
+  GfxSelectFillStyle(nullptr);
+  GfxSetPictureFill(nullptr, 0, 0, 1);
 }
