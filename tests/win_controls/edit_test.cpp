@@ -146,4 +146,48 @@ TEST_F(EditTest, AClickPlacesTheCaretAndADragSelects) {
   EXPECT_EQ(SendMessage(e, EM_GETSEL, 0, 0), MAKELRESULT(0, 8));
 }
 
+TEST_F(EditTest, CutCopyAndPasteGoThroughTheClipboard) {
+  HWND e = Make("Edit", "copy me", WS_BORDER | ES_AUTOHSCROLL, {10, 10, 300, 34}, 50);
+  HWND ro = Make("Edit", "locked", WS_BORDER | ES_READONLY, {10, 40, 300, 64}, 51);
+  SetFocus(e);
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(5, 7));
+  win::test::Press('C', win::test::kCtrl);
+  win::test::Press(VK_HOME);
+  win::test::Press(VK_INSERT, win::test::kShift);
+  EXPECT_EQ(Text(e), "mecopy me");
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 2));
+  win::test::Press(VK_DELETE, win::test::kShift);
+  EXPECT_EQ(Text(e), "copy me");
+  ASSERT_TRUE(OpenClipboard(parent_));
+  HGLOBAL block = HGLOBAL(GetClipboardData(CF_TEXT).value);
+  ASSERT_TRUE(block);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(block)), "me");
+  GlobalUnlock(block);
+  CloseClipboard();
+  // A read-only edit copies but neither cuts nor pastes.
+  SendMessage(ro, EM_SETSEL, 0, MAKELPARAM(0, 3));
+  SendMessage(ro, WM_CUT, 0, 0);
+  SendMessage(ro, WM_PASTE, 0, 0);
+  SendMessage(ro, WM_COPY, 0, 0);
+  EXPECT_EQ(Text(ro), "locked");
+  SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 0));
+  SendMessage(e, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(e), "loccopy me");
+}
+
+TEST_F(EditTest, TheCaretFollowsTheInsertionPointWhileFocused) {
+  HWND e = Make("Edit", "", WS_BORDER | ES_AUTOHSCROLL, {10, 10, 300, 34}, 50);
+  SetFocus(e);
+  win::user::CaretState c0 = win::user::QueryCaret();
+  EXPECT_EQ(c0.owner, e);
+  EXPECT_EQ(c0.hide_count, 0);
+  Type("www");
+  win::user::CaretState c1 = win::user::QueryCaret();
+  EXPECT_GT(c1.pos.x, c0.pos.x);
+  win::test::Press(VK_HOME);
+  EXPECT_EQ(win::user::QueryCaret().pos.x, c0.pos.x);
+  SetFocus(parent_);
+  EXPECT_NE(win::user::QueryCaret().owner, e);
+}
+
 }  // namespace

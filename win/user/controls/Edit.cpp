@@ -164,6 +164,30 @@ void ScrollToCaret(HWND h, Edit* e) {
   }
 }
 
+// Where the caret stands, in client coordinates.
+POINT CaretPoint(HWND h, Edit* e) {
+  Measure m(h, e);
+  RECT a = TextArea(h);
+  RECT c;
+  GetClientRect(h, &c);
+  int li = LineOf(e, e->caret);
+  const Line& l = e->lines[static_cast<size_t>(li)];
+  std::string shown = Shown(h, e->text);
+  int full = m.Width(shown, l.start, l.end);
+  int x0 = a.left - e->scroll_x;
+  DWORD align = StyleOf(h) & 0x03;
+  if (align == ES_RIGHT) x0 = a.right - full;
+  else if (align == ES_CENTER) x0 = (a.left + a.right - full) / 2;
+  int y = Multi(h) ? a.top + (li - e->top_line) * m.height() : (c.top + c.bottom - m.height()) / 2;
+  return {x0 + m.Width(shown, l.start, e->caret), y};
+}
+
+void PlaceCaret(HWND h, Edit* e) {
+  if (!e->focus) return;
+  POINT p = CaretPoint(h, e);
+  SetCaretPos(p.x, p.y);
+}
+
 void Redraw(HWND h) { InvalidateRect(h, nullptr, TRUE); }
 
 void SetSel(HWND h, Edit* e, int anchor, int caret) {
@@ -176,6 +200,7 @@ void SetSel(HWND h, Edit* e, int anchor, int caret) {
   e->caret = fix(caret);
   ScrollToCaret(h, e);
   Redraw(h);
+  PlaceCaret(h, e);
 }
 
 void SaveUndo(Edit* e) {
@@ -191,6 +216,7 @@ void Changed(HWND h, Edit* e) {
   ScrollToCaret(h, e);
   Notify(h, EN_UPDATE);
   Redraw(h);
+  PlaceCaret(h, e);
   Notify(h, EN_CHANGE);
 }
 
@@ -271,7 +297,6 @@ void Paint(HWND h, Edit* e, HDC hdc) {
   int first = Multi(h) ? e->top_line : 0;
   int y = Multi(h) ? a.top : (r.top + r.bottom - tm.tmHeight) / 2;
   DWORD align = StyleOf(h) & 0x03;
-  int caret_x = -1, caret_y = 0;
   for (int li = first; li < static_cast<int>(e->lines.size()) && y < r.bottom; ++li) {
     const Line& l = e->lines[static_cast<size_t>(li)];
     SIZE full;
@@ -299,20 +324,43 @@ void Paint(HWND h, Edit* e, HDC hdc) {
       TextOut(hdc, x, y, shown.data() + from, to - from);
       x += sz.cx;
     }
-    if (e->caret >= l.start && e->caret <= l.end && LineOf(e, e->caret) == li) {
-      SIZE sz;
-      GetTextExtentPoint(hdc, shown.data() + l.start, e->caret - l.start, &sz);
-      caret_x = x0 + sz.cx;
-      caret_y = y;
-    }
     y += tm.tmHeight;
   }
-  // The caret: a bar at the insertion point while the edit has the focus.
-  if (e->focus && caret_x >= 0 && lo == hi) {
-    RECT c{caret_x, caret_y, caret_x + 1, caret_y + tm.tmHeight};
-    InvertRect(hdc, &c);
-  }
   SelectObject(hdc, old);
+}
+
+// The selection as CF_TEXT; false when there is none or the clipboard is busy.
+bool CopySelection(HWND h, Edit* e) {
+  int lo = SelMin(e), hi = SelMax(e);
+  if (lo == hi || (StyleOf(h) & ES_PASSWORD)) return false;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(hi - lo + 1));
+  if (!block) return false;
+  char* p = static_cast<char*>(GlobalLock(block));
+  std::memcpy(p, e->text.data() + lo, static_cast<size_t>(hi - lo));
+  p[hi - lo] = '\0';
+  GlobalUnlock(block);
+  if (!OpenClipboard(h)) {
+    GlobalFree(block);
+    return false;
+  }
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+  return true;
+}
+
+std::string ClipboardText(HWND h) {
+  std::string out;
+  if (!OpenClipboard(h)) return out;
+  if (HGLOBAL block = HGLOBAL(GetClipboardData(CF_TEXT).value)) {
+    DWORD size = GlobalSize(block);
+    if (const char* p = static_cast<const char*>(GlobalLock(block))) {
+      out.assign(p, strnlen(p, size));
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  return out;
 }
 
 int WordStart(const std::string& s, int p) {
@@ -370,7 +418,15 @@ void KeyDown(HWND h, Edit* e, WPARAM vk) {
       MoveCaret(h, e, p);
       break;
     }
+    case VK_INSERT:
+      if (ctrl) SendMessage(h, WM_COPY, 0, 0);
+      else if (GetKeyState(VK_SHIFT) < 0) SendMessage(h, WM_PASTE, 0, 0);
+      break;
     case VK_DELETE:
+      if (GetKeyState(VK_SHIFT) < 0) {
+        SendMessage(h, WM_CUT, 0, 0);
+        break;
+      }
       if (StyleOf(h) & ES_READONLY) break;
       e->typing = false;
       if (e->anchor == e->caret) {
@@ -385,6 +441,13 @@ void KeyDown(HWND h, Edit* e, WPARAM vk) {
 }
 
 void Char(HWND h, Edit* e, BYTE ch) {
+  switch (ch) {
+    case 0x03: SendMessage(h, WM_COPY, 0, 0); return;
+    case 0x16: SendMessage(h, WM_PASTE, 0, 0); return;
+    case 0x18: SendMessage(h, WM_CUT, 0, 0); return;
+    case 0x1A: SendMessage(h, WM_UNDO, 0, 0); return;
+    default: break;
+  }
   if (StyleOf(h) & ES_READONLY) return;
   if (ch == '\b') {
     if (e->anchor == e->caret) {
@@ -482,13 +545,19 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENABLE:
       Redraw(h);
       return 0;
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: {
       e->focus = true;
+      Measure m(h, e);
+      CreateCaret(h, HBITMAP(), 1, m.height());
+      PlaceCaret(h, e);
+      ShowCaret(h);
       Redraw(h);
       Notify(h, EN_SETFOCUS);
       return 0;
+    }
     case WM_KILLFOCUS:
       e->focus = false;
+      DestroyCaret();
       e->typing = false;
       Redraw(h);
       Notify(h, EN_KILLFOCUS);
@@ -552,6 +621,7 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return e->can_undo;
     case WM_UNDO:
     case EM_UNDO:
+      if (StyleOf(h) & ES_READONLY) return FALSE;
       Undo(h, e);
       return e->can_undo;
     case EM_EMPTYUNDOBUFFER:
@@ -617,6 +687,21 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (StyleOf(h) & ES_READONLY) return 0;
       e->typing = false;
       ReplaceSel(h, e, "", false);
+      return 0;
+    case WM_COPY:
+      CopySelection(h, e);
+      return 0;
+    case WM_CUT:
+      if (StyleOf(h) & ES_READONLY) return 0;
+      if (CopySelection(h, e)) {
+        e->typing = false;
+        ReplaceSel(h, e, "", false);
+      }
+      return 0;
+    case WM_PASTE:
+      if (StyleOf(h) & ES_READONLY) return 0;
+      e->typing = false;
+      ReplaceSel(h, e, ClipboardText(h), false);
       return 0;
     default:
       return DefWindowProc(h, msg, wp, lp);
