@@ -57,6 +57,9 @@ inline LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       auto* c = LParamToPtr<COMPAREITEMSTRUCT>(l);
       return c->itemData1 < c->itemData2 ? -1 : c->itemData1 > c->itemData2 ? 1 : 0;
     }
+    case WM_CTLCOLOR:
+      Events().push_back({m, 0, HIWORD(l), LOWORD(l), 0, {}});
+      return DefWindowProc(h, m, w, l);
     case WM_VSCROLL:
     case WM_HSCROLL:
       Events().push_back({m, 0, static_cast<UINT>(w), LOWORD(l), HIWORD(l), {}});

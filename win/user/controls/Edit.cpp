@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win/kernel.h"
+#include "win/user/DialogInternal.h"
 #include "win/user/Draw.h"
 #include "win/user/Metrics.h"
 #include "win/user/controls/ControlUtil.h"
@@ -380,6 +381,18 @@ void MoveCaret(HWND h, Edit* e, int to) {
   SetSel(h, e, extend ? e->anchor : to, to);
 }
 
+// The edit of a combo box leaves the list's keys to the combo.
+bool ComboKey(HWND h, UINT msg, WPARAM vk) {
+  HWND p = GetParent(h);
+  if (!p || !HasClass(p, "ComboBox")) return false;
+  bool alt_arrow = msg == WM_SYSKEYDOWN && (vk == VK_UP || vk == VK_DOWN);
+  if (!alt_arrow && (msg != WM_KEYDOWN || (vk != VK_UP && vk != VK_DOWN && vk != VK_F4 && vk != VK_RETURN &&
+                                            vk != VK_ESCAPE && vk != VK_PRIOR && vk != VK_NEXT)))
+    return false;
+  SendMessage(p, msg, vk, 0);
+  return true;
+}
+
 void KeyDown(HWND h, Edit* e, WPARAM vk) {
   int n = static_cast<int>(e->text.size());
   bool ctrl = GetKeyState(VK_CONTROL) < 0;
@@ -497,6 +510,7 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       const MSG* m = LParamToPtr<const MSG>(lp);
       if (Multi(h) && m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN && (StyleOf(h) & ES_WANTRETURN))
         code |= DLGC_WANTALLKEYS;
+      if (HWND p = GetParent(h); p && HasClass(p, "ComboBox")) code |= SendMessage(p, WM_GETDLGCODE, wp, lp) & DLGC_WANTALLKEYS;
       return code;
     }
     case WM_PAINT: {
@@ -585,7 +599,11 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         ReleaseCapture();
       }
       return 0;
+    case WM_SYSKEYDOWN:
+      if (ComboKey(h, msg, wp)) return 0;
+      return DefWindowProc(h, msg, wp, lp);
     case WM_KEYDOWN:
+      if (ComboKey(h, msg, wp)) return 0;
       if (wp != VK_DELETE) e->typing = false;
       KeyDown(h, e, wp);
       return 0;

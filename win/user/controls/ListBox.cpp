@@ -42,6 +42,7 @@ struct List {
 };
 
 StateTable<List> g_lists;
+HWND g_next_combo;
 
 DWORD Style(HWND h) { return StyleOf(h); }
 bool OwnerDraw(HWND h) { return (Style(h) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
@@ -473,14 +474,17 @@ void KeyDown(HWND h, List* l, WPARAM vk) {
   int before = l->cur;
   MoveTo(h, l, to, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, false);
   if (MultiSel(h) || l->cur != before) NotifyParent(h, l, LBN_SELCHANGE);
-  if (l->combo) NotifyParent(h, l, kListMoved);
 }
 
 LRESULT Answer(HWND h, List* l, UINT msg, WPARAM wp, LPARAM lp);
 
 LRESULT ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   List* l = g_lists.Get(h);
-  if (msg == WM_NCCREATE) l = g_lists.Make(h);
+  if (msg == WM_NCCREATE) {
+    l = g_lists.Make(h);
+    l->combo = g_next_combo;
+    g_next_combo = HWND();
+  }
   if (!l) return DefWindowProc(h, msg, wp, lp);
   return Answer(h, l, msg, wp, lp);
 }
@@ -544,6 +548,7 @@ LRESULT Answer(HWND h, List* l, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (!l->combo && GetFocus() != h) SetFocus(h);
+      if (l->combo && !(Style(h) & WS_POPUP)) SetFocus(l->combo);
       int i = ItemAt(h, l, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       if (i < 0) return 0;
       int before = l->cur;
@@ -560,7 +565,8 @@ LRESULT Answer(HWND h, List* l, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_MOUSEMOVE:
-      if (l->tracking || (l->combo && IsWindowVisible(h))) {
+      // A dropped list follows the mouse; the combo box holds it meanwhile.
+      if (l->tracking || (l->combo && (Style(h) & WS_POPUP))) {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         int i = ItemAt(h, l, p);
         if (i >= 0 && i != l->cur) {
@@ -604,7 +610,6 @@ LRESULT Answer(HWND h, List* l, UINT msg, WPARAM wp, LPARAM lp) {
       if (i >= 0) {
         MoveTo(h, l, i, false, false, false);
         NotifyParent(h, l, LBN_SELCHANGE);
-        if (l->combo) NotifyParent(h, l, kListMoved);
       }
       return 0;
     }
@@ -796,9 +801,7 @@ LRESULT Answer(HWND h, List* l, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-void AttachListToCombo(HWND list, HWND combo) {
-  if (List* l = g_lists.Get(list)) l->combo = combo;
-}
+void MakeNextListFor(HWND combo) { g_next_combo = combo; }
 
 void RegisterListBox() { RegisterControlClass("ListBox", ListProc, CS_DBLCLKS); }
 

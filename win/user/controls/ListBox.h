@@ -6,10 +6,8 @@
 
 namespace win::user::controls {
 
-// Makes `list` the list of `combo`.
-void AttachListToCombo(HWND list, HWND combo);
-// Private notifications from a combo's list to its combo (WM_COMMAND codes).
-constexpr unsigned kListPicked = 0x7F01;    // an item was chosen with the mouse or Enter
-constexpr unsigned kListMoved = 0x7F02;     // the selection moved (keyboard or drag)
+// The next list box made belongs to `combo` (set just before making it, so
+// that the list's first owner messages already go the combo's way).
+void MakeNextListFor(HWND combo);
 
 }  // namespace win::user::controls

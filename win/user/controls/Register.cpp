@@ -12,6 +12,8 @@ void RegisterAll() {
   controls::RegisterStatic();
   controls::RegisterEdit();
   controls::RegisterListBox();
+  controls::RegisterComboBox();
+  controls::RegisterScrollBarControl();
 }
 
 }  // namespace

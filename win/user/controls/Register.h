@@ -7,7 +7,6 @@ void RegisterStatic();
 void RegisterEdit();
 void RegisterListBox();
 void RegisterComboBox();
-void RegisterComboList();
 void RegisterScrollBarControl();
 }  // namespace win::user::controls
 
