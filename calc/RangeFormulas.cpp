@@ -64,15 +64,12 @@ int DefineRangeFormula(Worksheet* ws, const CellRange& range, const uint8_t* cod
   // Every formula the new range overlaps must share its first cell (and so be
   // the one it replaces); ranges of two formulas never overlap.
   HGLOBAL existing = HGLOBAL();
-  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
-    HGLOBAL item = HandleListItem(n);
+  for (HGLOBAL item : FindOverlappingRangeFormulas(ws, range)) {
     auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
     if (!rf) continue;
-    bool overlaps = RangesOverlap(rf->range, range);
     bool sameFirst = rf->range.first_table == range.first_table && rf->range.first_row == range.first_row &&
                      rf->range.first_column == range.first_column;
     GlobalUnlock(item);
-    if (!overlaps) continue;
     if (!sameFirst || existing) {
       FormulaWarning(HWND(), kMsgOverlapping);
       return 0;
@@ -94,10 +91,10 @@ int DefineRangeFormula(Worksheet* ws, const CellRange& range, const uint8_t* cod
     SetMarkOverRange(ws, old, kCellInRangeFormula, false);
     rf = static_cast<RangeFormula*>(GlobalLock(existing));
     GlobalFree(rf->code);
-    rf->range = range;
     rf->code_length = codeLength;
     rf->code = newCode;
     GlobalUnlock(existing);
+    SetRangeFormulaRange(ws, existing, range);
   } else {
     HGLOBAL record = GlobalAlloc(GHND, sizeof(RangeFormula));
     HGLOBAL newCode = record ? CopyCode(code, codeLength) : HGLOBAL();
@@ -110,7 +107,7 @@ int DefineRangeFormula(Worksheet* ws, const CellRange& range, const uint8_t* cod
     rf->code_length = codeLength;
     rf->code = newCode;
     GlobalUnlock(record);
-    if (!HandleListAppend(&ws->range_formulas, record)) {
+    if (!AppendRangeFormula(ws, record)) {
       GlobalFree(newCode);
       GlobalFree(record);
       return 0;
@@ -219,7 +216,7 @@ int RemoveRangeFormulaInRange(Worksheet* ws, const CellRange& range) {
   HGLOBAL code = rf->code;
   GlobalUnlock(record);
   SetMarkOverRange(ws, r, kCellInRangeFormula, false);
-  HandleListRemove(&ws->range_formulas, record);
+  UnlinkRangeFormula(ws, record);
   if (code) GlobalFree(code);
   GlobalFree(record);
   return 1;

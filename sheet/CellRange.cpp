@@ -208,15 +208,3 @@ bool RangeHasLinkedCell(const Worksheet* ws, const CellRange& r) {
   }
   return false;
 }
-
-void MarkRangeFormulaCells(Worksheet* ws) {
-  if (!ws) return;
-  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
-    HGLOBAL item = HandleListItem(n);
-    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
-    if (!rf) continue;
-    CellRange r = rf->range;
-    GlobalUnlock(item);
-    SetRangeCellFlags(ws, r, kCellInRangeFormula, true);
-  }
-}

@@ -95,15 +95,16 @@ bool WorksheetSetCell(Worksheet* ws, int table, int32_t row, int column, const C
   if (!ws || table < 0 || table >= kMaxTables || row < 0 || column < 0 || row > kMaxRow || column > kMaxColumn)
     return false;
   if ((value || overlay) && !flags) return false;
-  bool extents_changed = false;
+  // Cells that come into existence take the mark of a range formula over them.
   while (ws->table_count < table) {
-    if (!WorksheetAddTable(ws, 1, 1, nullptr)) return false;
-    extents_changed = true;
+    int added = -1;
+    if (!WorksheetAddTable(ws, 1, 1, &added)) return false;
+    MarkNewRangeFormulaCells(ws, added, 0, 0);
   }
   if (ws->table_count == table) {
     int index = -1;
     if (!WorksheetAddTable(ws, row + 1, column + 1, &index) || index != table) return false;
-    extents_changed = true;
+    MarkNewRangeFormulaCells(ws, table, 0, 0);
   } else {
     SheetTable& t = ws->tables[table];
     if (row >= t.rows || column >= t.columns) {
@@ -112,12 +113,13 @@ bool WorksheetSetCell(Worksheet* ws, int table, int32_t row, int column, const C
       if (rows > t.row_capacity || columns > t.stride) {
         if (!WorksheetGrowTable(ws, table, rows, columns)) return false;
       }
+      int32_t old_rows = t.rows;
+      int old_columns = t.columns;
       t.rows = rows;
       t.columns = static_cast<int16_t>(columns);
-      extents_changed = true;
+      MarkNewRangeFormulaCells(ws, table, old_rows, old_columns);
     }
   }
-  if (extents_changed) MarkRangeFormulaCells(ws);
   TableLock lock(ws->tables[table]);
   if (!lock) return false;
   int64_t s = lock.Slot(row, column);

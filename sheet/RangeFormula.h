@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sheet/CellRange.h"
 #include "win/base.h"
@@ -18,6 +19,23 @@ struct RangeFormula {
 static_assert(sizeof(RangeFormula) == 20);
 
 class Worksheet;
+
+// The worksheet's range-formula list changes through these, so that the store
+// knows where the formulas lie (a growing table then marks only the cells it
+// gains). The record's range is read when it is appended.
+bool AppendRangeFormula(Worksheet* ws, HGLOBAL record);
+void UnlinkRangeFormula(Worksheet* ws, HGLOBAL record);
+void SetRangeFormulaRange(Worksheet* ws, HGLOBAL record, const CellRange& range);
+// For code that changed the list or its ranges otherwise (a whole list read
+// at once, ranges moved in place): the index is built again from the list
+// when next needed.
+void RangeFormulasChanged(Worksheet* ws);
+// The records whose range overlaps `range`, each once, in no set order.
+std::vector<HGLOBAL> FindOverlappingRangeFormulas(const Worksheet* ws, const CellRange& range);
+
 // Sets CellFlags 0x10 on every existing cell of every range formula of the
-// worksheet (after its extents changed).
+// worksheet; open counts reach each table's extent.
 void MarkRangeFormulaCells(Worksheet* ws);
+// Sets CellFlags 0x10 on the cells of a table that lie in a range formula
+// and came into existence since its extent was old_rows x old_columns.
+void MarkNewRangeFormulaCells(Worksheet* ws, int table, int32_t old_rows, int old_columns);

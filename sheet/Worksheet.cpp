@@ -9,6 +9,7 @@
 #include "shell/Messages.h"
 #include "sheet/CellStore.h"
 #include "sheet/RangeFormula.h"
+#include "sheet/RangeFormulaIndex.h"
 #include "sheet/SheetClipboard.h"
 #include "sheet/SubHeap.h"
 #include "win/user/Cursor.h"
@@ -124,6 +125,8 @@ bool WorksheetFreeContents(Worksheet* ws) {
     }
   }
   HandleListFreeAll(&ws->range_formulas);
+  ws->formula_index.reset();
+  ws->formula_index_stale = false;
   for (HGLOBAL* list : {&ws->links, &ws->advises}) {
     for (HGLOBAL n = *list; n; n = HandleListNext(n)) SubHeapFree(ws->sub_heap, HandleListItem(n).Word());
     HandleListRemove(list, HGLOBAL());

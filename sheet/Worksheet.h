@@ -7,11 +7,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "sheet/BlockList.h"
 #include "sheet/CellFlags.h"
 #include "sheet/CellRange.h"
 #include "win/kernel.h"
+
+class RangeFormulaIndex;
 
 struct SheetTable {
   int32_t rows;          // rows in use
@@ -79,6 +82,9 @@ class Worksheet {
   int32_t settings_longs[2] = {};
   uint8_t settings_record[14] = {};
   CellRange print_range;
+  // Where the range formulas lie; built from the list when null or stale.
+  std::unique_ptr<RangeFormulaIndex> formula_index;
+  bool formula_index_stale = false;
 };
 
 // ---- The worksheet as a whole ---------------------------------------------------

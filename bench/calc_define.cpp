@@ -1,0 +1,38 @@
+// Defining many single-cell formulas row by row, so that every formula makes
+// the table one row longer. The cost per formula should not depend on how
+// many formulas exist already.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "calc/RangeFormulas.h"
+#include "sheet/Worksheet.h"
+
+namespace {
+
+void BM_DefineSingleCellFormulasByRow(benchmark::State& state) {
+  int32_t count = static_cast<int32_t>(state.range(0));
+  std::vector<std::string> texts;
+  texts.reserve(count);
+  for (int32_t i = 1; i <= count; ++i) {
+    char text[40];
+    std::snprintf(text, sizeof text, "B%d=A%d*2", i, i);
+    texts.emplace_back(text);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+    WorksheetSetNumber(ws, 0, 0, 0, 1.0);
+    state.ResumeTiming();
+    for (const std::string& text : texts) benchmark::DoNotOptimize(CompileRangeFormula(ws, nullptr, text.c_str()));
+    state.PauseTiming();
+    WorksheetDelete(ws);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DefineSingleCellFormulasByRow)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
