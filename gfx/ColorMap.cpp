@@ -89,13 +89,15 @@ COLORREF ColorMapLookup(const ColorMap* map, double value) {
   if (CheckUserAbort()) return 0;
   int count = LevelCount(map);
   if (count == 0) return 0;
-  if (value <= map->levels[0]) return map->colors[0];
+  // Values and levels come from documents: a value that is no number takes the first colour.
+  if (std::isnan(value) || value <= map->levels[0]) return map->colors[0];
   if (value >= map->levels[count - 1]) return map->colors[count - 1];
   int e = 1;
   while (e < count - 1 && !(value < map->levels[e])) ++e;
   double lo = map->levels[e - 1], hi = map->levels[e];
   if (map->blend && lo != hi) {
-    int step = static_cast<int>(std::trunc((value - lo) / (hi - lo) * 256));
+    double t = (value - lo) / (hi - lo) * 256;
+    int step = std::isfinite(t) ? static_cast<int>(std::clamp(std::trunc(t), 0.0, 255.0)) : 0;
     return BlendColor(map->colors[e - 1], map->colors[e], static_cast<int16_t>(step), 256);
   }
   return map->colors[e - 1];
@@ -134,6 +136,9 @@ void DrawColorMapLine3D(const ColorMap* map, double x1, double y1, double z1, do
 
 void FillGradedTriangle(const ColorMap* map, ColorMapCorner a, ColorMapCorner b, ColorMapCorner c) {
   uint8_t pen = GfxSetPenStyle(kNoLine);
+  // A corner without a number makes the triangle one colour.
+  for (ColorMapCorner* k : {&a, &b, &c})
+    if (!std::isfinite(k->value)) k->value = 0;
   ColorMapCorner s[3] = {a, b, c};
   std::sort(s, s + 3, [](const ColorMapCorner& p, const ColorMapCorner& q) { return p.value < q.value; });
   std::vector<Pt> tri = {{double(a.x), double(a.y), a.value}, {double(b.x), double(b.y), b.value},
@@ -147,11 +152,17 @@ void FillGradedTriangle(const ColorMap* map, ColorMapCorner a, ColorMapCorner b,
 void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4]) {
   uint8_t pen = GfxSetPenStyle(kNoLine);
   // Rotate the cycle so that corner 1 has the lowest value.
+  // A corner without a number counts as 0.
+  ColorMapCorner in[4];
+  for (int i = 0; i < 4; ++i) {
+    in[i] = corners[i];
+    if (!std::isfinite(in[i].value)) in[i].value = 0;
+  }
   int low = 0;
   for (int i = 1; i < 4; ++i)
-    if (corners[i].value < corners[low].value) low = i;
+    if (in[i].value < in[low].value) low = i;
   ColorMapCorner q[4];
-  for (int i = 0; i < 4; ++i) q[i] = corners[(low + i) % 4];
+  for (int i = 0; i < 4; ++i) q[i] = in[(low + i) % 4];
   double b = q[1].value, c = q[2].value, d = q[3].value;
   int hi = -1;
   if (b <= c && d <= c)

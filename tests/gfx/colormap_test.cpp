@@ -1,5 +1,6 @@
 #include "tests/gfx/Fixture.h"
 
+#include <cmath>
 #include <set>
 
 #include "gfx/ColorMap.h"
@@ -107,4 +108,18 @@ TEST_F(GfxTest, GradedTrianglesAndQuadsAreBandedInValueOrder) {
   EXPECT_EQ(At(100, 199 - 100), kC1);
   EXPECT_EQ(At(185, 199 - 185), kC2);
   EXPECT_EQ(AppDrawState().penStyle, 0) << "the pen style is set back";
+}
+
+TEST_F(GfxTest, ValuesThatAreNoNumbersTakeOneColour) {
+  ColorMap m = Levels(10, true);
+  EXPECT_EQ(ColorMapLookup(&m, std::nan("")), kC0);
+  m.levels[1] = std::nan("");
+  EXPECT_EQ(ColorMapLookup(&m, 5), kC1) << "a level that is no number: its band, unblended";
+  m = Levels(10, true);
+  PixelsYUp(0, 199);
+  FillGradedTriangle(&m, {10, 10, std::nan("")}, {190, 10, 20}, {10, 190, 10});
+  const ColorMapCorner quad[4] = {{10, 10, 0}, {190, 10, std::nan("")}, {190, 190, 30}, {10, 190, 15}};
+  ColorMapFillQuad(&m, quad);
+  Fresh();
+  EXPECT_NE(At(50, 150), kWhite);
 }
