@@ -4,9 +4,8 @@
 #include "shell/DialogLook.h"
 #include "shell/TabDialog.h"
 #include "win/kernel.h"
+#include "win/kernel.h"
 #include "win/user/Dialog.h"
-
-void SpinNewParent(HWND spin, HWND parent) __attribute__((weak));
 
 namespace {
 
@@ -15,6 +14,15 @@ struct MoveRequest {
   uint16_t pageAreaId;
   bool show;
 };
+
+// Tells a spin control its new parent: ordinal 7 of the spin library.
+void SpinNewParent(HWND spin, HWND parent) {
+  HINSTANCE lib = LoadLibrary("ZGSPIN.DLL");
+  if (lib.Word() < HINSTANCE_ERROR) return;
+  using NewParentProc = void (*)(HWND, HWND);
+  if (FARPROC proc = GetProcAddress(lib, MAKEINTRESOURCE(7))) reinterpret_cast<NewParentProc>(proc)(spin, parent);
+  FreeLibrary(lib);
+}
 
 bool ClassIs(HWND hwnd, const char* name) {
   char cls[80];
@@ -70,7 +78,7 @@ void ShowPage(HWND page, const MoveRequest& m) {
     } else {
       SetParent(c, m.host);
       SetWindowPos(c, HWND(), at.x + dx, at.y + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
-      if (IsSpinControl(c) && SpinNewParent) SpinNewParent(c, m.host);
+      if (IsSpinControl(c)) SpinNewParent(c, m.host);
       moved = c;
     }
     if (moved && font) SendMessage(moved, WM_SETFONT, font.value, 0);
