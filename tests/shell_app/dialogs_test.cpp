@@ -50,6 +50,25 @@ TEST_F(AppTest, QuickStartOffersThreePictureButtonsAndSavesTheInverse) {
   EXPECT_NE(Read(StartDir() + "/qdravimo.ini").find("QuickStart=0"), std::string::npos);
 }
 
+TEST_F(AppTest, QuickStartAtStartFollowsTheOptionButTheMenuAlwaysShowsIt) {
+  WriteSettings("");  // QuickStart off: nothing comes up at start
+  bool shown = false;
+  Run("", SW_SHOWNORMAL, [&] {
+    EXPECT_FALSE(ShownDialog());
+    SendMessage(g_appState.frame, WM_COMMAND, 747, 0);
+    EXPECT_FALSE(ShownDialog());
+    win::test::ScriptStep([&] {
+      HWND dlg = ShownDialog();
+      ASSERT_TRUE(dlg);
+      shown = true;
+      EXPECT_TRUE(IsDlgButtonChecked(dlg, 4806));  // the option is off
+      PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    }, "cancel QuickStart");
+    SendMessage(g_appState.frame, WM_COMMAND, 748, 0);
+  });
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(AppTest, AnotherCopyListsItsDocumentAndCancelEndsThisOne) {
   struct Case {
     const char* title;

@@ -11,6 +11,10 @@
 
 namespace {
 
+int g_chartMenus = 0, g_sheetMenus = 0;
+void ChartMenus(HWND, HMENU) { ++g_chartMenus; }
+void SheetMenus(HWND, HMENU) { ++g_sheetMenus; }
+
 struct Routed {
   char who;  // 'c' chart, 's' sheet
   UINT id;
@@ -40,6 +44,9 @@ class RoutingTest : public AppTest {
     saved_ = AppChildHandlers();
     AppChildHandlers().chartCommand = ChartCommand;
     AppChildHandlers().sheetCommand = SheetCommand;
+    AppChildHandlers().chartMenus = ChartMenus;
+    AppChildHandlers().sheetMenus = SheetMenus;
+    g_chartMenus = g_sheetMenus = 0;
     g_routed.clear();
     g_closeAnswer = 0;
     WNDCLASS wc{};
@@ -87,6 +94,20 @@ TEST_F(RoutingTest, FrameCommandsFirstThenTheActiveChildByKind) {
       EXPECT_EQ(who, c.routed) << "kind " << c.kind << " id " << c.id;
       if (kid) DestroyWindow(kid);
     }
+  });
+}
+
+TEST_F(RoutingTest, MenuStateGoesToTheActiveChildsKind) {
+  Run("", SW_SHOWNORMAL, [&] {
+    HMENU bar = GetMenu(g_appState.frame);
+    SendMessage(g_appState.frame, WM_INITMENU, bar.value, 0);
+    HWND chart = Kid(KIND_CHART);
+    SendMessage(g_appState.frame, WM_INITMENU, bar.value, 0);
+    DestroyWindow(chart);
+    Kid(KIND_SHEET);
+    SendMessage(g_appState.frame, WM_INITMENU, bar.value, 0);
+    EXPECT_EQ(g_chartMenus, 1);
+    EXPECT_EQ(g_sheetMenus, 1);
   });
 }
 
