@@ -1,6 +1,7 @@
 #include "tests/gfx/Fixture.h"
 
 #include "gfx/Gradient.h"
+#include "shell/Messages.h"
 #include "gfx/SceneCapture.h"
 #include "gfx/View.h"
 #include "win/test/TraceDc.h"
@@ -247,4 +248,17 @@ TEST_F(TraceTest, ArcToStrokesThePathDrawsTheArcAndGoesOnFromItsEnd) {
   ASSERT_EQ(arcs.size(), 1u);
   EXPECT_EQ(arcs[0].args, (std::vector<int>{100, 200, 300, 0, 100, 0, 200, 100}));
   EXPECT_EQ(lines[1].args, (std::vector<int>{200, 100, 200, 150})) << "the path goes on from the arc's end";
+}
+
+TEST_F(TraceTest, AnAbortStopsTheStrokeAtTheNextSubPath) {
+  for (int k = 0; k < 3; ++k) {
+    GfxMoveTo(0, k * 10, 0);
+    GfxLineTo(100, k * 10, 0);
+  }
+  shell::testing::InjectAbortAtPoll(2);
+  GfxStroke();
+  shell::testing::InjectAbortAtPoll(0);
+  ClearUserAbort();
+  EXPECT_EQ(trace.Calls("Polyline").size(), 1u);
+  EXPECT_EQ(AppDrawState().pointCount, 0) << "the path is emptied all the same";
 }
