@@ -24,11 +24,25 @@ void DrawSwatch(HDC dc, const RECT& box, HBRUSH brush) {
   SelectObject(dc, GetStockObject(NULL_BRUSH));
 }
 
+bool Highlighted(const DRAWITEMSTRUCT* item) {
+  return (item->itemState & ODS_SELECTED) && (item->itemState & ODS_FOCUS);
+}
+
+// A selected item with the focus is drawn whole without an inversion, with a
+// white name: it needs the highlight under it, which the combo box's field
+// does not give (it fills the field with the window colour).
+void FillHighlight(const DRAWITEMSTRUCT* item) {
+  if (!Highlighted(item)) return;
+  HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+  if (!brush) return;
+  FillRect(item->hDC, &item->rcItem, brush);
+  DeleteObject(brush);
+}
+
 // The name on one line, vertically centred, from `left`; white on a selected
 // item that has the focus.
 void DrawName(HDC dc, const DRAWITEMSTRUCT* item, int left, const char* name) {
-  bool highlighted = (item->itemState & ODS_SELECTED) && (item->itemState & ODS_FOCUS);
-  SetTextColor(dc, highlighted ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  SetTextColor(dc, Highlighted(item) ? RGB(255, 255, 255) : RGB(0, 0, 0));
   SetBkMode(dc, TRANSPARENT);
   RECT r = {left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom};
   DrawText(dc, name, -1, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -60,6 +74,7 @@ void DrawColorComboItem(const DRAWITEMSTRUCT* item, HGLOBAL list) {
     if (const auto* entry = static_cast<const ColorListItem*>(GlobalLock(data))) {
       int saved = SaveDC(dc);
       TextMapping(dc);
+      FillHighlight(item);
       int left = item->rcItem.left + 2;
       if (entry->showSwatch) {
         RECT box = SwatchRect(item->rcItem);
@@ -91,6 +106,7 @@ void DrawFillListItem(const DRAWITEMSTRUCT* item, COLORREF foreground, COLORREF 
     GetFillPatternEntry(static_cast<int>(item->itemData), &entry);
     int saved = SaveDC(dc);
     TextMapping(dc);
+    FillHighlight(item);
     RECT box = SwatchRect(item->rcItem);
     HBRUSH brush = entry.pattern ? CreateFillPatternBrush(entry.pattern) : HBRUSH();
     SetTextColor(dc, foreground);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kNavy = RGB(0, 0, 128);
+constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
 constexpr int kWidth = 150, kHeight = 16;
 
 HGLOBAL NewItem(COLORREF color, bool swatch, const char* name) {
@@ -76,21 +76,24 @@ class ComboItems : public ::testing::Test {
 };
 
 TEST_F(ComboItems, InversionsFollowActionAndState) {
+  // The far right of the item is background in every case: white, inverted
+  // to black, or the highlight under a selected item with the focus.
+  const COLORREF kHighlight = GetSysColor(COLOR_HIGHLIGHT);
   struct Case {
     UINT action, state;
-    bool inverted;
+    COLORREF background;
   } cases[] = {
-      {ODA_DRAWENTIRE, 0, false},
-      {ODA_DRAWENTIRE, ODS_FOCUS, false},
-      {ODA_DRAWENTIRE, ODS_SELECTED, true},
-      {ODA_DRAWENTIRE, ODS_SELECTED | ODS_FOCUS, false},
-      {ODA_SELECT, 0, true},
-      {ODA_SELECT, ODS_SELECTED, true},
-      {ODA_SELECT, ODS_SELECTED | ODS_FOCUS, true},
-      {ODA_FOCUS, 0, true},
-      {ODA_FOCUS, ODS_FOCUS, true},
-      {ODA_FOCUS, ODS_SELECTED, false},
-      {ODA_FOCUS, ODS_SELECTED | ODS_FOCUS, false},
+      {ODA_DRAWENTIRE, 0, kWhite},
+      {ODA_DRAWENTIRE, ODS_FOCUS, kWhite},
+      {ODA_DRAWENTIRE, ODS_SELECTED, kBlack},
+      {ODA_DRAWENTIRE, ODS_SELECTED | ODS_FOCUS, kHighlight},
+      {ODA_SELECT, 0, kBlack},
+      {ODA_SELECT, ODS_SELECTED, kBlack},
+      {ODA_SELECT, ODS_SELECTED | ODS_FOCUS, kBlack},
+      {ODA_FOCUS, 0, kBlack},
+      {ODA_FOCUS, ODS_FOCUS, kBlack},
+      {ODA_FOCUS, ODS_SELECTED, kWhite},
+      {ODA_FOCUS, ODS_SELECTED | ODS_FOCUS, kWhite},
   };
   for (const Case& c : cases) {
     for (bool pattern : {false, true}) {
@@ -98,8 +101,7 @@ TEST_F(ComboItems, InversionsFollowActionAndState) {
       DRAWITEMSTRUCT d = Item(c.action, c.state, pattern ? 1 : red.Word());
       if (pattern) DrawFillListItem(&d, kBlack, kWhite);
       else DrawColorComboItem(&d, list);
-      // The far right of the item is background in every case.
-      EXPECT_EQ(GetPixel(dc, kWidth - 1, kHeight - 1), c.inverted ? kBlack : kWhite)
+      EXPECT_EQ(GetPixel(dc, kWidth - 1, kHeight - 1), c.background)
           << (pattern ? "pattern" : "colour") << " action " << c.action << " state " << c.state;
     }
   }
@@ -120,12 +122,14 @@ TEST_F(ComboItems, ColorItemSwatchAndName) {
   EXPECT_EQ(Count(kBlack, 15, 17), 0) << "the name starts 2 pixels right of the swatch";
   EXPECT_GT(Count(kBlack, 17, kWidth), 10) << "the name \"Red\" in black";
 
-  // Selected with the focus, on a field the box has highlighted: a white name.
-  Fill(kNavy);
+  // Selected with the focus: a white name on the highlight.
+  Fill(kWhite);
   d.itemState = ODS_SELECTED | ODS_FOCUS;
   DrawColorComboItem(&d, list);
+  SetWindowOrg(dc, 0, 0);
   EXPECT_GT(Count(kWhite, 17, kWidth), 10);
   EXPECT_EQ(Count(kBlack, 17, kWidth), 0);
+  EXPECT_EQ(GetPixel(dc, 8, 7), RGB(255, 0, 0));
 
   // An item without a swatch: the name 2 pixels from the left edge.
   Fill(kWhite);
