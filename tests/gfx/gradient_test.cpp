@@ -258,3 +258,66 @@ TEST_F(GfxTest, PatternFillsInBandsMatchTheWholeFillAndTwoColourPrintersPrintBla
   }
   g_shapeFillBandBytes = 65535;
 }
+
+// The same on a printer with path escapes: the shape becomes the printer's
+// clip and the bands are drawn in logical units with y up.
+TEST_F(GfxTest, PrinterGradientsOfEveryKindCoverTheirShapeExactly) {
+  enum Shape { kPolygon, kEllipse, kPie, kChord };
+  struct Case {
+    Shape shape;
+    uint8_t kind;
+  } cases[] = {{kPolygon, 1}, {kPolygon, 2}, {kPolygon, 3}, {kPolygon, 4}, {kPolygon, 5}, {kPolygon, 6},
+               {kPolygon, 7}, {kPolygon, 8}, {kEllipse, 7}, {kPie, 8},     {kChord, 3}};
+  win::test::PrinterOptions o;
+  o.width = 220, o.height = 220;
+  win::test::RasterPrinter printer(o);
+  HDC p = printer.hdc();
+  DOCINFO di{sizeof(DOCINFO), "kinds", nullptr};
+  ASSERT_GT(StartDoc(p, &di), 0);
+  for (const Case& c : cases) {
+    for (bool gradient : {false, true}) {
+      StartPage(p);
+      Begin(p);
+      AppDrawContext().printerDC = p;
+      AppDrawContext().pathEscapes = true;
+      SetMapMode(p, MM_ANISOTROPIC);
+      SetWindowExt(p, 1, -1);
+      SetViewportExt(p, 1, 1);
+      SetViewportOrg(p, 0, 219);
+      if (gradient) {
+        Gradient(c.kind);
+      } else {
+        GfxSetFillColor(RGB(0, 0, 0));
+        GfxSetPenStyle(kNoLine);
+      }
+      switch (c.shape) {
+        case kPolygon:
+          EllipsePath(110, 110, 90, 60);
+          GfxFill();
+          break;
+        case kEllipse: GfxEllipse(20, 40, 200, 180); break;
+        case kPie: GfxPie(20, 20, 200, 200, 200, 110, 110, 20); break;
+        case kChord: GfxChord(20, 20, 200, 200, 200, 110, 110, 20); break;
+      }
+      GfxFreeDrawingTools();
+      EndPage(p);
+    }
+  }
+  EndDoc(p);
+  Begin(dc);
+  ASSERT_EQ(printer.pages().size(), 2 * std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& want = printer.pages()[2 * i].pixels;
+    const auto& got = printer.pages()[2 * i + 1].pixels;
+    int outside = 0, seams = 0, painted = 0;
+    for (size_t k = 0; k < want.size(); ++k) {
+      bool w = (want[k] & 0xFFFFFF) != 0xFFFFFF, g = (got[k] & 0xFFFFFF) != 0xFFFFFF;
+      outside += g && !w;
+      seams += w && !g;
+      painted += w;
+    }
+    EXPECT_GT(painted, 1000);
+    EXPECT_EQ(outside, 0) << "shape " << cases[i].shape << " kind " << int(cases[i].kind);
+    EXPECT_EQ(seams, 0) << "shape " << cases[i].shape << " kind " << int(cases[i].kind);
+  }
+}
