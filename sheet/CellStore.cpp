@@ -43,12 +43,20 @@ bool CellInExtent(const Worksheet* ws, int table, int32_t row, int column) {
   return row < t.rows && column < t.columns && row < t.row_capacity && column < t.stride;
 }
 
+void FreeCellText(Worksheet* ws, uint16_t item) {
+  if (item && item == ws->error_text_item) {
+    if (--ws->error_text_cells > 0) return;
+    ws->error_text_item = 0;
+  }
+  SubHeapFree(ws->sub_heap, item);
+}
+
 void ClearTableItems(Worksheet* ws, int table) {
   TableLock lock(ws->tables[table]);
   if (!lock) return;
   for (int64_t s = 0; s < lock.slots; ++s) {
     uint16_t f = lock.flags[s];
-    if ((f & kCellTypeMask) == kCellText) SubHeapFree(ws->sub_heap, lock.TextItem(s));
+    if ((f & kCellTypeMask) == kCellText) FreeCellText(ws, lock.TextItem(s));
     if (f & kCellOverlayMask) SubHeapFree(ws->sub_heap, lock.overlays[s]);
     lock.flags[s] = f & ~(kCellTypeMask | kCellOverlayMask);
   }
@@ -126,7 +134,7 @@ bool WorksheetSetCell(Worksheet* ws, int table, int32_t row, int column, const C
   uint16_t old = lock.flags[s];
   uint16_t word = old & 0x00F0;
   if (value) {
-    if ((old & kCellTypeMask) == kCellText) SubHeapFree(ws->sub_heap, lock.TextItem(s));
+    if ((old & kCellTypeMask) == kCellText) FreeCellText(ws, lock.TextItem(s));
     word |= *flags & kCellTypeMask;
     std::memcpy(lock.values + s * 8, value, 8);
   } else {
@@ -154,6 +162,8 @@ bool WorksheetSetCellFlags(Worksheet* ws, int table, int32_t row, int column, Ce
 }
 
 namespace {
+
+constexpr char kErrorText[] = "ERR";
 
 CellFlags CurrentFlags(const Worksheet* ws, int table, int32_t row, int column, CellFlags fresh) {
   CellFlags f = fresh;
@@ -201,17 +211,24 @@ bool WorksheetSetText(Worksheet* ws, int table, int32_t row, int column, const c
   if (!ws || !text) return false;
   if (table < 0 || row < 0 || column < 0 || row > kMaxRow || column > kMaxColumn || table >= kMaxTables)
     return false;
-  uint16_t item = NewHeapText(ws, text, std::strlen(text));
+  // Recalculation leaves "ERR" in every failed cell, however many there are:
+  // they share one item.
+  bool error_text = std::strcmp(text, kErrorText) == 0;
+  uint16_t item = error_text && ws->error_text_item ? ws->error_text_item : NewHeapText(ws, text, std::strlen(text));
   if (!item) {
     NoMemoryMessage();
     return false;
+  }
+  if (error_text) {
+    ws->error_text_item = item;
+    ++ws->error_text_cells;
   }
   CellFlags f = CurrentFlags(ws, table, row, column, kCellText);
   f = (f & ~kCellTypeMask) | kCellText;
   uint8_t slot[8] = {};
   std::memcpy(slot, &item, 2);
   if (!WorksheetSetCell(ws, table, row, column, &f, slot, nullptr)) {
-    SubHeapFree(ws->sub_heap, item);
+    FreeCellText(ws, item);
     return false;
   }
   return true;
@@ -399,7 +416,7 @@ bool WorksheetClearCell(Worksheet* ws, int table, int32_t row, int column) {
   if (!lock) return true;
   int64_t s = lock.Slot(row, column);
   uint16_t f = lock.flags[s];
-  if ((f & kCellTypeMask) == kCellText) SubHeapFree(ws->sub_heap, lock.TextItem(s));
+  if ((f & kCellTypeMask) == kCellText) FreeCellText(ws, lock.TextItem(s));
   lock.flags[s] = f & ~kCellTypeMask;
   return true;
 }

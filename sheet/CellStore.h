@@ -35,6 +35,10 @@ class TableLock {
 
 // Whether the cell lies inside its table's extent and arrays.
 bool CellInExtent(const Worksheet* ws, int table, int32_t row, int column);
+// Frees a cell's text item. The "ERR" item is shared by the cells holding
+// that text and goes with the last of them; a value slot holding a text is
+// therefore never copied raw, only through WorksheetSetText.
+void FreeCellText(Worksheet* ws, uint16_t item);
 // Frees every text and overlay item of a table's cells.
 void ClearTableItems(Worksheet* ws, int table);
 // Copies a sub-heap string into the buffer (at most n characters and a NUL);

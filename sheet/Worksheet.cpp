@@ -115,6 +115,9 @@ bool WorksheetFreeContents(Worksheet* ws) {
     FreeArrays(ws->tables[i]);
   }
   ws->table_count = 0;
+  if (ws->error_text_item) SubHeapFree(ws->sub_heap, ws->error_text_item);
+  ws->error_text_item = 0;
+  ws->error_text_cells = 0;
   HandleListFreeAll(&ws->variables);
   for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
     HGLOBAL item = HandleListItem(n);

@@ -82,6 +82,10 @@ class Worksheet {
   int32_t settings_longs[2] = {};
   uint8_t settings_record[14] = {};
   CellRange print_range;
+  // The one sub-heap text "ERR" that cells holding that text share, and how
+  // many cells hold it.
+  uint16_t error_text_item = 0;
+  int32_t error_text_cells = 0;
   // Where the range formulas lie; built from the list when null or stale.
   std::unique_ptr<RangeFormulaIndex> formula_index;
   bool formula_index_stale = false;

@@ -7,6 +7,7 @@
 
 #include "calc/RangeFormulas.h"
 #include "calc/Recalc.h"
+#include "sheet/SubHeap.h"
 #include "tests/calc/CalcTestSupport.h"
 
 namespace {
@@ -77,6 +78,30 @@ TEST(FormulaMarks, RowsAddedUnderAnOpenFormulaCompute) {
   EXPECT_EQ(sheet.Number(0, 2), 2);
   EXPECT_EQ(sheet.Number(4, 2), 6);
   EXPECT_TRUE(Marked(sheet.ws, 0, 4, 2));
+}
+
+}  // namespace
+
+namespace {
+
+// A failing formula over many cells leaves "ERR" in each of them without
+// filling the worksheet's text heap.
+TEST(FormulaErrors, ManyFailedCellsShowErrAndLeaveRoomForTexts) {
+  ClearShown();
+  SheetFixture sheet;
+  sheet.Set(0, 0, 0);
+  size_t before = SubHeapFreeSpace(sheet.ws->sub_heap);
+  ASSERT_EQ(CompileRangeFormula(sheet.ws, nullptr, "B1:B20000=1/$A$1"), 1);
+  RecalcRanges(sheet.ws, nullptr);
+  EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Divide by zero"});
+  for (int32_t r : {0, 1, 9999, 19999}) EXPECT_EQ(sheet.Text(r, 1), "ERR") << r;
+  EXPECT_EQ(WorksheetCellIsText(sheet.ws, 0, 19999, 1), 2);
+  EXPECT_LT(before - SubHeapFreeSpace(sheet.ws->sub_heap), 64u);
+  // Once the cells compute, their texts go and the heap is as it was.
+  sheet.Set(0, 0, 2);
+  RecalcRanges(sheet.ws, nullptr);
+  EXPECT_EQ(sheet.Number(19999, 1), 0.5);
+  EXPECT_EQ(SubHeapFreeSpace(sheet.ws->sub_heap), before);
 }
 
 }  // namespace
