@@ -35,7 +35,7 @@ void StartToIdleFrame(benchmark::State& state) {
     shell::testing::ResetApplication();
     win::test::ScriptStep([] { SendMessage(g_appState.frame, WM_CLOSE, 0, 0); }, "close the frame");
     char line[] = "";
-    benchmark::DoNotOptimize(WinMain(HINSTANCE(), HINSTANCE(), line, SW_SHOWNORMAL));
+    benchmark::DoNotOptimize(WinMain(kProgramInstance, HINSTANCE(), line, SW_SHOWNORMAL));
   }
   shell::testing::ResetApplication();
   std::filesystem::current_path(old_cwd);

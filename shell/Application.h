@@ -49,6 +49,9 @@ class CApplication : public CApplicationBase {
 CApplication& TheApp();
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
+// The instance the program runs as: its own resources answer for it, and
+// instance 0 is left to the system's stock cursors and icons.
+inline const HINSTANCE kProgramInstance = HINSTANCE(uint16_t{0x0100});
 
 // Whether another running copy should keep this one from starting: 1 to go on.
 int CheckPreviousInstance(HINSTANCE instance);

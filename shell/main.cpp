@@ -3,4 +3,10 @@
 #include "shell/Application.h"
 #include "win/display/Display.h"
 
-int main(int argc, char** argv) { return win::display::RunProgram(WinMain, argc, argv); }
+namespace {
+int ProgramMain(HINSTANCE, HINSTANCE previous, LPSTR command_line, int show) {
+  return WinMain(kProgramInstance, previous, command_line, show);
+}
+}  // namespace
+
+int main(int argc, char** argv) { return win::display::RunProgram(ProgramMain, argc, argv); }

@@ -42,6 +42,6 @@ class AppTest : public TempConfig {
       if (g_appState.frame) DestroyWindow(g_appState.frame);
     }, "look at the running program");
     std::string line = command_line;
-    return WinMain(HINSTANCE(), HINSTANCE(), line.data(), show);
+    return WinMain(kProgramInstance, HINSTANCE(), line.data(), show);
   }
 };

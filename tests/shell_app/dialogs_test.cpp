@@ -91,7 +91,7 @@ TEST_F(AppTest, AnotherCopyListsItsDocumentAndCancelEndsThisOne) {
       PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
     }, "cancel the other-copy dialog");
     std::string line;
-    EXPECT_EQ(WinMain(HINSTANCE(), HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
+    EXPECT_EQ(WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
     EXPECT_FALSE(g_appState.frame);
     TearDown();
   }
@@ -109,7 +109,7 @@ TEST_F(AppTest, ReturnToDocumentRaisesTheOtherCopy) {
     PostMessage(dlg, WM_COMMAND, 1551, 0);
   }, "return to the other copy's document");
   std::string line;
-  EXPECT_EQ(WinMain(HINSTANCE(), HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
+  EXPECT_EQ(WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
   EXPECT_TRUE(other->TakeRaiseRequest());
 }
 

@@ -76,6 +76,18 @@ TEST_F(AppTest, FrameWithBarsMenuAndReady) {
     for (HACCEL a : g_appState.accels) EXPECT_TRUE(a);
     EXPECT_EQ(g_appState.currentAccel, g_appState.accels[ACCEL_FULL]);
     EXPECT_TRUE(g_appState.defaultWorksheet);
+    for (HICON icon : g_appState.icons) EXPECT_TRUE(icon);
+    // The program's cursors come from its resources, the I-beam with its hot spot in the middle.
+    for (int c = CURSOR_10; c < CURSOR_COUNT; ++c) {
+      EXPECT_TRUE(g_appState.cursors[c]) << c;
+      EXPECT_NE(g_appState.cursors[c], g_appState.cursors[CURSOR_ARROW]) << c;
+    }
+    const win::user::Picture* ibeam = win::user::CursorPicture(g_appState.cursors[CURSOR_20]);
+    ASSERT_TRUE(ibeam);
+    EXPECT_EQ(ibeam->width, 32);
+    EXPECT_EQ(ibeam->hot_x, 15);
+    EXPECT_EQ(ibeam->argb[static_cast<size_t>(15 * 32 + 15)], 0xFF000000u);  // the stem, black
+    EXPECT_EQ(ibeam->argb[0] >> 24, 0u);                                      // transparent around it
   });
 }
 
@@ -187,7 +199,7 @@ TEST_F(AppTest, SettingsThatCannotBeMadeEndStartUp) {
   // The options block is the first global block start-up asks for.
   win::faults::FailNth(win::faults::Kind::Global, 1);
   std::string line;
-  EXPECT_EQ(WinMain(HINSTANCE(), HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
+  EXPECT_EQ(WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
   win::faults::Reset();
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, "Insufficient memory");

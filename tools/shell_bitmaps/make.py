@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the shell's bitmaps (splash, QuickStart pictures, check and radio
-pictures, tab pieces) as 24-bit BMP files under res/shell/.
+pictures, tab pieces) as 24-bit BMP files under res/shell/, and its icons
+and cursors as .ico and .cur files.
 
 Run from the repository root: python3 tools/shell_bitmaps/make.py
 """
@@ -240,6 +241,125 @@ def tabs():
     img.save("tabs.bmp")
 
 
+def icon_file(path, pixels, hotspot=None):
+    """pixels: 32 rows of 32 colours or None (transparent)."""
+    w = h = 32
+    xor = bytearray()
+    mask = bytearray()
+    for y in range(h - 1, -1, -1):
+        bits = 0
+        row_mask = bytearray()
+        for x in range(w):
+            c = pixels[y][x]
+            if c is None:
+                xor += bytes((0, 0, 0))
+                bits = (bits << 1) | 1
+            else:
+                xor += bytes((c[2], c[1], c[0]))
+                bits = bits << 1
+            if x % 8 == 7:
+                row_mask.append(bits & 0xFF)
+                bits = 0
+        mask += row_mask
+    header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 24, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    image = header + xor + mask
+    cursor = hotspot is not None
+    a, b = hotspot if cursor else (1, 24)
+    entry = struct.pack("<BBBBHHII", w, h, 0, 0, a, b, len(image), 22)
+    with open(os.path.join(OUT, path), "wb") as f:
+        f.write(struct.pack("<HHH", 0, 2 if cursor else 1, 1) + entry + image)
+
+
+def canvas():
+    return [[None] * 32 for _ in range(32)]
+
+
+def put(px, x, y, c):
+    if 0 <= x < 32 and 0 <= y < 32:
+        px[y][x] = c
+
+
+def box(px, l, t, r, b, c):
+    for y in range(t, b):
+        for x in range(l, r):
+            put(px, x, y, c)
+
+
+def outlined(px, cells):
+    """Cells (x, y) drawn white with a black outline around them."""
+    cells = set(cells)
+    for (x, y) in cells:
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                if (x + dx, y + dy) not in cells:
+                    put(px, x + dx, y + dy, BLACK)
+    for (x, y) in cells:
+        put(px, x, y, WHITE)
+
+
+def icons():
+    chart = canvas()
+    box(chart, 2, 2, 30, 30, WHITE)
+    for i in range(2, 30):
+        put(chart, i, 2, BLACK); put(chart, i, 29, BLACK); put(chart, 2, i, BLACK); put(chart, 29, i, BLACK)
+    for i, (hgt, col) in enumerate([(10, BLUE), (18, RED), (14, GREEN), (22, YELLOW)]):
+        box(chart, 6 + i * 6, 26 - hgt, 10 + i * 6, 26, col)
+    icon_file("chart.ico", chart)
+    sheet = canvas()
+    box(sheet, 2, 2, 30, 30, WHITE)
+    for i in range(2, 30):
+        for k in (2, 9, 16, 23, 29):
+            put(sheet, i, k, DARK); put(sheet, k, i, DARK)
+    box(sheet, 3, 3, 29, 9, GREY)
+    icon_file("sheet.ico", sheet)
+    gallery = canvas()
+    for i in range(4):
+        x, y = 2 + (i % 2) * 15, 2 + (i // 2) * 15
+        box(gallery, x, y, x + 13, y + 13, WHITE)
+        box(gallery, x + 3, y + 5, x + 10, y + 11, [BLUE, RED, GREEN, TEAL][i])
+    icon_file("gallery.ico", gallery)
+
+
+def cursors():
+    plus = [(x, y) for x in range(14, 18) for y in range(6, 26)] + [(x, y) for x in range(6, 26) for y in range(14, 18)]
+    px = canvas(); outlined(px, plus); icon_file("cells.cur", px, (15, 15))
+    ibeam = [(15, y) for y in range(6, 26)] + [(x, 6) for x in range(12, 19)] + [(x, 25) for x in range(12, 19)]
+    px = canvas()
+    for (x, y) in ibeam: put(px, x, y, BLACK)
+    icon_file("text.cur", px, (15, 15))
+    def split(vertical):
+        cells = []
+        for k in range(4, 28):
+            for t in (14, 17):
+                cells.append((t, k) if vertical else (k, t))
+        for d in range(5):
+            for k in range(15 - d, 17 + d):
+                a, b = 4 + d, 27 - d
+                cells += [(a, k), (b, k)] if vertical else [(k, a), (k, b)]
+        return cells
+    px = canvas(); outlined(px, split(False)); icon_file("hsplit.cur", px, (15, 15))
+    px = canvas(); outlined(px, split(True)); icon_file("vsplit.cur", px, (15, 15))
+    cross = [(15, y) for y in range(2, 30)] + [(x, 15) for x in range(2, 30)]
+    px = canvas()
+    for (x, y) in cross: put(px, x, y, BLACK)
+    box(px, 19, 19, 24, 24, BLACK); box(px, 20, 20, 23, 23, WHITE)
+    icon_file("explore.cur", px, (15, 15))
+    px = canvas()
+    for (x, y) in cross: put(px, x, y, BLACK)
+    for x in range(19, 27): put(px, x, 19, BLACK)
+    for y in range(19, 28): put(px, 22, y, BLACK)
+    icon_file("caption.cur", px, (15, 15))
+    lens = [(x, y) for x in range(32) for y in range(32) if 16 <= (x - 12) ** 2 + (y - 12) ** 2 <= 64]
+    handle = [(x, x + d) for x in range(17, 27) for d in (-1, 0, 1)]
+    px = canvas(); outlined(px, lens + handle); icon_file("zoom.cur", px, (12, 12))
+    hand = [(x, y) for x in range(10, 22) for y in range(14, 26)] + [(x, y) for x in range(11, 21, 3) for y in range(6, 14)]
+    hand += [(x + 1, y) for x in range(11, 21, 3) for y in range(6, 14)]
+    px = canvas(); outlined(px, hand); icon_file("move.cur", px, (15, 15))
+    ring = [(x, y) for x in range(32) for y in range(32) if 64 <= (x - 15) ** 2 + (y - 15) ** 2 <= 100 and not (x > 15 and y < 15)]
+    arrow = [(x, y) for x in range(16, 24) for y in range(3, 11) if y - 3 >= abs(x - 20) - 1]
+    px = canvas(); outlined(px, ring + arrow); icon_file("rotate.cur", px, (15, 15))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     splash()
@@ -248,6 +368,8 @@ def main():
     quick("quick3", gallery)
     check_and_radio()
     tabs()
+    icons()
+    cursors()
 
 
 if __name__ == "__main__":
