@@ -89,6 +89,19 @@ UINT ButtonMessage(Button b, bool down, bool client) {
   return base + offset + (down ? 0 : 1);
 }
 
+// A button pressed over a child window is told to its parents, up to the
+// first that asks not to be (WS_EX_NOPARENTNOTIFY) or the top-level window.
+void NotifyParents(HWND target, UINT msg, POINT screen) {
+  HWND h = target;
+  for (Wnd* w = GetWnd(h); w && (w->style & WS_CHILD) && !(w->ex_style & WS_EX_NOPARENTNOTIFY); w = GetWnd(h)) {
+    HWND parent = w->parent;
+    POINT p = screen;
+    ScreenToClient(parent, &p);
+    SendMessage(parent, WM_PARENTNOTIFY, msg, MAKELPARAM(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y)));
+    h = parent;
+  }
+}
+
 void CookMouse(const Raw& r) {
   POINT pt{r.x, r.y};
   HWND target = GetCapture();
@@ -141,6 +154,8 @@ void CookMouse(const Raw& r) {
     }
   }
   if (client) {
+    if (r.kind == Kind::Button && r.down) NotifyParents(target, msg, pt);
+    if (!GetWnd(target)) return;
     POINT c = pt;
     ScreenToClient(target, &c);
     Emit(target, msg, r.keys, MAKELPARAM(static_cast<unsigned>(c.x), static_cast<unsigned>(c.y)), r);

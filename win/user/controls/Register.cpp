@@ -8,6 +8,7 @@ namespace {
 
 void RegisterAll() {
   RegisterDialogClass();
+  RegisterMdiClient();
   controls::RegisterButton();
   controls::RegisterStatic();
   controls::RegisterEdit();
