@@ -15,6 +15,20 @@ namespace {
 
 std::map<uint16_t, std::unique_ptr<Client>> g_clients;
 
+// Children destroyed without WM_MDIDESTROY leave the record quietly.
+void Prune(Client* c) {
+  auto gone = [&](HWND h) { return !IsWindow(h) || GetParent(h) != c->self; };
+  if (std::none_of(c->children.begin(), c->children.end(), gone)) return;
+  std::erase_if(c->children, gone);
+  if (c->maximized && gone(c->maximized)) {
+    UnmergeMaximized(c);
+    c->maximized = HWND();
+    RefreshFrameTitle(c);
+  }
+  if (c->active && gone(c->active)) c->active = HWND();
+  RefreshWindowMenu(c);
+}
+
 void Renumber(Client* c) {
   for (size_t i = 0; i < c->children.size(); ++i)
     SetWindowWord(c->children[i], GWW_ID, static_cast<WORD>(c->first_id + i));
@@ -147,7 +161,9 @@ LRESULT ClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_MDIACTIVATE: {
       HWND child = HWND(static_cast<uint16_t>(wp));
-      if (std::find(c->children.begin(), c->children.end(), child) == c->children.end()) return 0;
+      if (!child || GetParent(child) != h) return 0;
+      // A window made inside the client by other means joins the documents.
+      if (std::find(c->children.begin(), c->children.end(), child) == c->children.end()) c->children.push_back(child);
       if (IsIconic(child) || !c->maximized) {
         Activate(c, child);
       } else {
@@ -229,7 +245,9 @@ LRESULT ClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 Client* ClientOf(HWND client) {
   auto it = g_clients.find(client.value);
-  return it == g_clients.end() || !IsWindow(client) ? nullptr : it->second.get();
+  if (it == g_clients.end() || !IsWindow(client)) return nullptr;
+  Prune(it->second.get());
+  return it->second.get();
 }
 
 Client* ClientOfChild(HWND child) { return ClientOf(GetParent(child)); }
