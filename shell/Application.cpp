@@ -106,12 +106,14 @@ void ModelessDialogRemove(HWND dialog) {
 
 void SelectAccelTable(AccelTable table) { g_appState.currentAccel = g_appState.accels[table]; }
 
+void DestroyApplication() {
+  delete g_theApp;
+  g_theApp = nullptr;
+}
+
 namespace shell::testing {
 void ResetApplication() {
-  if (g_theApp) {
-    delete g_theApp;
-    g_theApp = nullptr;
-  }
+  DestroyApplication();
   if (g_appState.frame) DestroyWindow(g_appState.frame);
   UnregisterAppClasses(g_appState.instance);
   g_appState = AppState{};

@@ -45,8 +45,10 @@ class CApplication : public CApplicationBase {
   int RunMessageLoop();
 };
 
-// The one application object.
+// The one application object, made on first use; destroying it after
+// WinMain returns frees what start-up made.
 CApplication& TheApp();
+void DestroyApplication();
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 // The instance the program runs as: its own resources answer for it, and

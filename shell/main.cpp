@@ -5,7 +5,9 @@
 
 namespace {
 int ProgramMain(HINSTANCE, HINSTANCE previous, LPSTR command_line, int show) {
-  return WinMain(kProgramInstance, previous, command_line, show);
+  int rc = WinMain(kProgramInstance, previous, command_line, show);
+  DestroyApplication();
+  return rc;
 }
 }  // namespace
 
