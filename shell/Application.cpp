@@ -6,7 +6,7 @@
 #include "shell/AppState.h"
 #include "shell/Settings.h"
 #include "win/kernel.h"
-#include "shell/MdiFallback.h"
+#include "win/user/Mdi.h"
 #include "win/user/Dialog.h"
 
 AppState g_appState;

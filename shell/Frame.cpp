@@ -10,7 +10,7 @@
 #include "shell/Settings.h"
 #include "win/gdi.h"
 #include "win/user.h"
-#include "shell/MdiFallback.h"
+#include "win/user/Mdi.h"
 
 namespace {
 

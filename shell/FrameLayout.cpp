@@ -2,17 +2,12 @@
 // and the MDI client between them.
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
-#include "shell/MdiFallback.h"
+#include "win/user/Mdi.h"
 #include "shell/Messages.h"
 #include "shell/Settings.h"
 #include "win/user.h"
 
 namespace {
-struct ClientCreate {  // CLIENTCREATESTRUCT
-  HMENU windowMenu;
-  UINT firstChild;
-};
-
 HWND Child(HWND frame, int id) { return GetDlgItem(frame, id); }
 }  // namespace
 
@@ -32,8 +27,7 @@ BOOL CreateFrameChildren(HWND frame) {
   AppMessageWindows().frame = frame;
   AppMessageWindows().tool_bar = tool;
 
-  EnsureMdiClientClass();
-  ClientCreate ccs{s.menus[0], IDM_FIRST_CHILD};
+  CLIENTCREATESTRUCT ccs{s.menus[0], IDM_FIRST_CHILD};
   s.mdiClient = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, frame,
                              HMENU(uint16_t{IDC_MDI_CLIENT}), inst, &ccs);
   if (!s.mdiClient) return FALSE;
