@@ -31,8 +31,14 @@ int SheetCommand(HWND, UINT id, LPARAM) {
   return 1;
 }
 
+std::vector<UINT> g_kidHeard;
+
 LRESULT CALLBACK KidProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_QUERYENDSESSION) return g_closeAnswer;
+  if (msg == WM_CLOSE || msg == WM_KEYDOWN) {
+    g_kidHeard.push_back(msg);
+    return 0;
+  }
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 
@@ -108,6 +114,27 @@ TEST_F(RoutingTest, MenuStateGoesToTheActiveChildsKind) {
     SendMessage(g_appState.frame, WM_INITMENU, bar.value, 0);
     EXPECT_EQ(g_chartMenus, 1);
     EXPECT_EQ(g_sheetMenus, 1);
+  });
+}
+
+TEST_F(RoutingTest, KeysGoToTheActiveChildAndItsSystemBoxClosesIt) {
+  Run("", SW_SHOWNORMAL, [&] {
+    g_kidHeard.clear();
+    HWND kid = Kid(KIND_CHART);
+    SetFocus(g_appState.frame);
+    SendMessage(g_appState.frame, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(GetFocus(), kid);
+    SendMessage(g_appState.mdiClient, WM_MDIMAXIMIZE, kid.value, 0);
+    BOOL maximized = FALSE;
+    ASSERT_EQ(ActiveMdiChild(&maximized), kid);
+    ASSERT_TRUE(maximized);
+    RECT wr;
+    GetWindowRect(g_appState.frame, &wr);
+    const int x = wr.left + GetSystemMetrics(SM_CXFRAME) + 2;
+    const int y = wr.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE) + 2;
+    EXPECT_EQ(SendMessage(g_appState.frame, WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(x, y)), 0);
+    win::test::PumpUntilIdle();
+    EXPECT_EQ(g_kidHeard, (std::vector<UINT>{WM_KEYDOWN, WM_CLOSE}));
   });
 }
 
