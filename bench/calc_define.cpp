@@ -35,4 +35,25 @@ void BM_DefineSingleCellFormulasByRow(benchmark::State& state) {
 }
 BENCHMARK(BM_DefineSingleCellFormulasByRow)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// Rows entered one by one below a 100,000-cell range formula and under a
+// whole-column one: each new row adds at most one formula cell.
+void BM_AppendRowsNearLargeFormulas(benchmark::State& state) {
+  int32_t count = static_cast<int32_t>(state.range(0));
+  constexpr int32_t kFormulaRows = 100000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+    CompileRangeFormula(ws, nullptr, "B1:B100000=A1*2");
+    CellRange column{0, 1, kRangeIsRange, 0, 0, 2, kOpenRows, 1};
+    CompileRangeFormula(ws, &column, "=A1+1");
+    state.ResumeTiming();
+    for (int32_t i = 0; i < count; ++i) WorksheetSetNumber(ws, 0, kFormulaRows + i, 0, i);
+    state.PauseTiming();
+    WorksheetDelete(ws);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_AppendRowsNearLargeFormulas)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -26,15 +26,12 @@ class Worksheet;
 bool AppendRangeFormula(Worksheet* ws, HGLOBAL record);
 void UnlinkRangeFormula(Worksheet* ws, HGLOBAL record);
 void SetRangeFormulaRange(Worksheet* ws, HGLOBAL record, const CellRange& range);
-// For code that changed the list or its ranges otherwise (a whole list read
-// at once, ranges moved in place): the index is built again from the list
-// when next needed.
-void RangeFormulasChanged(Worksheet* ws);
 // The records whose range overlaps `range`, each once, in no set order.
 std::vector<HGLOBAL> FindOverlappingRangeFormulas(const Worksheet* ws, const CellRange& range);
 
 // Sets CellFlags 0x10 on every existing cell of every range formula of the
-// worksheet; open counts reach each table's extent.
+// worksheet; open counts reach each table's extent. Also what a list built
+// by other means (read whole from a file) is taken up with.
 void MarkRangeFormulaCells(Worksheet* ws);
 // Sets CellFlags 0x10 on the cells of a table that lie in a range formula
 // and came into existence since its extent was old_rows x old_columns.

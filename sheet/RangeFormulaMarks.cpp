@@ -85,10 +85,6 @@ void SetRangeFormulaRange(Worksheet* ws, HGLOBAL record, const CellRange& range)
   Index(ws).Add(record, range);
 }
 
-void RangeFormulasChanged(Worksheet* ws) {
-  if (ws) ws->formula_index_stale = true;
-}
-
 std::vector<HGLOBAL> FindOverlappingRangeFormulas(const Worksheet* ws, const CellRange& range) {
   std::vector<HGLOBAL> found;
   if (!ws) return found;
@@ -103,7 +99,7 @@ std::vector<HGLOBAL> FindOverlappingRangeFormulas(const Worksheet* ws, const Cel
 
 void MarkRangeFormulaCells(Worksheet* ws) {
   if (!ws) return;
-  RangeFormulasChanged(ws);
+  ws->formula_index_stale = true;
   const RangeFormulaIndex& index = Index(ws);
   for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
     const FormulaSpan* s = index.SpanOf(HandleListItem(n));

@@ -8,6 +8,7 @@
 #include "calc/RangeFormulas.h"
 #include "calc/Recalc.h"
 #include "sheet/SubHeap.h"
+#include "shell/HandleList.h"
 #include "tests/calc/CalcTestSupport.h"
 
 namespace {
@@ -78,6 +79,30 @@ TEST(FormulaMarks, RowsAddedUnderAnOpenFormulaCompute) {
   EXPECT_EQ(sheet.Number(0, 2), 2);
   EXPECT_EQ(sheet.Number(4, 2), 6);
   EXPECT_TRUE(Marked(sheet.ws, 0, 4, 2));
+}
+
+// A list filled record by record, as a file is read, is taken up by
+// MarkRangeFormulaCells: its cells are marked, and so are those added later.
+TEST(FormulaMarks, AListReadWholeIsTakenUp) {
+  SheetFixture sheet;
+  sheet.Set(3, 3, 1);
+  const Bytes code = Num(1);
+  ASSERT_EQ(DefineRangeFormula(sheet.ws, Block(0, 0, 0, 2, 1), code.data(), static_cast<uint16_t>(code.size())), 1);
+  HGLOBAL record = GlobalAlloc(GHND, sizeof(RangeFormula));
+  HGLOBAL recordCode = GlobalAlloc(GHND, code.size());
+  auto* rf = static_cast<RangeFormula*>(GlobalLock(record));
+  rf->range = Block(0, 0, 2, kOpenRows, 1);
+  rf->code_length = static_cast<uint16_t>(code.size());
+  rf->code = recordCode;
+  GlobalUnlock(record);
+  ASSERT_TRUE(HandleListAppend(&sheet.ws->range_formulas, record));
+  MarkRangeFormulaCells(sheet.ws);
+  EXPECT_TRUE(Marked(sheet.ws, 0, 3, 2));
+  sheet.Set(9, 0, 1);
+  EXPECT_TRUE(Marked(sheet.ws, 0, 9, 2));
+  EXPECT_TRUE(Marked(sheet.ws, 0, 1, 0));
+  EXPECT_FALSE(Marked(sheet.ws, 0, 9, 0));
+  EXPECT_FALSE(Marked(sheet.ws, 0, 9, 3));
 }
 
 }  // namespace
