@@ -4,6 +4,7 @@
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/FrameProcs.h"
+#include "shell/FrameServices.h"
 #include "shell/InstanceLink.h"
 #include "win/display/Display.h"
 #include "shell/Messages.h"
@@ -130,6 +131,7 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       KillTimer(hwnd, kInstanceTimer);
       LeaveInstanceRegistry();
       DragAcceptFiles(hwnd, FALSE);
+      if (QuitHelp) QuitHelp();
       PostQuitMessage(0);
       s.frame = HWND();
       s.mdiClient = HWND();
@@ -170,6 +172,15 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       return RouteCommand(hwnd, wp, lp);
+    case WM_LBUTTONDOWN:
+      if (EndActivePageModes) EndActivePageModes();
+      if (EndCurrentTool) EndCurrentTool();
+      return 0;
+    case WM_DROPFILES:
+      // Without a reader the drop is only given back.
+      if (HandleDroppedFile) HandleDroppedFile(HDROP(static_cast<uint16_t>(wp)));
+      else DragFinish(HDROP(static_cast<uint16_t>(wp)));
+      return 0;
     case WM_INITMENU: {
       HWND child = ActiveMdiChild();
       ChildHandlers& h = AppChildHandlers();

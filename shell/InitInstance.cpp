@@ -12,6 +12,7 @@
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/FrameProcs.h"
+#include "shell/FrameServices.h"
 #include "shell/IntlSettings.h"
 #include "shell/Messages.h"
 #include "shell/Settings.h"
@@ -194,6 +195,8 @@ BOOL CApplication::InitInstance() {
     }
     // Reading the named document into a chart window waits for the chart window.
   }
+
+  if (ShowAttrsOnToolbar) ShowAttrsOnToolbar();
 
   if (cmd.embedding) {
     int show = m_showCmd;
