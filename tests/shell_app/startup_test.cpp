@@ -210,6 +210,19 @@ TEST_F(AppTest, SettingsThatCannotBeMadeEndStartUp) {
 
 namespace {
 
+TEST_F(AppTest, TheFrameTakesDropsAndGivesThemBack) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    const int64_t blocks = win::CensusCount("global");
+    RECT r;
+    GetWindowRect(g_appState.mdiClient, &r);
+    // The frame accepts files for its whole area; nothing reads them yet.
+    EXPECT_TRUE(win::user::DropFiles({"C:\\DATA\\SALES.DAT"}, POINT{r.left + 20, r.top + 20}));
+    win::test::PumpUntilIdle();
+    EXPECT_EQ(win::CensusCount("global"), blocks);
+  });
+}
+
 TEST_F(AppTest, EverythingStartUpMadeIsFreedAtTheEnd) {
   WriteSettings("");
   // A first run loads what stays for the process (fonts, cached resources).
