@@ -144,24 +144,41 @@ int CompileRangeFormula(Worksheet* ws, const CellRange* defaultTarget, const cha
   return ok;
 }
 
+namespace {
+
+// Whether the record overlaps the range, with the offsets of the range's
+// first cell from the record's.
+bool OverlapsWithOffsets(HGLOBAL item, const CellRange& range, int* tableOffset, int32_t* rowOffset,
+                         int* columnOffset) {
+  auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
+  if (!rf) return false;
+  bool hit = RangesOverlap(rf->range, range);
+  if (hit) {
+    if (tableOffset) *tableOffset = range.first_table - rf->range.first_table;
+    if (rowOffset) *rowOffset = range.first_row - rf->range.first_row;
+    if (columnOffset) *columnOffset = range.first_column - rf->range.first_column;
+  }
+  GlobalUnlock(item);
+  return hit;
+}
+
+}  // namespace
+
 HGLOBAL FindRangeFormula(const Worksheet* ws, const CellRange& range, int* tableOffset, int32_t* rowOffset,
                          int* columnOffset) {
   if (tableOffset) *tableOffset = 0;
   if (rowOffset) *rowOffset = 0;
   if (columnOffset) *columnOffset = 0;
   if (!ws) return HGLOBAL();
+  // Formulas do not overlap one another, so a lone overlapping one is the
+  // first in the list; only several need the list's order.
+  std::vector<HGLOBAL> found = FindOverlappingRangeFormulas(ws, range);
+  if (found.empty()) return HGLOBAL();
+  if (found.size() == 1)
+    return OverlapsWithOffsets(found[0], range, tableOffset, rowOffset, columnOffset) ? found[0] : HGLOBAL();
   for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
     HGLOBAL item = HandleListItem(n);
-    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
-    if (!rf) continue;
-    bool hit = RangesOverlap(rf->range, range);
-    if (hit) {
-      if (tableOffset) *tableOffset = range.first_table - rf->range.first_table;
-      if (rowOffset) *rowOffset = range.first_row - rf->range.first_row;
-      if (columnOffset) *columnOffset = range.first_column - rf->range.first_column;
-    }
-    GlobalUnlock(item);
-    if (hit) return item;
+    if (OverlapsWithOffsets(item, range, tableOffset, rowOffset, columnOffset)) return item;
   }
   return HGLOBAL();
 }

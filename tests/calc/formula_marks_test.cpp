@@ -49,7 +49,7 @@ TEST(FormulaMarks, FollowRandomDefinitionsAndGrowthAcrossTables) {
       else if (accepted)
         model.push_back(r);
     } else if (kind < 11) {
-      CellRange at = Cell(pick(3), pick(40), pick(7));
+      CellRange at = pick(4) ? Cell(pick(3), pick(40), pick(7)) : Block(pick(3), pick(40), pick(7), 12, 4);
       auto first = std::find_if(model.begin(), model.end(), [&](const CellRange& m) { return RangesOverlap(m, at); });
       ASSERT_EQ(RemoveRangeFormulaInRange(ws, at), first != model.end() ? 1 : 0) << "step " << step;
       if (first != model.end()) model.erase(first);
