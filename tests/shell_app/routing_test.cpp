@@ -138,6 +138,45 @@ TEST_F(RoutingTest, KeysGoToTheActiveChildAndItsSystemBoxClosesIt) {
   });
 }
 
+TEST_F(RoutingTest, AcceleratorTablesGiveTheirCommands) {
+  using win::test::kCtrl;
+  using win::test::kShift;
+  struct Case {
+    AccelTable table;
+    UINT vk;
+    unsigned mods;
+    UINT id;  // 0: the table has no such key
+  } cases[] = {
+      {ACCEL_FULL, 'N', kCtrl, 101},        {ACCEL_FULL, 'S', kCtrl, 104},
+      {ACCEL_FULL, VK_DELETE, kShift, 202},
+      {ACCEL_FULL, VK_INSERT, kCtrl, 203},  {ACCEL_FULL, VK_INSERT, kShift, 204},
+      {ACCEL_FULL, VK_DELETE, 0, 206},      {ACCEL_FULL, VK_RETURN, 0, 1},
+      {ACCEL_FULL, VK_TAB, kShift, 1822},   {ACCEL_FULL, VK_PRIOR, kShift, 1813},
+      {ACCEL_FULL, VK_HOME, kCtrl, 1829},   {ACCEL_FULL, VK_DOWN, kCtrl, 1833},
+      {ACCEL_FULL, VK_F3, 0, 435},          {ACCEL_FULL, VK_F5, 0, 1825},
+      {ACCEL_EDITOR, 'C', kCtrl, 203},      {ACCEL_EDITOR, VK_F1, 0, 749},
+      {ACCEL_EDITOR, VK_RETURN, 0, 0},      {ACCEL_EDITOR, VK_LEFT, 0, 0},
+      {ACCEL_FIELD, VK_ESCAPE, 0, 2},       {ACCEL_FIELD, VK_END, kCtrl, 1828},
+      {ACCEL_FIELD, VK_UP, 0, 1818},        {ACCEL_FIELD, VK_LEFT, 0, 0},
+      {ACCEL_FIELD, 'N', kCtrl, 0},         {ACCEL_POINTING, VK_LEFT, 0, 1817},
+      {ACCEL_POINTING, VK_RIGHT, 0, 1819},  {ACCEL_POINTING, VK_NEXT, 0, 1814},
+  };
+  Run("", SW_SHOWNORMAL, [&] {
+    HWND kid = Kid(KIND_CHART);
+    for (const Case& c : cases) {
+      g_routed.clear();
+      SetFocus(kid);
+      win::test::SetAccelerators(g_appState.frame, g_appState.accels[c.table]);
+      win::test::Press(c.vk, c.mods);
+      std::vector<UINT> ids;
+      for (const Routed& r : g_routed) ids.push_back(r.id);
+      EXPECT_EQ(ids, c.id ? std::vector<UINT>{c.id} : std::vector<UINT>{})
+          << "table " << c.table + 1 << " key " << c.vk << " mods " << c.mods;
+    }
+    win::test::SetAccelerators(g_appState.frame, HACCEL());
+  });
+}
+
 TEST_F(RoutingTest, ARefusingChildKeepsTheFrame) {
   Run("", SW_SHOWNORMAL, [&] {
     Kid(KIND_CHART);
