@@ -20,7 +20,7 @@ void SpinNewParent(HWND spin, HWND parent) {
   HINSTANCE lib = LoadLibrary("ZGSPIN.DLL");
   if (lib.Word() < HINSTANCE_ERROR) return;
   using NewParentProc = void (*)(HWND, HWND);
-  if (FARPROC proc = GetProcAddress(lib, MAKEINTRESOURCE(7))) reinterpret_cast<NewParentProc>(proc)(spin, parent);
+  if (FARPROC proc = GetProcAddress(lib, MAKEINTRESOURCE(7))) reinterpret_cast<NewParentProc>(reinterpret_cast<void*>(proc))(spin, parent);
   FreeLibrary(lib);
 }
 
