@@ -102,6 +102,24 @@ TEST_F(DialogLookTest, ControlColours) {
       EXPECT_EQ(b == HBRUSH(), !c.grey) << c.type;
     }
     ReleaseDC(dlg, dc);
+
+    // A group box without a caption is only its etched frame.
+    HWND group = GetDlgItem(dlg, 9204);
+    UpdateWindow(dlg);
+    HDC gdc = GetDC(group);
+    HFONT font(static_cast<uint16_t>(SendMessage(group, WM_GETFONT, 0, 0)));
+    HGDIOBJ old = font ? SelectObject(gdc, font) : HGDIOBJ();
+    SIZE a{};
+    GetTextExtentPoint(gdc, "A", 1, &a);
+    if (old) SelectObject(gdc, old);
+    RECT rc;
+    GetClientRect(group, &rc);
+    const int mid = a.cy / 2;
+    EXPECT_EQ(GetPixel(gdc, rc.right / 2, mid - 1), RGB(127, 127, 127));
+    EXPECT_EQ(GetPixel(gdc, rc.right / 2, mid), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(gdc, rc.right / 2, rc.bottom / 2), RGB(192, 192, 192));
+    ReleaseDC(group, gdc);
+    EXPECT_EQ(CountPixels(group, RGB(0, 0, 0), 0), 0);
     BOOL handled = FALSE;
     EXPECT_TRUE(DialogLookMessage(dlg, WM_ACTIVATE, 1, 0, &handled));
     EXPECT_TRUE(handled);
