@@ -12,6 +12,7 @@
 #include "win/user/MessageBox.h"
 #include "win/user/DropFiles.h"
 #include "win/user/Focus.h"
+#include "win/user/Help.h"
 #include "win/user/Mdi.h"
 #include "win/user/Input.h"
 #include "win/user/Menu.h"

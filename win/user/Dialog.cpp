@@ -311,6 +311,10 @@ int RunModal(HINSTANCE instance, const std::optional<DialogTemplate>& t, HWND ow
 
 }  // namespace
 
+int DialogBoxFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
+  return RunModal(instance, std::optional<DialogTemplate>(t), owner, proc, param);
+}
+
 DialogState* DialogOf(HWND hwnd) {
   auto it = g_dialogs.find(hwnd.value);
   return it == g_dialogs.end() || !IsWindow(hwnd) ? nullptr : it->second.get();
@@ -366,6 +370,8 @@ void EndDialog(HWND dlg, int result) {
   st->ended = true;
   st->result = result;
   if (st->modal && IsWindowVisible(dlg)) ShowWindow(dlg, SW_HIDE);
+  // Wakes the modal loop when the dialog was ended from outside its messages.
+  if (st->modal) PostMessage(dlg, WM_NULL, 0, 0);
 }
 
 void MapDialogRect(HWND dlg, RECT* r) {

@@ -35,4 +35,9 @@ struct DialogTemplate {
 // Empty when the bytes end early or are not a template.
 std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> bytes);
 
+// Runs a modal dialog from a template the platform builds itself (the common
+// dialogs), as DialogBoxParam does from a resource.
+int DialogBoxFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner,
+                          BOOL (*proc)(HWND, UINT, unsigned, LPARAM), LPARAM param);
+
 }  // namespace win::user

@@ -1,0 +1,74 @@
+// COMMDLG: the Open and Save As dialogs, drawn with the platform's own
+// controls, with the platform's structures, flags, hooks and control ids.
+#pragma once
+
+#include "win/base.h"
+#include "win/user.h"
+
+using LPOFNHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct OPENFILENAME {
+  DWORD lStructSize = 0;
+  HWND hwndOwner;
+  HINSTANCE hInstance;
+  LPCSTR lpstrFilter = nullptr;       // pairs of NUL-ended texts, ended by an empty one
+  LPSTR lpstrCustomFilter = nullptr;
+  DWORD nMaxCustFilter = 0;
+  DWORD nFilterIndex = 0;             // 1-based, in and out
+  LPSTR lpstrFile = nullptr;          // in: the first name shown; out: the full path
+  DWORD nMaxFile = 0;
+  LPSTR lpstrFileTitle = nullptr;     // out: the name without its folder
+  DWORD nMaxFileTitle = 0;
+  LPCSTR lpstrInitialDir = nullptr;
+  LPCSTR lpstrTitle = nullptr;
+  DWORD Flags = 0;
+  WORD nFileOffset = 0;
+  WORD nFileExtension = 0;
+  LPCSTR lpstrDefExt = nullptr;
+  LPARAM lCustData = 0;
+  LPOFNHOOKPROC lpfnHook = nullptr;
+  LPCSTR lpTemplateName = nullptr;
+};
+
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_SHOWHELP = 0x00000010;
+constexpr DWORD OFN_ENABLEHOOK = 0x00000020;
+constexpr DWORD OFN_ENABLETEMPLATE = 0x00000040;
+constexpr DWORD OFN_ENABLETEMPLATEHANDLE = 0x00000080;
+constexpr DWORD OFN_NOVALIDATE = 0x00000100;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_EXTENSIONDIFFERENT = 0x00000400;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
+constexpr DWORD OFN_SHAREAWARE = 0x00004000;
+constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
+constexpr DWORD OFN_NOTESTFILECREATE = 0x00010000;
+
+// The controls of the file dialogs, by the platform's ids.
+constexpr int chx1 = 0x0410;   // read only
+constexpr int psh15 = 0x040E;  // help
+constexpr int stc1 = 0x0440;   // the current folder
+constexpr int stc2 = 0x0441;
+constexpr int stc3 = 0x0442;
+constexpr int stc4 = 0x0443;
+constexpr int stc5 = 0x0444;
+constexpr int lst1 = 0x0460;   // the files
+constexpr int lst2 = 0x0461;   // the folders
+constexpr int cmb1 = 0x0470;   // the file types
+constexpr int cmb2 = 0x0471;   // the drives
+constexpr int edt1 = 0x0480;   // the file name
+
+BOOL GetOpenFileName(OPENFILENAME* ofn);
+BOOL GetSaveFileName(OPENFILENAME* ofn);
+// Why the last common dialog failed; 0 when it was cancelled.
+DWORD CommDlgExtendedError();
+
+constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
+constexpr DWORD CDERR_INITIALIZATION = 0x0002;
+constexpr DWORD FNERR_SUBCLASSFAILURE = 0x3001;
+constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;
+constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;

@@ -1,0 +1,43 @@
+// Help: WinHelp records each request and, on a real display, opens the
+// program's help index page (help/index.html beside the program) with the
+// desktop's viewer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/base.h"
+
+constexpr UINT HELP_CONTEXT = 0x0001;
+constexpr UINT HELP_QUIT = 0x0002;
+constexpr UINT HELP_INDEX = 0x0003;
+constexpr UINT HELP_CONTENTS = 0x0003;
+constexpr UINT HELP_HELPONHELP = 0x0004;
+constexpr UINT HELP_SETINDEX = 0x0005;
+constexpr UINT HELP_SETCONTENTS = 0x0005;
+constexpr UINT HELP_CONTEXTPOPUP = 0x0008;
+constexpr UINT HELP_FORCEFILE = 0x0009;
+constexpr UINT HELP_KEY = 0x0101;
+constexpr UINT HELP_COMMAND = 0x0102;
+constexpr UINT HELP_PARTIALKEY = 0x0105;
+constexpr UINT HELP_MULTIKEY = 0x0201;
+
+// `data` is a context number, or for the key commands a text (a far pointer
+// on the platform), carried here as a pointer.
+BOOL WinHelp(HWND hwnd, LPCSTR help_file, UINT command, LPARAM data);
+
+namespace win::test {
+
+struct HelpRequest {
+  HWND hwnd;
+  std::string file;
+  UINT command;
+  std::string key;     // the keyword of HELP_KEY and HELP_PARTIALKEY
+  DWORD context = 0;   // HELP_CONTEXT's number
+};
+
+// Every request since the last clear, in order.
+const std::vector<HelpRequest>& HelpRequests();
+void ClearHelpRequests();
+
+}  // namespace win::test
