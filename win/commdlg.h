@@ -3,6 +3,7 @@
 #pragma once
 
 #include "win/base.h"
+#include "win/gdi.h"
 #include "win/user.h"
 
 using LPOFNHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -72,3 +73,57 @@ constexpr DWORD CDERR_INITIALIZATION = 0x0002;
 constexpr DWORD FNERR_SUBCLASSFAILURE = 0x3001;
 constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;
 constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
+
+// ---- The Font dialog ---------------------------------------------------------------
+using LPCFHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct CHOOSEFONT {
+  DWORD lStructSize = 0;
+  HWND hwndOwner;
+  HDC hDC;
+  LOGFONT* lpLogFont = nullptr;
+  int iPointSize = 0;              // out: tenths of a point
+  DWORD Flags = 0;
+  COLORREF rgbColors = 0;
+  LPARAM lCustData = 0;
+  LPCFHOOKPROC lpfnHook = nullptr;
+  LPCSTR lpTemplateName = nullptr;
+  HINSTANCE hInstance;
+  LPSTR lpszStyle = nullptr;
+  UINT nFontType = 0;
+  int nSizeMin = 0, nSizeMax = 0;  // with CF_LIMITSIZE
+};
+
+constexpr DWORD CF_SCREENFONTS = 0x00000001;
+constexpr DWORD CF_PRINTERFONTS = 0x00000002;
+constexpr DWORD CF_BOTH = CF_SCREENFONTS | CF_PRINTERFONTS;
+constexpr DWORD CF_SHOWHELP = 0x00000004;
+constexpr DWORD CF_ENABLEHOOK = 0x00000008;
+constexpr DWORD CF_ENABLETEMPLATE = 0x00000010;
+constexpr DWORD CF_ENABLETEMPLATEHANDLE = 0x00000020;
+constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x00000040;
+constexpr DWORD CF_USESTYLE = 0x00000080;
+constexpr DWORD CF_EFFECTS = 0x00000100;
+constexpr DWORD CF_APPLY = 0x00000200;
+constexpr DWORD CF_ANSIONLY = 0x00000400;
+constexpr DWORD CF_NOVECTORFONTS = 0x00000800;
+constexpr DWORD CF_NOSIMULATIONS = 0x00001000;
+constexpr DWORD CF_LIMITSIZE = 0x00002000;
+constexpr DWORD CF_FIXEDPITCHONLY = 0x00004000;
+constexpr DWORD CF_WYSIWYG = 0x00008000;
+constexpr DWORD CF_FORCEFONTEXIST = 0x00010000;
+constexpr DWORD CF_SCALABLEONLY = 0x00020000;
+constexpr DWORD CF_TTONLY = 0x00040000;
+
+constexpr UINT BOLD_FONTTYPE = 0x0100;
+constexpr UINT ITALIC_FONTTYPE = 0x0200;
+constexpr UINT REGULAR_FONTTYPE = 0x0400;
+constexpr UINT SCREEN_FONTTYPE = 0x2000;
+
+// The Font dialog's controls.
+constexpr int chx2 = 0x0411;   // underline (chx1: strikeout)
+constexpr int cmb3 = 0x0472;   // size (cmb1: face, cmb2: style)
+constexpr int cmb4 = 0x0473;   // colour
+constexpr int grp1 = 0x0430;   // effects
+
+BOOL ChooseFont(CHOOSEFONT* cf);
