@@ -47,7 +47,6 @@ enum AppCursor {
   CURSOR_COUNT
 };
 
-constexpr int kFillBitmapSlots = 34;
 
 struct AppState {
   HINSTANCE instance;
@@ -75,8 +74,6 @@ struct AppState {
   int logPixelsX, logPixelsY;
   HPEN dottedPen, thickPen, thickPen2, lightGreyPen, greyPen;
   HFONT normalFont, boldFont;
-  HBITMAP fillBitmaps[kFillBitmapSlots];
-  int fillBitmapCount;
 
   double degreeFactor;
   int sheetColumnWidth, sheetRowHeight;

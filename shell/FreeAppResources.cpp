@@ -2,6 +2,8 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
+#include "shell/FillBitmaps.h"
+#include "gfx/DrawState.h"
 #include "shell/Application.h"
 #include "win/gdi.h"
 #include "win/user.h"
@@ -31,8 +33,8 @@ void FreeAppResources() {
   Delete(s.greyPen);
   Delete(s.normalFont);
   Delete(s.boldFont);
-  for (int i = 0; i < s.fillBitmapCount; ++i) Delete(s.fillBitmaps[i]);
-  s.fillBitmapCount = 0;
+  FreeFillBitmaps();
+  GfxFreeDrawingTools();
   if (g_appOptions) {
     FreeSettings(g_appOptions);
     g_appOptions = nullptr;

@@ -10,6 +10,8 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
+#include "shell/FillBitmaps.h"
+#include "shell/ViewMapping.h"
 #include "shell/Application.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
@@ -44,17 +46,6 @@ void LoadSharedCursors(HINSTANCE instance) {
   for (int i = 0; i < 9; ++i) LoadCursorOnce(CURSOR_10 + i, instance, MAKEINTRESOURCE(ids[i]));
 }
 
-void LoadFillBitmaps(HINSTANCE instance) {
-  g_appState.fillBitmapCount = 0;
-  for (int i = 0; i < kFillBitmapSlots; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "fill%d", i);
-    HBITMAP b = LoadBitmap(instance, name);
-    if (!b) break;
-    g_appState.fillBitmaps[g_appState.fillBitmapCount++] = b;
-  }
-}
-
 void CreateInterfaceObjects(HINSTANCE instance) {
   AppState& s = g_appState;
   s.displayIC = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
@@ -72,7 +63,8 @@ void CreateInterfaceObjects(HINSTANCE instance) {
   s.normalFont = CreateFontIndirect(&lf);
   lf.lfWeight = 700;
   s.boldFont = CreateFontIndirect(&lf);
-  LoadFillBitmaps(instance);
+  LoadFillBitmaps();
+  ReadDisplayResolution();
   s.icons[2] = LoadIcon(instance, MAKEINTRESOURCE(3));
 }
 

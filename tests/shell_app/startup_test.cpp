@@ -5,6 +5,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/Messages.h"
 #include "tests/shell_app/AppFixture.h"
+#include "shell/FillBitmaps.h"
 #include "win/base/Census.h"
 #include "win/base/Faults.h"
 #include "win/user/MessageBox.h"
@@ -232,6 +233,21 @@ TEST_F(AppTest, EverythingStartUpMadeIsFreedAtTheEnd) {
   Run("", SW_SHOWNORMAL, {});
   shell::testing::ResetApplication();
   EXPECT_EQ(win::CensusSnapshot(), before);
+}
+
+// The drawing layer's pattern brushes read the fill bitmaps that start-up
+// loads; they are there while the program runs and freed with the application.
+TEST_F(AppTest, FillPatternsAreLoadedForTheDrawingLayer) {
+  WriteSettings("");
+  HBITMAP first, last;
+  Run("", SW_SHOWNORMAL, [&] {
+    first = FillBitmap(0);
+    last = FillBitmap(19);
+  });
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(last);
+  shell::testing::ResetApplication();
+  EXPECT_FALSE(FillBitmap(0));
 }
 
 }  // namespace
