@@ -127,3 +127,88 @@ constexpr int cmb4 = 0x0473;   // colour
 constexpr int grp1 = 0x0430;   // effects
 
 BOOL ChooseFont(CHOOSEFONT* cf);
+
+// ---- The Print and Print Setup dialogs ----------------------------------------------
+#pragma pack(push, 1)
+struct DEVNAMES {
+  WORD wDriverOffset;
+  WORD wDeviceOffset;
+  WORD wOutputOffset;
+  WORD wDefault;
+};
+struct DEVMODE {
+  char dmDeviceName[32];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  int16_t dmOrientation;
+  int16_t dmPaperSize;
+  int16_t dmPaperLength;
+  int16_t dmPaperWidth;
+  int16_t dmScale;
+  int16_t dmCopies;
+  int16_t dmDefaultSource;
+  int16_t dmPrintQuality;
+  int16_t dmColor;
+  int16_t dmDuplex;
+  int16_t dmYResolution;
+  int16_t dmTTOption;
+};
+#pragma pack(pop)
+static_assert(sizeof(DEVNAMES) == 8);
+static_assert(sizeof(DEVMODE) == 68);
+constexpr WORD DN_DEFAULTPRN = 0x0001;
+constexpr DWORD DM_ORIENTATION = 0x00000001;
+constexpr DWORD DM_COPIES = 0x00000100;
+constexpr int16_t DMORIENT_PORTRAIT = 1;
+constexpr int16_t DMORIENT_LANDSCAPE = 2;
+
+using LPPRINTHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct PRINTDLG {
+  DWORD lStructSize = 0;
+  HWND hwndOwner;
+  HGLOBAL hDevMode;     // in and out: a DEVMODE block
+  HGLOBAL hDevNames;    // in and out: a DEVNAMES block
+  HDC hDC;              // out with PD_RETURNDC or PD_RETURNIC
+  DWORD Flags = 0;
+  WORD nFromPage = 0, nToPage = 0, nMinPage = 0, nMaxPage = 0, nCopies = 0;
+  HINSTANCE hInstance;
+  LPARAM lCustData = 0;
+  LPPRINTHOOKPROC lpfnPrintHook = nullptr;
+  LPPRINTHOOKPROC lpfnSetupHook = nullptr;
+  LPCSTR lpPrintTemplateName = nullptr;
+  LPCSTR lpSetupTemplateName = nullptr;
+  HGLOBAL hPrintTemplate, hSetupTemplate;
+};
+
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_COLLATE = 0x00000010;
+constexpr DWORD PD_PRINTTOFILE = 0x00000020;
+constexpr DWORD PD_PRINTSETUP = 0x00000040;
+constexpr DWORD PD_NOWARNING = 0x00000080;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_RETURNIC = 0x00000200;
+constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
+constexpr DWORD PD_SHOWHELP = 0x00000800;
+constexpr DWORD PD_ENABLEPRINTHOOK = 0x00001000;
+constexpr DWORD PD_ENABLESETUPHOOK = 0x00002000;
+constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
+
+constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;
+constexpr DWORD PDERR_CREATEICFAILURE = 0x100A;
+
+// The Print dialog's controls (the setup dialog's orientation is rad1/rad2 too).
+constexpr int rad1 = 0x0420;   // all
+constexpr int rad2 = 0x0421;   // selection
+constexpr int rad3 = 0x0422;   // pages
+constexpr int edt2 = 0x0481;   // to (edt1: from)
+constexpr int edt3 = 0x0482;   // copies
+
+BOOL PrintDlg(PRINTDLG* pd);
