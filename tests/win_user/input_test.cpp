@@ -49,6 +49,23 @@ TEST_F(Frame, AcceleratorOfAGreyedItemSendsNoCommand) {
   EXPECT_EQ(Only({WM_COMMAND})[0].wp, kSave);
 }
 
+// Alt+Backspace taken by an accelerator is no lone Alt: its release must not
+// put the menu bar into keyboard mode (a later key would open a menu).
+TEST_F(Frame, AltAcceleratorDoesNotLeaveTheMenuBarInKeyboardMode) {
+  // FVIRTKEY|FALT Backspace -> Open (last entry).
+  static const unsigned char bytes[] = {0x91, VK_BACK, 0, kOpen, 0};
+  static const win::ResourceEntry entries[] = {{9, 1, nullptr, 0, sizeof bytes}};
+  static const win::ResourceTable table{entries, 1, bytes};
+  static bool registered = win::RegisterResourceTable(HINSTANCE(uint16_t{78}), table);
+  ASSERT_TRUE(registered);
+  SetAccelerators(frame, LoadAccelerators(HINSTANCE(uint16_t{78}), MAKEINTRESOURCE(1)));
+  Press(VK_BACK, kAlt);
+  ASSERT_EQ(Only({WM_COMMAND}).size(), 1u);
+  EXPECT_EQ(Only({WM_COMMAND})[0].wp, kOpen);
+  Press('F');
+  EXPECT_TRUE(Only({WM_INITMENUPOPUP}).empty());
+}
+
 TEST_F(Frame, DraggingTheThumbTracksThenSetsThePosition) {
   SetScrollRange(child, SB_VERT, 0, 100, FALSE);
   win::user::Wnd* w = win::user::GetWnd(child);

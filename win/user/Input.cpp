@@ -195,6 +195,7 @@ void CookKey(const Raw& r) {
   if (was_down || !r.down) lp |= 1 << 30;
   if (!r.down) lp |= static_cast<LPARAM>(1u << 31);
   if (r.text_follows) lp |= kTextFollows;
+  if (r.down && r.vk != VK_MENU) g_alt_alone = false;
   Emit(target, msg, r.vk, lp, r);
   SetDown(g_sync, r.vk, r.down);
 }

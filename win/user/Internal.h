@@ -34,6 +34,8 @@ void DestroyMenusOf(Wnd* w);
 
 // The window procedure's text, for WM_SETTEXT / WM_GETTEXT
 void SetTextDirect(Wnd* w, const char* text);
+// Whether Alt went down with no other key after it (SysCommand.cpp).
+extern bool g_alt_alone;
 
 }  // namespace win::user
 

@@ -13,9 +13,14 @@
 #include "win/user/ScrollBar.h"
 
 namespace win::user {
+
+// Alt pressed and released with no other key between opens the menu bar.
+// Any other key down clears it, also one an accelerator takes before it
+// reaches the window.
+bool g_alt_alone = false;
+
 namespace {
 
-bool g_alt_alone = false;
 
 // Sizing edges, as SC_SIZE carries them in its low bits.
 constexpr int kLeft = 1, kRight = 2, kTop = 3, kTopLeft = 4, kTopRight = 5, kBottom = 6,
