@@ -246,3 +246,20 @@ TEST_F(MdiTest, IconsLineUpAlongTheBottom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MdiTest, AltMinusOpensTheActiveChildsSystemMenu) {
+  for (bool maximised : {true, false}) {
+    if (maximised) SendMessage(g_client, WM_MDIMAXIMIZE, docs_[1].value, 0);
+    else SendMessage(g_client, WM_MDIRESTORE, docs_[1].value, 0);
+    bool shown = false;
+    win::test::ScriptStep([&] { shown = win::test::PopupShown(); }, "the menu is open");
+    win::test::ScriptPress(VK_ESCAPE);
+    win::test::Press(VK_OEM_MINUS, win::test::kAlt);
+    EXPECT_TRUE(shown) << maximised;
+    EXPECT_FALSE(win::test::PopupShown());
+  }
+}
+
+}  // namespace

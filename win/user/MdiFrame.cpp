@@ -45,9 +45,22 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT msg, WPARAM wp, LPARAM lp) {
           return TRUE;
         }
         break;
-      case WM_MENUCHAR:
-        // Alt+- opens the maximised child's system menu, the first item of the bar.
-        if (c->maximized && LOWORD(wp) == '-') return MAKELRESULT(0, 2);
+      case WM_SYSCOMMAND:
+        // Alt+- opens the active child's system menu: under the menu bar's first
+        // item while the child is maximised, else under the child's own box.
+        if ((wp & 0xFFF0) == SC_KEYMENU && LOWORD(lp) == '-' && c->active && IsWindow(c->active)) {
+          HMENU sys = GetSystemMenu(c->active, FALSE);
+          POINT at{};
+          if (c->maximized == c->active) {
+            ClientToScreen(frame, &at);
+          } else {
+            RECT r;
+            GetWindowRect(c->active, &r);
+            at = {r.left + GetSystemMetrics(SM_CXFRAME), r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE)};
+          }
+          TrackPopupMenu(sys, TPM_LEFTALIGN, at.x, at.y, 0, frame, nullptr);
+          return 0;
+        }
         break;
       default:
         break;
@@ -140,8 +153,6 @@ LRESULT DefMDIChildProc(HWND child, UINT msg, WPARAM wp, LPARAM lp) {
       if (c->maximized == child) RefreshFrameTitle(c);
       return r;
     }
-    case WM_MENUCHAR:
-      return SendMessage(FrameOf(c), msg, wp, lp);
     default:
       break;
   }
