@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "win/user/Backend.h"
 
@@ -35,8 +36,8 @@ void OpenPage(const std::string& page) {
   char* argv[] = {prog, arg.data(), nullptr};
   pid_t pid;
   if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) == 0) {
-    // xdg-open hands the page over and exits; reap it so no zombie is left.
-    waitpid(pid, nullptr, WNOHANG);
+    // Reaped aside, so that no zombie is left and the program does not wait.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   }
 }
 
