@@ -11,6 +11,7 @@
 
 #include "win/commdlg.h"
 #include "win/commdlg/CommDlgError.h"
+#include "win/commdlg/TemplateParts.h"
 #include "win/kernel.h"
 #include "win/kernel/HostPath.h"
 #include "win/user/DialogTemplate.h"
@@ -305,23 +306,8 @@ BOOL FileProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-user::DialogItemTemplate Item(const char* cls, const char* text, int id, DWORD style, int x, int y, int cx, int cy) {
-  user::DialogItemTemplate it;
-  it.class_name = cls;
-  it.text = text;
-  it.id = id;
-  it.style = style | WS_CHILD | WS_VISIBLE;
-  it.x = x, it.y = y, it.cx = cx, it.cy = cy;
-  return it;
-}
-
 user::DialogTemplate Template(const FileDlg& f) {
-  user::DialogTemplate t;
-  t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  t.x = 36, t.y = 24, t.cx = 264, t.cy = 134;
-  t.caption = f.ofn->lpstrTitle ? f.ofn->lpstrTitle : f.save ? "Save As" : "Open";
-  t.point_size = 8;
-  t.face = "MS Sans Serif";
+  user::DialogTemplate t = ModalTemplate(f.ofn->lpstrTitle ? f.ofn->lpstrTitle : f.save ? "Save As" : "Open", 36, 24, 264, 134);
   auto& v = t.items;
   v.push_back(Item("Static", "File &Name:", stc3, SS_LEFT, 6, 6, 76, 9));
   v.push_back(Item("Edit", "", edt1, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | ES_OEMCONVERT, 6, 16, 90, 12));

@@ -9,6 +9,7 @@
 
 #include "win/commdlg.h"
 #include "win/commdlg/CommDlgError.h"
+#include "win/commdlg/TemplateParts.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/user/DialogTemplate.h"
@@ -135,23 +136,8 @@ BOOL FontProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   return FALSE;
 }
 
-user::DialogItemTemplate Item(const char* cls, const char* text, int id, DWORD style, int x, int y, int cx, int cy) {
-  user::DialogItemTemplate it;
-  it.class_name = cls;
-  it.text = text;
-  it.id = id;
-  it.style = style | WS_CHILD | WS_VISIBLE;
-  it.x = x, it.y = y, it.cx = cx, it.cy = cy;
-  return it;
-}
-
 user::DialogTemplate Template(const CHOOSEFONT& cf) {
-  user::DialogTemplate t;
-  t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  t.x = 13, t.y = 54, t.cx = 264, t.cy = 147;
-  t.caption = "Font";
-  t.point_size = 8;
-  t.face = "MS Sans Serif";
+  user::DialogTemplate t = ModalTemplate("Font", 13, 54, 264, 147);
   auto& v = t.items;
   v.push_back(Item("Static", "&Font:", -1, SS_LEFT | WS_GROUP, 6, 3, 40, 9));
   v.push_back(Item("ComboBox", "", cmb1, CBS_SIMPLE | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 6, 13, 94, 54));

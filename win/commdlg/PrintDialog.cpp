@@ -8,6 +8,7 @@
 
 #include "win/commdlg.h"
 #include "win/commdlg/CommDlgError.h"
+#include "win/commdlg/TemplateParts.h"
 #include "win/kernel.h"
 #include "win/user/DialogTemplate.h"
 
@@ -163,23 +164,8 @@ BOOL PrintProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   return FALSE;
 }
 
-user::DialogItemTemplate Item(const char* cls, const char* text, int id, DWORD style, int x, int y, int cx, int cy) {
-  user::DialogItemTemplate it;
-  it.class_name = cls;
-  it.text = text;
-  it.id = id;
-  it.style = style | WS_CHILD | WS_VISIBLE;
-  it.x = x, it.y = y, it.cx = cx, it.cy = cy;
-  return it;
-}
-
 user::DialogTemplate Template(bool setup) {
-  user::DialogTemplate t;
-  t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  t.x = 36, t.y = 52, t.cx = 225, t.cy = setup ? 80 : 130;
-  t.caption = setup ? "Print Setup" : "Print";
-  t.point_size = 8;
-  t.face = "MS Sans Serif";
+  user::DialogTemplate t = ModalTemplate(setup ? "Print Setup" : "Print", 36, 52, 225, setup ? 80 : 130);
   auto& v = t.items;
   v.push_back(Item("Static", "", stc1, SS_LEFT | SS_NOPREFIX, 6, 6, 160, 9));
   if (setup) {
