@@ -9,25 +9,14 @@
 
 #include "win/gdi.h"
 #include "win/gdi/Fonts.h"
+#include "win/test/MemoryCanvas.h"
 
 namespace {
 
 constexpr int kW = 1024, kH = 768;
 
-struct GdiPage {
-  GdiPage() {
-    dc = CreateCompatibleDC(HDC());
-    bm = CreateBitmap(kW, kH, 1, 32, nullptr);
-    old = SelectObject(dc, bm);
-  }
-  ~GdiPage() {
-    SelectObject(dc, old);
-    DeleteObject(bm);
-    DeleteDC(dc);
-  }
-  HDC dc;
-  HBITMAP bm;
-  HGDIOBJ old;
+struct GdiPage : win::test::MemoryCanvas {
+  GdiPage() : MemoryCanvas(kW, kH) {}
 };
 
 struct CairoPage {

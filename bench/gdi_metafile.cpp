@@ -5,25 +5,14 @@
 #include <vector>
 
 #include "win/gdi.h"
+#include "win/test/MemoryCanvas.h"
 
 namespace {
 
 constexpr int kW = 1024, kH = 768;
 
-struct Page {
-  Page() {
-    dc = CreateCompatibleDC(HDC());
-    bm = CreateBitmap(kW, kH, 1, 32, nullptr);
-    old = SelectObject(dc, bm);
-  }
-  ~Page() {
-    SelectObject(dc, old);
-    DeleteObject(bm);
-    DeleteDC(dc);
-  }
-  HDC dc;
-  HBITMAP bm;
-  HGDIOBJ old;
+struct Page : win::test::MemoryCanvas {
+  Page() : MemoryCanvas(kW, kH) {}
 };
 
 // `n` objects: a pen and brush each, a polygon, a polyline and a label.

@@ -11,35 +11,23 @@
 #include "shell/FillBitmaps.h"
 #include "shell/ViewMapping.h"
 #include "win/gdi.h"
+#include "win/test/MemoryCanvas.h"
 #include "win/test/RasterPrinter.h"
 
 namespace {
 
 // A white page of the given size as the drawing layer's output.
-struct Page {
-  Page(int w, int h) {
-    dc = CreateCompatibleDC(HDC());
-    bitmap = CreateBitmap(w, h, 1, 32, nullptr);
-    old = SelectObject(dc, bitmap);
-    RECT all{0, 0, w, h};
-    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    Begin(dc);
-  }
+struct Page : win::test::MemoryCanvas {
+  Page(int w, int h) : MemoryCanvas(w, h, true) { Begin(dc); }
   ~Page() {
     GfxSelectLineStyle(nullptr);
     GfxFreeDrawingTools();
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
   }
   static void Begin(HDC out) {
     AppDrawContext() = DrawContext{};
     AppDrawContext().outputDC = out;
     GfxBeginDrawing(0);
   }
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ old;
 };
 
 // 10^5 segments zig-zagging over a 1000 x 1000 page, in pixels.

@@ -6,6 +6,7 @@
 
 #include "win/gdi.h"
 #include "win/kernel/Memory.h"
+#include "win/test/MemoryCanvas.h"
 
 // A memory DC on a white colour bitmap; the GDI objects, DCs and blocks must
 // be back where they started when the test ends.
@@ -23,19 +24,8 @@ class MetaTest : public ::testing::Test {
     EXPECT_EQ(win::GlobalBlockCount(), blocks_);
   }
 
-  struct Canvas {
-    Canvas() {
-      dc = CreateCompatibleDC(HDC());
-      bitmap = CreateBitmap(kW, kH, 1, 32, nullptr);
-      old = HBITMAP(SelectObject(dc, bitmap));
-      RECT all{0, 0, kW, kH};
-      FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    }
-    ~Canvas() {
-      SelectObject(dc, old);
-      DeleteObject(bitmap);
-      DeleteDC(dc);
-    }
+  struct Canvas : win::test::MemoryCanvas {
+    Canvas() : MemoryCanvas(kW, kH, true) {}
     // Every device pixel, whatever mapping and clip a picture left.
     std::vector<COLORREF> Pixels() const {
       SaveDC(dc);
@@ -54,8 +44,6 @@ class MetaTest : public ::testing::Test {
       for (COLORREF p : Pixels()) n += p == c;
       return n;
     }
-    HDC dc;
-    HBITMAP bitmap, old;
   };
 
   size_t objects_ = 0, dcs_ = 0, blocks_ = 0;
