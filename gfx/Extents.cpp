@@ -10,6 +10,10 @@ ExtentsBox* AppExtents() {
   return boxes;
 }
 
+void GfxClearExtents() {
+  for (int k = 0; k < 2; ++k) AppExtents()[k] = ExtentsBox{};
+}
+
 void GfxAddToExtents(int x, int y) {
   for (int k = 0; k < 2; ++k) {
     ExtentsBox& b = AppExtents()[k];

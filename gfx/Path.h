@@ -28,6 +28,8 @@ struct ExtentsBox {
   int16_t activity;
 };
 ExtentsBox* AppExtents();  // two boxes
+// Empties both boxes and switches them off (activity 0).
+void GfxClearExtents();
 
 void GfxAddToExtents(int x, int y);
 void AddRectToExtents(double x1, double y1, double x2, double y2);

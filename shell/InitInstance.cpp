@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "docio/ExchangeState.h"
+#include "gfx/Path.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
+#include "shell/DefaultRecords.h"
 #include "shell/FillBitmaps.h"
 #include "shell/ViewMapping.h"
 #include "shell/Application.h"
@@ -157,7 +159,9 @@ BOOL CApplication::InitInstance() {
   g_appOptions = LoadSettings();
   if (!g_appOptions) return Fail();
   LoadFrameSettings();
+  GfxClearExtents();
   s.degreeFactor = std::atan(1.0) / 45.0;
+  FillDefaultRecords();
 
   const FramePlacement& place = AppFramePlacement();
   DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;

@@ -2,6 +2,8 @@
 // file, settings written at the end and read at the next start.
 #include <cstring>
 
+#include "gfx/Path.h"
+#include "shell/DefaultRecords.h"
 #include "shell/FrameProcs.h"
 #include "shell/Messages.h"
 #include "tests/shell_app/AppFixture.h"
@@ -89,6 +91,29 @@ TEST_F(AppTest, FrameWithBarsMenuAndReady) {
     EXPECT_EQ(ibeam->hot_x, 15);
     EXPECT_EQ(ibeam->argb[static_cast<size_t>(15 * 32 + 15)], 0xFF000000u);  // the stem, black
     EXPECT_EQ(ibeam->argb[0] >> 24, 0u);                                      // transparent around it
+  });
+}
+
+// Start-up fills the default records afresh and switches the drawn-bounds
+// boxes off, whatever a previous run left in them.
+TEST_F(AppTest, StartUpFillsTheDefaultRecordsAndEmptiesTheBounds) {
+  WriteSettings("");
+  auto& records = const_cast<DefaultRecords&>(AppDefaultRecords());
+  std::memset(&records, 0x5A, sizeof records);
+  AppExtents()[1] = ExtentsBox{1, 2, 3, 4, 1};
+  Run("", SW_SHOWNORMAL, [] {
+    const DefaultRecords& r = AppDefaultRecords();
+    EXPECT_EQ(int{r.font.lfHeight}, 480);
+    EXPECT_STREQ(r.font.lfFaceName, "Arial");
+    EXPECT_EQ(int{r.line.width}, 20);
+    EXPECT_EQ(int32_t{r.fill.sizeX}, 1440);
+    EXPECT_EQ(uint32_t{r.textColor.color}, 0u);
+    EXPECT_EQ(int{r.charFormat.lineSpacing}, 480);
+    EXPECT_EQ(int{r.paragraph.tabPos[15]}, 11520);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(AppExtents()[k].activity, 0);
+      EXPECT_EQ(AppExtents()[k].right, 0);
+    }
   });
 }
 
