@@ -10,7 +10,6 @@
 #include "shell/IntlSettings.h"
 #include "shell/Messages.h"
 #include "sheet/NamedColors.h"
-#include "sheet/NumberText.h"
 #include "sheet/SheetStrings.h"
 #include "win/kernel.h"
 
@@ -172,11 +171,20 @@ bool IsGeneral(const char* text) {
   return EqualsNoCase(text, general);
 }
 
-// Built templates are written with '.' and ','; the list holds them in the local signs.
-std::string LocalTemplate(const char* text) {
-  std::string s = text;
-  const CIntlSettings& intl = AppIntlSettings();
-  LocalizeNumberTextIn(s.data(), s.size(), intl.decimal_sign, intl.thousands_sign);
+// Swaps the signs of a template outside escapes, in one pass so that two
+// signs may trade places.
+std::string SwapTemplateSigns(const char* text, char decimal_from, char thousands_from, char decimal_to,
+                              char thousands_to) {
+  std::string s = text ? text : "";
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\') {
+      ++i;
+    } else if (s[i] == decimal_from) {
+      s[i] = decimal_to;
+    } else if (s[i] == thousands_from) {
+      s[i] = thousands_to;
+    }
+  }
   return s;
 }
 
@@ -198,8 +206,19 @@ static BOOL ParseSection(NumberFormatSection* s, char decimal_sign, char thousan
 }
 
 BOOL ParseNumberFormatSection(NumberFormatSection* s) {
+  return ParseSection(s, kTemplateDecimalSign, kTemplateThousandsSign);
+}
+
+std::string TemplateForDisplay(const char* stored) {
   const CIntlSettings& intl = AppIntlSettings();
-  return ParseSection(s, intl.decimal_sign, intl.thousands_sign);
+  return SwapTemplateSigns(stored, kTemplateDecimalSign, kTemplateThousandsSign, intl.decimal_sign,
+                           intl.thousands_sign);
+}
+
+std::string TemplateFromEntry(const char* typed) {
+  const CIntlSettings& intl = AppIntlSettings();
+  return SwapTemplateSigns(typed, intl.decimal_sign, intl.thousands_sign, kTemplateDecimalSign,
+                           kTemplateThousandsSign);
 }
 
 BOOL ParseNumberFormat(NumberFormat* f) {
@@ -289,7 +308,7 @@ HGLOBAL BuildDefaultNumberFormats() {
     for (UINT id = row.first; id <= row.last; ++id) {
       char text[128];
       if (SheetString(id, text, sizeof text) <= 0) continue;
-      if (AddNumberFormat(&list, LocalTemplate(text).c_str(), row.category, TRUE) < 0) return list;
+      if (AddNumberFormat(&list, text, row.category, TRUE) < 0) return list;
     }
   return list;
 }
@@ -304,7 +323,7 @@ int NumberFormatCategoryName(int category, char* buffer, int size) {
 int FindOrAddNumberFormatIn(HGLOBAL* list, int kind, int decimals, int flags, const char* prefix,
                             const char* suffix) {
   std::string body, fraction;
-  if (decimals > 0) fraction = "." + std::string(size_t(std::min(decimals, 100)), '0');
+  if (decimals > 0) fraction = kTemplateDecimalSign + std::string(size_t(std::min(decimals, 100)), '0');
   int category = kCategoryScientific;
   switch (kind) {
     case 1:
@@ -325,7 +344,7 @@ int FindOrAddNumberFormatIn(HGLOBAL* list, int kind, int decimals, int flags, co
     SheetString(IDS_TEMPLATE_GENERAL, general, sizeof general);
     text = general;
   } else {
-    text = (prefix ? prefix : "") + LocalTemplate(body.c_str()) + (suffix ? suffix : "");
+    text = (prefix ? prefix : "") + body + (suffix ? suffix : "");
   }
   if (text.size() > kTemplateMax) text.resize(kTemplateMax);
   int index = FindNumberFormat(*list, text.c_str());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/base.h"
 
@@ -73,7 +74,17 @@ constexpr UINT IDS_FORMAT_INVALID = 2246;    // "Number format template not vali
 constexpr UINT IDS_CATEGORY_FIRST = 3090;    // "All" ... "Scientific"
 constexpr UINT IDS_TEMPLATE_GENERAL = 3100;  // "General"
 
-// The template is read with the signs of the program's international settings.
+// Templates are stored text: their decimal sign is always '.' and their
+// thousands sign ',', whatever the international settings, so that a
+// document matches its formats alike in every locale. Only the numbers a
+// format shows, and the template as the user sees and types it, are local.
+constexpr char kTemplateDecimalSign = '.';
+constexpr char kTemplateThousandsSign = ',';
+// A stored template in the local signs, and a typed one back in the stored
+// signs; escaped characters stay as they are.
+std::string TemplateForDisplay(const char* stored);
+std::string TemplateFromEntry(const char* typed);
+
 BOOL NumberFormatInit(NumberFormat* format, const char* template_text, int category, BOOL built_in);
 BOOL ParseNumberFormat(NumberFormat* format);
 BOOL ParseNumberFormatSection(NumberFormatSection* section);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "chart/ChartDoc.h"
 #include "shell/HandleList.h"
 #include "shell/IntlSettings.h"
 #include "sheet/FormatNumber.h"
+#include "tests/win_kernel/Locales.h"
+#include "tests/win_kernel/TempHome.h"
 #include "win/user/MessageBox.h"
 
 namespace {
@@ -24,7 +27,7 @@ class Signs {
   CIntlSettings saved_;
 };
 
-// Texts written with '.' and ',' in the signs of the locale.
+// Shown texts written with '.' and ',', in the signs of the locale.
 std::string Local(std::string s) {
   const CIntlSettings& intl = AppIntlSettings();
   for (char& c : s) {
@@ -36,7 +39,7 @@ std::string Local(std::string s) {
 
 NumberFormat Parsed(const std::string& templ) {
   NumberFormat f;
-  EXPECT_TRUE(NumberFormatInit(&f, Local(templ).c_str(), kCategoryNumber, FALSE)) << templ;
+  EXPECT_TRUE(NumberFormatInit(&f, templ.c_str(), kCategoryNumber, FALSE)) << templ;
   return f;
 }
 
@@ -127,14 +130,14 @@ TEST_P(NumberFormats, TemplateValidity) {
   };
   for (const Case& c : cases) {
     NumberFormat f;
-    EXPECT_EQ(NumberFormatInit(&f, Local(c.templ).c_str(), 0, FALSE) != 0, c.valid) << c.templ;
+    EXPECT_EQ(NumberFormatInit(&f, c.templ, 0, FALSE) != 0, c.valid) << c.templ;
   }
   NumberFormat f;
   NumberFormatInit(&f, "hh:mm", kCategoryTime, FALSE);
   EXPECT_EQ(f.positive.kind & (kSectionDate | kSectionTime), kSectionDate | kSectionTime);
   NumberFormatInit(&f, "m/d/yy", kCategoryDate, FALSE);
   EXPECT_EQ(f.positive.kind & (kSectionDate | kSectionTime), kSectionDate);
-  NumberFormatInit(&f, Local("0%%").c_str(), kCategoryPercent, FALSE);
+  NumberFormatInit(&f, "0%%", kCategoryPercent, FALSE);
   EXPECT_EQ(+f.positive.scale, 10000.0);
   std::string long_template(200, '0');
   NumberFormatInit(&f, long_template.c_str(), kCategoryNumber, FALSE);
@@ -149,10 +152,10 @@ TEST_P(NumberFormats, TemplateValidity) {
   for (const Mask& m : masks) EXPECT_STREQ(Parsed(m.templ).positive.mask, m.mask) << m.templ;
 }
 
-TEST_P(NumberFormats, BuiltInListInTheLocalSigns) {
+TEST_P(NumberFormats, BuiltInListInStoredSignsShowingLocalOnes) {
   HGLOBAL list = BuildDefaultNumberFormats();
   ASSERT_EQ(HandleListCount(list), 35);
-  int index = FindNumberFormat(list, Local("#,##0.00").c_str());
+  int index = FindNumberFormat(list, "#,##0.00");
   ASSERT_EQ(index, 4);
   NumberFormat f;
   ASSERT_TRUE(NumberFormatListGet(list, index, &f));
@@ -168,7 +171,7 @@ TEST_P(NumberFormats, BuiltInListInTheLocalSigns) {
   int added = FindOrAddNumberFormatIn(&list, 4, 3, 0, nullptr, " kg");
   EXPECT_EQ(added, 35);
   NumberFormatListGet(list, added, &f);
-  EXPECT_EQ(std::string(f.template_text), Local("0.000E+00 kg"));
+  EXPECT_EQ(std::string(f.template_text), "0.000E+00 kg");
   EXPECT_FALSE(f.flags & kFormatBuiltIn);
   EXPECT_EQ(FindOrAddNumberFormatIn(&list, 4, 3, 0, nullptr, " kg"), added);
   ChartDoc doc;
@@ -183,6 +186,20 @@ TEST_P(NumberFormats, BuiltInListInTheLocalSigns) {
   HandleListFreeAll(&list);
 }
 
+TEST_P(NumberFormats, TemplatesAreShownAndTypedInTheLocalSigns) {
+  struct Case {
+    const char *stored, *shown;  // shown written with '.' and ','
+  } cases[] = {{"#,##0.00", "#,##0.00"}, {"0.0\\.0", "0.0\\.0"}, {"General", "General"}};
+  for (const Case& c : cases) {
+    const std::string shown = Local(c.shown);
+    const size_t escaped = std::string(c.shown).find('\\');
+    std::string want = shown;
+    if (escaped != std::string::npos) want[escaped + 1] = c.shown[escaped + 1];  // an escaped sign stays
+    EXPECT_EQ(TemplateForDisplay(c.stored), want) << c.stored;
+    EXPECT_EQ(TemplateFromEntry(want.c_str()), c.stored) << c.stored;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, NumberFormats,
                          ::testing::Values(std::make_pair('.', ','), std::make_pair(',', '.')));
 
@@ -192,9 +209,9 @@ TEST(NumberFormatting, GeneralAndBadInput) {
   FormatNumber(1234.5, nullptr, &n);
   EXPECT_STREQ(n.text, "1234,5");
   NumberFormat f;
-  NumberFormatInit(&f, "0.00", kCategoryNumber, FALSE);  // '.' is the thousands sign here
+  NumberFormatInit(&f, "0.00", kCategoryNumber, FALSE);  // a template's '.' is its decimal sign in every locale
   FormatNumber(3, &f, &n);
-  EXPECT_STREQ(n.text, "003");
+  EXPECT_STREQ(n.text, "3,00");
   NumberFormatInit(&f, "0", kCategoryNumber, FALSE);
   EXPECT_EQ(FormatNumber(1e80, &f, &n), 0);
   EXPECT_EQ(std::string(n.text), std::string(127, '#'));
@@ -217,6 +234,52 @@ TEST(NumberFormatting, AnInvalidTemplateIsRefusedWithItsMessage) {
   EXPECT_EQ(boxes.Boxes()[0].style, UINT(MB_ICONEXCLAMATION));
   EXPECT_EQ(HandleListCount(list), 1);
   HandleListFreeAll(&list);
+}
+
+}  // namespace
+
+namespace {
+
+// A new document's formats as bytes: each template, its category and flags,
+// read with the international settings of the current locale.
+std::string NewDocumentFormats(char* decimal_sign) {
+  ReadIntlSettings(&AppIntlSettings());
+  *decimal_sign = AppIntlSettings().decimal_sign;
+  ChartDoc doc;
+  EXPECT_EQ(FindOrAddNumberFormat(&doc, 2, 2, 0x10, nullptr, nullptr), 4) << "\"#,##0.00\" is built in";
+  EXPECT_EQ(FindOrAddNumberFormat(&doc, 3, 1, 0, nullptr, nullptr), 35);
+  std::string bytes;
+  NumberFormat f;
+  for (int i = 0; NumberFormatListGet(doc.numberFormats, i, &f); ++i) {
+    bytes.append(f.template_text, strnlen(f.template_text, sizeof f.template_text));
+    bytes += '|';
+    bytes += static_cast<char>('0' + f.category);
+    bytes += static_cast<char>('0' + (f.flags & kFormatBuiltIn ? 1 : 0));
+    bytes += '\n';
+  }
+  return bytes;
+}
+
+TEST(NumberFormatLocales, TemplatesAreTheSameBytesUnderACommaLocale) {
+  const CIntlSettings saved = AppIntlSettings();
+  TempHome home;
+  char c_sign = 0, de_sign = 0;
+  std::string c_formats, de_formats;
+  {
+    ScopedEnv c("LC_ALL", "C");
+    c_formats = NewDocumentFormats(&c_sign);
+  }
+  if (!GermanLocale()) GTEST_SKIP() << "the de_DE.UTF-8 locale cannot be generated here (localedef failed)";
+  {
+    ScopedEnv de("LC_ALL", "de_DE.UTF-8");
+    de_formats = NewDocumentFormats(&de_sign);
+  }
+  AppIntlSettings() = saved;
+  EXPECT_EQ(c_sign, '.');
+  ASSERT_EQ(de_sign, ',') << "the German locale gives a decimal comma";
+  EXPECT_EQ(de_formats, c_formats);
+  EXPECT_NE(c_formats.find("\n#,##0.00|11\n"), std::string::npos) << c_formats;
+  EXPECT_NE(c_formats.find("\n0.0e+00|70\n"), std::string::npos) << c_formats;
 }
 
 }  // namespace
