@@ -8,6 +8,7 @@
 #include "calc/FormulaMessages.h"
 #include "calc/FormulaPass.h"
 #include "calc/FormulaVariables.h"
+#include "calc/FunctionTable.h"
 #include "calc/RangeStatistics.h"
 #include "calc/Recalc.h"
 #include "calc/ScalarFunctions.h"
@@ -309,7 +310,7 @@ bool Evaluator::CallRange(uint16_t code, int argc) {
       return true;
     }
   }
-  if (code == 162) {
+  if (code == kFnCount) {
     if (!CountCells(x, &out)) return false;
   } else if (two) {
     std::vector<double> a, b;
@@ -335,7 +336,7 @@ bool Evaluator::CallRange(uint16_t code, int argc) {
 
 bool Evaluator::CallScalar(uint16_t code, int argc) {
   size_t base = depth_ - argc;
-  if (code == 72) {  // if(cond, a, b): the chosen value passes on whole
+  if (code == kFnIf) {
     if (argc < 3) return Fail();
     if (stack_[base].kind != kKindNumber) {
       FormulaStatus(kMsgIncompatible);

@@ -22,6 +22,10 @@ static_assert(sizeof(FunctionEntry) == 10);
 
 constexpr uint16_t kFunctionTableResource = 10;
 
+// Codes of the functions the evaluator treats apart from the others.
+constexpr uint16_t kFnIf = 72;      // if(cond, a, b): the chosen value passes on whole
+constexpr uint16_t kFnCount = 162;  // count(range): cells set, numbers and texts alike
+
 inline bool IsFunctionTableEnd(const FunctionEntry& e) { return e.code == 0; }
 
 // Holds the table locked for as long as it lives; the rows are read in place.
