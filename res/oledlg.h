@@ -1,4 +1,12 @@
-// Ids of the document, exchange and object dialogs: #defines only, shared by
-// res/qdravimo.rc and the C++ code. Append in blocks headed by the area, e.g.
-// "// ---- dialog 5811: symbol format".
+// Ids of the document, exchange and object dialogs and of their resources.
+// #defines only, shared by the resource scripts and the C++ code. Keep them in
+// blocks headed by the area, e.g. "// ---- dialog 5811: symbol format"; the
+// resource compiler warns when two names of one kind share a number.
 #pragma once
+
+// ---- strings: file-type filters of the Open and Save dialogs
+#define IDS_FILTER_DATA_IMPORT    2601
+#define IDS_FILTER_DATA           2602
+#define IDS_FILTER_ALL_DOCUMENTS  2603
+#define IDS_FILTER_CHARTS         2604
+#define IDS_FILTER_NATIVE_CHART   2605

@@ -1,7 +1,11 @@
-// Style bits and virtual-key codes for the resource script, with the platform's
+// Style bits, dialog answers and virtual-key codes for the resource scripts, with the platform's
 // values. Only res/qdravimo.rc includes this file: C++ code gets the same names from
 // win/user.h.
 #pragma once
+
+// ---- Dialog answers, as the platform numbers them
+#define IDOK     1
+#define IDCANCEL 2
 
 // ---- Window styles
 #define WS_OVERLAPPED    0x00000000L
