@@ -4,8 +4,9 @@
 # The run time (win_kernel) refers to the program's table by name, so every program
 # that links the platform links the tables too.
 
+# Texts are stored through the platform's own cp1252 table.
 file(GLOB QDV_RC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/rc/*.cpp)
-add_executable(qdv_rc ${QDV_RC_SOURCES})
+add_executable(qdv_rc ${QDV_RC_SOURCES} ${CMAKE_SOURCE_DIR}/win/base/Cp1252.cpp)
 target_include_directories(qdv_rc PRIVATE ${CMAKE_SOURCE_DIR})
 
 # Compiles `script` (a path relative to the source tree) into a C++ source that
@@ -16,7 +17,7 @@ function(qdv_compile_resources script table out_var)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/res
-    COMMAND qdv_rc --table ${table} --depfile ${out}.d ${script} ${out}
+    COMMAND qdv_rc --werror --table ${table} --depfile ${out}.d ${script} ${out}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DEPENDS qdv_rc ${CMAKE_SOURCE_DIR}/${script}
     DEPFILE ${out}.d

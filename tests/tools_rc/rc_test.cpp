@@ -23,8 +23,10 @@ struct Result {
 };
 
 // Runs the compiler in `dir` on `script`, writing `out`.
-Result RunCompiler(const fs::path& dir, const std::string& script, const fs::path& out) {
-  std::string command = "cd '" + dir.string() + "' && '" QDV_RC_PATH "' '" + script + "' '" + out.string() + "' 2>&1";
+Result RunCompiler(const fs::path& dir, const std::string& script, const fs::path& out,
+                   const std::string& options = "") {
+  std::string command =
+      "cd '" + dir.string() + "' && '" QDV_RC_PATH "' " + options + " '" + script + "' '" + out.string() + "' 2>&1";
   Result r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -294,6 +296,45 @@ TEST_F(Compiler, ErrorsNameFileAndLineAndWriteNothing) {
   std::ofstream(temp_ / "bom.rc") << "\xEF\xBB\xBFSTRINGTABLE BEGIN 7 \"\xC3\xA9\" END\n";
   ASSERT_EQ(RunCompiler(temp_, "bom.rc", temp_ / "bom.cpp").status, 0);
   EXPECT_EQ(ParseTables(ReadText(temp_ / "bom.cpp"))["6/1"], B().raw(Bytes(7, 0)).u8(1).u8(0xE9).raw(Bytes(8, 0)).b);
+}
+
+// A second name of one kind for a number reaches the first one's resource: the
+// compiler says so at the second name, and --werror makes that an error.
+TEST_F(Compiler, SecondNameOfOneKindForANumberWarns) {
+  struct Case {
+    const char* header;
+    const char* script;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {"#define IDS_A 5\n#define IDS_B 5\n", "STRINGTABLE\nBEGIN\n  IDS_A, \"a\"\nEND\n",
+       "ids.h:2: warning: 'IDS_B' is a second name for string 5, named 'IDS_A' at bad.rc:4\n"},
+      {"#define IDD_B 7\n#define IDD_A 7\n", "IDD_A DIALOG 0, 0, 10, 10\nBEGIN\nEND\n",
+       "ids.h:1: warning: 'IDD_B' is a second name for DIALOG 7, named 'IDD_A' at bad.rc:2\n"},
+      {"#define IDI_A 3\n#define IDI_C 3\n", "IDI_A ICON \"mark.ico\"\n",
+       "ids.h:2: warning: 'IDI_C' is a second name for ICON 3, named 'IDI_A' at bad.rc:2\n"},
+      // Kinds differ by prefix or by use; an expression names no id.
+      {"#define IDS_A 5\n#define IDM_A 5\n", "STRINGTABLE BEGIN IDS_A, \"a\" END\n", ""},
+      {"#define IDR_MENU 1\n#define IDR_KEYS 1\n",
+       "IDR_MENU MENU BEGIN MENUITEM \"a\", 1 END\nIDR_KEYS ACCELERATORS BEGIN \"a\", 1 END\n", ""},
+      {"#define IDS_A 5\n#define IDS_B 6\n", "STRINGTABLE BEGIN IDS_A + 1, \"a\" END\n", ""},
+  };
+  fs::copy_file(fs::path(QDV_TEST_DATA) / "mark.ico", temp_ / "mark.ico");
+  for (const Case& c : cases) {
+    std::ofstream(temp_ / "ids.h", std::ios::trunc) << c.header;
+    std::ofstream(temp_ / "bad.rc", std::ios::trunc) << "#include \"ids.h\"\n" << c.script;
+    Result r = RunCompiler(temp_, "bad.rc", temp_ / "out.cpp");
+    EXPECT_EQ(r.status, 0) << c.script;
+    EXPECT_EQ(r.output, c.warning) << c.script;
+    fs::remove(temp_ / "out.cpp");
+    r = RunCompiler(temp_, "bad.rc", temp_ / "out.cpp", "--werror");
+    if (*c.warning) {
+      EXPECT_EQ(r.status, 1) << c.script;
+      EXPECT_EQ(r.output, std::string(c.warning) + "bad.rc: error: warnings are errors (--werror)\n");
+      EXPECT_FALSE(fs::exists(temp_ / "out.cpp")) << c.script;
+    } else {
+      EXPECT_EQ(r.status, 0) << r.output;
+    }
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ class Cursor {
   void Expect(std::string_view punct);
   const Token& ExpectString(std::string_view what);
   Location Where() const { return AtEnd() ? end_ : tokens_[pos_].where; }
+  size_t Position() const { return pos_; }
 
  private:
   const std::vector<Token>& tokens_;

@@ -1,8 +1,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "tools/rc/Cp1252.h"
 #include "tools/rc/Token.h"
+#include "win/base/Cp1252.h"
 
 namespace rc {
 
@@ -100,13 +100,13 @@ Token ReadString(std::string_view line, size_t& i, const Location& where) {
       continue;
     }
     char32_t cp = DecodeUtf8(line, i, where);
-    auto byte = ToCp1252(cp);
-    if (!byte) {
+    int byte = win::UnicodeToCp1252(cp);
+    if (byte < 0) {
       char buf[32];
       snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
       Fail(where, std::string("character ") + buf + " has no cp1252 form");
     }
-    t.text += static_cast<char>(*byte);
+    t.text += static_cast<char>(byte);
   }
 }
 

@@ -16,17 +16,29 @@ void Parser::Run() {
 void Parser::Statement() {
   Location where = in_.Where();
   if (in_.AcceptKeyword("STRINGTABLE")) return StringTable();
+  size_t start = in_.Position();
+  std::string macro = in_.Peek().macro;
   ResourceName id = Name();
+  if (in_.Position() != start + 1 || id.IsName()) macro.clear();
   const Token& type = in_.Peek();
   if (type.kind == TokenKind::Identifier) {
-    in_.Next();
-    if (type.IsKeyword("DIALOG")) return Dialog(id, where);
-    if (type.IsKeyword("MENU")) return Menu(id, where);
-    if (type.IsKeyword("ACCELERATORS")) return Accelerators(id, where);
-    if (type.IsKeyword("RCDATA")) return RcData(id, where);
-    if (type.IsKeyword("BITMAP")) return FileResource(kBitmap, id, where);
-    if (type.IsKeyword("CURSOR")) return FileResource(kGroupCursor, id, where);
-    if (type.IsKeyword("ICON")) return FileResource(kGroupIcon, id, where);
+    static constexpr struct {
+      const char* keyword;
+      uint16_t type;
+    } kTypes[] = {{"DIALOG", kDialog}, {"MENU", kMenu}, {"ACCELERATORS", kAccelerator}, {"RCDATA", kRcData},
+                  {"BITMAP", kBitmap}, {"CURSOR", kGroupCursor}, {"ICON", kGroupIcon}};
+    for (const auto& t : kTypes) {
+      if (!type.IsKeyword(t.keyword)) continue;
+      in_.Next();
+      if (!macro.empty()) script_.NoteIdName(t.type, id.number, macro, where);
+      switch (t.type) {
+        case kDialog: return Dialog(id, where);
+        case kMenu: return Menu(id, where);
+        case kAccelerator: return Accelerators(id, where);
+        case kRcData: return RcData(id, where);
+        default: return FileResource(t.type, id, where);
+      }
+    }
   }
   Fail(type.where, "unknown resource type " + Describe(type));
 }
@@ -76,7 +88,10 @@ void Parser::StringTable() {
   Open();
   while (!AcceptClose()) {
     Location where = in_.Where();
+    size_t start = in_.Position();
+    std::string macro = in_.Peek().macro;
     auto id = static_cast<uint16_t>(Number(0, 65535, "a string id"));
+    if (!macro.empty() && in_.Position() == start + 1) script_.NoteIdName(kString, id, macro, where);
     in_.Accept(",");
     std::string text = in_.ExpectString("the text of the string").text;
     script_.AddString(id, std::move(text), where);

@@ -198,6 +198,8 @@ void Preprocessor::Directive(const std::vector<Token>& tokens, const std::string
       bool same = it->second.size() == body.size();
       for (size_t i = 0; same && i < body.size(); ++i) same = it->second[i].text == body[i].text;
       if (!same) Fail(where, "'" + m + "' redefined with a different value");
+    } else if (body.size() == 1 && body[0].kind == TokenKind::Number) {
+      number_macros_.push_back({m, body[0].number, where});
     }
     macros_[m] = std::move(body);
   } else if (d == "undef") {
@@ -227,7 +229,10 @@ void Preprocessor::Expand(const std::vector<Token>& in, std::vector<Token>& out,
     const Location& site = use_site ? *use_site : t.where;
     expanding_.insert(t.text);
     std::vector<Token> body = it->second;
+    size_t first = out.size();
     Expand(body, out, &site);
+    // The outermost name is the one the script wrote.
+    if (out.size() == first + 1) out.back().macro = t.text;
     expanding_.erase(t.text);
   }
 }

@@ -21,6 +21,14 @@ class Preprocessor {
   // Every file read, for the build's dependency list.
   const std::vector<std::string>& files_read() const { return files_read_; }
 
+  // The macros whose value is one number, in the order they were defined.
+  struct NumberMacro {
+    std::string name;
+    uint32_t value;
+    Location where;
+  };
+  const std::vector<NumberMacro>& number_macros() const { return number_macros_; }
+
  private:
   struct Conditional {
     bool active;      // lines are kept
@@ -42,6 +50,7 @@ class Preprocessor {
   std::vector<Conditional> conditionals_;
   std::vector<std::string> files_read_;
   std::vector<Token> out_;
+  std::vector<NumberMacro> number_macros_;
 };
 
 }  // namespace rc

@@ -69,6 +69,19 @@ class Script {
   // Refuses a second resource of the same type and id.
   void Add(Resource resource);
   void AddString(uint16_t id, std::string text, const Location& where);
+  // An id the script wrote as one macro: a resource's type (kString for a
+  // string), its number and the macro's name.
+  struct NamedId {
+    uint16_t type;
+    uint16_t number;
+    std::string macro;
+    Location where;
+  };
+  void NoteIdName(uint16_t type, uint16_t number, std::string macro, const Location& where) {
+    named_ids_.push_back({type, number, std::move(macro), where});
+  }
+  const std::vector<NamedId>& named_ids() const { return named_ids_; }
+
   // Ids for the images of icon and cursor files, one sequence per type.
   uint16_t NextImageId(uint16_t type, const Location& where);
 
@@ -86,6 +99,7 @@ class Script {
   std::map<std::pair<uint16_t, ResourceName>, Resource> resources_;
   std::map<uint16_t, Text> strings_;
   std::map<uint16_t, uint16_t> next_image_;
+  std::vector<NamedId> named_ids_;
 };
 
 }  // namespace rc

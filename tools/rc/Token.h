@@ -18,6 +18,7 @@ struct Token {
   uint32_t number = 0;   // the value of a number
   Location where;
   bool space_before = false;  // blank between this token and the one before
+  std::string macro = {};  // the macro written in the script, when this token is its whole value
 
   bool Is(std::string_view punct) const { return kind == TokenKind::Punct && text == punct; }
   // Keywords compare without regard to case, as the script language does.

@@ -1,13 +1,16 @@
 // qdv_rc: compiles a resource script into a C++ source of tables.
-//   qdv_rc [-I DIR]... [--table NAME] [--depfile FILE] SCRIPT OUTPUT
+//   qdv_rc [-I DIR]... [--table NAME] [--depfile FILE] [--werror] SCRIPT OUTPUT
 // The script is UTF-8; its texts are stored in cp1252. Errors are printed as
 // "file:line: error: message" and the exit status is 1; OUTPUT is then left alone.
+// Warnings are printed as "file:line: warning: message"; with --werror they stop
+// the compilation as errors do.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "tools/rc/IdNames.h"
 #include "tools/rc/Output.h"
 #include "tools/rc/Parser.h"
 #include "tools/rc/Preprocessor.h"
@@ -15,7 +18,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: qdv_rc [-I DIR]... [--table NAME] [--depfile FILE] SCRIPT OUTPUT\n";
+  std::cerr << "usage: qdv_rc [-I DIR]... [--table NAME] [--depfile FILE] [--werror] SCRIPT OUTPUT\n";
   return 2;
 }
 
@@ -45,12 +48,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
   std::vector<std::string> include_dirs, positional;
   std::string table = "qdv_program_resources", depfile;
+  bool warnings_are_errors = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "-I" && i + 1 < argc) include_dirs.push_back(argv[++i]);
     else if (a.rfind("-I", 0) == 0 && a.size() > 2) include_dirs.push_back(a.substr(2));
     else if (a == "--table" && i + 1 < argc) table = argv[++i];
     else if (a == "--depfile" && i + 1 < argc) depfile = argv[++i];
+    else if (a == "--werror") warnings_are_errors = true;
     else if (!a.empty() && a[0] == '-') return Usage();
     else positional.push_back(a);
   }
@@ -68,6 +73,12 @@ int main(int argc, char** argv) {
     if (!tokens.empty()) end = tokens.back().where;
     rc::Cursor in(tokens, end);
     rc::Parser(in, script).Run();
+    std::vector<rc::Warning> warnings = rc::CheckIdNames(script.named_ids(), pre.number_macros());
+    for (const auto& w : warnings) std::cerr << w.where.file << ":" << w.where.line << ": warning: " << w.message << "\n";
+    if (warnings_are_errors && !warnings.empty()) {
+      std::cerr << script_path << ": error: warnings are errors (--werror)\n";
+      return 1;
+    }
     source = rc::WriteTableSource(script.Finish(), table, script_path);
     inputs = pre.files_read();
     inputs.insert(inputs.end(), script.files_read.begin(), script.files_read.end());
