@@ -230,3 +230,22 @@ void BM_Gdi_RotatedLabels360(benchmark::State& state) {
 BENCHMARK(BM_Gdi_RotatedLabels360)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Calls that set state or draw a pixel or none: what a call costs before it
+// draws, which every GDI call pays.
+void BM_Gdi_SmallCalls100k(benchmark::State& state) {
+  GdiPage page;
+  for (auto _ : state)
+    for (int i = 0; i < 100000; ++i) {
+      SetTextColor(page.dc, RGB(i & 255, 0, 0));
+      SetBkMode(page.dc, (i & 1) ? OPAQUE : TRANSPARENT);
+      MoveTo(page.dc, i % kW, 10);
+      LineTo(page.dc, i % kW + 1, 10);
+      Rectangle(page.dc, 5, 5, 5, 5);
+    }
+}
+BENCHMARK(BM_Gdi_SmallCalls100k)->Unit(benchmark::kMillisecond);
+
+}  // namespace

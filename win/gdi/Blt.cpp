@@ -96,15 +96,16 @@ void Transfer(Dc& dc, RECT dst, const SourceView* src, RECT sr, bool flip_x, boo
 
 namespace {
 
-BOOL Blt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh, DWORD rop,
-         const char* name) {
+using RecordBlit = bool (*)(Dc&, const args::Blit&);
+
+BOOL Blt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh, DWORD rop, RecordBlit record) {
   Dc* dst = FindDc(hdst);
   if (!dst) return FALSE;
   unsigned code = (rop >> 16) & 0xFF;
   bool uses_src = Rop3UsesSource(code);
   Dc* src = uses_src ? FindDc(hsrc) : nullptr;
   if (uses_src && !src) return FALSE;
-  if (Record(*dst, name, {x, y, w, h, hsrc.value, sx, sy, sw, sh, static_cast<int>(rop)})) return TRUE;
+  if (record(*dst, {x, y, w, h, hsrc, sx, sy, sw, sh, rop})) return TRUE;
   POINT a = ToDevice(dst->s, x, y), b = ToDevice(dst->s, x + w, y + h);
   bool flip_x = b.x < a.x, flip_y = b.y < a.y;
   // A negative extent runs from the start pixel backwards, the start included.
@@ -165,15 +166,15 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
       sw = e.x - sx, sh = e.y - sy;
     }
   }
-  return Blt(dst, x, y, w, h, src, sx, sy, sw, sh, rop, "BitBlt");
+  return Blt(dst, x, y, w, h, src, sx, sy, sw, sh, rop, Record<Op::BitBlt>);
 }
 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
-  return Blt(dst, x, y, w, h, src, sx, sy, sw, sh, rop, "StretchBlt");
+  return Blt(dst, x, y, w, h, src, sx, sy, sw, sh, rop, Record<Op::StretchBlt>);
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   unsigned code = (rop >> 16) & 0xFF;
   if (Rop3UsesSource(code)) return FALSE;
-  return Blt(hdc, x, y, w, h, HDC(), 0, 0, 0, 0, rop, "PatBlt");
+  return Blt(hdc, x, y, w, h, HDC(), 0, 0, 0, 0, rop, Record<Op::PatBlt>);
 }

@@ -89,16 +89,6 @@ HDC NewDc(std::unique_ptr<Dc> dc) {
   return HDC(h);
 }
 
-bool Record(Dc& dc, const char* name, std::vector<int> args, std::string text) {
-  if (!dc.recorder) return false;
-  return dc.recorder->Record(dc, Call{name, std::move(args), std::move(text)});
-}
-
-bool Record(Dc& dc, Call call) {
-  if (!dc.recorder) return false;
-  return dc.recorder->Record(dc, call);
-}
-
 }  // namespace win::gdi
 
 using namespace win::gdi;
@@ -130,7 +120,7 @@ BOOL DeleteDC(HDC hdc) {
 int SaveDC(HDC hdc) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
-  Record(*dc, "SaveDC", {});
+  Record<Op::SaveDC>(*dc, {});
   dc->saved.push_back(dc->s);
   return static_cast<int>(dc->saved.size());
 }
@@ -141,7 +131,7 @@ BOOL RestoreDC(HDC hdc, int saved) {
   int n = static_cast<int>(dc->saved.size());
   int index = saved < 0 ? n + saved : saved - 1;
   if (index < 0 || index >= n) return FALSE;
-  Record(*dc, "RestoreDC", {saved});
+  Record<Op::RestoreDC>(*dc, {saved});
   DcState target = dc->saved[static_cast<size_t>(index)];
   dc->saved.resize(static_cast<size_t>(index));
   DcState old = std::move(dc->s);
@@ -217,9 +207,15 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
     return HGDIOBJ(old);
   };
   switch (o->kind) {
-    case Kind::Pen: Record(*dc, "SelectObject", {obj.value, 1}); return swap(dc->s.pen.value);
-    case Kind::Brush: Record(*dc, "SelectObject", {obj.value, 2}); return swap(dc->s.brush.value);
-    case Kind::Font: Record(*dc, "SelectObject", {obj.value, 6}); return swap(dc->s.font.value);
+    case Kind::Pen:
+      Record<Op::SelectObject>(*dc, {obj});
+      return swap(dc->s.pen.value);
+    case Kind::Brush:
+      Record<Op::SelectObject>(*dc, {obj});
+      return swap(dc->s.brush.value);
+    case Kind::Font:
+      Record<Op::SelectObject>(*dc, {obj});
+      return swap(dc->s.font.value);
     case Kind::Bitmap: {
       if (dc->kind != DcKind::Memory) return HGDIOBJ();
       auto* bm = static_cast<BitmapObject*>(o);
@@ -248,18 +244,18 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT kind) {
 }
 
 // ---- Attributes -------------------------------------------------------------------
-#define DC_ATTRIBUTE(Set, Get, Type, field, error)   \
-  Type Set(HDC hdc, Type v) {                        \
-    Dc* dc = FindDc(hdc);                            \
-    if (!dc) return error;                           \
-    Record(*dc, #Set, {static_cast<int>(v)});        \
-    Type old = dc->s.field;                          \
-    dc->s.field = v;                                 \
-    return old;                                      \
-  }                                                  \
-  Type Get(HDC hdc) {                                \
-    Dc* dc = FindDc(hdc);                            \
-    return dc ? dc->s.field : error;                 \
+#define DC_ATTRIBUTE(Set, Get, Type, field, error) \
+  Type Set(HDC hdc, Type v) {                      \
+    Dc* dc = FindDc(hdc);                          \
+    if (!dc) return error;                         \
+    Record<Op::Set>(*dc, {v});                     \
+    Type old = dc->s.field;                        \
+    dc->s.field = v;                               \
+    return old;                                    \
+  }                                                \
+  Type Get(HDC hdc) {                              \
+    Dc* dc = FindDc(hdc);                          \
+    return dc ? dc->s.field : error;               \
   }
 
 DC_ATTRIBUTE(SetTextColor, GetTextColor, COLORREF, text_color, CLR_INVALID)
@@ -268,18 +264,18 @@ DC_ATTRIBUTE(SetTextAlign, GetTextAlign, UINT, text_align, 0)
 DC_ATTRIBUTE(SetTextCharacterExtra, GetTextCharacterExtra, int, char_extra, 0)
 #undef DC_ATTRIBUTE
 
-#define DC_MODE(Set, Get, field, lo, hi)                  \
-  int Set(HDC hdc, int v) {                               \
-    Dc* dc = FindDc(hdc);                                 \
-    if (!dc || v < (lo) || v > (hi)) return 0;            \
-    Record(*dc, #Set, {v});                               \
-    int old = dc->s.field;                                \
-    dc->s.field = v;                                      \
-    return old;                                           \
-  }                                                       \
-  int Get(HDC hdc) {                                      \
-    Dc* dc = FindDc(hdc);                                 \
-    return dc ? dc->s.field : 0;                          \
+#define DC_MODE(Set, Get, field, lo, hi)       \
+  int Set(HDC hdc, int v) {                    \
+    Dc* dc = FindDc(hdc);                      \
+    if (!dc || v < (lo) || v > (hi)) return 0; \
+    Record<Op::Set>(*dc, {v});                 \
+    int old = dc->s.field;                     \
+    dc->s.field = v;                           \
+    return old;                                \
+  }                                            \
+  int Get(HDC hdc) {                           \
+    Dc* dc = FindDc(hdc);                      \
+    return dc ? dc->s.field : 0;               \
   }
 
 DC_MODE(SetBkMode, GetBkMode, bk_mode, TRANSPARENT, OPAQUE)
@@ -291,7 +287,7 @@ DC_MODE(SetStretchBltMode, GetStretchBltMode, stretch_mode, BLACKONWHITE, COLORO
 int SetTextJustification(HDC hdc, int extra, int breaks) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
-  Record(*dc, "SetTextJustification", {extra, breaks});
+  Record<Op::SetTextJustification>(*dc, {extra, breaks});
   dc->s.just_extra = breaks > 0 ? extra : 0;
   dc->s.just_breaks = breaks > 0 ? breaks : 0;
   return 1;
@@ -300,7 +296,7 @@ int SetTextJustification(HDC hdc, int extra, int breaks) {
 DWORD SetBrushOrg(HDC hdc, int x, int y) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
-  Record(*dc, "SetBrushOrg", {x, y});
+  Record<Op::SetBrushOrg>(*dc, {x, y});
   POINT old = dc->s.brush_org;
   dc->s.brush_org = POINT{x, y};
   return MAKELONG(static_cast<unsigned>(old.x), static_cast<unsigned>(old.y));

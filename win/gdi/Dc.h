@@ -10,6 +10,7 @@
 
 #include "win/base/HandleTable.h"
 #include "win/gdi.h"
+#include "win/gdi/Call.h"
 #include "win/gdi/Objects.h"
 #include "win/gdi/Region.h"
 #include "win/gdi/Surface.h"
@@ -49,27 +50,6 @@ class Driver {
   // which RealizePalette sets from a logical palette.
   virtual const std::vector<uint32_t>* DeviceColors() const { return nullptr; }
   virtual UINT Realize(const PaletteObject&) { return 0; }
-};
-
-// A call made on a DC, with its logical arguments, for devices that record
-// (the trace device; a metafile recorder later).
-struct Call {
-  const char* name;
-  std::vector<int> args;
-  std::string text;
-  const int* dx = nullptr;           // ExtTextOut: the widths, one per character
-  const BITMAPINFO* dib = nullptr;   // DIB calls: the header and colour table
-  const void* dib_bits = nullptr;    // and the rows given
-};
-
-class Recorder {
- public:
-  virtual ~Recorder() = default;
-  // Answers true when the call must not reach the raster device.
-  virtual bool Record(Dc& dc, const Call& call) = 0;
-  // True when DrawText's lines are to reach it as the ExtTextOut calls that
-  // draw them (a recording plays on devices that cannot lay text out).
-  virtual bool RecordsLines() const { return false; }
 };
 
 struct DcState {
@@ -128,9 +108,12 @@ HDC NewDc(std::unique_ptr<Dc> dc);
 // Caps of the display, which memory DCs and information contexts share.
 DeviceCaps DisplayCaps();
 
-// Hands the call to the recorder; true when raster drawing must be skipped.
-bool Record(Dc& dc, const char* name, std::vector<int> args, std::string text = {});
-bool Record(Dc& dc, Call call);
+// Hands the call to the DC's recorder, if it has one; true when raster
+// drawing must be skipped. Without a recorder it costs one test.
+template <Op op>
+inline bool Record(Dc& dc, const typename ArgsOf<op>::type& a) {
+  return dc.recorder && dc.recorder->Record(dc, Call{op, a});
+}
 
 // Metafile DCs hold selections that deleting an object may take away: the
 // selections of `h` they hold, which do not keep it alive.

@@ -277,7 +277,8 @@ int GetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, void* bits, BITMAPINF
 namespace {
 
 int DibToDevice(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
-                const BITMAPINFO* info, UINT usage, DWORD rop, UINT start, UINT lines, const char* name) {
+                const BITMAPINFO* info, UINT usage, DWORD rop, UINT start, UINT lines,
+                bool (*record)(Dc&, const args::DibBlit&)) {
   Dc* dc = FindDc(hdc);
   if (!dc || !bits || !info || usage != DIB_RGB_COLORS) return 0;
   DibView v;
@@ -286,12 +287,7 @@ int DibToDevice(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int
   lines = std::min<UINT>(lines, static_cast<UINT>(v.height));
   if (!AttachDibBits(v, static_cast<const uint8_t*>(bits), static_cast<size_t>(v.stride) * lines, static_cast<int>(lines)))
     return 0;
-  if (dc->recorder) {
-    Call call{name, {x, y, w, h, sx, sy, sw, sh, static_cast<int>(rop), static_cast<int>(start), static_cast<int>(lines)}, {}};
-    call.dib = info;
-    call.dib_bits = bits;
-    if (Record(*dc, std::move(call))) return static_cast<int>(lines);
-  }
+  if (record(*dc, {x, y, w, h, sx, sy, sw, sh, rop, start, lines, info, bits})) return static_cast<int>(lines);
   Surface tmp;
   tmp.Allocate(v.width, v.height, 32);
   DibToSurface(v, tmp, static_cast<int>(start), static_cast<int>(lines));
@@ -311,7 +307,8 @@ int DibToDevice(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int
 
 int SetDIBitsToDevice(HDC hdc, int x, int y, int w, int h, int sx, int sy, UINT start, UINT lines, const void* bits,
                       const BITMAPINFO* info, UINT usage) {
-  return DibToDevice(hdc, x, y, w, h, sx, sy, w, h, bits, info, usage, SRCCOPY, start, lines, "SetDIBitsToDevice");
+  return DibToDevice(hdc, x, y, w, h, sx, sy, w, h, bits, info, usage, SRCCOPY, start, lines,
+                     Record<Op::SetDIBitsToDevice>);
 }
 
 int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
@@ -319,7 +316,7 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
   if (!info) return 0;
   int height = info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight : info->bmiHeader.biHeight;
   return DibToDevice(hdc, x, y, w, h, sx, sy, sw, sh, bits, info, usage, rop, 0, static_cast<UINT>(height),
-                     "StretchDIBits");
+                     Record<Op::StretchDIBits>);
 }
 
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {

@@ -62,8 +62,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
   Dc* dc = FindDc(hdc);
   if (!dc || !rect || !text) return 0;
   std::string all = count < 0 ? std::string(text) : std::string(text, static_cast<size_t>(count));
-  if (Record(*dc, "DrawText", {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(format)}, all))
-    return 1;
+  if (Record<Op::DrawText>(*dc, {*rect, format, all})) return 1;
   auto font = DcFont(*dc);
   if (!font) return 0;
   RECT box = RectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);

@@ -31,7 +31,7 @@ void StrokeDevicePolyline(Dc& dc, const std::vector<POINT>& pts, bool closed) {
 DWORD MoveTo(HDC hdc, int x, int y) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
-  Record(*dc, "MoveTo", {x, y});
+  Record<Op::MoveTo>(*dc, {x, y});
   POINT old = dc->s.pos;
   dc->s.pos = POINT{x, y};
   return MAKELONG(static_cast<unsigned>(old.x), static_cast<unsigned>(old.y));
@@ -48,7 +48,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
   if (!dc) return FALSE;
   POINT from = dc->s.pos;
   dc->s.pos = POINT{x, y};
-  if (Record(*dc, "LineTo", {x, y})) return TRUE;
+  if (Record<Op::LineTo>(*dc, {x, y})) return TRUE;
   StrokeDevicePolyline(*dc, {ToDevice(dc->s, from.x, from.y), ToDevice(dc->s, x, y)}, false);
   return TRUE;
 }
@@ -56,11 +56,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
   Dc* dc = FindDc(hdc);
   if (!dc || !points || count < 2) return FALSE;
-  std::vector<int> args;
-  if (dc->recorder) {
-    for (int i = 0; i < count; ++i) args.push_back(points[i].x), args.push_back(points[i].y);
-    if (Record(*dc, "Polyline", std::move(args))) return TRUE;
-  }
+  if (Record<Op::Polyline>(*dc, {{points, static_cast<size_t>(count)}})) return TRUE;
   std::vector<POINT> dev(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) dev[static_cast<size_t>(i)] = ToDevice(dc->s, points[i].x, points[i].y);
   StrokeDevicePolyline(*dc, dev, false);

@@ -88,7 +88,7 @@ bool ExtentsFree(int mode) { return mode == MM_ISOTROPIC || mode == MM_ANISOTROP
 int SetMapMode(HDC hdc, int mode) {
   Dc* dc = FindDc(hdc);
   if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
-  Record(*dc, "SetMapMode", {mode});
+  Record<Op::SetMapMode>(*dc, {mode});
   DcState& s = dc->s;
   int old = s.map_mode;
   s.map_mode = mode;
@@ -124,7 +124,7 @@ int GetMapMode(HDC hdc) {
 DWORD SetWindowOrg(HDC hdc, int x, int y) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
-  Record(*dc, "SetWindowOrg", {x, y});
+  Record<Op::SetWindowOrg>(*dc, {x, y});
   POINT old = dc->s.window_org;
   dc->s.window_org = POINT{x, y};
   return Pack(old);
@@ -133,7 +133,7 @@ DWORD SetWindowOrg(HDC hdc, int x, int y) {
 DWORD OffsetWindowOrg(HDC hdc, int dx, int dy) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
-  Record(*dc, "OffsetWindowOrg", {dx, dy});
+  Record<Op::OffsetWindowOrg>(*dc, {dx, dy});
   POINT old = dc->s.window_org;
   dc->s.window_org = POINT{old.x + dx, old.y + dy};
   return Pack(old);
@@ -149,7 +149,7 @@ DWORD SetWindowExt(HDC hdc, int x, int y) {
   if (!dc) return 0;
   POINT old = dc->s.window_ext;
   // A recording keeps the call whatever the mode: it plays on other DCs.
-  Record(*dc, "SetWindowExt", {x, y});
+  Record<Op::SetWindowExt>(*dc, {x, y});
   if (!ExtentsFree(dc->s.map_mode) || x == 0 || y == 0) return Pack(old);
   dc->s.window_ext = POINT{x, y};
   FixIsotropic(dc->s);
@@ -164,7 +164,7 @@ DWORD GetWindowExt(HDC hdc) {
 DWORD SetViewportOrg(HDC hdc, int x, int y) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
-  Record(*dc, "SetViewportOrg", {x, y});
+  Record<Op::SetViewportOrg>(*dc, {x, y});
   POINT old = dc->s.viewport_org;
   dc->s.viewport_org = POINT{x, y};
   return Pack(old);
@@ -173,7 +173,7 @@ DWORD SetViewportOrg(HDC hdc, int x, int y) {
 DWORD OffsetViewportOrg(HDC hdc, int dx, int dy) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
-  Record(*dc, "OffsetViewportOrg", {dx, dy});
+  Record<Op::OffsetViewportOrg>(*dc, {dx, dy});
   POINT old = dc->s.viewport_org;
   dc->s.viewport_org = POINT{old.x + dx, old.y + dy};
   return Pack(old);
@@ -189,7 +189,7 @@ DWORD SetViewportExt(HDC hdc, int x, int y) {
   if (!dc) return 0;
   POINT old = dc->s.viewport_ext;
   // A recording keeps the call whatever the mode: it plays on other DCs.
-  Record(*dc, "SetViewportExt", {x, y});
+  Record<Op::SetViewportExt>(*dc, {x, y});
   if (!ExtentsFree(dc->s.map_mode) || x == 0 || y == 0) return Pack(old);
   dc->s.viewport_ext = POINT{x, y};
   FixIsotropic(dc->s);
@@ -204,7 +204,7 @@ DWORD GetViewportExt(HDC hdc) {
 DWORD ScaleViewportExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom) {
   Dc* dc = FindDc(hdc);
   if (!dc || !xdenom || !ydenom) return 0;
-  Record(*dc, "ScaleViewportExt", {xnum, xdenom, ynum, ydenom});
+  Record<Op::ScaleViewportExt>(*dc, {xnum, xdenom, ynum, ydenom});
   POINT e = dc->s.viewport_ext;
   POINT n{MulDivRound(e.x, xnum, xdenom), MulDivRound(e.y, ynum, ydenom)};
   if (ExtentsFree(dc->s.map_mode) && n.x != 0 && n.y != 0) {
@@ -217,7 +217,7 @@ DWORD ScaleViewportExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom) {
 DWORD ScaleWindowExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom) {
   Dc* dc = FindDc(hdc);
   if (!dc || !xdenom || !ydenom) return 0;
-  Record(*dc, "ScaleWindowExt", {xnum, xdenom, ynum, ydenom});
+  Record<Op::ScaleWindowExt>(*dc, {xnum, xdenom, ynum, ydenom});
   POINT e = dc->s.window_ext;
   POINT n{MulDivRound(e.x, xnum, xdenom), MulDivRound(e.y, ynum, ydenom)};
   if (ExtentsFree(dc->s.map_mode) && n.x != 0 && n.y != 0) {

@@ -14,19 +14,120 @@ namespace win::gdi::meta {
 
 namespace {
 
-int Arg(const Call& c, size_t i) { return i < c.args.size() ? c.args[i] : 0; }
+namespace a = args;
 
-// Parameters in the record's order: the call's arguments reversed.
-RecordBuf Reversed(const Call& c, size_t from, size_t n) {
-  RecordBuf b;
-  for (size_t i = n; i-- > 0;) b.W(Arg(c, from + i));
-  return b;
+bool Words(MetaRecorder& r, uint16_t function, std::initializer_list<int> words) {
+  r.Emit(function, words);
+  return true;
 }
 
-RecordBuf Points(const Call& c, size_t from) {
+// The parameters of most records are the call's arguments, last first.
+bool Rect(MetaRecorder& r, uint16_t function, const RECT& b) {
+  return Words(r, function, {b.bottom, b.right, b.top, b.left});
+}
+
+bool Reversed(MetaRecorder& r, uint16_t function, const a::Pair& p) { return Words(r, function, {p.y, p.x}); }
+
+bool Scale(MetaRecorder& r, uint16_t function, const a::Scale& s) {
+  return Words(r, function, {s.ydenom, s.ynum, s.xdenom, s.xnum});
+}
+
+bool Sector(MetaRecorder& r, uint16_t function, const a::Sector& s) {
+  const RECT& b = s.rect;
+  return Words(r, function, {s.end.y, s.end.x, s.start.y, s.start.x, b.bottom, b.right, b.top, b.left});
+}
+
+bool Color(MetaRecorder& r, uint16_t function, COLORREF color) {
   RecordBuf b;
-  for (size_t i = from; i < c.args.size(); ++i) b.W(c.args[i]);
-  return b;
+  b.D(color);
+  r.Emit(function, b);
+  return true;
+}
+
+bool Pixel(MetaRecorder& r, const a::Pixel& p) {
+  RecordBuf b;
+  b.D(p.color), b.W(p.y), b.W(p.x);
+  r.Emit(kSetPixel, b);
+  return true;
+}
+
+bool Select(MetaRecorder& r, const Dc& dc, uint16_t function, HGDIOBJ object) {
+  int slot = r.Slot(dc, object.value);
+  if (slot >= 0) r.Emit(function, {slot});
+  return true;
+}
+
+bool SelectClip(MetaRecorder& r, const a::Clip& c) {
+  // Regions are recorded by value, as they may change after the call. No
+  // region at all is the largest one a record can hold.
+  RegionObject* o = FindRegion(c.region);
+  int slot = r.RegionSlot(o ? o->region : Region(-32768, -32768, 32767, 32767));
+  if (slot < 0) return true;
+  r.Emit(kSelectClipRegion, {slot});
+  r.FreeSlot(slot);
+  return true;
+}
+
+bool PaintRegion(MetaRecorder& r, const Dc& dc, uint16_t function, const a::PaintRegion& p) {
+  RegionObject* o = FindRegion(p.region);
+  if (!o) return true;
+  int brush = function == kInvertRegion ? 0 : r.Slot(dc, p.brush.value);
+  if (brush < 0) return true;
+  int slot = r.RegionSlot(o->region);
+  if (slot < 0) return true;
+  if (function == kFillRegion)
+    r.Emit(kFillRegion, {slot, brush});
+  else if (function == kFrameRegion)
+    r.Emit(kFrameRegion, {slot, brush, p.height, p.width});
+  else
+    r.Emit(kInvertRegion, {slot});
+  r.FreeSlot(slot);
+  return true;
+}
+
+void PutPoints(RecordBuf& b, std::span<const POINT> points) {
+  for (const POINT& p : points) b.W(p.x), b.W(p.y);
+}
+
+bool Poly(MetaRecorder& r, uint16_t function, const a::Points& p) {
+  RecordBuf b;
+  b.W(static_cast<int>(p.points.size()));
+  PutPoints(b, p.points);
+  r.Emit(function, b);
+  return true;
+}
+
+bool PolyPolygon(MetaRecorder& r, const a::Polygons& p) {
+  RecordBuf b;
+  b.W(static_cast<int>(p.counts.size()));
+  for (int n : p.counts) b.W(n);
+  PutPoints(b, p.points);
+  r.Emit(kPolyPolygon, b);
+  return true;
+}
+
+bool Text(MetaRecorder& r, const a::Text& t) {
+  RecordBuf b;
+  b.W(static_cast<int>(t.text.size()));
+  b.Bytes(t.text.data(), t.text.size());
+  b.W(t.y), b.W(t.x);
+  r.Emit(kTextOut, b);
+  return true;
+}
+
+bool ExtText(MetaRecorder& r, const a::ExtText& t) {
+  // The rectangle is there when the options name it.
+  UINT options = t.options;
+  if (!t.rect) options &= ~UINT(ETO_OPAQUE | ETO_CLIPPED);
+  bool with_rect = options & (ETO_OPAQUE | ETO_CLIPPED);
+  RecordBuf b;
+  b.W(t.y), b.W(t.x), b.W(static_cast<int>(t.text.size())), b.W(static_cast<int>(options));
+  if (with_rect) b.W(t.rect->left), b.W(t.rect->top), b.W(t.rect->right), b.W(t.rect->bottom);
+  b.Bytes(t.text.data(), t.text.size());
+  if (t.dx)
+    for (size_t i = 0; i < t.text.size(); ++i) b.W(t.dx[i]);
+  r.Emit(kExtTextOut, b);
+  return true;
 }
 
 void PatBltRecord(MetaRecorder& r, int x, int y, int w, int h, DWORD rop) {
@@ -42,50 +143,49 @@ void DevicePatBlt(MetaRecorder& r, const Dc& dc, RECT d, DWORD rop) {
   PatBltRecord(r, a.x, a.y, b.x - a.x, b.y - a.y, rop);
 }
 
-}  // namespace
+bool InvertRect(MetaRecorder& r, const RECT& b) {
+  PatBltRecord(r, b.left, b.top, b.right - b.left, b.bottom - b.top, DSTINVERT);
+  return true;
+}
 
-bool MetaRecorder::RecordRect(Dc& dc, const Call& c) {
-  std::string_view name = c.name;
-  int l = Arg(c, 0), t = Arg(c, 1), rr = Arg(c, 2), b = Arg(c, 3);
-  if (name == "InvertRect") {
-    PatBltRecord(*this, l, t, rr - l, b - t, DSTINVERT);
-    return true;
+bool FocusRect(MetaRecorder& r, const Dc& dc, const RECT& rect) {
+  // The dotted frame inverts every other device pixel.
+  RECT d = RectToDevice(dc.s, rect.left, rect.top, rect.right, rect.bottom);
+  if (d.right <= d.left || d.bottom <= d.top) return true;
+  auto dot = [&](int x, int y) { DevicePatBlt(r, dc, RECT{x, y, x + 1, y + 1}, DSTINVERT); };
+  for (int x = d.left; x < d.right; ++x) {
+    if (((x - d.left) & 1) == 0) dot(x, d.top);
+    if (d.bottom - 1 > d.top && ((x - d.left + d.bottom - 1 - d.top) & 1) == 0) dot(x, d.bottom - 1);
   }
-  if (name == "DrawFocusRect") {
-    // The dotted frame inverts every other device pixel.
-    RECT d = RectToDevice(dc.s, l, t, rr, b);
-    if (d.right <= d.left || d.bottom <= d.top) return true;
-    auto dot = [&](int x, int y) { DevicePatBlt(*this, dc, RECT{x, y, x + 1, y + 1}, DSTINVERT); };
-    for (int x = d.left; x < d.right; ++x) {
-      if (((x - d.left) & 1) == 0) dot(x, d.top);
-      if (d.bottom - 1 > d.top && ((x - d.left + d.bottom - 1 - d.top) & 1) == 0) dot(x, d.bottom - 1);
-    }
-    for (int y = d.top + 1; y < d.bottom - 1; ++y) {
-      if (((y - d.top) & 1) == 0) dot(d.left, y);
-      if (d.right - 1 > d.left && ((y - d.top + d.right - 1 - d.left) & 1) == 0) dot(d.right - 1, y);
-    }
-    return true;
+  for (int y = d.top + 1; y < d.bottom - 1; ++y) {
+    if (((y - d.top) & 1) == 0) dot(d.left, y);
+    if (d.right - 1 > d.left && ((y - d.top + d.right - 1 - d.left) & 1) == 0) dot(d.right - 1, y);
   }
-  // FillRect and FrameRect paint with a brush of their own, whatever the ROP2,
-  // as a rectangle with no outline; the DC's objects come back afterwards.
-  int slot = Slot(dc, static_cast<uint16_t>(Arg(c, 4)));
-  int no_pen = Slot(dc, StockPen(NULL_PEN).value);
+  return true;
+}
+
+// FillRect and FrameRect paint with a brush of their own, whatever the ROP2,
+// as rectangles with no outline; the DC's objects come back afterwards.
+bool BrushRect(MetaRecorder& r, const Dc& dc, bool frame, const a::BrushBox& box) {
+  int slot = r.Slot(dc, box.brush.value);
+  int no_pen = r.Slot(dc, StockPen(NULL_PEN).value);
   if (slot < 0 || no_pen < 0) return true;
-  Emit(kSaveDc, RecordBuf{});
-  Emit(kSelectObject, {slot});
-  Emit(kSelectObject, {no_pen});
-  Emit(kSetRop2, {R2_COPYPEN});
+  r.Emit(kSaveDc, RecordBuf{});
+  r.Emit(kSelectObject, {slot});
+  r.Emit(kSelectObject, {no_pen});
+  r.Emit(kSetRop2, {R2_COPYPEN});
   // The interior of a rectangle without a pen is the rectangle less its right
   // and bottom edges, as FillRect paints.
   auto fill = [&](RECT d) {
     if (d.right <= d.left || d.bottom <= d.top) return;
     POINT a = ToLogical(dc.s, d.left, d.top), e = ToLogical(dc.s, d.right, d.bottom);
-    Emit(kRectangle, {e.y, e.x, a.y, a.x});
+    r.Emit(kRectangle, {e.y, e.x, a.y, a.x});
   };
-  if (name == "FillRect") {
-    Emit(kRectangle, {b, rr, t, l});
+  const RECT& b = box.rect;
+  if (!frame) {
+    r.Emit(kRectangle, {b.bottom, b.right, b.top, b.left});
   } else {
-    RECT d = RectToDevice(dc.s, l, t, rr, b);
+    RECT d = RectToDevice(dc.s, b.left, b.top, b.right, b.bottom);
     if (d.right > d.left && d.bottom > d.top) {
       fill(RECT{d.left, d.top, d.right, d.top + 1});
       if (d.bottom - 1 > d.top) fill(RECT{d.left, d.bottom - 1, d.right, d.bottom});
@@ -93,22 +193,19 @@ bool MetaRecorder::RecordRect(Dc& dc, const Call& c) {
       if (d.right - 1 > d.left) fill(RECT{d.right - 1, d.top + 1, d.right, d.bottom - 1});
     }
   }
-  Emit(kRestoreDc, {-1});
+  r.Emit(kRestoreDc, {-1});
   return true;
 }
 
-bool MetaRecorder::RecordBlt(Dc& dc, const Call& c) {
-  int x = Arg(c, 0), y = Arg(c, 1), w = Arg(c, 2), h = Arg(c, 3);
-  int sx = Arg(c, 5), sy = Arg(c, 6), sw = Arg(c, 7), sh = Arg(c, 8);
-  DWORD rop = static_cast<DWORD>(Arg(c, 9));
-  if (!Rop3UsesSource((rop >> 16) & 0xFF)) {
-    PatBltRecord(*this, x, y, w, h, rop);
+bool Blit(MetaRecorder& r, const Dc& dc, const a::Blit& c) {
+  if (!Rop3UsesSource((c.rop >> 16) & 0xFF)) {
+    PatBltRecord(r, c.x, c.y, c.w, c.h, c.rop);
     return true;
   }
-  Dc* src = Dcs().Get(static_cast<uint16_t>(Arg(c, 4)));
-  if (!src || !src->surface || src->recorder == this) return true;
+  Dc* src = FindDc(c.source);
+  if (!src || !src->surface || src->recorder == &r) return true;
   // The source pixels, as the blit would read them.
-  POINT a = ToDevice(src->s, sx, sy), e = ToDevice(src->s, sx + sw, sy + sh);
+  POINT a = ToDevice(src->s, c.sx, c.sy), e = ToDevice(src->s, c.sx + c.sw, c.sy + c.sh);
   bool fx = e.x < a.x, fy = e.y < a.y;
   RECT sr = NormalRect(RECT{a.x, a.y, e.x, e.y});
   if (fx) ++sr.left, ++sr.right;
@@ -122,172 +219,177 @@ bool MetaRecorder::RecordBlt(Dc& dc, const Call& c) {
   int hi_x = fx ? sr.right - cut.left : cut.right - sr.left;
   int lo_y = fy ? sr.bottom - cut.bottom : cut.top - sr.top;
   int hi_y = fy ? sr.bottom - cut.top : cut.bottom - sr.top;
-  int nx = x + MulDivRound(lo_x, w, srw), ny = y + MulDivRound(lo_y, h, srh);
-  int nw = x + MulDivRound(hi_x, w, srw) - nx, nh = y + MulDivRound(hi_y, h, srh) - ny;
+  int nx = c.x + MulDivRound(lo_x, c.w, srw), ny = c.y + MulDivRound(lo_y, c.h, srh);
+  int nw = c.x + MulDivRound(hi_x, c.w, srw) - nx, nh = c.y + MulDivRound(hi_y, c.h, srh) - ny;
   COLORREF zero = PixelToColor(ResolveColor(dc, dc.s.text_color));
   COLORREF one = PixelToColor(ResolveColor(dc, dc.s.bk_color));
   std::vector<uint8_t> dib = PackDib(*src->surface, cut, fx, fy, zero, one);
   RecordBuf b;
-  b.D(rop), b.W(cut.bottom - cut.top), b.W(cut.right - cut.left), b.W(0), b.W(0);
+  b.D(c.rop), b.W(cut.bottom - cut.top), b.W(cut.right - cut.left), b.W(0), b.W(0);
   b.W(nh), b.W(nw), b.W(ny), b.W(nx);
   b.Bytes(dib.data(), dib.size());
-  Emit(kDibStretchBlt, b);
+  r.Emit(kDibStretchBlt, b);
   return true;
 }
 
-bool MetaRecorder::RecordDib(const Call& c) {
-  if (!c.dib || !c.dib_bits) return true;
+// The DIB of the rows given: the header with its image size, then the rows.
+std::vector<uint8_t> GivenRows(const a::DibBlit& c) {
   DibView v;
   size_t header = 0;
-  const auto* info = reinterpret_cast<const uint8_t*>(c.dib);
+  const auto* info = reinterpret_cast<const uint8_t*>(c.info);
   // The header was checked by the call; its size bounds the colour table.
-  if (!ParseDibHeader(info, 40 + 256 * 4, &v, &header)) return true;
-  int start = Arg(c, 9), lines = Arg(c, 10);
-  if (lines <= 0) return true;
-  size_t rows = static_cast<size_t>(v.stride) * static_cast<size_t>(lines);
+  if (!c.info || !c.bits || c.lines == 0 || !ParseDibHeader(info, 40 + 256 * 4, &v, &header)) return {};
+  size_t rows = static_cast<size_t>(v.stride) * c.lines;
   std::vector<uint8_t> dib(info, info + header);
   PutDword(dib.data() + 20, static_cast<uint32_t>(rows));
-  const auto* bits = static_cast<const uint8_t*>(c.dib_bits);
+  const auto* bits = static_cast<const uint8_t*>(c.bits);
   dib.insert(dib.end(), bits, bits + rows);
+  return dib;
+}
+
+bool StretchDib(MetaRecorder& r, const a::DibBlit& c) {
+  std::vector<uint8_t> dib = GivenRows(c);
+  if (dib.empty()) return true;
   RecordBuf b;
-  if (std::string_view(c.name) == "StretchDIBits") {
-    b.D(static_cast<DWORD>(Arg(c, 8))), b.W(DIB_RGB_COLORS);
-    b.W(Arg(c, 7)), b.W(Arg(c, 6)), b.W(Arg(c, 5)), b.W(Arg(c, 4));
-    b.W(Arg(c, 3)), b.W(Arg(c, 2)), b.W(Arg(c, 1)), b.W(Arg(c, 0));
-    b.Bytes(dib.data(), dib.size());
-    Emit(kStretchDib, b);
-  } else {
-    b.W(DIB_RGB_COLORS), b.W(lines), b.W(start);
-    b.W(Arg(c, 5)), b.W(Arg(c, 4)), b.W(Arg(c, 3)), b.W(Arg(c, 2)), b.W(Arg(c, 1)), b.W(Arg(c, 0));
-    b.Bytes(dib.data(), dib.size());
-    Emit(kSetDibToDev, b);
-  }
+  b.D(c.rop), b.W(DIB_RGB_COLORS);
+  b.W(c.sh), b.W(c.sw), b.W(c.sy), b.W(c.sx), b.W(c.h), b.W(c.w), b.W(c.y), b.W(c.x);
+  b.Bytes(dib.data(), dib.size());
+  r.Emit(kStretchDib, b);
   return true;
 }
 
+bool DibToDevice(MetaRecorder& r, const a::DibBlit& c) {
+  std::vector<uint8_t> dib = GivenRows(c);
+  if (dib.empty()) return true;
+  RecordBuf b;
+  b.W(DIB_RGB_COLORS), b.W(static_cast<int>(c.lines)), b.W(static_cast<int>(c.start));
+  b.W(c.sy), b.W(c.sx), b.W(c.h), b.W(c.w), b.W(c.y), b.W(c.x);
+  b.Bytes(dib.data(), dib.size());
+  r.Emit(kSetDibToDev, b);
+  return true;
+}
+
+}  // namespace
+
 bool MetaRecorder::Record(Dc& dc, const Call& c) {
-  std::string_view n = c.name;
-  struct Simple {
-    const char* name;
-    uint16_t function;
-    size_t words;  // arguments, written reversed
-  };
-  static constexpr Simple kSimple[] = {
-      {"SaveDC", kSaveDc, 0},
-      {"RestoreDC", kRestoreDc, 1},
-      {"RealizePalette", kRealizePalette, 0},
-      {"SetTextAlign", kSetTextAlign, 1},
-      {"SetTextCharacterExtra", kSetTextCharExtra, 1},
-      {"SetBkMode", kSetBkMode, 1},
-      {"SetROP2", kSetRop2, 1},
-      {"SetPolyFillMode", kSetPolyFillMode, 1},
-      {"SetStretchBltMode", kSetStretchBltMode, 1},
-      {"SetTextJustification", kSetTextJustification, 2},
-      {"SetMapMode", kSetMapMode, 1},
-      {"SetWindowOrg", kSetWindowOrg, 2},
-      {"SetWindowExt", kSetWindowExt, 2},
-      {"SetViewportOrg", kSetViewportOrg, 2},
-      {"SetViewportExt", kSetViewportExt, 2},
-      {"OffsetWindowOrg", kOffsetWindowOrg, 2},
-      {"OffsetViewportOrg", kOffsetViewportOrg, 2},
-      {"ScaleWindowExt", kScaleWindowExt, 4},
-      {"ScaleViewportExt", kScaleViewportExt, 4},
-      {"IntersectClipRect", kIntersectClipRect, 4},
-      {"ExcludeClipRect", kExcludeClipRect, 4},
-      {"OffsetClipRgn", kOffsetClipRgn, 2},
-      {"MoveTo", kMoveTo, 2},
-      {"LineTo", kLineTo, 2},
-      {"Rectangle", kRectangle, 4},
-      {"Ellipse", kEllipse, 4},
-      {"RoundRect", kRoundRect, 6},
-      {"Arc", kArc, 8},
-      {"Pie", kPie, 8},
-      {"Chord", kChord, 8},
-  };
-  for (const Simple& s : kSimple) {
-    if (n != s.name) continue;
-    Emit(s.function, Reversed(c, 0, s.words));
-    return true;
+  MetaRecorder& r = *this;
+  switch (c.op) {
+    case Op::SaveDC:
+      return Words(r, kSaveDc, {});
+    case Op::RestoreDC:
+      return Words(r, kRestoreDc, {c.Get<a::Value>().value});
+    case Op::SelectObject:
+      return Select(r, dc, kSelectObject, c.Get<a::Select>().object);
+    case Op::SelectPalette:
+      return Select(r, dc, kSelectPalette, c.Get<a::Select>().object);
+    case Op::RealizePalette:
+      return Words(r, kRealizePalette, {});
+    case Op::SetTextColor:
+      return Color(r, kSetTextColor, c.Get<a::Color>().color);
+    case Op::SetBkColor:
+      return Color(r, kSetBkColor, c.Get<a::Color>().color);
+    case Op::SetTextAlign:
+      return Words(r, kSetTextAlign, {c.Get<a::Value>().value});
+    case Op::SetTextCharacterExtra:
+      return Words(r, kSetTextCharExtra, {c.Get<a::Value>().value});
+    case Op::SetTextJustification: {
+      const auto& j = c.Get<a::Justify>();
+      return Words(r, kSetTextJustification, {j.breaks, j.extra});
+    }
+    case Op::SetBkMode:
+      return Words(r, kSetBkMode, {c.Get<a::Value>().value});
+    case Op::SetROP2:
+      return Words(r, kSetRop2, {c.Get<a::Value>().value});
+    case Op::SetPolyFillMode:
+      return Words(r, kSetPolyFillMode, {c.Get<a::Value>().value});
+    case Op::SetStretchBltMode:
+      return Words(r, kSetStretchBltMode, {c.Get<a::Value>().value});
+    case Op::SetBrushOrg:
+      return true;  // no record holds it: the player's device keeps its own
+    case Op::SetMapMode:
+      return Words(r, kSetMapMode, {c.Get<a::Value>().value});
+    case Op::SetWindowOrg:
+      return Reversed(r, kSetWindowOrg, c.Get<a::Pair>());
+    case Op::SetWindowExt:
+      return Reversed(r, kSetWindowExt, c.Get<a::Pair>());
+    case Op::SetViewportOrg:
+      return Reversed(r, kSetViewportOrg, c.Get<a::Pair>());
+    case Op::SetViewportExt:
+      return Reversed(r, kSetViewportExt, c.Get<a::Pair>());
+    case Op::OffsetWindowOrg:
+      return Reversed(r, kOffsetWindowOrg, c.Get<a::Pair>());
+    case Op::OffsetViewportOrg:
+      return Reversed(r, kOffsetViewportOrg, c.Get<a::Pair>());
+    case Op::ScaleWindowExt:
+      return Scale(r, kScaleWindowExt, c.Get<a::Scale>());
+    case Op::ScaleViewportExt:
+      return Scale(r, kScaleViewportExt, c.Get<a::Scale>());
+    case Op::SelectClipRgn:
+      return SelectClip(r, c.Get<a::Clip>());
+    case Op::IntersectClipRect:
+      return Rect(r, kIntersectClipRect, c.Get<a::Box>().rect);
+    case Op::ExcludeClipRect:
+      return Rect(r, kExcludeClipRect, c.Get<a::Box>().rect);
+    case Op::OffsetClipRgn:
+      return Reversed(r, kOffsetClipRgn, c.Get<a::Pair>());
+    case Op::MoveTo:
+      return Reversed(r, kMoveTo, c.Get<a::Pair>());
+    case Op::LineTo:
+      return Reversed(r, kLineTo, c.Get<a::Pair>());
+    case Op::Polyline:
+      return Poly(r, kPolyline, c.Get<a::Points>());
+    case Op::Rectangle:
+      return Rect(r, kRectangle, c.Get<a::Box>().rect);
+    case Op::RoundRect: {
+      const auto& k = c.Get<a::Rounded>();
+      return Words(r, kRoundRect, {k.height, k.width, k.rect.bottom, k.rect.right, k.rect.top, k.rect.left});
+    }
+    case Op::Ellipse:
+      return Rect(r, kEllipse, c.Get<a::Box>().rect);
+    case Op::Arc:
+      return Sector(r, kArc, c.Get<a::Sector>());
+    case Op::Pie:
+      return Sector(r, kPie, c.Get<a::Sector>());
+    case Op::Chord:
+      return Sector(r, kChord, c.Get<a::Sector>());
+    case Op::Polygon:
+      return Poly(r, kPolygon, c.Get<a::Points>());
+    case Op::PolyPolygon:
+      return PolyPolygon(r, c.Get<a::Polygons>());
+    case Op::SetPixel:
+      return Pixel(r, c.Get<a::Pixel>());
+    case Op::FillRect:
+      return BrushRect(r, dc, false, c.Get<a::BrushBox>());
+    case Op::FrameRect:
+      return BrushRect(r, dc, true, c.Get<a::BrushBox>());
+    case Op::InvertRect:
+      return InvertRect(r, c.Get<a::Box>().rect);
+    case Op::DrawFocusRect:
+      return FocusRect(r, dc, c.Get<a::Box>().rect);
+    case Op::FillRgn:
+      return PaintRegion(r, dc, kFillRegion, c.Get<a::PaintRegion>());
+    case Op::FrameRgn:
+      return PaintRegion(r, dc, kFrameRegion, c.Get<a::PaintRegion>());
+    case Op::InvertRgn:
+      return PaintRegion(r, dc, kInvertRegion, c.Get<a::PaintRegion>());
+    case Op::TextOut:
+      return Text(r, c.Get<a::Text>());
+    case Op::ExtTextOut:
+      return ExtText(r, c.Get<a::ExtText>());
+    case Op::DrawText:
+      return false;  // laid out here, its lines come as ExtTextOut
+    case Op::BitBlt:
+    case Op::StretchBlt:
+    case Op::PatBlt:
+      return Blit(r, dc, c.Get<a::Blit>());
+    case Op::StretchDIBits:
+      return StretchDib(r, c.Get<a::DibBlit>());
+    case Op::SetDIBitsToDevice:
+      return DibToDevice(r, c.Get<a::DibBlit>());
+    case Op::Escape:
+      return true;  // a metafile DC has no driver to answer escapes
   }
-  if (n == "SetTextColor" || n == "SetBkColor") {
-    RecordBuf b;
-    b.D(static_cast<DWORD>(Arg(c, 0)));
-    Emit(n == "SetTextColor" ? kSetTextColor : kSetBkColor, b);
-    return true;
-  }
-  if (n == "SetPixel") {
-    RecordBuf b;
-    b.D(static_cast<DWORD>(Arg(c, 2))), b.W(Arg(c, 1)), b.W(Arg(c, 0));
-    Emit(kSetPixel, b);
-    return true;
-  }
-  if (n == "SelectObject" || n == "SelectPalette") {
-    int slot = Slot(dc, static_cast<uint16_t>(Arg(c, 0)));
-    if (slot >= 0) Emit(n == "SelectObject" ? kSelectObject : kSelectPalette, {slot});
-    return true;
-  }
-  if (n == "SelectClipRgn") {
-    // Regions are recorded by value, as they may change after the call. No
-    // region at all is the largest one a record can hold.
-    RegionObject* r = FindRegion(HRGN(static_cast<uint16_t>(Arg(c, 0))));
-    int slot = RegionSlot(r ? r->region : Region(-32768, -32768, 32767, 32767));
-    if (slot < 0) return true;
-    Emit(kSelectClipRegion, {slot});
-    FreeSlot(slot);
-    return true;
-  }
-  if (n == "FillRgn" || n == "FrameRgn" || n == "InvertRgn") {
-    RegionObject* r = FindRegion(HRGN(static_cast<uint16_t>(Arg(c, 0))));
-    if (!r) return true;
-    int brush = n == "InvertRgn" ? 0 : Slot(dc, static_cast<uint16_t>(Arg(c, 1)));
-    if (brush < 0) return true;
-    int slot = RegionSlot(r->region);
-    if (slot < 0) return true;
-    if (n == "FillRgn") Emit(kFillRegion, {slot, brush});
-    else if (n == "FrameRgn") Emit(kFrameRegion, {slot, brush, Arg(c, 3), Arg(c, 2)});
-    else Emit(kInvertRegion, {slot});
-    FreeSlot(slot);
-    return true;
-  }
-  if (n == "Polyline" || n == "Polygon") {
-    RecordBuf b;
-    b.W(static_cast<int>(c.args.size() / 2));
-    for (int w : c.args) b.W(w);
-    Emit(n == "Polyline" ? kPolyline : kPolygon, b);
-    return true;
-  }
-  if (n == "PolyPolygon") {
-    Emit(kPolyPolygon, Points(c, 0));
-    return true;
-  }
-  if (n == "TextOut") {
-    RecordBuf b;
-    b.W(static_cast<int>(c.text.size()));
-    b.Bytes(c.text.data(), c.text.size());
-    b.W(Arg(c, 1)), b.W(Arg(c, 0));
-    Emit(kTextOut, b);
-    return true;
-  }
-  if (n == "ExtTextOut") {
-    UINT options = static_cast<UINT>(Arg(c, 2));
-    bool rect = c.args.size() >= 7;
-    if (!rect) options &= ~UINT(ETO_OPAQUE | ETO_CLIPPED);
-    // The rectangle is there when the options name it.
-    bool with_rect = rect && (options & (ETO_OPAQUE | ETO_CLIPPED));
-    RecordBuf b;
-    b.W(Arg(c, 1)), b.W(Arg(c, 0)), b.W(static_cast<int>(c.text.size())), b.W(static_cast<int>(options));
-    if (with_rect) b.W(Arg(c, 3)), b.W(Arg(c, 4)), b.W(Arg(c, 5)), b.W(Arg(c, 6));
-    b.Bytes(c.text.data(), c.text.size());
-    if (c.dx)
-      for (size_t i = 0; i < c.text.size(); ++i) b.W(c.dx[i]);
-    Emit(kExtTextOut, b);
-    return true;
-  }
-  if (n == "FillRect" || n == "FrameRect" || n == "InvertRect" || n == "DrawFocusRect") return RecordRect(dc, c);
-  if (n == "BitBlt" || n == "StretchBlt" || n == "PatBlt") return RecordBlt(dc, c);
-  if (n == "StretchDIBits" || n == "SetDIBitsToDevice") return RecordDib(c);
-  if (n == "DrawText") return false;  // laid out here, its lines come as ExtTextOut
-  return true;  // nothing else reaches a metafile
+  return true;
 }
 
 }  // namespace win::gdi::meta

@@ -39,9 +39,6 @@ class MetaRecorder : public Recorder {
 
  private:
   int FreeSlotIndex();
-  bool RecordBlt(Dc& dc, const Call& call);
-  bool RecordDib(const Call& call);
-  bool RecordRect(Dc& dc, const Call& call);
 
   uint16_t hdc_;
   std::vector<uint8_t> bytes_;

@@ -22,7 +22,7 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL background) {
   (void)background;
   Dc* dc = FindDc(hdc);
   if (!dc || !FindPalette(pal)) return HPALETTE();
-  Record(*dc, "SelectPalette", {pal.value, background});
+  Record<Op::SelectPalette>(*dc, {pal});
   uint16_t old = dc->s.palette.value;
   SetSelected(dc->s.palette.value, pal.value);
   return HPALETTE(old);
@@ -31,7 +31,7 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL background) {
 UINT RealizePalette(HDC hdc) {
   Dc* dc = FindDc(hdc);
   if (!dc) return GDI_ERROR;
-  Record(*dc, "RealizePalette", {});
+  Record<Op::RealizePalette>(*dc, {});
   PaletteObject* pal = FindPalette(dc->s.palette);
   if (!pal || !dc->driver) return 0;
   return dc->driver->Realize(*pal);

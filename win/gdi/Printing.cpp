@@ -147,13 +147,7 @@ int Escape(HDC hdc, int escape, int in_size, const void* in, void* out) {
   Dc* dc = FindDc(hdc);
   if (!dc) return 0;
   if (!dc->driver) return 0;
-  std::vector<int> args{escape, in_size};
-  if (in && in_size >= 2) {
-    int16_t v;
-    std::memcpy(&v, in, 2);
-    args.push_back(v);
-  }
-  Record(*dc, "Escape", args);
+  Record<Op::Escape>(*dc, {escape, in_size, in});
   switch (escape) {
     case STARTDOC: {
       DOCINFO di{sizeof(DOCINFO), static_cast<LPCSTR>(in), nullptr};

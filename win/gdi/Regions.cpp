@@ -151,13 +151,13 @@ int SelectClipRgn(HDC hdc, HRGN rgn) {
   Dc* dc = FindDc(hdc);
   if (!dc) return ERROR;
   if (!rgn) {
-    Record(*dc, "SelectClipRgn", {0});
+    Record<Op::SelectClipRgn>(*dc, {HRGN()});
     dc->s.clip.reset();
     return ClipComplexity(*dc);
   }
   RegionObject* r = FindRegion(rgn);
   if (!r) return ERROR;
-  Record(*dc, "SelectClipRgn", {rgn.value});
+  Record<Op::SelectClipRgn>(*dc, {rgn});
   dc->s.clip = r->region;
   return ClipComplexity(*dc);
 }
@@ -165,7 +165,7 @@ int SelectClipRgn(HDC hdc, HRGN rgn) {
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
   Dc* dc = FindDc(hdc);
   if (!dc) return ERROR;
-  Record(*dc, "IntersectClipRect", {left, top, right, bottom});
+  Record<Op::IntersectClipRect>(*dc, {{left, top, right, bottom}});
   Region c = CurrentClip(*dc);
   c.Intersect(RectToDevice(dc->s, left, top, right, bottom));
   dc->s.clip = std::move(c);
@@ -175,7 +175,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
   Dc* dc = FindDc(hdc);
   if (!dc) return ERROR;
-  Record(*dc, "ExcludeClipRect", {left, top, right, bottom});
+  Record<Op::ExcludeClipRect>(*dc, {{left, top, right, bottom}});
   Region c = CurrentClip(*dc);
   c.Subtract(Region(RectToDevice(dc->s, left, top, right, bottom)));
   dc->s.clip = std::move(c);
@@ -185,7 +185,7 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
 int OffsetClipRgn(HDC hdc, int dx, int dy) {
   Dc* dc = FindDc(hdc);
   if (!dc) return ERROR;
-  Record(*dc, "OffsetClipRgn", {dx, dy});
+  Record<Op::OffsetClipRgn>(*dc, {dx, dy});
   if (dc->s.clip) {
     dc->s.clip->Offset(DeviceWidth(dc->s, dx) * (dx < 0 ? -1 : 1), DeviceHeight(dc->s, dy) * (dy < 0 ? -1 : 1));
   }
@@ -238,7 +238,7 @@ BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
   Dc* dc = FindDc(hdc);
   RegionObject* r = FindRegion(rgn);
   if (!dc || !r || !FindBrush(brush)) return FALSE;
-  if (Record(*dc, "FillRgn", {rgn.value, brush.value})) return TRUE;
+  if (Record<Op::FillRgn>(*dc, {rgn, brush, 0, 0})) return TRUE;
   Painter p(*dc);
   PaintRegion(p, r->region, BrushPaint(*dc, brush));
   return TRUE;
@@ -254,7 +254,7 @@ BOOL InvertRgn(HDC hdc, HRGN rgn) {
   Dc* dc = FindDc(hdc);
   RegionObject* r = FindRegion(rgn);
   if (!dc || !r) return FALSE;
-  if (Record(*dc, "InvertRgn", {rgn.value})) return TRUE;
+  if (Record<Op::InvertRgn>(*dc, {rgn, HBRUSH(), 0, 0})) return TRUE;
   Painter p(*dc);
   p.SetRop(R2_NOT);
   PaintRegion(p, r->region, ColorPaint(0));
@@ -265,7 +265,7 @@ BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height) {
   Dc* dc = FindDc(hdc);
   RegionObject* r = FindRegion(rgn);
   if (!dc || !r || !FindBrush(brush) || width < 1 || height < 1) return FALSE;
-  if (Record(*dc, "FrameRgn", {rgn.value, brush.value, width, height})) return TRUE;
+  if (Record<Op::FrameRgn>(*dc, {rgn, brush, width, height})) return TRUE;
   // The frame is what eroding the region by the frame's size takes away.
   Region inner = r->region;
   auto erode = [&](int dx, int dy) {

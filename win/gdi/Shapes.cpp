@@ -68,7 +68,7 @@ bool Start(HDC hdc, Dc** out) {
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   Dc* dc;
   if (!Start(hdc, &dc)) return FALSE;
-  if (Record(*dc, "Rectangle", {left, top, right, bottom})) return TRUE;
+  if (Record<Op::Rectangle>(*dc, {{left, top, right, bottom}})) return TRUE;
   RECT r = RectToDevice(dc->s, left, top, right, bottom);
   if (dc->in_path) {
     std::vector<Span> area;
@@ -117,13 +117,24 @@ namespace {
 
 enum class Curve { Ellipse, Arc, Chord, Pie };
 
-BOOL DrawCurve(HDC hdc, Curve kind, const char* name, int left, int top, int right, int bottom, int xs, int ys,
-               int xe, int ye) {
+bool RecordCurve(Dc& dc, Curve kind, const RECT& box, POINT start, POINT end) {
+  switch (kind) {
+    case Curve::Ellipse:
+      return Record<Op::Ellipse>(dc, {box});
+    case Curve::Arc:
+      return Record<Op::Arc>(dc, {box, start, end});
+    case Curve::Chord:
+      return Record<Op::Chord>(dc, {box, start, end});
+    case Curve::Pie:
+      return Record<Op::Pie>(dc, {box, start, end});
+  }
+  return false;
+}
+
+BOOL DrawCurve(HDC hdc, Curve kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
   Dc* dc = FindDc(hdc);
   if (!dc) return FALSE;
-  std::vector<int> args{left, top, right, bottom};
-  if (kind != Curve::Ellipse) args.insert(args.end(), {xs, ys, xe, ye});
-  if (Record(*dc, name, args)) return TRUE;
+  if (RecordCurve(*dc, kind, RECT{left, top, right, bottom}, POINT{xs, ys}, POINT{xe, ye})) return TRUE;
   RECT r = RectToDevice(dc->s, left, top, right, bottom);
   POINT s = ToDevice(dc->s, xs, ys), e = ToDevice(dc->s, xe, ye);
   bool full = kind == Curve::Ellipse || (s.x == e.x && s.y == e.y);
@@ -172,21 +183,21 @@ BOOL DrawCurve(HDC hdc, Curve kind, const char* name, int left, int top, int rig
 
 }  // namespace
 
-BOOL Ellipse(HDC hdc, int l, int t, int r, int b) { return DrawCurve(hdc, Curve::Ellipse, "Ellipse", l, t, r, b, 0, 0, 0, 0); }
+BOOL Ellipse(HDC hdc, int l, int t, int r, int b) { return DrawCurve(hdc, Curve::Ellipse, l, t, r, b, 0, 0, 0, 0); }
 BOOL Arc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  return DrawCurve(hdc, Curve::Arc, "Arc", l, t, r, b, xs, ys, xe, ye);
+  return DrawCurve(hdc, Curve::Arc, l, t, r, b, xs, ys, xe, ye);
 }
 BOOL Pie(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  return DrawCurve(hdc, Curve::Pie, "Pie", l, t, r, b, xs, ys, xe, ye);
+  return DrawCurve(hdc, Curve::Pie, l, t, r, b, xs, ys, xe, ye);
 }
 BOOL Chord(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  return DrawCurve(hdc, Curve::Chord, "Chord", l, t, r, b, xs, ys, xe, ye);
+  return DrawCurve(hdc, Curve::Chord, l, t, r, b, xs, ys, xe, ye);
 }
 
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int w, int h) {
   Dc* dc = FindDc(hdc);
   if (!dc) return FALSE;
-  if (Record(*dc, "RoundRect", {left, top, right, bottom, w, h})) return TRUE;
+  if (Record<Op::RoundRect>(*dc, {{left, top, right, bottom}, w, h})) return TRUE;
   RECT r = RectToDevice(dc->s, left, top, right, bottom);
   Painter p(*dc);
   if (!p.Active() || r.right <= r.left || r.bottom <= r.top) return TRUE;
@@ -241,18 +252,12 @@ BOOL DrawPolygons(Dc& dc, const POINT* points, const int* counts, int polygons) 
   return TRUE;
 }
 
-std::vector<int> FlatPoints(const POINT* pts, int n) {
-  std::vector<int> a;
-  for (int i = 0; i < n; ++i) a.push_back(pts[i].x), a.push_back(pts[i].y);
-  return a;
-}
-
 }  // namespace
 
 BOOL Polygon(HDC hdc, const POINT* points, int count) {
   Dc* dc = FindDc(hdc);
   if (!dc || !points || count < 2) return FALSE;
-  if (dc->recorder && Record(*dc, "Polygon", FlatPoints(points, count))) return TRUE;
+  if (Record<Op::Polygon>(*dc, {{points, static_cast<size_t>(count)}})) return TRUE;
   return DrawPolygons(*dc, points, &count, 1);
 }
 
@@ -260,13 +265,9 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons) 
   Dc* dc = FindDc(hdc);
   if (!dc || !points || !counts || polygons < 1) return FALSE;
   if (dc->recorder) {
-    int total = 0;
-    for (int k = 0; k < polygons; ++k) total += std::max(0, counts[k]);
-    std::vector<int> args(counts, counts + polygons);
-    args.insert(args.begin(), polygons);
-    auto flat = FlatPoints(points, total);
-    args.insert(args.end(), flat.begin(), flat.end());
-    if (Record(*dc, "PolyPolygon", std::move(args))) return TRUE;
+    size_t total = 0;
+    for (int k = 0; k < polygons; ++k) total += static_cast<size_t>(std::max(0, counts[k]));
+    if (Record<Op::PolyPolygon>(*dc, {{points, total}, {counts, static_cast<size_t>(polygons)}})) return TRUE;
   }
   return DrawPolygons(*dc, points, counts, polygons);
 }
@@ -286,7 +287,7 @@ void FillDeviceRect(Painter& p, RECT r, const Paint& paint) {
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   Dc* dc = FindDc(hdc);
   if (!dc || !rect || !FindBrush(brush)) return 0;
-  if (Record(*dc, "FillRect", {rect->left, rect->top, rect->right, rect->bottom, brush.value})) return 1;
+  if (Record<Op::FillRect>(*dc, {*rect, brush})) return 1;
   // FillRect paints with the brush as given, whatever the ROP2.
   RECT r = RectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
   Painter p(*dc);
@@ -298,7 +299,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   Dc* dc = FindDc(hdc);
   if (!dc || !rect || !FindBrush(brush)) return 0;
-  if (Record(*dc, "FrameRect", {rect->left, rect->top, rect->right, rect->bottom, brush.value})) return 1;
+  if (Record<Op::FrameRect>(*dc, {*rect, brush})) return 1;
   RECT r = RectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
   if (r.right <= r.left || r.bottom <= r.top) return 1;
   Painter p(*dc);
@@ -314,7 +315,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 void InvertRect(HDC hdc, const RECT* rect) {
   Dc* dc = FindDc(hdc);
   if (!dc || !rect) return;
-  if (Record(*dc, "InvertRect", {rect->left, rect->top, rect->right, rect->bottom})) return;
+  if (Record<Op::InvertRect>(*dc, {*rect})) return;
   RECT r = RectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
   Painter p(*dc);
   p.SetRop(R2_NOT);
@@ -324,7 +325,7 @@ void InvertRect(HDC hdc, const RECT* rect) {
 void DrawFocusRect(HDC hdc, const RECT* rect) {
   Dc* dc = FindDc(hdc);
   if (!dc || !rect) return;
-  if (Record(*dc, "DrawFocusRect", {rect->left, rect->top, rect->right, rect->bottom})) return;
+  if (Record<Op::DrawFocusRect>(*dc, {*rect})) return;
   RECT r = RectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
   if (r.right <= r.left || r.bottom <= r.top) return;
   // A dotted frame inverted every other pixel, so drawing it again removes it.
@@ -347,7 +348,7 @@ void DrawFocusRect(HDC hdc, const RECT* rect) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   Dc* dc = FindDc(hdc);
   if (!dc) return CLR_INVALID;
-  if (Record(*dc, "SetPixel", {x, y, static_cast<int>(color)})) return color;
+  if (Record<Op::SetPixel>(*dc, {x, y, color})) return color;
   POINT d = ToDevice(dc->s, x, y);
   Painter p(*dc);
   if (!p.Visible(d.x, d.y)) return CLR_INVALID;

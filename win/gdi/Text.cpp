@@ -151,7 +151,7 @@ BOOL TextAt(Dc& dc, int x, int y, TextRun run) {
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
   Dc* dc = FindDc(hdc);
   if (!dc || (!text && count > 0) || count < 0) return FALSE;
-  if (Record(*dc, "TextOut", {x, y}, std::string(text ? text : "", static_cast<size_t>(count)))) return TRUE;
+  if (Record<Op::TextOut>(*dc, {x, y, std::string_view(text ? text : "", static_cast<size_t>(count))})) return TRUE;
   TextRun run;
   run.text = text;
   run.count = count;
@@ -162,13 +162,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* dx) {
   Dc* dc = FindDc(hdc);
   if (!dc || (!text && count > 0)) return FALSE;
-  std::vector<int> args{x, y, static_cast<int>(options)};
-  if (rect) args.insert(args.end(), {rect->left, rect->top, rect->right, rect->bottom});
-  if (dc->recorder) {
-    Call call{"ExtTextOut", args, std::string(text ? text : "", count)};
-    call.dx = dx;
-    if (Record(*dc, std::move(call))) return TRUE;
-  }
+  if (Record<Op::ExtTextOut>(*dc, {x, y, options, rect, std::string_view(text ? text : "", count), dx})) return TRUE;
   std::optional<Region> saved = dc->s.clip;
   RECT dr{};
   if (rect) dr = RectToDevice(dc->s, rect->left, rect->top, rect->right, rect->bottom);
