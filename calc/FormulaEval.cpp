@@ -14,7 +14,8 @@
 #include "calc/ScalarFunctions.h"
 #include "calc/SheetCells.h"
 #include "sheet/Worksheet.h"
-#include "shell/Messages.h"
+#include "shell/services/Abort.h"
+#include "shell/services/MessageBox.h"
 
 namespace {
 

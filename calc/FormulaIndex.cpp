@@ -4,7 +4,7 @@
 
 #include "sheet/RangeFormula.h"
 #include "sheet/Worksheet.h"
-#include "shell/HandleList.h"
+#include "shell/services/HandleList.h"
 
 FormulaIndex::FormulaIndex(const Worksheet* ws) {
   if (!ws) return;

@@ -1,7 +1,10 @@
 #include "calc/FormulaMessages.h"
 
-#include "shell/Messages.h"
 #include "calc/FormulaPass.h"
+#include "shell/services/Abort.h"
+#include "shell/services/MessageBox.h"
+#include "shell/services/MessageWindows.h"
+#include "shell/services/Status.h"
 #include "win/kernel.h"
 #include "win/user/MessageBox.h"
 

@@ -10,8 +10,7 @@
 #include "calc/FormulaPass.h"
 #include "calc/FormulaVariables.h"
 #include "calc/FunctionTable.h"
-#include "shell/IntlSettings.h"
-#include "shell/Messages.h"
+#include "shell/services/IntlSettings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "calc/FormulaPass.h"
 #include "calc/SheetCells.h"
 #include "sheet/Worksheet.h"
-#include "shell/HandleList.h"
+#include "shell/services/HandleList.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include "calc/FormulaPass.h"
 #include "calc/SheetCells.h"
 #include "sheet/Worksheet.h"
-#include "shell/HandleList.h"
-#include "shell/Messages.h"
+#include "shell/services/Abort.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MessageBox.h"
 #include "win/user/Cursor.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "sheet/Worksheet.h"
-#include "shell/HandleList.h"
+#include "shell/services/HandleList.h"
 
 namespace {
 

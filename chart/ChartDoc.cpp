@@ -6,14 +6,15 @@
 #include <new>
 
 #include "chart/DocRegistry.h"
+#include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/SheetSeam.h"
-#include "chart/ObjectList.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
-#include "shell/HandleList.h"
-#include "shell/Messages.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MessageBox.h"
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 
 bool g_pageSetupNoPrinter = false;
 

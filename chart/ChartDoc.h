@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "chart/KindRecords.h"
+#include "gfx/StylePools.h"
 #include "win/base.h"
 
 class CPageObjList;
@@ -38,22 +39,6 @@ struct PrinterNames {
   char port[24];
 };
 
-// One picture of the picture list (a memory-only record).
-struct PictureRecord {
-  HMETAFILE metafile;
-  int32_t left, top, right, bottom;  // in its own units, y up
-  uint16_t unitsPerInch;
-  uint32_t size;
-};
-
-// One font of the font list.
-#pragma pack(push, 1)
-struct FontEntry {
-  uint32_t color;
-  FontRecord font;
-};
-#pragma pack(pop)
-static_assert(sizeof(FontEntry) == 54);
 
 class ChartDoc {
  public:
@@ -181,8 +166,14 @@ FillStyle* DocGetFillStyle(ChartDoc* doc, int index);
 int DocFillStyleWithColor(ChartDoc* doc, int index, COLORREF color);
 // 1 for a graph whose first curve shows a table.
 int GraphIsTable(HGLOBAL object);
+// FindOrAddNumberFormatIn in the document's list of number formats; a
+// document without a list gets the built-in formats first, so that index 0
+// stays "General". -1 for a null document.
+int FindOrAddNumberFormat(ChartDoc* doc, int kind, int decimals, int flags, const char* prefix, const char* suffix);
 
 // ---- Pictures, fonts ----------------------------------------------------------
+// The document's pools as the drawing layer takes them; a null document lends none.
+StylePools DocStylePools(ChartDoc* doc);
 int DocGetPicture(ChartDoc* doc, int index, PictureRecord* out);
 // `picture` is the filters' 12-byte block: u16 metafile, four i16, u16 units per inch.
 int DocAddPicture(ChartDoc* doc, uint8_t* index, HGLOBAL picture);

@@ -6,8 +6,9 @@
 #include "chart/PageObject.h"
 #include "gfx/FillStylePool.h"
 #include "shell/AppOptions.h"
-#include "shell/Messages.h"
+#include "shell/services/MessageBox.h"
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 

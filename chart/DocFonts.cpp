@@ -3,14 +3,13 @@
 
 #include "chart/ChartDoc.h"
 #include "chart/PageObject.h"
-#include "shell/HandleList.h"
-#include "shell/Messages.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MessageBox.h"
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 #include "win/user/MessageBox.h"
 
 namespace {
-constexpr uint8_t kTrueTypePrecision = 4;
-
 #pragma pack(push, 1)
 // The block the import filters fill.
 struct FilterPicture {
@@ -32,20 +31,20 @@ bool SameFont(const FontRecord& a, const FontRecord& b) {
 
 }  // namespace
 
+StylePools DocStylePools(ChartDoc* doc) {
+  StylePools pools;
+  if (doc) {
+    pools.lineStyles = doc->lineStyles.get();
+    pools.fillStyles = doc->fillStyles.get();
+    pools.pictures = doc->pictures;
+    pools.fonts = doc->fonts;
+  }
+  return pools;
+}
+
 int DocGetFont(ChartDoc* doc, int index, FontRecord* font, COLORREF* color) {
-  HGLOBAL block = doc && index >= 0 ? HandleListNth(doc->fonts, index) : HGLOBAL();
-  DataLock<FontEntry> entry(block);
-  if (!entry) {
-    if (font) InitDefaultFont(font);
-    if (color) *color = 0;
-    return 0;
-  }
-  if (font) {
-    *font = entry->font;
-    font->lfOutPrecision = kTrueTypePrecision;
-  }
-  if (color) *color = entry->color;
-  return 1;
+  StylePools pools = DocStylePools(doc);
+  return StylePoolFont(doc ? &pools : nullptr, index, font, color);
 }
 
 int DocFindOrAddFont(ChartDoc* doc, uint8_t* index, const FontRecord& font, COLORREF color) {
@@ -83,11 +82,8 @@ int DocFindOrAddFont(ChartDoc* doc, uint8_t* index, const FontRecord& font, COLO
 }
 
 int DocGetPicture(ChartDoc* doc, int index, PictureRecord* out) {
-  HGLOBAL block = doc && index >= 0 ? HandleListNth(doc->pictures, index) : HGLOBAL();
-  DataLock<PictureRecord> p(block);
-  if (!p) return 0;
-  *out = *p;
-  return 1;
+  StylePools pools = DocStylePools(doc);
+  return StylePoolPicture(doc ? &pools : nullptr, index, out);
 }
 
 int DocAddPicture(ChartDoc* doc, uint8_t* index, HGLOBAL picture) {

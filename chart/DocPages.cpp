@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "chart/ChartDoc.h"
-#include "shell/Messages.h"
+#include "shell/services/MessageBox.h"
 
 namespace {
 constexpr UINT IDS_TOO_MANY_PAGES = 2505;  // "Maximum number of pages exceeded!"

@@ -5,7 +5,8 @@
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
-#include "shell/HandleList.h"
+#include "shell/services/HandleList.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 

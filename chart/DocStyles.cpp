@@ -1,9 +1,11 @@
-// The document's style pools as attribute blocks reach them.
+// The document's style pools and number formats as attribute blocks reach them.
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
+#include "sheet/NumberFormat.h"
+#include "win/kernel/DataLock.h"
 
 LineStyle* DocGetLineStyle(ChartDoc* doc, int index) {
   return doc ? GetArrayElement(index, doc->lineStyles.get()) : nullptr;
@@ -31,4 +33,10 @@ int GraphIsTable(HGLOBAL object) {
   if (!c) return 0;
   int shown = CurveShowsSource(c.get()) ? c->curveKind[0] : c->curveKind[1];
   return shown == 17 ? 1 : 0;
+}
+
+int FindOrAddNumberFormat(ChartDoc* doc, int kind, int decimals, int flags, const char* prefix, const char* suffix) {
+  if (!doc) return -1;
+  if (!doc->numberFormats) doc->numberFormats = BuildDefaultNumberFormats();
+  return FindOrAddNumberFormatIn(&doc->numberFormats, kind, decimals, flags, prefix, suffix);
 }

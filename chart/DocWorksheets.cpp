@@ -7,7 +7,8 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/SheetSeam.h"
-#include "shell/Messages.h"
+#include "shell/services/MessageBox.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 constexpr UINT IDS_TOO_MANY_RESOURCES = 634;  // "Max resource count exceeded"

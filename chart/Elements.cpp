@@ -2,8 +2,9 @@
 // the status line count them.
 #include "chart/ChartDoc.h"
 #include "chart/PageObject.h"
-#include "shell/HandleList.h"
+#include "shell/services/HandleList.h"
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 

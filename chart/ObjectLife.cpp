@@ -5,9 +5,10 @@
 #include "chart/CurveArrays.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
-#include "shell/HandleList.h"
-#include "shell/Messages.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MessageBox.h"
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include "chart/ChartDoc.h"
 #include "chart/DocRegistry.h"
 #include "chart/ObjectList.h"
-#include "shell/HandleList.h"
+#include "shell/services/HandleList.h"
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 
 ObjectLock::ObjectLock(HGLOBAL object) : object_(object), header_(nullptr) {
   if (object_) header_ = static_cast<PageObjectHeader*>(GlobalLock(object_));

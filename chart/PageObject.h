@@ -127,28 +127,6 @@ class ObjectLock {
   PageObjectHeader* header_;
 };
 
-// Locks a block as a record of type T (null when it cannot be locked).
-template <class T>
-class DataLock {
- public:
-  explicit DataLock(HGLOBAL block) : block_(block), p_(nullptr) {
-    if (block_) p_ = static_cast<T*>(GlobalLock(block_));
-  }
-  ~DataLock() {
-    if (p_) GlobalUnlock(block_);
-  }
-  DataLock(const DataLock&) = delete;
-  DataLock& operator=(const DataLock&) = delete;
-  explicit operator bool() const { return p_ != nullptr; }
-  T* operator->() const { return p_; }
-  T& operator*() const { return *p_; }
-  T* get() const { return p_; }
-
- private:
-  HGLOBAL block_;
-  T* p_;
-};
-
 // ---- Accessors: a null handle gives 0; setters then do nothing ---------------------
 int PageObjGetKind(HGLOBAL object);
 int PageObjGetLayer(HGLOBAL object);

@@ -9,7 +9,7 @@
 #include "gfx/Gradient.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"
-#include "shell/Messages.h"
+#include "shell/services/Abort.h"
 
 namespace {
 

@@ -11,9 +11,10 @@
 #include "gfx/LineStyle.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
-#include "shell/HandleList.h"
-#include "shell/Messages.h"
 #include "shell/ViewMapping.h"
+#include "shell/services/Abort.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MessageBox.h"
 #include "win/kernel/Memory.h"
 #include "win/kernel/Resources.h"
 #include "win/kernel/Strings.h"
@@ -380,9 +381,9 @@ FillStyle* GfxSelectFillStyle(FillStyle* style) {
   return previous;
 }
 
-void GfxApplyAttrs(ChartDoc* doc, const StyleAttrs* attrs) {
+void GfxApplyAttrs(const StylePools* pools, const StyleAttrs* attrs) {
   DrawContext& ctx = AppDrawContext();
-  if (doc) {
+  if (pools) {
     int resX, resY;
     if (ctx.printerDC) {
       resX = GetDeviceCaps(ctx.printerDC, LOGPIXELSX);
@@ -392,12 +393,12 @@ void GfxApplyAttrs(ChartDoc* doc, const StyleAttrs* attrs) {
       resX = MulDiv(AppDisplayResolution().x, view.zoomNum, view.zoomDen);
       resY = MulDiv(AppDisplayResolution().y, view.zoomNum, view.zoomDen);
     }
-    LineStylePoolSetScale(resX, resY, doc->lineStyles.get());
-    GfxSelectLineStyle(GetArrayElement(attrs->lineStyle, doc->lineStyles.get()));
-    FillStyle* fill = GetArrayElement(attrs->fillStyle, doc->fillStyles.get());
+    LineStylePoolSetScale(resX, resY, pools->lineStyles);
+    GfxSelectLineStyle(GetArrayElement(attrs->lineStyle, pools->lineStyles));
+    FillStyle* fill = GetArrayElement(attrs->fillStyle, pools->fillStyles);
     GfxSelectFillStyle(fill);
     PictureRecord picture{};
-    if (fill && fill->kind == kPictureFill && DocGetPicture(doc, fill->pattern, &picture)) {
+    if (fill && fill->kind == kPictureFill && StylePoolPicture(pools, fill->pattern, &picture)) {
       GfxSetPictureFill(&picture, (fill->flags >> 1) & 1, (fill->flags >> 2) & 1, (fill->flags >> 3) & 1);
       fill->picture = picture;
     } else {
@@ -413,7 +414,7 @@ void GfxApplyAttrs(ChartDoc* doc, const StyleAttrs* attrs) {
   GfxSetBkMode((flags & SA_TRANSPARENT) ? TRANSPARENT : OPAQUE);
   FontRecord font;
   COLORREF color = 0;
-  if (doc && DocGetFont(doc, attrs->font, &font, &color)) {
+  if (pools && StylePoolFont(pools, attrs->font, &font, &color)) {
     GfxSetTextColor(color);
     GfxSetFont(&font);
   }

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
-#include "shell/FontRecord.h"
+#include "gfx/StylePools.h"
+#include "shell/services/FontRecord.h"
 #include "win/gdi.h"
 
 class LineStyle;
@@ -114,7 +114,9 @@ void GfxSetFont(const FontRecord* font);
 void GfxSetPictureFill(const PictureRecord* picture, uint8_t f1, uint8_t f2, uint8_t f3);
 LineStyle* GfxSelectLineStyle(LineStyle* style);
 FillStyle* GfxSelectFillStyle(FillStyle* style);
-void GfxApplyAttrs(ChartDoc* doc, const StyleAttrs* attrs);
+// Makes an attribute block current. With pools: its line and fill style (a
+// picture fill with its picture) and its font; without: the rest only.
+void GfxApplyAttrs(const StylePools* pools, const StyleAttrs* attrs);
 
 // Deletes the pen and brush the state holds and its style copies (at exit).
 void GfxFreeDrawingTools();

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "gfx/DisplayIC.h"
-#include "shell/Messages.h"
+#include "shell/services/MessageBox.h"
 #include "win/classlib/Exceptions.h"
 
 FillStyle::~FillStyle() {

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "chart/ChartDoc.h"
+#include "gfx/StylePools.h"
 #include "gfx/StyleRecords.h"
-#include "win/classlib/Object.h"
 #include "win/base.h"
+#include "win/classlib/Object.h"
 
 class FillStyle : public CObject {
  public:

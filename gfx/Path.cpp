@@ -11,8 +11,9 @@
 #include "gfx/ShapeFill.h"
 #include "gfx/StyledLine.h"
 #include "gfx/View.h"
-#include "shell/Messages.h"
 #include "shell/ViewMapping.h"
+#include "shell/services/Abort.h"
+#include "shell/services/MessageBox.h"
 
 constexpr UINT IDS_NO_GRADIENT_MEMORY = 2517;  // "Insufficient memory for gradient fill!"
 

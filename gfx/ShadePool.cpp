@@ -1,7 +1,6 @@
 #include "gfx/ShadePool.h"
 
-#include "shell/ColorList.h"
-#include "shell/Messages.h"
+#include "shell/services/ColorList.h"
 #include "win/classlib/Exceptions.h"
 #include "win/kernel/Memory.h"
 #include "win/kernel/Resources.h"

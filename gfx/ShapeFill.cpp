@@ -5,9 +5,10 @@
 
 #include "gfx/Clip.h"
 #include "gfx/DrawState.h"
-#include "shell/FillBitmaps.h"
-#include "shell/Messages.h"
 #include "shell/ViewMapping.h"
+#include "shell/services/Abort.h"
+#include "shell/services/FillBitmaps.h"
+#include "shell/services/MessageBox.h"
 #include "win/kernel/Strings.h"
 
 long g_shapeFillBandBytes = 65535;

@@ -2,7 +2,7 @@
 // for printer pattern fills scaled to the display's size.
 #pragma once
 
-#include "chart/ChartDoc.h"
+#include "gfx/StylePools.h"
 #include "win/gdi.h"
 
 void ShapeFillPolygon(HDC hdc, const POINT* points, int count);

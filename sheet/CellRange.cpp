@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/HandleList.h"
 #include "sheet/RangeFormula.h"
 #include "sheet/Worksheet.h"
+#include "shell/services/HandleList.h"
 
 int RangeLastTable(const CellRange& r) {
   return r.table_count == kOpenTables ? kMaxTable : r.first_table + r.table_count - 1;

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "shell/IntlSettings.h"
-#include "shell/Messages.h"
 #include "sheet/NumberText.h"
 #include "sheet/RangeFormula.h"
 #include "sheet/SubHeap.h"
+#include "shell/services/IntlSettings.h"
+#include "shell/services/MessageBox.h"
 
 TableLock::TableLock(const SheetTable& t) : table(t) {
   if (!t.flag_array || !t.value_array || !t.overlay_array) return;

@@ -3,10 +3,9 @@
 #include <map>
 #include <vector>
 
-#include "shell/HandleList.h"
-#include "shell/Messages.h"
 #include "sheet/CellStyles.h"
 #include "sheet/FormatLevels.h"
+#include "shell/services/HandleList.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <ctime>
 #include <string>
 
-#include "shell/TextRoutines.h"
 #include "sheet/FormatNumber.h"
 #include "sheet/SheetStrings.h"
+#include "shell/services/TextRoutines.h"
 
 namespace {
 

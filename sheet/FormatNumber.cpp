@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "shell/IntlSettings.h"
 #include "sheet/Dates.h"
 #include "sheet/NumberText.h"
+#include "shell/services/IntlSettings.h"
 
 namespace {
 

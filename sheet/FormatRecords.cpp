@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/Messages.h"
 #include "sheet/FormatLevels.h"
+#include "shell/services/MessageBox.h"
+#include "shell/services/MessageWindows.h"
 
 BlockListHead* LevelList(Worksheet* ws, Level level) {
   switch (level) {

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "chart/ChartDoc.h"
-#include "shell/HandleList.h"
-#include "shell/IntlSettings.h"
-#include "shell/Messages.h"
 #include "sheet/NamedColors.h"
 #include "sheet/SheetStrings.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/IntlSettings.h"
+#include "shell/services/MessageBox.h"
+#include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
 
 namespace {
@@ -350,10 +350,4 @@ int FindOrAddNumberFormatIn(HGLOBAL* list, int kind, int decimals, int flags, co
   int index = FindNumberFormat(*list, text.c_str());
   if (index >= 0) return index;
   return AddNumberFormat(list, text.c_str(), category, FALSE);
-}
-
-int FindOrAddNumberFormat(ChartDoc* doc, int kind, int decimals, int flags, const char* prefix, const char* suffix) {
-  if (!doc) return -1;
-  if (!doc->numberFormats) doc->numberFormats = BuildDefaultNumberFormats();
-  return FindOrAddNumberFormatIn(&doc->numberFormats, kind, decimals, flags, prefix, suffix);
 }

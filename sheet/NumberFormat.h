@@ -97,10 +97,6 @@ BOOL NumberFormatListGet(HGLOBAL list, int index, NumberFormat* out);
 // The 35 built-in formats.
 HGLOBAL BuildDefaultNumberFormats();
 int NumberFormatCategoryName(int category, char* buffer, int size);
-class ChartDoc;
-// The same in a document's list; a document without a list gets the
-// built-in formats first, so that index 0 stays "General".
-int FindOrAddNumberFormat(ChartDoc* doc, int kind, int decimals, int flags, const char* prefix, const char* suffix);
 // Finds or adds the template of a kind (1 "0", 2 decimals, 3 "e+00", 4 "E+00",
 // 7 "10^00", 8 "x10^00"; any other: "General") in the list.
 int FindOrAddNumberFormatIn(HGLOBAL* list, int kind, int decimals, int flags, const char* prefix, const char* suffix);

@@ -2,10 +2,10 @@
 // lie that keeps marking a growing table proportional to what it gains.
 #include <algorithm>
 
-#include "shell/HandleList.h"
 #include "sheet/CellStore.h"
 #include "sheet/RangeFormula.h"
 #include "sheet/RangeFormulaIndex.h"
+#include "shell/services/HandleList.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "shell/HandleList.h"
 #include "sheet/SubHeap.h"
 #include "sheet/Worksheet.h"
+#include "shell/services/HandleList.h"
 
 namespace {
 

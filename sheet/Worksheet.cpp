@@ -5,13 +5,14 @@
 #include <cstring>
 #include <new>
 
-#include "shell/HandleList.h"
-#include "shell/Messages.h"
 #include "sheet/CellStore.h"
 #include "sheet/RangeFormula.h"
 #include "sheet/RangeFormulaIndex.h"
 #include "sheet/SheetClipboard.h"
 #include "sheet/SubHeap.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MessageBox.h"
+#include "shell/services/MessageWindows.h"
 #include "win/user/Cursor.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/Messages.h"
 #include "sheet/AbortPoll.h"
 #include "sheet/CellStore.h"
+#include "shell/services/MessageBox.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "shell/Measure.h"
-#include "shell/Messages.h"
 #include "shell/OptionSettings.h"
 #include "shell/Settings.h"
+#include "shell/services/MessageBox.h"
 #include "win/kernel.h"
 
 

@@ -5,6 +5,7 @@
 #include "shell/Application.h"
 #include "shell/FrameProcs.h"
 #include "shell/Messages.h"
+#include "shell/services/MessageBox.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 

@@ -1,8 +1,8 @@
 #include "shell/ColorCombo.h"
 
 #include "gfx/ShadePool.h"
-#include "shell/ColorList.h"
-#include "shell/HandleList.h"
+#include "shell/services/ColorList.h"
+#include "shell/services/HandleList.h"
 #include "win/windows.h"
 
 namespace {

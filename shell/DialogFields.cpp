@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/IntlSettings.h"
 #include "shell/Measure.h"
+#include "shell/services/IntlSettings.h"
 #include "win/user.h"
 
 namespace {

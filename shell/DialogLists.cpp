@@ -1,8 +1,8 @@
 #include "shell/DialogLists.h"
 
-#include "shell/ColorList.h"
-#include "shell/HandleList.h"
-#include "shell/TextRoutines.h"
+#include "shell/services/ColorList.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/TextRoutines.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "shell/AppState.h"
-#include "shell/Messages.h"
+#include "shell/services/Version.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"

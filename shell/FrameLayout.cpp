@@ -2,10 +2,10 @@
 // and the MDI client between them.
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
-#include "win/user/Mdi.h"
-#include "shell/Messages.h"
 #include "shell/Settings.h"
+#include "shell/services/MessageWindows.h"
 #include "win/user.h"
+#include "win/user/Mdi.h"
 
 namespace {
 HWND Child(HWND frame, int id) { return GetDlgItem(frame, id); }

@@ -1,10 +1,10 @@
 // The release of what start-up made, from the application object's destructor.
+#include "gfx/DrawState.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
-#include "shell/FillBitmaps.h"
-#include "gfx/DrawState.h"
 #include "shell/Application.h"
+#include "shell/services/FillBitmaps.h"
 #include "win/gdi.h"
 #include "win/user.h"
 

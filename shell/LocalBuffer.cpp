@@ -1,6 +1,6 @@
 #include "shell/LocalBuffer.h"
 
-#include "shell/Messages.h"
+#include "shell/services/MessageBox.h"
 #include "win/kernel.h"
 
 LocalBuffer* AllocLocalBuffer(UINT size, LocalBuffer* buffer) {

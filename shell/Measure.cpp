@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/IntlSettings.h"
+#include "shell/services/IntlSettings.h"
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "shell/Messages.h"
+#include "shell/services/MessageBox.h"
+#include "shell/services/MessageWindows.h"
+#include "shell/services/Status.h"
 #include "win/kernel.h"
 #include "win/user.h"
 #include "win/user/MessageBox.h"

@@ -2,7 +2,7 @@
 // texts show, and three indicator panes.
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
-#include "shell/Messages.h"
+#include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/Messages.h"
+#include "shell/services/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/user.h"

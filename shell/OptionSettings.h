@@ -2,7 +2,7 @@
 // defaults are kept in.
 #pragma once
 
-#include "shell/FontRecord.h"
+#include "shell/services/FontRecord.h"
 #include "win/base.h"
 
 constexpr UINT IDS_KEY_OPEN_SPREADSHEET = 579;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/Messages.h"
 #include "shell/Settings.h"
 #include "shell/SettingsSection.h"
+#include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

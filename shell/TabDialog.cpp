@@ -5,7 +5,7 @@
 
 #include "shell/AppState.h"
 #include "shell/DialogLook.h"
-#include "shell/Messages.h"
+#include "shell/services/MessageBox.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"

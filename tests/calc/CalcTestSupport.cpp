@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "shell/Messages.h"
+#include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/test/Harness.h"
 #include "win/user/MessageBox.h"

@@ -4,7 +4,7 @@
 #include "calc/FormulaPass.h"
 #include "calc/FormulaVariables.h"
 #include "sheet/Dates.h"
-#include "shell/IntlSettings.h"
+#include "shell/services/IntlSettings.h"
 #include "tests/calc/CalcTestSupport.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include "calc/FormulaEval.h"
 #include "calc/FormulaPass.h"
 #include "calc/FormulaVariables.h"
-#include "win/user/MessageBox.h"
 #include "calc/RangeFormulas.h"
 #include "calc/Recalc.h"
-#include "shell/HandleList.h"
-#include "shell/Messages.h"
+#include "shell/services/Abort.h"
+#include "shell/services/HandleList.h"
 #include "tests/calc/CalcTestSupport.h"
+#include "win/user/MessageBox.h"
 
 namespace {
 

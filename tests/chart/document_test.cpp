@@ -9,8 +9,9 @@
 #include "chart/PageObject.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
-#include "shell/HandleList.h"
 #include "sheet/Worksheet.h"
+#include "shell/services/HandleList.h"
+#include "win/kernel/DataLock.h"
 #include "win/user/MessageBox.h"
 
 namespace {

@@ -9,9 +9,10 @@
 #include "chart/PageObject.h"
 #include "gfx/FillStylePool.h"
 #include "shell/AppOptions.h"
-#include "shell/HandleList.h"
+#include "shell/services/HandleList.h"
 #include "win/base/Faults.h"
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 #include "win/user/MessageBox.h"
 
 namespace {

@@ -78,7 +78,8 @@ TEST_F(GfxTest, ApplyAttrsSelectsPooledStylesAndNoFillPastThePool) {
   attrs.fillStyle = 99;
   attrs.flags = SA_FILLED | (3 << 2) | (2 << 8);  // gradient 3, drop shadow
   attrs.secondColor = RGB(1, 2, 3);
-  GfxApplyAttrs(&doc, &attrs);
+  const StylePools pools = DocStylePools(&doc);
+  GfxApplyAttrs(&pools, &attrs);
   const DrawState& s = AppDrawState();
   EXPECT_EQ(s.fillKind, kNoFill) << "no fill style at 99";
   EXPECT_EQ(s.penColor, RGB(0, 0, 200));
@@ -91,7 +92,7 @@ TEST_F(GfxTest, ApplyAttrsSelectsPooledStylesAndNoFillPastThePool) {
   EXPECT_EQ(doc.lineStyles->At(line)->resX, AppDisplayResolution().x) << "fitted to the display at 100 %";
   attrs.fillStyle = 0;
   attrs.flags = SA_TRANSPARENT;
-  GfxApplyAttrs(&doc, &attrs);
+  GfxApplyAttrs(&pools, &attrs);
   EXPECT_EQ(s.fillKind, kNoFill) << "not filled";
   EXPECT_EQ(s.bkMode, TRANSPARENT);
   GfxSelectLineStyle(nullptr);
@@ -113,7 +114,8 @@ TEST_F(GfxTest, PooledStylesStrokeTheirPixelWidthOnATwipsPage) {
     r.width = static_cast<uint16_t>(c.width);
     StyleAttrs attrs{};
     attrs.lineStyle = static_cast<uint8_t>(doc.lineStyles->AddRecord(r));
-    GfxApplyAttrs(&doc, &attrs);
+    const StylePools pools = DocStylePools(&doc);
+    GfxApplyAttrs(&pools, &attrs);
     SetUnzoomedMapping(dc);
     SetViewportOrg(dc, 0, 200);
     GfxMoveTo(300, 1500, 0);

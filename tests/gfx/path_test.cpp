@@ -1,9 +1,9 @@
 #include "tests/gfx/Fixture.h"
 
 #include "gfx/Gradient.h"
-#include "shell/Messages.h"
 #include "gfx/SceneCapture.h"
 #include "gfx/View.h"
+#include "shell/services/Abort.h"
 #include "win/test/TraceDc.h"
 
 namespace {

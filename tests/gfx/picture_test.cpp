@@ -123,7 +123,8 @@ TEST_F(GfxTest, AttributeBlocksMakeTheDocumentsPictureTheFill) {
   attrs.fillStyle = static_cast<uint8_t>(doc.fillStyles->AddRecord(r));
   attrs.lineStyle = 255;
   attrs.flags = SA_FILLED | SA_TRANSPARENT;
-  GfxApplyAttrs(&doc, &attrs);
+  const StylePools pools = DocStylePools(&doc);
+  GfxApplyAttrs(&pools, &attrs);
   EXPECT_EQ(AppDrawState().picture.metafile, made.metafile);
   EXPECT_EQ(doc.fillStyles->At(attrs.fillStyle)->picture.metafile, made.metafile) << "kept with the style";
   EXPECT_EQ(AppDrawState().pictureFlags[0], 1);

@@ -5,10 +5,10 @@
 #include "gfx/BorderStyles.h"
 #include "gfx/DashMasks.h"
 #include "gfx/FillStylePool.h"
-#include "gfx/LineStylePool.h"
 #include "gfx/Gradient.h"
+#include "gfx/LineStylePool.h"
 #include "gfx/ShadePool.h"
-#include "shell/FillBitmaps.h"
+#include "shell/services/FillBitmaps.h"
 #include "win/gdi.h"
 
 TEST(GfxStyles, DefaultRecordsAreByteExact) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <tuple>
 
-#include "shell/IntlSettings.h"
 #include "sheet/SubHeap.h"
+#include "sheet/Worksheet.h"
+#include "shell/services/IntlSettings.h"
 #include "win/base/Faults.h"
 #include "win/user/MessageBox.h"
-#include "sheet/Worksheet.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "chart/ChartDoc.h"
-#include "shell/HandleList.h"
-#include "shell/IntlSettings.h"
 #include "sheet/FormatNumber.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/IntlSettings.h"
 #include "tests/win_kernel/Locales.h"
 #include "tests/win_kernel/TempHome.h"
 #include "win/user/MessageBox.h"

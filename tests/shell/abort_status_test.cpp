@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/Messages.h"
+#include "shell/services/Abort.h"
+#include "shell/services/MessageWindows.h"
+#include "shell/services/Status.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 

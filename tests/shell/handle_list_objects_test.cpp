@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "chart/ChartDoc.h"
+#include "chart/HandleListObjects.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
 #include "sheet/NumberFormat.h"
-#include "shell/FontRecord.h"
-#include "shell/HandleList.h"
-#include "shell/TextRoutines.h"
+#include "shell/ObjectText.h"
+#include "shell/services/FontRecord.h"
+#include "shell/services/HandleList.h"
 #include "win/base/Faults.h"
 #include "win/kernel.h"
 #include "win/user/MessageBox.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/HandleList.h"
+#include "shell/services/HandleList.h"
 #include "win/base/Faults.h"
 #include "win/kernel.h"
 

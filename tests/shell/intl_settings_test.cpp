@@ -1,4 +1,4 @@
-#include "shell/IntlSettings.h"
+#include "shell/services/IntlSettings.h"
 
 #include "TempConfig.h"
 

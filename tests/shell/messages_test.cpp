@@ -1,10 +1,12 @@
-#include "shell/Messages.h"
+#include "shell/services/Abort.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MessageBox.h"
+#include "shell/services/MessageWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "shell/HandleList.h"
 #include "shell/LocalBuffer.h"
 #include "win/base/Faults.h"
 #include "win/kernel.h"

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "shell/Messages.h"
+#include "shell/services/MulDiv.h"
+#include "shell/services/Version.h"
 #include "win/kernel.h"
 
 TEST(MulDiv, ShortClampsAndZeroDivisor) {

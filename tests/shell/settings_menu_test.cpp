@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "TempConfig.h"
-#include "shell/Messages.h"
 #include "shell/Settings.h"
+#include "shell/services/MessageWindows.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 

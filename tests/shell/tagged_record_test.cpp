@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/TaggedRecord.h"
+#include "shell/services/TaggedRecord.h"
 #include "win/kernel.h"
 
 TEST(TaggedRecord, PackWritesHeaderAndData) {

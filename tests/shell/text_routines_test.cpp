@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/TextRoutines.h"
+#include "shell/services/TextRoutines.h"
 
 namespace {
 const char kList[] = "Data Files (*.dat)\0*.dat\0";  // two strings, then the empty end

@@ -4,7 +4,6 @@
 
 #include "shell/AppOptions.h"
 #include "shell/DialogLook.h"
-#include "shell/Messages.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/gdi.h"
 #include "win/user/Dialog.h"

@@ -1,7 +1,6 @@
 // The message bar's panes: texts by string id, the END indicator, and the
 // layout of a frame narrower than the indicators.
 #include "shell/FrameProcs.h"
-#include "shell/Messages.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/windows.h"
 

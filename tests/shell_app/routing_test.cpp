@@ -4,7 +4,8 @@
 
 #include "docio/ExchangeState.h"
 #include "shell/FrameProcs.h"
-#include "shell/Messages.h"
+#include "shell/services/Abort.h"
+#include "shell/services/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/user/MessageBox.h"
 #include "win/windows.h"

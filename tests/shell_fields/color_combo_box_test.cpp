@@ -7,9 +7,9 @@
 #include <string>
 
 #include "shell/ColorCombo.h"
-#include "shell/ColorList.h"
 #include "shell/DialogLists.h"
-#include "shell/HandleList.h"
+#include "shell/services/ColorList.h"
+#include "shell/services/HandleList.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 

@@ -6,7 +6,7 @@
 
 #include "shell/DialogFields.h"
 #include "shell/DialogLists.h"
-#include "shell/IntlSettings.h"
+#include "shell/services/IntlSettings.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 

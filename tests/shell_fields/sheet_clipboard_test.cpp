@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "shell/HandleList.h"
 #include "sheet/SheetClipboard.h"
 #include "sheet/SheetLinks.h"
 #include "sheet/SubHeap.h"
 #include "sheet/Worksheet.h"
+#include "shell/services/HandleList.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 

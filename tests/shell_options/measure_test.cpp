@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell/IntlSettings.h"
 #include "shell/Measure.h"
+#include "shell/services/IntlSettings.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "shell/AppOptions.h"
-#include "shell/ColorList.h"
-#include "shell/IntlSettings.h"
 #include "shell/Settings.h"
+#include "shell/services/ColorList.h"
+#include "shell/services/IntlSettings.h"
 #include "tests/shell/TempConfig.h"
 #include "win/kernel/HostPath.h"
 

@@ -1,6 +1,7 @@
 // The message bar's status text and progress bar.
-#include "shell/Messages.h"
+#include "shell/services/Status.h"
 
+#include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

@@ -1,8 +1,13 @@
 // Abort polling: during a long operation only the tool bar's Stop button and
 // Esc get through; every other pending message stays queued.
-#include "shell/Messages.h"
+#include "shell/services/Abort.h"
+
+#include "shell/services/MessageWindows.h"
+#include "shell/services/Status.h"
 
 #include "win/user.h"
+
+int16_t g_abortFlag = 0;
 
 namespace {
 int g_injectCountdown = 0;

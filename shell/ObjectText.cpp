@@ -1,10 +1,10 @@
+#include "shell/ObjectText.h"
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
-#include "shell/FontRecord.h"
-#include "shell/TextRoutines.h"
 #include "sheet/FormatNumber.h"
 #include "sheet/NumberFormat.h"
+#include "shell/services/FontRecord.h"
 #include "win/kernel.h"
 
 void FormatStyledNumber(ChartDoc* doc, char* text, int text_size, char* second, int second_size,

@@ -22,17 +22,3 @@ int CopyListString(const char* list, int n, char* buffer, int size);
 // The directory of `path` with its trailing separator: cut after the drive
 // colon and after the last backslash; empty when the path has neither.
 void CopyDirectoryPart(char* dest, size_t dest_size, const char* path);
-
-struct ParagraphLayout;
-struct StyleAttrs;
-class ChartDoc;
-
-// Formats `value` with the document's number format named by the attribute
-// record and copies the main text and the second text (a power-of-ten
-// exponent) it gives, each cut to its buffer. No such format: General.
-void FormatStyledNumber(ChartDoc* doc, char* text, int text_size, char* second, int second_size,
-                        const StyleAttrs* attrs, double value);
-
-// The paragraph layout of an object whose kind carries an attribute block:
-// 1. Otherwise the defaults (360, 0 and 0 twips, auto-spacing, left) and 0.
-int GetObjectParagraph(HGLOBAL object, ParagraphLayout* out);

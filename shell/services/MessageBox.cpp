@@ -1,9 +1,10 @@
 // Message boxes keyed by string-table ids.
-#include "shell/Messages.h"
+#include "shell/services/MessageBox.h"
 
 #include <cstdarg>
 #include <string>
 
+#include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user/MessageBox.h"
 

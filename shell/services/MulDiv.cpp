@@ -1,8 +1,5 @@
-// The saturating multiply-divide routines and the version tests.
-#include <cstdint>
-
-#include "shell/Messages.h"
-#include "win/kernel.h"
+// The saturating multiply-divide routines.
+#include "shell/services/MulDiv.h"
 
 int32_t MulDivLong(int32_t a, int32_t b, int32_t c) {
   if (c == 0) {
@@ -24,11 +21,3 @@ int16_t MulDivShort(int16_t a, int16_t b, int16_t c) {
   if (q < INT16_MIN) return INT16_MIN;
   return static_cast<int16_t>(q);
 }
-
-DWORD GetWindowsVersion() {
-  DWORD v = GetVersion();
-  // GetVersion has the major number in the low byte.
-  return (v & 0xFFFF0000u) | (static_cast<DWORD>(LOBYTE(v)) << 8) | HIBYTE(LOWORD(v));
-}
-
-BOOL IsWindows31() { return LOWORD(GetWindowsVersion()) > 0x0309 ? TRUE : FALSE; }

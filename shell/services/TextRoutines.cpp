@@ -1,4 +1,4 @@
-#include "shell/TextRoutines.h"
+#include "shell/services/TextRoutines.h"
 
 #include <cstring>
 

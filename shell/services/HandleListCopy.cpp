@@ -1,7 +1,7 @@
 // Copies between handle lists.
-#include "shell/HandleList.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MessageBox.h"
 
-#include "shell/Messages.h"
 
 int HandleListAppendAll(HGLOBAL* dest, HGLOBAL source) {
   for (HGLOBAL node = source; node; node = HandleListNext(node)) {

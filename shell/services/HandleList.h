@@ -22,10 +22,6 @@ constexpr UINT HLS_ADD = 1;     // append the item
 constexpr UINT HLS_EMPTY = 2;   // empty the list first (items kept)
 constexpr UINT HLS_REMOVE = 4;  // remove the item (ignored with HLS_ADD)
 
-// HandleListNthOfKind comparisons (low word of its flags).
-constexpr DWORD HLK_RAW_KIND = 1;
-constexpr DWORD HLK_DISPLAY_KIND = 2;
-
 // The new node, or 0 when it cannot be allocated (the list is unchanged).
 HGLOBAL HandleListAppend(HGLOBAL* head, HGLOBAL item);
 // Removes the first node holding `item` and answers the first node after the
@@ -38,8 +34,6 @@ HGLOBAL HandleListFreeAll(HGLOBAL* head);
 // Appends every item from `source` on to `dest`. 0 after "Insufficient
 // memory" when a node cannot be made; the items appended before stay.
 int HandleListAppendAll(HGLOBAL* dest, HGLOBAL source);
-// A new list of copies of the items' blocks, or 0 (nothing left over) on failure.
-HGLOBAL HandleListDuplicate(HGLOBAL node);
 
 HGLOBAL HandleListNext(HGLOBAL node);
 HGLOBAL HandleListPrev(HGLOBAL node);
@@ -56,8 +50,3 @@ HGLOBAL HandleListNth(HGLOBAL node, int n);
 int HandleListIndexOf(HGLOBAL node, HGLOBAL item);
 // The item after the first node holding `item`; item 0 gives the first item.
 HGLOBAL HandleListItemAfter(const HGLOBAL* head, HGLOBAL item);
-// The nth (from 0) page object of the list of that kind; the high word of
-// `flags` is a stop item at which the walk ends with 0.
-HGLOBAL HandleListNthOfKind(HGLOBAL node, int kind, int n, DWORD flags);
-// The first item that is a curve object, or 0.
-HGLOBAL FirstCurveInList(HGLOBAL node);

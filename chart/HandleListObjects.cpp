@@ -1,6 +1,7 @@
 // Handle lists whose items are page objects or blocks of their own.
+#include "chart/HandleListObjects.h"
+
 #include "chart/PageObject.h"
-#include "shell/HandleList.h"
 
 HGLOBAL HandleListDuplicate(HGLOBAL node) {
   HGLOBAL copy_list;

@@ -1,10 +1,10 @@
-#include "shell/ColorList.h"
+#include "shell/services/ColorList.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MessageBox.h"
 
 #include <cstring>
 #include <strings.h>
 
-#include "shell/HandleList.h"
-#include "shell/Messages.h"
 #include "win/kernel.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/FillBitmaps.h"
+#include "shell/services/FillBitmaps.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "shell/FontRecord.h"
+#include "shell/services/FontRecord.h"
 
 #include <cstring>
 
