@@ -4,6 +4,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/CurveArrays.h"
 #include "chart/PageObject.h"
+#include "dialogs/CurrentAttrs.h"
 #include "gfx/FillStylePool.h"
 #include "shell/AppOptions.h"
 #include "shell/services/MessageBox.h"
@@ -32,7 +33,10 @@ void ApplyElementDefaults(ChartDoc* doc, const AppOptions& options, int element,
   attrs->paragraph = options.paragraphs[element];
 }
 
-void InitAttrs(StyleAttrs* attrs, int kind) {
+// The application's current attributes, then all twelve fields owned and the
+// pools' and lists' first entries.
+void InitAttrs(ChartDoc* doc, StyleAttrs* attrs, int kind) {
+  InitAttrsFromDefaults(doc, attrs);
   attrs->mask = 0x0FFF;
   attrs->font = 0;
   attrs->numberFormat = 0;
@@ -83,7 +87,7 @@ void InitPlacement(ChartDoc* doc, ViewParams* view) {
 bool FillKindData(ChartDoc* doc, int kind, HGLOBAL data) {
   DataLock<uint8_t> bytes(data);
   auto* attrs = reinterpret_cast<StyleAttrs*>(bytes.get());
-  InitAttrs(attrs, kind);
+  InitAttrs(doc, attrs, kind);
   if (IsPlacedKind(kind) && doc) InitPlacement(doc, &reinterpret_cast<GraphRecord*>(bytes.get())->view);
   const AppOptions* options = g_appOptions;
   if (options) ApplyElementDefaults(doc, *options, ElementOfKind(kind), attrs);

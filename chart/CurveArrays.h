@@ -23,6 +23,11 @@ class CurveArrayItem : public CObject {
 class CurvePtrArray {
  public:
   std::vector<std::unique_ptr<CurveArrayItem>> items;
+  // A lookup index over the items that their user may keep here (the
+  // overrides' key index); whoever adds, removes, replaces or re-keys items
+  // calls Changed(), which drops it.
+  mutable std::shared_ptr<void> index;
+  void Changed() { index.reset(); }
 };
 
 // A new empty array and its id; 0 when out of memory.

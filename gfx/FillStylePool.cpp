@@ -21,7 +21,13 @@ FillStyle* GetArrayElement(int index, const FillStylePool* pool) { return pool ?
 
 namespace {
 
+// Appends an owned style; -1 (the style deleted) when the pool is full or
+// the array cannot grow.
 int Append(FillStylePool* pool, FillStyle* style) {
+  if (pool->Count() >= kMaxPoolEntries) {
+    delete style;
+    return -1;
+  }
   try {
     return pool->styles.Add(style);
   } catch (const CMemoryException&) {

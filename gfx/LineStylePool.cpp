@@ -35,8 +35,13 @@ void StylePoolInit(LineStylePool* pool) {
 
 namespace {
 
-// Appends an owned style; -1 (the style deleted) when the array cannot grow.
+// Appends an owned style; -1 (the style deleted) when the pool is full or
+// the array cannot grow.
 int Append(LineStylePool* pool, LineStyle* style) {
+  if (pool->Count() >= kMaxPoolEntries) {
+    delete style;
+    return -1;
+  }
   try {
     return pool->styles.Add(style);
   } catch (const CMemoryException&) {

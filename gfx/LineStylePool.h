@@ -7,6 +7,10 @@
 #include "gfx/LineStyle.h"
 #include "win/classlib/PtrArray.h"
 
+// Attribute blocks hold a style index in a byte: a pool holds at most 256
+// styles, and a find-or-add that would need a 257th answers -1.
+constexpr int kMaxPoolEntries = 256;
+
 class LineStylePool {
  public:
   LineStylePool();

@@ -1,0 +1,44 @@
+// Effective attributes of every point of a curve with many point overrides,
+// as a redraw asks for them: the time per element stays flat as the curve and
+// its override list grow.
+#include <benchmark/benchmark.h>
+
+#include "chart/ChartDoc.h"
+#include "dialogs/ElementAttrs.h"
+
+namespace {
+
+// A curve of `points` points over 4 series with one override for every
+// tenth point, a series override and a whole-side override, cycling fill
+// colours by series.
+void BM_ElementAttrsOfEveryPoint(benchmark::State& state) {
+  const int32_t points = static_cast<int32_t>(state.range(0));
+  ChartDoc doc;
+  CurveRecord curve{};
+  curve.curveKind[0] = 1;
+  curve.symbolIncrement = 1;
+  curve.labelIncrement = 1;
+  curve.colorOptions = kIndexFillColors;
+  curve.overrides = NewCurveArray();
+  CurvePtrArray* list = CurveOverrideList(&curve);
+  FindOrAddOverride(-1, -1, -1, 0, list);
+  FindOrAddOverride(0, 1, -1, 0, list);
+  for (int32_t p = 0; p < points; p += 10) {
+    CElementOverride* o = OverrideAt(list, FindOrAddOverride(0, p % 4, p, 0, list));
+    o->record.attrs.mask = kAttrShadowColor;
+    o->record.attrs.shadowColor = static_cast<uint32_t>(p);
+  }
+  for (auto _ : state) {
+    ElementAttrs a;
+    for (int32_t p = 0; p < points; ++p) {
+      GetElementAttrs(&doc, &curve, 0, p % 4, p, 0, &a);
+      benchmark::DoNotOptimize(a.attrs.shadowColor);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * points);
+  state.counters["overrides"] = static_cast<double>(list->items.size());
+  DeleteCurveArray(curve.overrides);
+}
+BENCHMARK(BM_ElementAttrsOfEveryPoint)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The application's current attributes: what the tool bar shows and what new
+// objects receive. One record for the program, not one per document.
+#pragma once
+
+#include <cstdint>
+
+#include "chart/KindRecords.h"
+#include "gfx/StyleRecords.h"
+#include "shell/services/FontRecord.h"
+
+class ChartDoc;
+
+struct CurrentAttrs {
+  uint8_t transparent;
+  uint8_t filled;
+  uint8_t gradient;    // gradient kind, 6 bits
+  uint8_t frameStyle;  // 0 none, 1 single, 2 offset, 3 raised
+  uint32_t secondColor;
+  uint32_t shadowColor;
+  FontRecord font;
+  uint32_t fontColor;
+  ParagraphLayout paragraph;
+  LineStyleRecord line;
+  FillStyleRecord fill;
+  // For text.
+  CharFormat charExtras;
+  ParagraphFormat paragraphFormat;
+};
+
+// Starts from the program's default records: transparent, not filled, no
+// frame, the default font in its colour, the default line and a white fill
+// (the entries a new document's pools begin with).
+CurrentAttrs& AppCurrentAttrs();
+void ResetCurrentAttrs();
+
+// The attribute block of a new object: the current font, line and fill found
+// or added in the document, the current flags, paragraph and colours. The
+// mask, the number format, the frame value and the style bytes stay 0.
+void InitAttrsFromDefaults(ChartDoc* doc, StyleAttrs* out);
+// Makes a block the current attributes; an index naming no style leaves
+// that record as it was.
+void SetCurrentAttrs(ChartDoc* doc, const StyleAttrs& block);
