@@ -12,21 +12,134 @@ namespace win::gdi::meta {
 
 namespace {
 
-struct Params {
-  const uint8_t* p;
-  size_t n;  // words
-  int16_t S(size_t i) const { return static_cast<int16_t>(Word(p + 2 * i)); }
-  uint16_t U(size_t i) const { return Word(p + 2 * i); }
-  uint32_t D(size_t i) const { return Dword(p + 2 * i); }
-  bool Has(size_t words) const { return n >= words; }
-  const uint8_t* Bytes(size_t from) const { return p + 2 * from; }
-  size_t BytesFrom(size_t from) const { return from < n ? 2 * (n - from) : 0; }
-};
-
 std::vector<POINT> ReadPoints(const Params& q, size_t from, size_t count) {
   std::vector<POINT> pts(count);
   for (size_t i = 0; i < count; ++i) pts[i] = POINT{q.S(from + 2 * i), q.S(from + 2 * i + 1)};
   return pts;
+}
+
+// Most records hold the call's arguments last first.
+template <class F>
+bool Signed1(HDC h, const Params& q, F call) {
+  if (!q.Has(1)) return false;
+  call(h, q.S(0));
+  return true;
+}
+
+template <class F>
+bool Signed2(HDC h, const Params& q, F call) {
+  if (!q.Has(2)) return false;
+  call(h, q.S(1), q.S(0));
+  return true;
+}
+
+template <class F>
+bool Signed4(HDC h, const Params& q, F call) {
+  if (!q.Has(4)) return false;
+  call(h, q.S(3), q.S(2), q.S(1), q.S(0));
+  return true;
+}
+
+template <class F>
+bool Signed8(HDC h, const Params& q, F call) {
+  if (!q.Has(8)) return false;
+  call(h, q.S(7), q.S(6), q.S(5), q.S(4), q.S(3), q.S(2), q.S(1), q.S(0));
+  return true;
+}
+
+template <class F>
+bool Colour(HDC h, const Params& q, F call) {
+  if (!q.Has(2)) return false;
+  call(h, q.D(0));
+  return true;
+}
+
+bool Realize(HDC h) {
+  RealizePalette(h);
+  return true;
+}
+
+bool TextAlign(HDC h, const Params& q) {
+  if (!q.Has(1)) return false;
+  SetTextAlign(h, q.U(0));
+  return true;
+}
+
+bool RoundRectangle(HDC h, const Params& q) {
+  if (!q.Has(6)) return false;
+  RoundRect(h, q.S(5), q.S(4), q.S(3), q.S(2), q.S(1), q.S(0));
+  return true;
+}
+
+bool Pixel(HDC h, const Params& q) {
+  if (!q.Has(4)) return false;
+  SetPixel(h, q.S(3), q.S(2), q.D(0));
+  return true;
+}
+
+bool PatternBlt(HDC h, const Params& q) {
+  if (!q.Has(6)) return false;
+  PatBlt(h, q.S(5), q.S(4), q.S(3), q.S(2), q.D(0));
+  return true;
+}
+
+template <class F>
+bool Poly(HDC h, const Params& q, F call) {
+  if (!q.Has(1)) return false;
+  size_t count = q.U(0);
+  if (!q.Has(1 + 2 * count)) return false;
+  std::vector<POINT> pts = ReadPoints(q, 1, count);
+  call(h, pts.data(), static_cast<int>(count));
+  return true;
+}
+
+bool Polygons(HDC h, const Params& q) {
+  if (!q.Has(1)) return false;
+  size_t polys = q.U(0);
+  if (!q.Has(1 + polys)) return false;
+  std::vector<int> counts(polys);
+  size_t total = 0;
+  for (size_t i = 0; i < polys; ++i) total += counts[i] = q.U(1 + i);
+  if (!q.Has(1 + polys + 2 * total)) return false;
+  std::vector<POINT> pts = ReadPoints(q, 1 + polys, total);
+  if (polys) PolyPolygon(h, pts.data(), counts.data(), static_cast<int>(polys));
+  return true;
+}
+
+bool Text(HDC h, const Params& q) {
+  if (!q.Has(1)) return false;
+  int count = q.S(0);
+  if (count < 0) return false;
+  size_t text_words = (static_cast<size_t>(count) + 1) / 2;
+  if (!q.Has(1 + text_words + 2)) return false;
+  std::string text(reinterpret_cast<const char*>(q.Bytes(1)), static_cast<size_t>(count));
+  TextOut(h, q.S(2 + text_words), q.S(1 + text_words), text.data(), count);
+  return true;
+}
+
+bool ExtText(HDC h, const Params& q) {
+  if (!q.Has(4)) return false;
+  int y = q.S(0), x = q.S(1), count = q.S(2);
+  UINT options = q.U(3);
+  if (count < 0) return false;
+  size_t at = 4;
+  RECT r{};
+  bool with_rect = options & (ETO_OPAQUE | ETO_CLIPPED);
+  if (with_rect) {
+    if (!q.Has(at + 4)) return false;
+    r = RECT{q.S(at), q.S(at + 1), q.S(at + 2), q.S(at + 3)};
+    at += 4;
+  }
+  size_t text_words = (static_cast<size_t>(count) + 1) / 2;
+  if (!q.Has(at + text_words)) return false;
+  std::string text(reinterpret_cast<const char*>(q.Bytes(at)), static_cast<size_t>(count));
+  at += text_words;
+  std::vector<int> dx;
+  if (count > 0 && q.Has(at + static_cast<size_t>(count)))
+    for (int i = 0; i < count; ++i) dx.push_back(q.S(at + static_cast<size_t>(i)));
+  ExtTextOut(h, x, y, options, with_rect ? &r : nullptr, text.data(), static_cast<UINT>(count),
+             dx.empty() ? nullptr : dx.data());
+  return true;
 }
 
 }  // namespace
@@ -34,227 +147,229 @@ std::vector<POINT> ReadPoints(const Params& q, size_t from, size_t count) {
 bool Player::Do(uint16_t function, const uint8_t* p, size_t words) {
   Params q{p, words};
   HDC h = hdc_;
-  auto need = [&](size_t n) { return q.Has(n); };
   switch (function) {
     case kSaveDc:
-      if (SaveDC(h)) ++saves_;
-      return true;
-    case kRestoreDc: {
-      if (!need(1)) return false;
-      int n = q.S(0);
-      // Only the picture's own saves can be restored.
-      if (n < 0 && -n <= saves_) {
-        if (RestoreDC(h, n)) saves_ += n;
-      } else if (n > 0 && n <= saves_) {
-        if (RestoreDC(h, base_saves_ + n)) saves_ = n - 1;
-      }
-      return true;
-    }
-    case kRealizePalette: RealizePalette(h); return true;
-    case kSetBkMode: if (!need(1)) return false; SetBkMode(h, q.S(0)); return true;
-    case kSetMapMode: if (!need(1)) return false; SetMapMode(h, q.S(0)); return true;
-    case kSetRop2: if (!need(1)) return false; SetROP2(h, q.S(0)); return true;
-    case kSetPolyFillMode: if (!need(1)) return false; SetPolyFillMode(h, q.S(0)); return true;
-    case kSetStretchBltMode: if (!need(1)) return false; SetStretchBltMode(h, q.S(0)); return true;
-    case kSetTextCharExtra: if (!need(1)) return false; SetTextCharacterExtra(h, q.S(0)); return true;
-    case kSetTextAlign: if (!need(1)) return false; SetTextAlign(h, q.U(0)); return true;
-    case kSetBkColor: if (!need(2)) return false; SetBkColor(h, q.D(0)); return true;
-    case kSetTextColor: if (!need(2)) return false; SetTextColor(h, q.D(0)); return true;
-    case kSetTextJustification: if (!need(2)) return false; SetTextJustification(h, q.S(1), q.S(0)); return true;
-    case kSetWindowOrg: if (!need(2)) return false; SetWindowOrg(h, q.S(1), q.S(0)); return true;
-    case kSetWindowExt: if (!need(2)) return false; SetWindowExt(h, q.S(1), q.S(0)); return true;
-    case kSetViewportOrg: if (!need(2)) return false; SetViewportOrg(h, q.S(1), q.S(0)); return true;
-    case kSetViewportExt: if (!need(2)) return false; SetViewportExt(h, q.S(1), q.S(0)); return true;
-    case kOffsetWindowOrg: if (!need(2)) return false; OffsetWindowOrg(h, q.S(1), q.S(0)); return true;
-    case kOffsetViewportOrg: if (!need(2)) return false; OffsetViewportOrg(h, q.S(1), q.S(0)); return true;
+      return SaveState();
+    case kRestoreDc:
+      return RestoreState(q);
+    case kRealizePalette:
+      return Realize(h);
+    case kSetBkMode:
+      return Signed1(h, q, SetBkMode);
+    case kSetMapMode:
+      return Signed1(h, q, SetMapMode);
+    case kSetRop2:
+      return Signed1(h, q, SetROP2);
+    case kSetPolyFillMode:
+      return Signed1(h, q, SetPolyFillMode);
+    case kSetStretchBltMode:
+      return Signed1(h, q, SetStretchBltMode);
+    case kSetTextCharExtra:
+      return Signed1(h, q, SetTextCharacterExtra);
+    case kSetTextAlign:
+      return TextAlign(h, q);
+    case kSetBkColor:
+      return Colour(h, q, SetBkColor);
+    case kSetTextColor:
+      return Colour(h, q, SetTextColor);
+    case kSetTextJustification:
+      return Signed2(h, q, SetTextJustification);
+    case kSetWindowOrg:
+      return Signed2(h, q, SetWindowOrg);
+    case kSetWindowExt:
+      return Signed2(h, q, SetWindowExt);
+    case kSetViewportOrg:
+      return Signed2(h, q, SetViewportOrg);
+    case kSetViewportExt:
+      return Signed2(h, q, SetViewportExt);
+    case kOffsetWindowOrg:
+      return Signed2(h, q, OffsetWindowOrg);
+    case kOffsetViewportOrg:
+      return Signed2(h, q, OffsetViewportOrg);
     case kScaleWindowExt:
-      if (!need(4)) return false;
-      ScaleWindowExt(h, q.S(3), q.S(2), q.S(1), q.S(0));
-      return true;
+      return Signed4(h, q, ScaleWindowExt);
     case kScaleViewportExt:
-      if (!need(4)) return false;
-      ScaleViewportExt(h, q.S(3), q.S(2), q.S(1), q.S(0));
-      return true;
+      return Signed4(h, q, ScaleViewportExt);
     case kIntersectClipRect:
-      if (!need(4)) return false;
-      IntersectClipRect(h, q.S(3), q.S(2), q.S(1), q.S(0));
-      return true;
+      return Signed4(h, q, IntersectClipRect);
     case kExcludeClipRect:
-      if (!need(4)) return false;
-      ExcludeClipRect(h, q.S(3), q.S(2), q.S(1), q.S(0));
-      return true;
-    case kOffsetClipRgn: if (!need(2)) return false; OffsetClipRgn(h, q.S(1), q.S(0)); return true;
-    case kMoveTo: if (!need(2)) return false; MoveTo(h, q.S(1), q.S(0)); return true;
-    case kLineTo: if (!need(2)) return false; LineTo(h, q.S(1), q.S(0)); return true;
-    case kRectangle: if (!need(4)) return false; Rectangle(h, q.S(3), q.S(2), q.S(1), q.S(0)); return true;
-    case kEllipse: if (!need(4)) return false; Ellipse(h, q.S(3), q.S(2), q.S(1), q.S(0)); return true;
+      return Signed4(h, q, ExcludeClipRect);
+    case kOffsetClipRgn:
+      return Signed2(h, q, OffsetClipRgn);
+    case kMoveTo:
+      return Signed2(h, q, MoveTo);
+    case kLineTo:
+      return Signed2(h, q, LineTo);
+    case kRectangle:
+      return Signed4(h, q, Rectangle);
+    case kEllipse:
+      return Signed4(h, q, Ellipse);
     case kRoundRect:
-      if (!need(6)) return false;
-      RoundRect(h, q.S(5), q.S(4), q.S(3), q.S(2), q.S(1), q.S(0));
-      return true;
+      return RoundRectangle(h, q);
     case kArc:
+      return Signed8(h, q, Arc);
     case kPie:
-    case kChord: {
-      if (!need(8)) return false;
-      auto call = function == kArc ? Arc : function == kPie ? Pie : Chord;
-      call(h, q.S(7), q.S(6), q.S(5), q.S(4), q.S(3), q.S(2), q.S(1), q.S(0));
-      return true;
-    }
-    case kSetPixel: if (!need(4)) return false; SetPixel(h, q.S(3), q.S(2), q.D(0)); return true;
+      return Signed8(h, q, Pie);
+    case kChord:
+      return Signed8(h, q, Chord);
+    case kSetPixel:
+      return Pixel(h, q);
     case kPolyline:
-    case kPolygon: {
-      if (!need(1)) return false;
-      size_t count = q.U(0);
-      if (!need(1 + 2 * count)) return false;
-      std::vector<POINT> pts = ReadPoints(q, 1, count);
-      if (function == kPolyline) Polyline(h, pts.data(), static_cast<int>(count));
-      else Polygon(h, pts.data(), static_cast<int>(count));
-      return true;
-    }
-    case kPolyPolygon: {
-      if (!need(1)) return false;
-      size_t polys = q.U(0);
-      if (!need(1 + polys)) return false;
-      std::vector<int> counts(polys);
-      size_t total = 0;
-      for (size_t i = 0; i < polys; ++i) total += counts[i] = q.U(1 + i);
-      if (!need(1 + polys + 2 * total)) return false;
-      std::vector<POINT> pts = ReadPoints(q, 1 + polys, total);
-      if (polys) PolyPolygon(h, pts.data(), counts.data(), static_cast<int>(polys));
-      return true;
-    }
-    case kTextOut: {
-      if (!need(1)) return false;
-      int count = q.S(0);
-      if (count < 0) return false;
-      size_t text_words = (static_cast<size_t>(count) + 1) / 2;
-      if (!need(1 + text_words + 2)) return false;
-      std::string text(reinterpret_cast<const char*>(q.Bytes(1)), static_cast<size_t>(count));
-      TextOut(h, q.S(2 + text_words), q.S(1 + text_words), text.data(), count);
-      return true;
-    }
-    case kExtTextOut: {
-      if (!need(4)) return false;
-      int y = q.S(0), x = q.S(1), count = q.S(2);
-      UINT options = q.U(3);
-      if (count < 0) return false;
-      size_t at = 4;
-      RECT r{};
-      bool with_rect = options & (ETO_OPAQUE | ETO_CLIPPED);
-      if (with_rect) {
-        if (!need(at + 4)) return false;
-        r = RECT{q.S(at), q.S(at + 1), q.S(at + 2), q.S(at + 3)};
-        at += 4;
-      }
-      size_t text_words = (static_cast<size_t>(count) + 1) / 2;
-      if (!need(at + text_words)) return false;
-      std::string text(reinterpret_cast<const char*>(q.Bytes(at)), static_cast<size_t>(count));
-      at += text_words;
-      std::vector<int> dx;
-      if (count > 0 && need(at + static_cast<size_t>(count)))
-        for (int i = 0; i < count; ++i) dx.push_back(q.S(at + static_cast<size_t>(i)));
-      ExtTextOut(h, x, y, options, with_rect ? &r : nullptr, text.data(), static_cast<UINT>(count),
-                 dx.empty() ? nullptr : dx.data());
-      return true;
-    }
+      return Poly(h, q, Polyline);
+    case kPolygon:
+      return Poly(h, q, Polygon);
+    case kPolyPolygon:
+      return Polygons(h, q);
+    case kTextOut:
+      return Text(h, q);
+    case kExtTextOut:
+      return ExtText(h, q);
     case kPatBlt:
-      if (!need(6)) return false;
-      PatBlt(h, q.S(5), q.S(4), q.S(3), q.S(2), q.D(0));
-      return true;
-    case kSelectObject: {
-      if (!need(1)) return false;
-      if (HGDIOBJ o = At(q.U(0))) SelectObject(h, o);
-      return true;
-    }
-    case kSelectPalette: {
-      if (!need(1)) return false;
-      HGDIOBJ o = At(q.U(0));
-      if (o && GetObjectType(o) == OBJ_PAL) SelectPalette(h, HPALETTE(o.value), FALSE);
-      return true;
-    }
-    case kSelectClipRegion: {
-      if (!need(1)) return false;
-      HGDIOBJ o = At(q.U(0));
-      if (!o || GetObjectType(o) != OBJ_REGION) return true;
-      // The largest region a record holds stands for no clip at all.
-      RECT box;
-      HRGN rgn(o.value);
-      bool all = GetRgnBox(rgn, &box) == SIMPLEREGION && box.left == -32768 && box.top == -32768 &&
-                 box.right == 32767 && box.bottom == 32767;
-      SelectClipRgn(h, all ? HRGN() : rgn);
-      return true;
-    }
-    case kDeleteObject: {
-      if (!need(1)) return false;
-      uint16_t i = q.U(0);
-      if (HGDIOBJ o = At(i)) {
-        Drop(o);
-        table_[i] = HGDIOBJ();
-      }
-      return true;
-    }
+      return PatternBlt(h, q);
+    case kSelectObject:
+      return SelectObjectAt(q);
+    case kSelectPalette:
+      return SelectPaletteAt(q);
+    case kSelectClipRegion:
+      return SelectClipAt(q);
+    case kDeleteObject:
+      return DeleteFromTable(q);
     case kFillRegion:
+      return PaintRegion(function, q);
     case kPaintRegion:
+      return PaintRegion(function, q);
     case kInvertRegion:
-    case kFrameRegion: {
-      size_t n = function == kFillRegion ? 2 : function == kFrameRegion ? 4 : 1;
-      if (!need(n)) return false;
-      HGDIOBJ rgn = At(q.U(0));
-      if (!rgn || GetObjectType(rgn) != OBJ_REGION) return true;
-      HRGN r(rgn.value);
-      if (function == kPaintRegion) PaintRgn(h, r);
-      if (function == kInvertRegion) InvertRgn(h, r);
-      if (function == kFillRegion || function == kFrameRegion) {
-        HGDIOBJ br = At(q.U(1));
-        if (!br || GetObjectType(br) != OBJ_BRUSH) return true;
-        if (function == kFillRegion) FillRgn(h, r, HBRUSH(br.value));
-        else FrameRgn(h, r, HBRUSH(br.value), q.S(3), q.S(2));
-      }
-      return true;
-    }
+      return PaintRegion(function, q);
+    case kFrameRegion:
+      return PaintRegion(function, q);
     case kSetPalEntries:
+      return ChangePalette(function, q);
     case kAnimatePalette:
-    case kResizePalette: {
-      size_t start = 0, count = 0;
-      if (function == kResizePalette) {
-        if (!need(1)) return false;
-      } else {
-        if (!need(2)) return false;
-        start = q.U(0), count = q.U(1);
-        if (!need(2 + 2 * count)) return false;
-      }
-      // Only a palette the picture made may change, not the caller's.
-      HGDIOBJ pal = GetCurrentObject(h, OBJ_PAL);
-      if (!pal || std::find(table_.begin(), table_.end(), pal) == table_.end()) return true;
-      HPALETTE hp(pal.value);
-      if (function == kResizePalette) {
-        ResizePalette(hp, q.U(0));
-        return true;
-      }
-      std::vector<PALETTEENTRY> entries(count);
-      for (size_t i = 0; i < count; ++i) {
-        const uint8_t* e = q.Bytes(2 + 2 * i);
-        entries[i] = PALETTEENTRY{e[0], e[1], e[2], e[3]};
-      }
-      if (function == kSetPalEntries)
-        SetPaletteEntries(hp, static_cast<UINT>(start), static_cast<UINT>(count), entries.data());
-      else
-        AnimatePalette(hp, static_cast<UINT>(start), static_cast<UINT>(count), entries.data());
-      return true;
-    }
+      return ChangePalette(function, q);
+    case kResizePalette:
+      return ChangePalette(function, q);
     case kCreateRegion: return DoRegion(p, words);
     case kCreatePenIndirect:
+      return DoObject(function, p, words);
     case kCreateBrushIndirect:
+      return DoObject(function, p, words);
     case kCreateFontIndirect:
+      return DoObject(function, p, words);
     case kCreatePalette:
+      return DoObject(function, p, words);
     case kDibCreatePatternBrush:
+      return DoObject(function, p, words);
     case kCreatePatternBrush: return DoObject(function, p, words);
     case kDibBitBlt:
+      return DoBitmap(function, p, words);
     case kDibStretchBlt:
+      return DoBitmap(function, p, words);
     case kStretchDib:
+      return DoBitmap(function, p, words);
     case kSetDibToDev: return DoBitmap(function, p, words);
     default: return true;
   }
+}
+
+bool Player::SaveState() {
+  if (SaveDC(hdc_)) ++saves_;
+  return true;
+}
+
+bool Player::RestoreState(const Params& q) {
+  if (!q.Has(1)) return false;
+  int n = q.S(0);
+  // Only the picture's own saves can be restored.
+  if (n < 0 && -n <= saves_) {
+    if (RestoreDC(hdc_, n)) saves_ += n;
+  } else if (n > 0 && n <= saves_) {
+    if (RestoreDC(hdc_, base_saves_ + n)) saves_ = n - 1;
+  }
+  return true;
+}
+
+bool Player::SelectObjectAt(const Params& q) {
+  if (!q.Has(1)) return false;
+  if (HGDIOBJ o = At(q.U(0))) SelectObject(hdc_, o);
+  return true;
+}
+
+bool Player::SelectPaletteAt(const Params& q) {
+  if (!q.Has(1)) return false;
+  HGDIOBJ o = At(q.U(0));
+  if (o && GetObjectType(o) == OBJ_PAL) SelectPalette(hdc_, HPALETTE(o.value), FALSE);
+  return true;
+}
+
+bool Player::SelectClipAt(const Params& q) {
+  if (!q.Has(1)) return false;
+  HGDIOBJ o = At(q.U(0));
+  if (!o || GetObjectType(o) != OBJ_REGION) return true;
+  // The largest region a record holds stands for no clip at all.
+  RECT box;
+  HRGN rgn(o.value);
+  bool all = GetRgnBox(rgn, &box) == SIMPLEREGION && box.left == -32768 && box.top == -32768 && box.right == 32767 &&
+             box.bottom == 32767;
+  SelectClipRgn(hdc_, all ? HRGN() : rgn);
+  return true;
+}
+
+bool Player::DeleteFromTable(const Params& q) {
+  if (!q.Has(1)) return false;
+  uint16_t i = q.U(0);
+  if (HGDIOBJ o = At(i)) {
+    Drop(o);
+    table_[i] = HGDIOBJ();
+  }
+  return true;
+}
+
+bool Player::PaintRegion(uint16_t function, const Params& q) {
+  size_t n = function == kFillRegion ? 2 : function == kFrameRegion ? 4 : 1;
+  if (!q.Has(n)) return false;
+  HGDIOBJ rgn = At(q.U(0));
+  if (!rgn || GetObjectType(rgn) != OBJ_REGION) return true;
+  HRGN r(rgn.value);
+  if (function == kPaintRegion) PaintRgn(hdc_, r);
+  if (function == kInvertRegion) InvertRgn(hdc_, r);
+  if (function == kFillRegion || function == kFrameRegion) {
+    HGDIOBJ br = At(q.U(1));
+    if (!br || GetObjectType(br) != OBJ_BRUSH) return true;
+    if (function == kFillRegion)
+      FillRgn(hdc_, r, HBRUSH(br.value));
+    else
+      FrameRgn(hdc_, r, HBRUSH(br.value), q.S(3), q.S(2));
+  }
+  return true;
+}
+
+bool Player::ChangePalette(uint16_t function, const Params& q) {
+  size_t start = 0, count = 0;
+  if (function == kResizePalette) {
+    if (!q.Has(1)) return false;
+  } else {
+    if (!q.Has(2)) return false;
+    start = q.U(0), count = q.U(1);
+    if (!q.Has(2 + 2 * count)) return false;
+  }
+  // Only a palette the picture made may change, not the caller's.
+  HGDIOBJ pal = GetCurrentObject(hdc_, OBJ_PAL);
+  if (!pal || std::find(table_.begin(), table_.end(), pal) == table_.end()) return true;
+  HPALETTE hp(pal.value);
+  if (function == kResizePalette) {
+    ResizePalette(hp, q.U(0));
+    return true;
+  }
+  std::vector<PALETTEENTRY> entries(count);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* e = q.Bytes(2 + 2 * i);
+    entries[i] = PALETTEENTRY{e[0], e[1], e[2], e[3]};
+  }
+  if (function == kSetPalEntries)
+    SetPaletteEntries(hp, static_cast<UINT>(start), static_cast<UINT>(count), entries.data());
+  else
+    AnimatePalette(hp, static_cast<UINT>(start), static_cast<UINT>(count), entries.data());
+  return true;
 }
 
 bool Player::DoObject(uint16_t function, const uint8_t* p, size_t words) {

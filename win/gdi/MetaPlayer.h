@@ -9,8 +9,21 @@
 
 #include "win/gdi.h"
 #include "win/gdi/Dib.h"
+#include "win/gdi/Meta.h"
 
 namespace win::gdi::meta {
+
+// The parameter words of one record.
+struct Params {
+  const uint8_t* p;
+  size_t n;  // words
+  int16_t S(size_t i) const { return static_cast<int16_t>(Word(p + 2 * i)); }
+  uint16_t U(size_t i) const { return Word(p + 2 * i); }
+  uint32_t D(size_t i) const { return Dword(p + 2 * i); }
+  bool Has(size_t words) const { return n >= words; }
+  const uint8_t* Bytes(size_t from) const { return p + 2 * from; }
+  size_t BytesFrom(size_t from) const { return from < n ? 2 * (n - from) : 0; }
+};
 
 class Player {
  public:
@@ -28,6 +41,14 @@ class Player {
   bool Header(size_t* first, size_t* end) const;
   // One record; false when its parameters do not fit it.
   bool Do(uint16_t function, const uint8_t* p, size_t words);
+  bool SaveState();
+  bool RestoreState(const Params& q);
+  bool SelectObjectAt(const Params& q);
+  bool SelectPaletteAt(const Params& q);
+  bool SelectClipAt(const Params& q);
+  bool DeleteFromTable(const Params& q);
+  bool PaintRegion(uint16_t function, const Params& q);
+  bool ChangePalette(uint16_t function, const Params& q);
   bool DoObject(uint16_t function, const uint8_t* p, size_t words);
   bool DoBitmap(uint16_t function, const uint8_t* p, size_t words);
   bool DoRegion(const uint8_t* p, size_t words);

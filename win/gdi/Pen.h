@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "win/gdi/Raster.h"
+#include "win/gdi/Spans.h"
 
 namespace win::gdi {
 
@@ -34,9 +35,10 @@ struct DPoint {
 };
 std::vector<Span> WideStroke(const RECT& clip, const std::vector<std::vector<DPoint>>& paths, bool closed,
                              double width);
-// Spans of the ellipse outline with a wide pen.
-std::vector<Span> WideEllipse(const RECT& clip, double cx, double cy, double rx, double ry, double width,
-                              double a0, double a1, int closure);
+// Spans of the outline of a curve of `kind` with a wide pen; the sweep from a0
+// to a1 is left out for a whole ellipse.
+std::vector<Span> WideEllipse(const RECT& clip, double cx, double cy, double rx, double ry, double width, double a0,
+                              double a1, Curve kind);
 
 void PaintSpans(Painter& p, const std::vector<Span>& spans, const Paint& paint);
 

@@ -115,8 +115,6 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 
 namespace {
 
-enum class Curve { Ellipse, Arc, Chord, Pie };
-
 bool RecordCurve(Dc& dc, Curve kind, const RECT& box, POINT start, POINT end) {
   switch (kind) {
     case Curve::Ellipse:
@@ -140,7 +138,7 @@ BOOL DrawCurve(HDC hdc, Curve kind, int left, int top, int right, int bottom, in
   bool full = kind == Curve::Ellipse || (s.x == e.x && s.y == e.y);
   if (dc->in_path && kind != Curve::Arc) {
     RECT page{0, 0, dc->caps.horzres, dc->caps.vertres};
-    AddToPath(*dc, full ? EllipseSpans(r, page) : SectorSpans(r, s, e, kind == Curve::Chord ? 1 : 2, page));
+    AddToPath(*dc, full ? EllipseSpans(r, page) : SectorSpans(r, s, e, kind, page));
     return TRUE;
   }
   Painter p(*dc);
@@ -155,7 +153,8 @@ BOOL DrawCurve(HDC hdc, Curve kind, int left, int top, int right, int bottom, in
   RECT clip = Grown(p.ClipBox(), 1);
   std::vector<Span> spans;
   if (full) spans = EllipseSpans(r, clip);
-  else spans = SectorSpans(r, s, e, kind == Curve::Chord ? 1 : kind == Curve::Pie ? 2 : 0, clip);
+  else
+    spans = SectorSpans(r, s, e, kind, clip);
   Region shape = Region::FromSpans(spans);
   Region outline;
   if (!pen.none && !pen.wide) {
@@ -171,8 +170,8 @@ BOOL DrawCurve(HDC hdc, Curve kind, int left, int top, int right, int bottom, in
     double rx = (r.right - r.left - 1) / 2.0, ry = (r.bottom - r.top - 1) / 2.0;
     double a0 = 0, a1 = 0;
     SweepAngles(r, s, e, &a0, &a1);
-    int closure = full ? -1 : kind == Curve::Arc ? 0 : kind == Curve::Chord ? 1 : 2;
-    outline = Region::FromSpans(WideEllipse(p.ClipBox(), cx, cy, rx, ry, pen.width, a0, a1, closure));
+    Curve closed = full ? Curve::Ellipse : kind;
+    outline = Region::FromSpans(WideEllipse(p.ClipBox(), cx, cy, rx, ry, pen.width, a0, a1, closed));
   }
   Region interior = kind == Curve::Arc ? Region() : shape;
   interior.Intersect(p.ClipBox());

@@ -106,7 +106,7 @@ void SweepAngles(const RECT& box, POINT start, POINT end, double* a0, double* a1
   *a1 = std::atan2(-(end.y - cy), end.x - cx);
 }
 
-std::vector<Span> SectorSpans(const RECT& box, POINT start, POINT end, int kind, const RECT& clip) {
+std::vector<Span> SectorSpans(const RECT& box, POINT start, POINT end, Curve kind, const RECT& clip) {
   double a0, a1;
   SweepAngles(box, start, end, &a0, &a1);
   double sweep = a1 - a0;
@@ -125,7 +125,7 @@ std::vector<Span> SectorSpans(const RECT& box, POINT start, POINT end, int kind,
       bool in = false;
       if (x < s.x1) {
         double xc = x + 0.5;
-        if (kind == 1) {
+        if (kind == Curve::Chord) {
           // Left of the chord from end to start (y down): the arc's side.
           double cross = (sx - ex) * (yc - ey) - (sy - ey) * (xc - ex);
           in = cross <= 0;

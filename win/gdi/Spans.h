@@ -11,9 +11,16 @@ namespace win::gdi {
 std::vector<Span> PolygonSpans(const POINT* points, const int* counts, int polygons, int fill_mode,
                                const RECT& clip);
 std::vector<Span> EllipseSpans(const RECT& box, const RECT& clip);
-// kind 0 arc sector only (for arcs), 1 chord, 2 pie; start and end are radial
-// points, the sweep runs counter-clockwise on the device.
-std::vector<Span> SectorSpans(const RECT& box, POINT start, POINT end, int kind, const RECT& clip);
+
+// The curved shapes: the whole ellipse, or the part of it an arc sweeps,
+// closed by nothing (an arc), by the chord between its ends, or by the two
+// radii (a pie).
+enum class Curve { Ellipse, Arc, Chord, Pie };
+
+// The part of the ellipse of `kind` (Arc and Pie cover the sweep, Chord the
+// side of the chord the arc is on); start and end are radial points, the
+// sweep runs counter-clockwise on the device.
+std::vector<Span> SectorSpans(const RECT& box, POINT start, POINT end, Curve kind, const RECT& clip);
 std::vector<Span> RoundRectSpans(const RECT& box, int cw, int ch, const RECT& clip);
 
 // Angles (radians, counter-clockwise on the device) of the radial points.

@@ -82,8 +82,8 @@ std::vector<Span> WideStroke(const RECT& clip, const std::vector<std::vector<DPo
   return MaskSpans(m);
 }
 
-std::vector<Span> WideEllipse(const RECT& clip, double cx, double cy, double rx, double ry, double width,
-                              double a0, double a1, int closure) {
+std::vector<Span> WideEllipse(const RECT& clip, double cx, double cy, double rx, double ry, double width, double a0,
+                              double a1, Curve kind) {
   double half = width / 2 + 1;
   Mask m;
   if (rx <= 0 || ry <= 0 ||
@@ -94,14 +94,14 @@ std::vector<Span> WideEllipse(const RECT& clip, double cx, double cy, double rx,
   cairo_save(m.cr);
   cairo_translate(m.cr, cx, cy);
   cairo_scale(m.cr, rx, ry);
-  if (closure < 0) {
+  if (kind == Curve::Ellipse) {
     cairo_arc(m.cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_close_path(m.cr);
   } else {
     if (a1 <= a0) a1 += 2 * M_PI;
     cairo_arc_negative(m.cr, 0, 0, 1, -a0, -a1);
-    if (closure == 2) cairo_line_to(m.cr, 0, 0);
-    if (closure >= 1) cairo_close_path(m.cr);
+    if (kind == Curve::Pie) cairo_line_to(m.cr, 0, 0);
+    if (kind != Curve::Arc) cairo_close_path(m.cr);
   }
   cairo_restore(m.cr);
   cairo_stroke(m.cr);
