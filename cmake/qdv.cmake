@@ -1,47 +1,18 @@
-# Build helpers: one static library per folder (its sources found by glob, so a
-# new file needs no edit here), one test program per tests/ folder, one
+# Build helpers: the program library, one test program per tests/ folder, one
 # benchmark program per bench/ file.
 
-set(QDV_LIBRARIES "" CACHE INTERNAL "")
-
-function(qdv_library name folder)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+# One static library from the sources of every folder given (found by glob,
+# so a new file needs no edit here).
+function(qdv_program_library name)
+  set(srcs "")
+  foreach(folder IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+    list(APPEND srcs ${found})
+  endforeach()
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  endif()
-  set(QDV_LIBRARIES "${QDV_LIBRARIES};${name}" CACHE INTERNAL "")
-endfunction()
-
-# Every subsystem may call every other: link them as one group.
-function(qdv_link_subsystems)
-  add_library(qdv_all INTERFACE)
-  set(subs "")
-  foreach(sub IN LISTS QDV_SUBSYSTEMS)
-    list(APPEND subs qdv_${sub})
-  endforeach()
-  if(TARGET qdv_res)
-    list(APPEND subs qdv_res)
-  endif()
-  foreach(a IN LISTS subs)
-    get_target_property(kind ${a} TYPE)
-    if(kind STREQUAL "STATIC_LIBRARY")
-      set_target_properties(${a} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
-      foreach(b IN LISTS subs)
-        if(NOT a STREQUAL b)
-          target_link_libraries(${a} PUBLIC ${b})
-        endif()
-      endforeach()
-    endif()
-  endforeach()
-  target_link_libraries(qdv_all INTERFACE ${subs} win_test)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 endfunction()
 
 function(qdv_tests)
@@ -56,7 +27,7 @@ function(qdv_tests)
       continue()
     endif()
     add_executable(test_${name} ${srcs})
-    target_link_libraries(test_${name} PRIVATE qdv_all GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(test_${name} PRIVATE qdv_program GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(test_${name} PRIVATE QDV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                QDV_TEST_DATA="${dir}/data")
     add_test(NAME ${name} COMMAND test_${name})
@@ -71,6 +42,6 @@ function(qdv_benchmarks)
   foreach(src IN LISTS srcs)
     get_filename_component(name ${src} NAME_WE)
     add_executable(bench_${name} ${src})
-    target_link_libraries(bench_${name} PRIVATE qdv_all benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(bench_${name} PRIVATE qdv_program benchmark::benchmark benchmark::benchmark_main)
   endforeach()
 endfunction()

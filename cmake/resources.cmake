@@ -1,7 +1,8 @@
 # The resource compiler, built first as a host tool, and the program's resource
-# tables compiled from res/qdravimo.rc into the library qdv_res.
+# tables compiled from res/qdravimo.rc into the source QDV_RES_SOURCE, which
+# joins the program library.
 #
-# The run time (win_kernel) refers to the program's table by name, so every program
+# The run time (win/kernel) refers to the program's table by name, so every program
 # that links the platform links the tables too.
 
 # Texts are stored through the platform's own cp1252 table.
@@ -27,9 +28,6 @@ function(qdv_compile_resources script table out_var)
 endfunction()
 
 qdv_compile_resources(res/qdravimo.rc qdv_program_resources QDV_RES_SOURCE)
-add_library(qdv_res STATIC ${QDV_RES_SOURCE})
-target_include_directories(qdv_res PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(win_kernel PUBLIC qdv_res)
 
 # Test programs made later get what they need once every target exists: the
 # compiler's tests run qdv_rc; the run-time tests link a table of their own.

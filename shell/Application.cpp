@@ -81,6 +81,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show
   app.m_cmdLine = command_line;
   app.m_showCmd = show;
   g_appState.instance = instance;
+  StartSubsystems();
   if (!previous && !app.InitApplication()) return 0;
   if (!app.InitInstance()) return 0;
   return app.Run();

@@ -51,6 +51,10 @@ CApplication& TheApp();
 void DestroyApplication();
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
+// Start-up's first step: every subsystem's Register...() call, each of which
+// fills its slots (shell/FrameServices.h), registers its window classes or
+// its library module.
+void StartSubsystems();
 // The instance the program runs as: its own resources answer for it, and
 // instance 0 is left to the system's stock cursors and icons.
 inline const HINSTANCE kProgramInstance = HINSTANCE(uint16_t{0x0100});

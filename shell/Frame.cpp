@@ -133,7 +133,7 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       KillTimer(hwnd, kInstanceTimer);
       LeaveInstanceRegistry();
       DragAcceptFiles(hwnd, FALSE);
-      if (QuitHelp) QuitHelp();
+      if (auto quit_help = AppFrameServices().quitHelp) quit_help();
       PostQuitMessage(0);
       s.frame = HWND();
       s.mdiClient = HWND();
@@ -175,12 +175,12 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       return RouteCommand(hwnd, wp, lp);
     case WM_LBUTTONDOWN:
-      if (EndActivePageModes) EndActivePageModes();
-      if (EndCurrentTool) EndCurrentTool();
+      if (auto end_modes = AppFrameServices().endActivePageModes) end_modes();
+      if (auto end_tool = AppFrameServices().endCurrentTool) end_tool();
       return 0;
     case WM_DROPFILES:
       // Without a reader the drop is only given back.
-      if (HandleDroppedFile) HandleDroppedFile(HDROP(static_cast<uint16_t>(wp)));
+      if (auto open_drop = AppFrameServices().handleDroppedFile) open_drop(HDROP(static_cast<uint16_t>(wp)));
       else DragFinish(HDROP(static_cast<uint16_t>(wp)));
       return 0;
     case WM_INITMENU: {

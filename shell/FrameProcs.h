@@ -33,15 +33,6 @@ int QueryCloseAllChildren();
 HWND ActiveMdiChild(BOOL* maximized = nullptr);
 int32_t ChildKind(HWND child);
 
-// Command and menu handlers of the two kinds of MDI children.
-struct ChildHandlers {
-  int (*chartCommand)(HWND child, UINT id, LPARAM lp);
-  int (*sheetCommand)(HWND child, UINT id, LPARAM lp);
-  void (*chartMenus)(HWND frame, HMENU menu);
-  void (*sheetMenus)(HWND frame, HMENU menu);
-};
-ChildHandlers& AppChildHandlers();
-
 // The message bar's panes.
 constexpr int IDC_PANE_MAIN = 905;
 constexpr int IDC_PANE_2 = 906;

@@ -1,17 +1,34 @@
-// What the frame asks of the chart window, the help code and the document
-// exchange code. These are weak references: a program built without one of
-// them skips its call.
+// What the frame asks of parts of the program written elsewhere: the chart and
+// spreadsheet windows, help, the gallery and the document exchange. Each
+// service is a slot that its owner fills from its own Register...() call,
+// which start-up makes (StartSubsystems); the frame skips an empty slot.
 #pragma once
 
 #include "win/user.h"
 
-// A click on the frame itself ends data-point editing, the text editor and
-// the current tool.
-void EndActivePageModes() __attribute__((weak));
-void EndCurrentTool() __attribute__((weak));
-// Opens dropped chart or data files, embeds any other file.
-void HandleDroppedFile(HDROP drop) __attribute__((weak));
-// Closes the help engine when the frame goes.
-void QuitHelp() __attribute__((weak));
-// Mirrors the current attributes on the tool bar.
-void ShowAttrsOnToolbar() __attribute__((weak));
+struct FrameServices {
+  // A click on the frame itself ends data-point editing, the text editor and
+  // the current tool.
+  void (*endActivePageModes)();
+  void (*endCurrentTool)();
+  // Opens dropped chart or data files, embeds any other file. Without it the
+  // drop is only given back.
+  void (*handleDroppedFile)(HDROP drop);
+  // Closes the help engine when the frame goes.
+  void (*quitHelp)();
+  // Mirrors the current attributes on the tool bar.
+  void (*showAttrsOnToolbar)();
+  // QuickStart's third picture: a new graph chosen from the gallery.
+  int (*graphGalleryDialog)(HWND owner, HWND page_window, void* worksheet, int category, int three_d);
+};
+FrameServices& AppFrameServices();
+
+// The command and menu handlers of the two kinds of MDI children. A command
+// handler answers nonzero when it took the command.
+struct ChildHandlers {
+  int (*chartCommand)(HWND child, UINT id, LPARAM lp);
+  int (*sheetCommand)(HWND child, UINT id, LPARAM lp);
+  void (*chartMenus)(HWND frame, HMENU menu);
+  void (*sheetMenus)(HWND frame, HMENU menu);
+};
+ChildHandlers& AppChildHandlers();

@@ -192,7 +192,7 @@ BOOL CApplication::InitInstance() {
     // Reading the named document into a chart window waits for the chart window.
   }
 
-  if (ShowAttrsOnToolbar) ShowAttrsOnToolbar();
+  if (auto show_attrs = AppFrameServices().showAttrsOnToolbar) show_attrs();
 
   if (cmd.embedding) {
     int show = m_showCmd;

@@ -7,11 +7,10 @@
 #include "shell/Application.h"
 #include "shell/DialogLook.h"
 #include "shell/FrameProcs.h"
+#include "shell/FrameServices.h"
 #include "shell/Messages.h"
 #include "win/gdi.h"
 #include "win/user/Dialog.h"
-
-int GraphGalleryDialog(HWND owner, HWND page_window, void* worksheet, int category, int three_d) __attribute__((weak));
 
 namespace {
 
@@ -123,9 +122,9 @@ void RunQuickStart(HWND owner) {
       break;
     case IDC_QS_FIRST_BUTTON + 2:
     case IDC_QS_FIRST_KEY + 2:
-      // The gallery belongs to the document exchange code; a program built
-      // without it offers nothing here.
-      if (GraphGalleryDialog) GraphGalleryDialog(frame, owner, nullptr, 0, 0);
+      // The gallery belongs to the document exchange code; until it is
+      // there this picture offers nothing.
+      if (auto gallery = AppFrameServices().graphGalleryDialog) gallery(frame, owner, nullptr, 0, 0);
       break;
     default:
       break;

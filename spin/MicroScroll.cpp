@@ -7,7 +7,6 @@
 #include "spin/SpinState.h"
 #include "spin/ZgSpin.h"
 #include "win/user.h"
-#include "win/user/Classes.h"
 #include "win/user/Draw.h"
 
 namespace spin {
@@ -141,6 +140,8 @@ LRESULT SpinProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+}  // namespace
+
 void RegisterSpinClass() {
   WNDCLASS wc{};
   wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
@@ -149,10 +150,6 @@ void RegisterSpinClass() {
   wc.lpszClassName = kClassName;
   RegisterClass(&wc);
 }
-
-const bool kRegistered = (win::user::AddBuiltinClasses(RegisterSpinClass), true);
-
-}  // namespace
 
 Spin* SpinOf(HWND h) {
   auto it = g_spins.find(h.value);

@@ -1,4 +1,5 @@
-// The library's entries, reached by ordinal after LoadLibrary("ZGSPIN").
+// The library's entries, reached by ordinal after LoadLibrary("ZGSPIN"), and
+// its registration.
 #include <algorithm>
 
 #include "spin/SpinState.h"
@@ -30,19 +31,16 @@ FARPROC Entry(F f) {
   return reinterpret_cast<FARPROC>(f);
 }
 
-bool Register() {
+}  // namespace
+
+void RegisterLibrary() {
+  RegisterSpinClass();
   static const win::ModuleExport exports[] = {
       {kOrdinalNewParent, "NewParent", Entry(NewParent)},
       {kOrdinalGetRange, "GetRange", Entry(GetRange)},
       {kOrdinalSetPos, "SetPos", Entry(SetPos)},
   };
   win::RegisterModule(kModuleName, exports);
-  return true;
 }
 
-}  // namespace
 }  // namespace spin
-
-// Named in the link options of the library, so that every program that links
-// it carries the module.
-extern "C" const bool qdv_spin_module = spin::Register();

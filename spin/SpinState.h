@@ -15,4 +15,7 @@ struct Spin {
 // Null for a window that is not a spin control.
 Spin* SpinOf(HWND h);
 
+// The window class ZGMicroScroll.
+void RegisterSpinClass();
+
 }  // namespace spin

@@ -24,4 +24,9 @@ using GetRangeProc = DWORD (*)(HWND spin);
 constexpr unsigned kOrdinalSetPos = 11;
 using SetPosProc = int (*)(HWND spin, int pos);
 
+// Makes the library present: the class ZGMicroScroll and the module that
+// LoadLibrary("ZGSPIN") finds. The program calls it at start-up; a second call
+// changes nothing.
+void RegisterLibrary();
+
 }  // namespace spin

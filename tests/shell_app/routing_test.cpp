@@ -4,6 +4,7 @@
 
 #include "docio/ExchangeState.h"
 #include "shell/FrameProcs.h"
+#include "shell/FrameServices.h"
 #include "shell/services/Abort.h"
 #include "shell/services/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
@@ -19,16 +20,17 @@ void SheetMenus(HWND, HMENU) { ++g_sheetMenus; }
 struct Routed {
   char who;  // 'c' chart, 's' sheet
   UINT id;
+  HWND child;
 };
 std::vector<Routed> g_routed;
 LRESULT g_closeAnswer = 0;  // a child's answer to WM_QUERYENDSESSION: 0 agrees
 
-int ChartCommand(HWND, UINT id, LPARAM) {
-  g_routed.push_back({'c', id});
+int ChartCommand(HWND child, UINT id, LPARAM) {
+  g_routed.push_back({'c', id, child});
   return id != 9999;  // 9999 is declined
 }
-int SheetCommand(HWND, UINT id, LPARAM) {
-  g_routed.push_back({'s', id});
+int SheetCommand(HWND child, UINT id, LPARAM) {
+  g_routed.push_back({'s', id, child});
   return 1;
 }
 
@@ -49,10 +51,6 @@ class RoutingTest : public AppTest {
     AppTest::SetUp();
     WriteSettings("");
     saved_ = AppChildHandlers();
-    AppChildHandlers().chartCommand = ChartCommand;
-    AppChildHandlers().sheetCommand = SheetCommand;
-    AppChildHandlers().chartMenus = ChartMenus;
-    AppChildHandlers().sheetMenus = SheetMenus;
     g_chartMenus = g_sheetMenus = 0;
     g_routed.clear();
     g_closeAnswer = 0;
@@ -67,6 +65,14 @@ class RoutingTest : public AppTest {
     UnregisterClass("TestKid", HINSTANCE());
     g_ddeBusyFlag = 0;
     AppTest::TearDown();
+  }
+  // Runs the program with the stand-ins in the slots. They go in once it is
+  // running, as start-up fills the slots with the handlers their owners register.
+  int Run(const std::string& command_line, int show, std::function<void()> while_running) {
+    return AppTest::Run(command_line, show, [while_running] {
+      AppChildHandlers() = ChildHandlers{ChartCommand, SheetCommand, ChartMenus, SheetMenus};
+      while_running();
+    });
   }
   static HWND Kid(LONG_PTR kind) {
     HWND kid = CreateWindow("TestKid", "kid", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, g_appState.mdiClient,
@@ -97,7 +103,10 @@ TEST_F(RoutingTest, FrameCommandsFirstThenTheActiveChildByKind) {
       HWND kid = c.kind ? Kid(c.kind) : HWND();
       SendMessage(g_appState.frame, WM_COMMAND, c.id, 0);
       std::vector<char> who;
-      for (const Routed& r : g_routed) who.push_back(r.who);
+      for (const Routed& r : g_routed) {
+        who.push_back(r.who);
+        EXPECT_EQ(r.child, kid);
+      }
       EXPECT_EQ(who, c.routed) << "kind " << c.kind << " id " << c.id;
       if (kid) DestroyWindow(kid);
     }

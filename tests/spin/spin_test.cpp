@@ -28,6 +28,7 @@ class SpinTest : public ::testing::Test {
  protected:
   void SetUp() override {
     win::test::StartHeadless([](const std::string& report) { ADD_FAILURE() << report; });
+    spin::RegisterLibrary();
     WNDCLASS wc;
     if (!GetClassInfo(HINSTANCE(), "SpinHost", &wc)) {
       wc = {};

@@ -2,6 +2,7 @@
 // messages to the dialog procedure, and a picture of it for a person.
 #include <filesystem>
 
+#include "spin/ZgSpin.h"
 #include "tests/win_dialogs/Fixture.h"
 
 using namespace dlgtest;
@@ -63,6 +64,7 @@ class EveryControlTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
+    spin::RegisterLibrary();  // the template holds a spin control
     g_owner.clear();
   }
 };

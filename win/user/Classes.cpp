@@ -11,7 +11,7 @@ namespace {
 
 struct Registry {
   std::vector<std::unique_ptr<WndClass>> classes;
-  std::vector<BuiltinClassRegistrar> pending;
+  bool standard_registered = false;
   ATOM next_atom = 0xC000;
 };
 
@@ -39,15 +39,11 @@ std::string ClassNameOf(LPCSTR name) {
 
 }  // namespace
 
-void AddBuiltinClasses(BuiltinClassRegistrar registrar) { Reg().pending.push_back(registrar); }
-
 WndClass* FindClass(const std::string& name) {
   if (WndClass* c = Lookup(name)) return c;
-  while (!Reg().pending.empty()) {
-    std::vector<BuiltinClassRegistrar> run;
-    run.swap(Reg().pending);
-    for (BuiltinClassRegistrar r : run) r();
-  }
+  if (Reg().standard_registered) return nullptr;
+  Reg().standard_registered = true;
+  RegisterStandardClasses();
   return Lookup(name);
 }
 

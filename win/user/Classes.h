@@ -1,12 +1,11 @@
-// Built-in window classes (the MDI client, dialogs, controls) are registered
-// by the parts of win/user that define them, the first time a class name is
+// The built-in window classes (pop-up menus, the MDI client, dialogs and the
+// standard controls) are registered together the first time a class name is
 // not found.
 #pragma once
 
 namespace win::user {
 
-using BuiltinClassRegistrar = void (*)();
-// Called once, on the first lookup of an unknown class name.
-void AddBuiltinClasses(BuiltinClassRegistrar registrar);
+// Registers every built-in class (win/user/controls/Register.cpp).
+void RegisterStandardClasses();
 
 }  // namespace win::user

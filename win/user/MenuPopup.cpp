@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "win/gdi.h"
-#include "win/user/Classes.h"
+#include "win/user/controls/Register.h"
 #include "win/user/Draw.h"
 #include "win/user/Internal.h"
 #include "win/user/MenuLayout.h"
@@ -52,18 +52,16 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+}  // namespace
+
 void RegisterPopupClass() {
-  WNDCLASS wc;
+  WNDCLASS wc{};
   wc.style = CS_SAVEBITS;
   wc.lpfnWndProc = PopupProc;
   wc.cbWndExtra = 4;
   wc.lpszClassName = kPopupClass;
   RegisterClass(&wc);
 }
-
-const bool kRegistered = (AddBuiltinClasses(RegisterPopupClass), true);
-
-}  // namespace
 
 void LayoutPopup(Menu* m) {
   int label_w = 0, accel_w = 0;

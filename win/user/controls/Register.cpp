@@ -1,12 +1,13 @@
-// The dialog class and the standard controls join the layer's built-in classes.
+// The built-in classes: pop-up menus, the dialog class, the MDI client and
+// the standard controls.
 #include "win/user/controls/Register.h"
 
 #include "win/user/Classes.h"
 
 namespace win::user {
-namespace {
 
-void RegisterAll() {
+void RegisterStandardClasses() {
+  RegisterPopupClass();
   RegisterDialogClass();
   RegisterMdiClient();
   controls::RegisterButton();
@@ -17,9 +18,4 @@ void RegisterAll() {
   controls::RegisterScrollBarControl();
 }
 
-}  // namespace
 }  // namespace win::user
-
-// Named in the link options of the layer, so that this file (and the classes
-// it registers) is part of every program.
-extern "C" const bool qdv_standard_classes = (win::user::AddBuiltinClasses(win::user::RegisterAll), true);

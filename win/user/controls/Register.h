@@ -11,6 +11,7 @@ void RegisterScrollBarControl();
 }  // namespace win::user::controls
 
 namespace win::user {
+void RegisterPopupClass();
 void RegisterDialogClass();
 void RegisterMdiClient();
 }  // namespace win::user

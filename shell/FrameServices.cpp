@@ -1,0 +1,21 @@
+// The frame's service slots, and the start-up calls that fill them.
+#include "shell/FrameServices.h"
+
+#include "shell/Application.h"
+#include "spin/ZgSpin.h"
+
+FrameServices& AppFrameServices() {
+  static FrameServices services{};
+  return services;
+}
+
+ChildHandlers& AppChildHandlers() {
+  static ChildHandlers handlers{};
+  return handlers;
+}
+
+// A subsystem that serves the frame, or offers a class or a module, adds its
+// Register...() call here.
+void StartSubsystems() {
+  spin::RegisterLibrary();
+}
