@@ -12,7 +12,7 @@
 #include "calc/RangeStatistics.h"
 #include "calc/Recalc.h"
 #include "calc/ScalarFunctions.h"
-#include "calc/SheetCells.h"
+#include "sheet/CellsInUse.h"
 #include "sheet/Worksheet.h"
 #include "shell/services/Abort.h"
 #include "shell/services/MessageBox.h"

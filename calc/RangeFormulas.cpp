@@ -6,7 +6,7 @@
 #include "calc/FormulaMessages.h"
 #include "calc/FormulaParser.h"
 #include "calc/FormulaPass.h"
-#include "calc/SheetCells.h"
+#include "sheet/CellsInUse.h"
 #include "sheet/Worksheet.h"
 #include "shell/services/HandleList.h"
 

@@ -7,7 +7,7 @@
 #include "calc/FormulaIndex.h"
 #include "calc/FormulaMessages.h"
 #include "calc/FormulaPass.h"
-#include "calc/SheetCells.h"
+#include "sheet/CellsInUse.h"
 #include "sheet/Worksheet.h"
 #include "shell/services/Abort.h"
 #include "shell/services/HandleList.h"

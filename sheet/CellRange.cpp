@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sheet/CellsInUse.h"
 #include "sheet/RangeFormula.h"
 #include "sheet/Worksheet.h"
 #include "shell/services/HandleList.h"
@@ -116,21 +117,12 @@ bool ClipRangeToSheet(const Worksheet* ws, const CellRange& range, CellRange* ou
 
 void SetRangeCellFlags(Worksheet* ws, const CellRange& r, uint8_t bits, bool set) {
   if (!ws || r.table_count == kOpenTables || r.row_count < 0 || r.column_count < 0) return;
-  int last = std::min<int>(r.first_table + r.table_count, ws->table_count);
-  for (int t = r.first_table; t < last; ++t) {
-    const SheetTable& table = ws->tables[t];
-    int64_t rows = std::min<int64_t>(r.row_count, int64_t(table.rows) - r.first_row);
-    int64_t columns = std::min<int64_t>(r.column_count, int64_t(table.columns) - r.first_column);
-    for (int64_t i = 0; i < rows; ++i)
-      for (int64_t j = 0; j < columns; ++j) {
-        int32_t row = static_cast<int32_t>(r.first_row + i);
-        int column = static_cast<int>(r.first_column + j);
-        CellFlags f;
-        if (!WorksheetGetCell(ws, t, row, column, &f, nullptr, nullptr)) continue;
-        f = set ? (f | bits) : (f & ~CellFlags(bits));
-        WorksheetSetCellFlags(ws, t, row, column, f);
-      }
-  }
+  ForEachCellInUse(ws, r, [&](int t, int32_t row, int column) {
+    CellFlags f;
+    if (WorksheetGetCell(ws, t, row, column, &f, nullptr, nullptr))
+      WorksheetSetCellFlags(ws, t, row, column, set ? (f | bits) : (f & ~CellFlags(bits)));
+    return true;
+  });
 }
 
 void MakeRangeSpec213(int column, CellRange* out) {
@@ -196,15 +188,5 @@ bool IsRangeFormulaAnchor(const Worksheet* ws, int table, int32_t row, int colum
 
 bool RangeHasLinkedCell(const Worksheet* ws, const CellRange& r) {
   if (!ws || r.table_count == kOpenTables || r.row_count < 0 || r.column_count < 0) return false;
-  int last = std::min<int>(r.first_table + r.table_count, ws->table_count);
-  for (int t = r.first_table; t < last; ++t) {
-    const SheetTable& table = ws->tables[t];
-    int64_t rows = std::min<int64_t>(r.row_count, int64_t(table.rows) - r.first_row);
-    int64_t columns = std::min<int64_t>(r.column_count, int64_t(table.columns) - r.first_column);
-    for (int64_t i = 0; i < rows; ++i)
-      for (int64_t j = 0; j < columns; ++j)
-        if (CellIsLinked(ws, t, static_cast<int32_t>(r.first_row + i), static_cast<int>(r.first_column + j)))
-          return true;
-  }
-  return false;
+  return !ForEachCellInUse(ws, r, [&](int t, int32_t row, int column) { return !CellIsLinked(ws, t, row, column); });
 }

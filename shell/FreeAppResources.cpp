@@ -5,6 +5,7 @@
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/services/FillBitmaps.h"
+#include "shell/services/IntlSettings.h"
 #include "win/gdi.h"
 #include "win/user.h"
 
@@ -35,6 +36,7 @@ void FreeAppResources() {
   Delete(s.boldFont);
   FreeFillBitmaps();
   GfxFreeDrawingTools();
+  DestroyAppIntlSettings();
   if (g_appOptions) {
     FreeSettings(g_appOptions);
     g_appOptions = nullptr;

@@ -153,7 +153,7 @@ BOOL CApplication::InitInstance() {
   s.windowMenus[1] = GetSubMenu(s.menus[2], 6);
   LoadSharedCursors(inst);
   CreateInterfaceObjects(inst);
-  ReadIntlSettings(&AppIntlSettings());
+  CreateAppIntlSettings();
   ReadDirectories();
 
   g_appOptions = LoadSettings();

@@ -1,5 +1,8 @@
 #include "shell/services/IntlSettings.h"
 
+#include <new>
+
+#include "win/classlib/Exceptions.h"
 #include "win/kernel.h"
 
 IMPLEMENT_DYNAMIC(CIntlSettings, CObject)
@@ -35,7 +38,41 @@ void ReadIntlSettings(CIntlSettings* s) {
   ReadText("sLongDate", &s->long_date);
 }
 
-CIntlSettings& AppIntlSettings() {
-  static CIntlSettings settings;
-  return settings;
+namespace {
+std::unique_ptr<CIntlSettings> g_settings;
+}  // namespace
+
+bool CreateAppIntlSettings() {
+  g_settings.reset();
+  try {
+    auto settings = std::unique_ptr<CIntlSettings>(new CIntlSettings());
+    ReadIntlSettings(settings.get());
+    g_settings = std::move(settings);
+  } catch (const CMemoryException&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return g_settings != nullptr;
 }
+
+void DestroyAppIntlSettings() { g_settings.reset(); }
+
+const CIntlSettings* AppIntlSettingsObject() { return g_settings.get(); }
+
+const CIntlSettings& AppIntlSettings() {
+  static const CIntlSettings defaults;
+  return g_settings ? *g_settings : defaults;
+}
+
+namespace shell::testing {
+
+ScopedIntlSettings::ScopedIntlSettings() : ScopedIntlSettings(AppIntlSettings()) {}
+
+ScopedIntlSettings::ScopedIntlSettings(const CIntlSettings& settings) : saved_(std::move(g_settings)) {
+  g_settings.reset(new CIntlSettings(settings));
+}
+
+ScopedIntlSettings::~ScopedIntlSettings() { g_settings = std::move(saved_); }
+
+CIntlSettings& ScopedIntlSettings::get() { return *g_settings; }
+
+}  // namespace shell::testing

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "win/classlib/Object.h"
@@ -35,6 +36,31 @@ class CIntlSettings : public CObject {
 // Sets the defaults, then takes every value WIN.INI [intl] gives.
 void ReadIntlSettings(CIntlSettings* settings);
 
-// The program's settings: defaults until start-up reads them; tests may
-// overwrite them.
-CIntlSettings& AppIntlSettings();
+// The program's one object: made at start-up and destroyed at exit. Creating
+// it reads WIN.INI; when memory runs short there is none (false).
+bool CreateAppIntlSettings();
+void DestroyAppIntlSettings();
+// The object, or null while there is none.
+const CIntlSettings* AppIntlSettingsObject();
+// The settings to use: the object, or the defaults while there is none
+// (before start-up, after exit, out of memory, a part run without the
+// application).
+const CIntlSettings& AppIntlSettings();
+
+namespace shell::testing {
+// Puts a copy of the settings in use (or of `settings`) in the object's place
+// for its scope, and puts back what was there (the object or none) after it.
+class ScopedIntlSettings {
+ public:
+  ScopedIntlSettings();
+  explicit ScopedIntlSettings(const CIntlSettings& settings);
+  ~ScopedIntlSettings();
+  ScopedIntlSettings(const ScopedIntlSettings&) = delete;
+  ScopedIntlSettings& operator=(const ScopedIntlSettings&) = delete;
+  // The settings in use, to change within the scope.
+  CIntlSettings& get();
+
+ private:
+  std::unique_ptr<CIntlSettings> saved_;
+};
+}  // namespace shell::testing

@@ -145,8 +145,8 @@ TEST(FormulaParser, CodeOverSixtyFourKilobytesIsRefused) {
 }
 
 TEST(FormulaParser, DecimalCommaLocale) {
-  CIntlSettings saved = AppIntlSettings();
-  AppIntlSettings().decimal_sign = ',';
+  shell::testing::ScopedIntlSettings intl;
+  intl.get().decimal_sign = ',';
   EXPECT_EQ(Parse("=1,5").code, Cat({Num(1.5), Op(kOpAssign)}));
   EXPECT_EQ(Parse("=atan2(1, 5)").code, Cat({Num(1), Num(5), Fn(14, 2), Op(kOpAssign)}));
   EXPECT_EQ(Parse("=atan2(1,x)", nullptr, nullptr).ok, false);
@@ -154,7 +154,6 @@ TEST(FormulaParser, DecimalCommaLocale) {
   EXPECT_FALSE(p.ok);
   EXPECT_EQ(GetFormulaError(&p.error, nullptr), 615u);
   EXPECT_EQ(Parse("=#2,5#").code, Cat({Num(2.5), Op(kOpAssign)}));
-  AppIntlSettings() = saved;
 }
 
 TEST(FormulaError, FirstErrorWinsAndBoxesOnlyWhenAsked) {

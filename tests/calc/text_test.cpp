@@ -175,14 +175,13 @@ TEST(FormulaText, RoundTripsTextCodeText) {
 }
 
 TEST(FormulaText, DecimalCommaRoundTrips) {
-  CIntlSettings saved = AppIntlSettings();
-  AppIntlSettings().decimal_sign = ',';
+  shell::testing::ScopedIntlSettings intl;
+  intl.get().decimal_sign = ',';
   Parsed p = Parse("=atan2(1,5, 2)");
   ASSERT_TRUE(p.ok);
   std::string text = Render(p.code);
   EXPECT_EQ(text, "=atan2(1,5, 2)");
   EXPECT_EQ(Parse(text.c_str()).code, p.code);
-  AppIntlSettings() = saved;
 }
 
 }  // namespace

@@ -257,11 +257,12 @@ TEST(CellStore, OverlaysAndTheirReaders) {
   EXPECT_EQ(WorksheetGetTextLength(ws, 0, 3, 0), -1);
   // Numbers show as "%G" in the local signs.
   ASSERT_TRUE(WorksheetSetNumber(ws, 0, 2, 1, 1234.5));
-  CIntlSettings saved = AppIntlSettings();
-  AppIntlSettings().decimal_sign = ',';
-  AppIntlSettings().thousands_sign = '.';
-  EXPECT_EQ(Text(ws, 0, 2, 1), "1234,5");
-  AppIntlSettings() = saved;
+  {
+    shell::testing::ScopedIntlSettings intl;
+    intl.get().decimal_sign = ',';
+    intl.get().thousands_sign = '.';
+    EXPECT_EQ(Text(ws, 0, 2, 1), "1234,5");
+  }
   EXPECT_EQ(Text(ws, 0, 2, 1), "1234.5");
   // Texts are cut to the length asked for.
   ASSERT_TRUE(WorksheetSetText(ws, 0, 2, 0, "abcdefgh"));

@@ -17,14 +17,13 @@ namespace {
 // Runs a test in a '.'/',' locale or a ','/'.' one.
 class Signs {
  public:
-  Signs(char decimal, char thousands) : saved_(AppIntlSettings()) {
-    AppIntlSettings().decimal_sign = decimal;
-    AppIntlSettings().thousands_sign = thousands;
+  Signs(char decimal, char thousands) {
+    intl_.get().decimal_sign = decimal;
+    intl_.get().thousands_sign = thousands;
   }
-  ~Signs() { AppIntlSettings() = saved_; }
 
  private:
-  CIntlSettings saved_;
+  shell::testing::ScopedIntlSettings intl_;
 };
 
 // Shown texts written with '.' and ',', in the signs of the locale.
@@ -243,8 +242,9 @@ namespace {
 // A new document's formats as bytes: each template, its category and flags,
 // read with the international settings of the current locale.
 std::string NewDocumentFormats(char* decimal_sign) {
-  ReadIntlSettings(&AppIntlSettings());
-  *decimal_sign = AppIntlSettings().decimal_sign;
+  shell::testing::ScopedIntlSettings intl;
+  ReadIntlSettings(&intl.get());
+  *decimal_sign = intl.get().decimal_sign;
   ChartDoc doc;
   EXPECT_EQ(FindOrAddNumberFormat(&doc, 2, 2, 0x10, nullptr, nullptr), 4) << "\"#,##0.00\" is built in";
   EXPECT_EQ(FindOrAddNumberFormat(&doc, 3, 1, 0, nullptr, nullptr), 35);
@@ -261,7 +261,6 @@ std::string NewDocumentFormats(char* decimal_sign) {
 }
 
 TEST(NumberFormatLocales, TemplatesAreTheSameBytesUnderACommaLocale) {
-  const CIntlSettings saved = AppIntlSettings();
   TempHome home;
   char c_sign = 0, de_sign = 0;
   std::string c_formats, de_formats;
@@ -274,7 +273,6 @@ TEST(NumberFormatLocales, TemplatesAreTheSameBytesUnderACommaLocale) {
     ScopedEnv de("LC_ALL", "de_DE.UTF-8");
     de_formats = NewDocumentFormats(&de_sign);
   }
-  AppIntlSettings() = saved;
   EXPECT_EQ(c_sign, '.');
   ASSERT_EQ(de_sign, ',') << "the German locale gives a decimal comma";
   EXPECT_EQ(de_formats, c_formats);

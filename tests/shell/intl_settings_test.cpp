@@ -1,6 +1,7 @@
 #include "shell/services/IntlSettings.h"
 
 #include "TempConfig.h"
+#include "win/base/Faults.h"
 
 using IntlSettingsTest = TempConfig;
 
@@ -49,4 +50,17 @@ TEST_F(IntlSettingsTest, MeasureOnlyZeroIsMetric) {
     ReadIntlSettings(&s);
     EXPECT_EQ(s.metric(), metric) << text;
   }
+}
+
+TEST_F(IntlSettingsTest, OutOfMemoryLeavesNoObjectAndTheDefaults) {
+  Write(WindowsDir() + "/WIN.INI", "[intl]\r\nsDecimal=,\r\n");
+  win::faults::FailNth(win::faults::Kind::New, 1);
+  EXPECT_FALSE(CreateAppIntlSettings());
+  win::faults::Reset();
+  EXPECT_FALSE(AppIntlSettingsObject());
+  EXPECT_EQ(AppIntlSettings().decimal_sign, '.');
+  ASSERT_TRUE(CreateAppIntlSettings());
+  EXPECT_EQ(AppIntlSettings().decimal_sign, ',');
+  DestroyAppIntlSettings();
+  EXPECT_EQ(AppIntlSettings().decimal_sign, '.');
 }

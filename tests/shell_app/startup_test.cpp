@@ -6,6 +6,7 @@
 #include "shell/DefaultRecords.h"
 #include "shell/FrameProcs.h"
 #include "shell/services/FillBitmaps.h"
+#include "shell/services/IntlSettings.h"
 #include "shell/services/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/base/Census.h"
@@ -273,6 +274,24 @@ TEST_F(AppTest, FillPatternsAreLoadedForTheDrawingLayer) {
   EXPECT_TRUE(last);
   shell::testing::ResetApplication();
   EXPECT_FALSE(FillBitmap(0));
+}
+
+// The international settings are read from WIN.INI at start-up and go with
+// the application; before and after it the defaults answer.
+TEST_F(AppTest, TheInternationalSettingsLiveWithTheApplication) {
+  WriteSettings("");
+  Write(WindowsDir() + "/WIN.INI", "[intl]\r\nsDecimal=,\r\nsThousand=.\r\n");
+  ASSERT_FALSE(AppIntlSettingsObject());
+  char decimal = 0, thousands = 0;
+  Run("", SW_SHOWNORMAL, [&] {
+    decimal = AppIntlSettings().decimal_sign;
+    thousands = AppIntlSettings().thousands_sign;
+  });
+  EXPECT_EQ(decimal, ',');
+  EXPECT_EQ(thousands, '.');
+  shell::testing::ResetApplication();
+  EXPECT_FALSE(AppIntlSettingsObject());
+  EXPECT_EQ(AppIntlSettings().decimal_sign, '.');
 }
 
 }  // namespace

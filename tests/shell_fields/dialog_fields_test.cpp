@@ -32,21 +32,20 @@ class DialogFields : public ::testing::Test {
   }
   void TearDown() override {
     DestroyWindow(dlg);
-    AppIntlSettings() = saved;
   }
   void Make(const char* cls, DWORD style, int y, int id) {
     ASSERT_TRUE(CreateWindow(cls, "", WS_CHILD | WS_VISIBLE | style, 10, y, 200, id == kList ? 120 : 22, dlg,
                              HMENU(static_cast<uint16_t>(id)), HINSTANCE(), nullptr));
   }
   void Locale(bool metric, char decimal, char thousands) {
-    AppIntlSettings().flags = metric ? CIntlSettings::kMetric : 0;
-    AppIntlSettings().decimal_sign = decimal;
-    AppIntlSettings().thousands_sign = thousands;
+    intl.get().flags = metric ? CIntlSettings::kMetric : 0;
+    intl.get().decimal_sign = decimal;
+    intl.get().thousands_sign = thousands;
   }
   std::string Text() { return win::test::TextOf(GetDlgItem(dlg, kEdit)); }
 
   HWND dlg;
-  CIntlSettings saved = AppIntlSettings();
+  shell::testing::ScopedIntlSettings intl;
 };
 
 TEST_F(DialogFields, CheckedRadioIndex) {

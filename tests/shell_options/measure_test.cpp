@@ -10,16 +10,14 @@ namespace {
 // Sets the program's measurement system and signs for one test.
 class Locale {
  public:
-  Locale(bool metric, char decimal, char thousands) : saved_(AppIntlSettings()) {
-    CIntlSettings& s = AppIntlSettings();
+  Locale(bool metric, char decimal, char thousands) {
+    CIntlSettings& s = intl_.get();
     s.flags = metric ? CIntlSettings::kMetric : 0;
     s.decimal_sign = decimal;
     s.thousands_sign = thousands;
   }
-  ~Locale() { AppIntlSettings() = saved_; }
-
  private:
-  CIntlSettings saved_;
+  shell::testing::ScopedIntlSettings intl_;
 };
 
 std::string Measure(int twips) {

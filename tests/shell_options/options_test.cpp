@@ -17,7 +17,6 @@ class OptionsTest : public TempConfig {
   void SetUp() override {
     TempConfig::SetUp();
     SetStartupDirectory(win::HostPath::ToDos(StartDir()).c_str());
-    AppIntlSettings() = CIntlSettings();
   }
   std::string Ini() const { return WindowsDir() + "/qdravimo.ini"; }
   AppOptions Defaults() const {
@@ -25,6 +24,7 @@ class OptionsTest : public TempConfig {
     SetDefaultOptions(&o);
     return o;
   }
+  shell::testing::ScopedIntlSettings intl_{CIntlSettings()};
 };
 
 struct Loaded {
