@@ -1,0 +1,51 @@
+// The stored form of rich text (TextData): the paragraphs' texts one after
+// another and tagged format records that take effect at character positions.
+// Per paragraph: type 1 ParagraphLayout and type 2 ParagraphFormat at its
+// first character; per run: type 3 LOGFONT and type 4 CharFormat at the run's
+// first character.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/services/TaggedRecord.h"
+#include "text/TextStory.h"
+
+constexpr uint16_t kRecordLayout = 1;
+constexpr uint16_t kRecordFormat = 2;
+constexpr uint16_t kRecordFont = 3;
+constexpr uint16_t kRecordChar = 4;
+constexpr uint32_t kParagraphRecordBytes = 2 * kTaggedHeaderSize + sizeof(ParagraphLayout) + sizeof(ParagraphFormat);
+constexpr uint32_t kRunRecordBytes = 2 * kTaggedHeaderSize + sizeof(LOGFONT) + sizeof(CharFormat);
+
+// The formats in force before the first record.
+struct StoredTextDefaults {
+  const LOGFONT* font;
+  const CharFormat* charFormat;
+  const ParagraphLayout* layout;
+  const ParagraphFormat* format;
+  uint8_t kind;
+  uint8_t layer;
+};
+
+// Inserts text and records at a position; the index of the first new
+// paragraph, or -1. `count` receives the characters inserted, line-break CRs
+// included.
+int InsertStoredText(const char* text, uint32_t textLength, const uint8_t* records, uint32_t recordsLength,
+                     const StoredTextDefaults& defaults, int32_t position, int32_t* count, CTextStory* story);
+// The stored form of every paragraph, or of the listed ones (in list order,
+// ended by -1). False with "Insufficient memory" when memory runs out.
+bool GatherStoryText(TextData* out, const int* list, CTextStory* story);
+
+int LoadStoryFromObject(CTextStory* story);
+int LoadStoryFromObjectAt(CTextStory* story, int32_t position, int32_t* count);
+int SaveStoryToObject(CTextStory* story);
+
+// What the editor's replace request carries: text and records by address.
+struct StoredTextSource {
+  const char* text;
+  const uint8_t* records;
+  uint32_t textLength;
+  uint32_t recordsLength;
+};
+// Empties the story and loads the source under the story's defaults.
+int ReplaceStoryText(CTextStory* story, const StoredTextSource* source);
