@@ -260,6 +260,25 @@
 #define IDM_INSERT_OBJECT           6532
 #define IDM_PASTE_SPECIAL           6534
 
+// ---- commands the program posts, and command ranges filled at run time
+#define IDM_RECENT_FILE_FIRST    170   // the recent-file items, 170-173
+#define IDM_FIRST_CHILD          720   // the Window menu's MDI children, from 720
+#define IDM_QUICKSTART_AT_START  747   // posted at start-up: QuickStart when the option is on
+#define IDM_TAB_LEAVING          1370  // asks a tabbed dialog's page before it is left
+#define IDM_TAB_SHOWN            1371  // tells a page it is now shown
+
+// ---- child windows of the frame and of its bars
+#define IDC_STOP            215  // the tool bar's Stop button
+#define IDC_MDI_CLIENT      899
+#define IDC_PANE_MAIN       905  // the message bar's panes
+#define IDC_PANE_2          906
+#define IDC_PANE_3          907
+#define IDC_CENTRED_STATUS  908  // a status text with this id is centred
+#define IDC_PANE_END        909
+#define IDC_TOOL_BAR        910
+#define IDC_MSG_BAR         911
+#define IDC_ENTRY_BAR       934
+
 // ---- dialog 4921: another copy is running
 #define IDD_PREVIOUS_INSTANCE  4921
 #define IDC_PI_LIST            1550

@@ -18,14 +18,10 @@
 #define IDS_ERR_UNSUPPORTED             609
 #define IDS_ERR_DIVIDE_BY_ZERO          610
 #define IDS_ERR_DOMAIN                  611
-#define IDS_UNEXPECTED_EOF              612
 #define IDS_ERR_UNMATCHED_PARENS        614
 #define IDS_ERR_MISSING_OPERAND         615
 #define IDS_ERR_INCOMPATIBLE_OPERANDS   616
 #define IDS_ERR_STACK_OVERFLOW          617
-#define IDS_NO_MEMORY                   625
-#define IDS_CANNOT_OPEN                 627
-#define IDS_TOO_MANY_RESOURCES          634
 #define IDS_ERR_OVERLAPPING_RANGES      637
 #define IDS_ERR_CIRCULAR                638
 #define IDS_ERR_NAME_TOO_LONG           660

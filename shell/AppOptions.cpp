@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "res/misc.h"
 #include "shell/Measure.h"
 #include "shell/OptionSettings.h"
 #include "shell/Settings.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr UINT Section(int element) { return IDS_SECTION_ELEMENT_FIRST + element; }
+constexpr UINT Section(int element) { return IDS_SECTION_CAPTION_DEFS + element; }
 
 // Reads an i16 field through `parse`, scaled down by `divisor`, when the key is there.
 template <class Parse>

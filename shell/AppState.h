@@ -5,24 +5,10 @@
 
 #include <cstdint>
 
+#include "res/misc.h"
 #include "win/base.h"
 
 struct Worksheet;
-
-// String ids of the names start-up loads.
-constexpr UINT IDS_UNTITLED = 501;        // "Untitled"
-constexpr UINT IDS_DOC_CLASS = 502;       // "QuorvelDravimo"
-constexpr UINT IDS_PRODUCT_NAME = 57344;  // "Quorvel Dravimo"
-constexpr UINT IDS_INIT_FAILED = 2238;    // "Failed initialization:\nCannot start Quorvel Dravimo"
-constexpr UINT IDS_LINK_BUSY = 2242;      // "Cannot terminate while link is busy"
-constexpr UINT IDS_SPLASH_NOTICE = 596;
-
-// Frame children.
-constexpr int IDC_MDI_CLIENT = 899;
-constexpr int IDC_TOOL_BAR = 910;
-constexpr int IDC_MSG_BAR = 911;
-constexpr int IDC_ENTRY_BAR = 934;
-constexpr UINT IDM_FIRST_CHILD = 720;
 
 // Window kinds kept in an MDI child's long 4.
 constexpr int32_t KIND_CHART = 900;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/Settings.h"
 #include "win/kernel.h"

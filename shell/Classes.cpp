@@ -1,6 +1,7 @@
 // The program's window classes, registered once at start-up in this order.
 #include <cstdint>
 
+#include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/FrameProcs.h"
@@ -43,17 +44,17 @@ const ClassEntry kClasses[] = {
     {"ZCSSCorner", DefWindowProc, true, 0, 16, kGrey},
     {"ZCSSRows", DefWindowProc, true, 0, 16, kGrey},
     {"ZCSSCols", DefWindowProc, true, 0, 16, kGrey},
-    {"ZChsplit", DefWindowProc, true, 0, 18, kGrey},
-    {"ZCvsplit", DefWindowProc, true, 0, 17, kGrey},
+    {"ZChsplit", DefWindowProc, true, 0, IDCUR_HSPLIT, kGrey},
+    {"ZCvsplit", DefWindowProc, true, 0, IDCUR_VSPLIT, kGrey},
     {"QDVMPreview", DefWindowProc, true, 4, 0, kWhite},
 };
 
 HCURSOR ProgramCursor(int id) {
   switch (id) {
-    case 16: return g_appState.cursors[CURSOR_16];
-    case 17: return g_appState.cursors[CURSOR_17];
-    case 18: return g_appState.cursors[CURSOR_18];
-    case 20: return g_appState.cursors[CURSOR_20];
+    case IDCUR_CELLS: return g_appState.cursors[CURSOR_16];
+    case IDCUR_VSPLIT: return g_appState.cursors[CURSOR_17];
+    case IDCUR_HSPLIT: return g_appState.cursors[CURSOR_18];
+    case IDCUR_TEXT: return g_appState.cursors[CURSOR_20];
     default: return g_appState.cursors[CURSOR_ARROW];
   }
 }
@@ -69,12 +70,12 @@ HCURSOR LoadProgramCursor(HINSTANCE instance, int id) {
 bool RegisterAppClasses(HINSTANCE instance) {
   AppState& s = g_appState;
   s.cursors[CURSOR_ARROW] = LoadCursor(HINSTANCE(), IDC_ARROW);
-  s.icons[0] = LoadIcon(instance, MAKEINTRESOURCE(1));
-  s.cursors[CURSOR_16] = LoadProgramCursor(instance, 16);
-  s.cursors[CURSOR_20] = LoadProgramCursor(instance, 20);
-  s.cursors[CURSOR_18] = LoadProgramCursor(instance, 18);
-  s.cursors[CURSOR_17] = LoadProgramCursor(instance, 17);
-  HICON icon2 = LoadIcon(instance, MAKEINTRESOURCE(2));
+  s.icons[0] = LoadIcon(instance, MAKEINTRESOURCE(IDI_CHART));
+  s.cursors[CURSOR_16] = LoadProgramCursor(instance, IDCUR_CELLS);
+  s.cursors[CURSOR_20] = LoadProgramCursor(instance, IDCUR_TEXT);
+  s.cursors[CURSOR_18] = LoadProgramCursor(instance, IDCUR_HSPLIT);
+  s.cursors[CURSOR_17] = LoadProgramCursor(instance, IDCUR_VSPLIT);
+  HICON icon2 = LoadIcon(instance, MAKEINTRESOURCE(IDI_SHEET));
   s.icons[1] = icon2;
 
   bool spread_icon = false;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/services/Version.h"
 #include "win/gdi.h"
@@ -89,11 +90,11 @@ LRESULT PictureLook(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WNDPROC own, int 
 }
 
 LRESULT CALLBACK CheckBoxLookProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return PictureLook(hwnd, msg, wp, lp, g_checkProc, 3);
+  return PictureLook(hwnd, msg, wp, lp, g_checkProc, IDB_CHECK);
 }
 
 LRESULT CALLBACK RadioButtonLookProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return PictureLook(hwnd, msg, wp, lp, g_radioProc, 2);
+  return PictureLook(hwnd, msg, wp, lp, g_radioProc, IDB_RADIO);
 }
 
 void PaintGroupBox(HWND hwnd) {

@@ -1,6 +1,7 @@
 // The frame's window procedure: layout, command routing, the close,
 // end-session and destroy sequences.
 #include "docio/ExchangeState.h"
+#include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/FrameProcs.h"

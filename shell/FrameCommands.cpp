@@ -1,4 +1,5 @@
 // The commands the frame takes itself, before the active child sees them.
+#include "res/misc.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
@@ -7,15 +8,6 @@
 #include "win/user.h"
 
 namespace {
-
-constexpr UINT IDM_EXIT = 112;
-constexpr UINT IDM_TILE = 700;
-constexpr UINT IDM_CASCADE = 701;
-constexpr UINT IDM_ARRANGE = 702;
-constexpr UINT IDM_QUICKSTART_AT_START = 747;
-constexpr UINT IDM_QUICKSTART = 748;
-constexpr UINT IDM_TOOL_BAR = 760;
-constexpr UINT IDM_MSG_BAR = 761;
 
 BOOL ForwardToToolBar(UINT id) {
   HWND tool = GetDlgItem(g_appState.frame, IDC_TOOL_BAR);

@@ -1,5 +1,6 @@
 // The frame's children and their places: tool bar, entry bar, message bar
 // and the MDI client between them.
+#include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/Settings.h"

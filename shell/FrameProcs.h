@@ -33,11 +33,7 @@ int QueryCloseAllChildren();
 HWND ActiveMdiChild(BOOL* maximized = nullptr);
 int32_t ChildKind(HWND child);
 
-// The message bar's panes.
-constexpr int IDC_PANE_MAIN = 905;
-constexpr int IDC_PANE_2 = 906;
-constexpr int IDC_PANE_3 = 907;
-constexpr int IDC_PANE_END = 909;
+// The message bar's panes (IDC_PANE_ ids).
 void SetStatusPanes(int main_id, int second_id, int third_id);
 void ShowEndModeIndicator(BOOL on);
 

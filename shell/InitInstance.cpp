@@ -8,6 +8,7 @@
 
 #include "docio/ExchangeState.h"
 #include "gfx/Path.h"
+#include "res/misc.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
@@ -27,8 +28,6 @@ namespace {
 
 HWND g_splash;
 
-constexpr UINT IDM_QUICKSTART_AT_START = 747;
-
 void LoadCursorOnce(int slot, HINSTANCE instance, LPCSTR name) {
   if (!g_appState.cursors[slot]) {
     HCURSOR c = LoadCursor(instance, name);
@@ -44,7 +43,8 @@ void LoadSharedCursors(HINSTANCE instance) {
   LoadCursorOnce(CURSOR_SIZEWE, HINSTANCE(), IDC_SIZEWE);
   LoadCursorOnce(CURSOR_SIZENESW, HINSTANCE(), IDC_SIZENESW);
   LoadCursorOnce(CURSOR_SIZENWSE, HINSTANCE(), IDC_SIZENWSE);
-  const int ids[] = {10, 11, 15, 16, 17, 18, 20, 21, 26};
+  const int ids[] = {IDCUR_MOVE,  IDCUR_EXPLORE, IDCUR_ZOOM,    IDCUR_CELLS, IDCUR_VSPLIT,
+                     IDCUR_HSPLIT, IDCUR_TEXT,   IDCUR_CAPTION, IDCUR_ROTATE};
   for (int i = 0; i < 9; ++i) LoadCursorOnce(CURSOR_10 + i, instance, MAKEINTRESOURCE(ids[i]));
 }
 
@@ -67,7 +67,7 @@ void CreateInterfaceObjects(HINSTANCE instance) {
   s.boldFont = CreateFontIndirect(&lf);
   LoadFillBitmaps();
   ReadDisplayResolution();
-  s.icons[2] = LoadIcon(instance, MAKEINTRESOURCE(3));
+  s.icons[2] = LoadIcon(instance, MAKEINTRESOURCE(IDI_GALLERY));
 }
 
 void ReadDirectories() {
@@ -79,12 +79,18 @@ void ReadDirectories() {
 }
 
 bool LoadAcceleratorTables(HINSTANCE instance) {
-  // Loaded in the order 1, 3, 2, 4; any missing one ends start-up.
-  const int order[] = {1, 3, 2, 4};
-  for (int id : order) {
-    HACCEL a = LoadAccelerators(instance, MAKEINTRESOURCE(id));
+  // Loaded in this order; any missing one ends start-up.
+  const struct {
+    int id;
+    AccelTable slot;
+  } order[] = {{IDR_ACCEL_FULL, ACCEL_FULL},
+               {IDR_ACCEL_FIELDS, ACCEL_FIELD},
+               {IDR_ACCEL_TEXT, ACCEL_EDITOR},
+               {IDR_ACCEL_CELLS, ACCEL_POINTING}};
+  for (const auto& t : order) {
+    HACCEL a = LoadAccelerators(instance, MAKEINTRESOURCE(t.id));
     if (!a) return false;
-    g_appState.accels[id - 1] = a;
+    g_appState.accels[t.slot] = a;
   }
   SelectAccelTable(ACCEL_FULL);
   return true;
@@ -148,7 +154,8 @@ BOOL CApplication::InitInstance() {
   s.embedding = cmd.embedding;
   if (!cmd.embedding && cmd.file.empty()) g_splash = ShowSplash();
 
-  for (int i = 0; i < 3; ++i) s.menus[i] = LoadMenu(inst, MAKEINTRESOURCE(i + 1));
+  const int menus[] = {IDR_MENU_FRAME, IDR_MENU_CHART, IDR_MENU_SHEET};
+  for (int i = 0; i < 3; ++i) s.menus[i] = LoadMenu(inst, MAKEINTRESOURCE(menus[i]));
   s.windowMenus[0] = GetSubMenu(s.menus[1], 8);
   s.windowMenus[1] = GetSubMenu(s.menus[2], 6);
   LoadSharedCursors(inst);

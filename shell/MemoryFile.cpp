@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "res/misc.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/MessageWindows.h"
 #include "shell/services/Status.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr UINT IDS_CANNOT_OPEN = 627;   // "Cannot open %s"
-constexpr UINT IDS_UNEXPECTED_EOF = 612;  // "Unexpected end-of-file encountered!"
 // Positions are signed 32-bit: a larger file cannot be read whole.
 constexpr LONG kMaxFileBytes = 0x7FFFFFFE;
 

@@ -1,5 +1,6 @@
 // The message bar: the main text pane through which status and progress
 // texts show, and three indicator panes.
+#include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/services/MessageWindows.h"
@@ -7,8 +8,6 @@
 #include "win/user.h"
 
 namespace {
-
-constexpr UINT IDM_MSG_BAR = 761;
 
 HWND MessageBar() { return g_appState.frame ? GetDlgItem(g_appState.frame, IDC_MSG_BAR) : HWND(); }
 

@@ -15,8 +15,7 @@ void DrawSunkenFrame(HDC dc, const RECT* rect, BOOL fill);
 
 // The status text control (class ZCSStatic): its window text, in a sunken
 // light-grey box; WM_COMMAND (wParam = percent, lParam = a text or null)
-// draws the progress bar at once. Control id 908 centres the text.
-constexpr int IDC_CENTRED_STATUS = 908;
+// draws the progress bar at once. Control id IDC_CENTRED_STATUS centres the text.
 LRESULT StatusTextWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The picture button (class ZCPButton, 14 extra bytes): the bitmaps named by

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "res/misc.h"
 #include "shell/Messages.h"
 #include "shell/services/MessageWindows.h"
 #include "win/gdi.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "res/misc.h"
 #include "shell/Measure.h"
 #include "win/gdi.h"
 // Not win/kernel.h: its FARPROC and win/gdi.h's differ.

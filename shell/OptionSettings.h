@@ -5,33 +5,6 @@
 #include "shell/services/FontRecord.h"
 #include "win/base.h"
 
-constexpr UINT IDS_KEY_OPEN_SPREADSHEET = 579;
-constexpr UINT IDS_KEY_SHOW_MOUSE_POS = 580;
-constexpr UINT IDS_KEY_QUICK_START = 582;
-constexpr UINT IDS_KEY_PROCESS_AUTO_RECALC = 590;
-constexpr UINT IDS_SECTION_ELEMENT_FIRST = 3500;  // CaptionDefs .. LegendDefs
-enum : UINT {
-  IDS_KEY_TYPEFACE = 3600,
-  IDS_KEY_POINT_SIZE,
-  IDS_KEY_BOLD,
-  IDS_KEY_ITALIC,
-  IDS_KEY_UNDERLINE,
-  IDS_KEY_TEXT_COLOR,
-  IDS_KEY_ALIGNMENT,
-  IDS_KEY_LINE_SPACING,
-  IDS_KEY_DISTANCE,
-  IDS_KEY_LINE_COLOR,
-  IDS_KEY_LINE_WEIGHT,
-  IDS_KEY_GRID_WEIGHT,
-  IDS_KEY_TICK_WEIGHT,
-  IDS_KEY_TICK_LENGTH,
-  IDS_KEY_WIDTH,
-  IDS_KEY_HEIGHT,
-  IDS_KEY_PERSPECTIVE,
-  IDS_KEY_FILLED_BACKGROUND,
-  IDS_KEY_FILL_COLOR,
-};
-
 // The value's length; 0 when missing, empty or a name cannot be loaded.
 int ReadSetting(const char* path, UINT section, UINT key, char* buffer, int size);
 // Formats the value (at most 127 characters) and writes it; 0 when a name

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/DialogLook.h"
@@ -13,11 +14,6 @@
 #include "win/user/Instances.h"
 
 namespace {
-
-constexpr int IDD_PREVIOUS_INSTANCE = 4921;
-constexpr int IDC_PI_LIST = 1550;
-constexpr int IDC_PI_RETURN = 1551;
-constexpr int IDC_PI_NEW = 1552;
 
 struct PreviousInstanceRun {
   std::vector<win::instances::Peer> frames;

@@ -2,6 +2,7 @@
 // pick one from the gallery.
 #include <cstdio>
 
+#include "res/misc.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
@@ -13,14 +14,6 @@
 #include "win/user/Dialog.h"
 
 namespace {
-
-constexpr int IDD_QUICKSTART = 4950;
-constexpr int IDC_QS_FIRST_BUTTON = 4800;
-constexpr int IDC_QS_DONT_SHOW = 4806;
-constexpr int IDC_QS_FIRST_LABEL = 4808;
-constexpr int IDC_QS_FIRST_KEY = 4820;
-constexpr UINT IDM_ADD_GRAPH = 377;
-constexpr UINT IDM_OPEN_CHART = 160;
 
 RECT ChildRect(HWND dlg, HWND child) {
   RECT r;
@@ -58,7 +51,7 @@ void MakePictureButtons(HWND dlg) {
   const SIZE bm = BitmapSize("quick1");
   g_pictureButtonLook = 1;
   for (int i = 0; i < 3; ++i) {
-    HWND holder = GetDlgItem(dlg, IDC_QS_FIRST_BUTTON + i);
+    HWND holder = GetDlgItem(dlg, IDC_QS_BUTTON_NEW + i);
     if (!holder) continue;
     const RECT r = ChildRect(dlg, holder);
     DestroyWindow(holder);
@@ -67,8 +60,8 @@ void MakePictureButtons(HWND dlg) {
     const int w = bm.cx + 2, h = bm.cy + 2;
     const int x = (r.left + r.right) / 2 - w / 2;
     CreateWindow("ZCPButton", name, WS_CHILD | WS_VISIBLE | WS_BORDER, x, r.top, w, h, dlg,
-                 HMENU(static_cast<uint16_t>(IDC_QS_FIRST_BUTTON + i)), g_appState.instance, nullptr);
-    if (HWND label = GetDlgItem(dlg, IDC_QS_FIRST_LABEL + i)) {
+                 HMENU(static_cast<uint16_t>(IDC_QS_BUTTON_NEW + i)), g_appState.instance, nullptr);
+    if (HWND label = GetDlgItem(dlg, IDC_QS_LABEL_NEW + i)) {
       const RECT lr = ChildRect(dlg, label);
       SetWindowPos(label, HWND(), lr.left, r.top + h + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -76,8 +69,8 @@ void MakePictureButtons(HWND dlg) {
 }
 
 bool EndsQuickStart(int id) {
-  return id == IDOK || id == IDCANCEL || (id >= IDC_QS_FIRST_BUTTON && id <= IDC_QS_FIRST_BUTTON + 2) ||
-         (id >= IDC_QS_FIRST_KEY && id <= IDC_QS_FIRST_KEY + 2);
+  return id == IDOK || id == IDCANCEL || (id >= IDC_QS_BUTTON_NEW && id <= IDC_QS_BUTTON_GALLERY) ||
+         (id >= IDC_QS_KEY_NEW && id <= IDC_QS_KEY_GALLERY);
 }
 
 BOOL QuickStartDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
@@ -112,16 +105,16 @@ void RunQuickStart(HWND owner) {
   if (owner) UpdateWindow(owner);
   HWND frame = g_appState.frame;
   switch (r) {
-    case IDC_QS_FIRST_BUTTON:
-    case IDC_QS_FIRST_KEY:
+    case IDC_QS_BUTTON_NEW:
+    case IDC_QS_KEY_NEW:
       PostMessage(frame, WM_COMMAND, IDM_ADD_GRAPH, 0);
       break;
-    case IDC_QS_FIRST_BUTTON + 1:
-    case IDC_QS_FIRST_KEY + 1:
+    case IDC_QS_BUTTON_OPEN:
+    case IDC_QS_KEY_OPEN:
       PostMessage(frame, WM_COMMAND, IDM_OPEN_CHART, 0);
       break;
-    case IDC_QS_FIRST_BUTTON + 2:
-    case IDC_QS_FIRST_KEY + 2:
+    case IDC_QS_BUTTON_GALLERY:
+    case IDC_QS_KEY_GALLERY:
       // The gallery belongs to the document exchange code; until it is
       // there this picture offers nothing.
       if (auto gallery = AppFrameServices().graphGalleryDialog) gallery(frame, owner, nullptr, 0, 0);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "res/misc.h"
 #include "shell/SettingsSection.h"
 #include "win/kernel.h"
 

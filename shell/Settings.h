@@ -4,21 +4,14 @@
 
 #include <cstdint>
 
+#include "res/misc.h"
 #include "win/base.h"
-
-constexpr UINT IDS_SETTINGS_SECTION = 578;  // "Settings"
-constexpr UINT IDS_DIRS_SECTION = 583;      // "DEFAULTS,DIRS"
-constexpr UINT IDS_WORKING_DIR_KEY = 586;   // "WorkingDir"
-constexpr UINT IDS_HOME_DIR_KEY = 587;      // "HomeDir"
-constexpr UINT IDS_FONT_DIR_3D_KEY = 588;   // "FontDir3d"
-constexpr UINT IDS_SETTINGS_FILE = 589;     // "qdravimo.ini"
 
 constexpr int kSettingsPathSize = 256;
 // Buffers of recent files and directory settings. Room for a whole host
 // path: a cut path would name another file.
 constexpr int kSettingsValueSize = 260;
 constexpr int kRecentFiles = 4;
-constexpr UINT IDM_RECENT_FILE_FIRST = 170;  // the recent-file items 170-173
 
 // Bar flags.
 constexpr UINT BAR_TOOLBAR = 0x0001;

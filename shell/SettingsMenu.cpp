@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "res/misc.h"
 #include "shell/Settings.h"
 #include "shell/SettingsSection.h"
 #include "shell/services/MessageWindows.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "res/misc.h"
 #include "shell/Settings.h"
 #include "win/kernel.h"
 

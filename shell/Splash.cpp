@@ -1,4 +1,5 @@
 // The splash window shown while the program starts.
+#include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/Messages.h"
@@ -8,10 +9,6 @@
 
 namespace {
 
-constexpr int IDD_SPLASH = 4951;
-constexpr int IDC_SPLASH_VERSION = 2202;
-constexpr int IDC_SPLASH_NOTICE = 2203;
-constexpr int IDC_SPLASH_ANCHOR = 2204;
 constexpr UINT kSplashTimer = 1;
 constexpr UINT kSplashMs = 14000;
 
@@ -35,8 +32,8 @@ RECT ChildRect(HWND dlg, int id) {
 }
 
 void InitSplash(HWND dlg) {
-  g_picture = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(40));
-  g_line = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(41));
+  g_picture = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(IDB_SPLASH));
+  g_line = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(IDB_SPLASH_LINE));
   if (g_picture) {
     const SIZE bm = Size(g_picture);
     const RECT version = ChildRect(dlg, IDC_SPLASH_VERSION);

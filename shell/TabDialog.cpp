@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/DialogLook.h"
 #include "shell/services/MessageBox.h"
@@ -33,7 +34,7 @@ CTabDialog* ObjectOf(HWND dlg) { return reinterpret_cast<CTabDialog*>(GetWindowL
 }  // namespace
 
 CTabDialog::CTabDialog(uint16_t template_id, HWND owner_window) : templateId(template_id), owner(owner_window) {
-  tabBitmap = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(kTabBitmapId));
+  tabBitmap = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(IDB_TABS));
 }
 
 CTabDialog::~CTabDialog() { TabDialogDestroy(this); }

@@ -1,18 +1,16 @@
 // Modal dialogs with rows of tabs. Each tab is a page whose controls come
 // from a dialog template of its own and are moved into the host dialog over
 // its page area while the page is shown. Leaving a page asks it first with
-// WM_COMMAND 1370; a page now shown hears WM_COMMAND 1371.
+// WM_COMMAND IDM_TAB_LEAVING; a page now shown hears WM_COMMAND IDM_TAB_SHOWN.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "res/misc.h"
 #include "win/classlib.h"
 #include "win/user.h"
 
-constexpr UINT IDM_TAB_LEAVING = 1370;
-constexpr UINT IDM_TAB_SHOWN = 1371;
-constexpr int kTabBitmapId = 25;
 
 class CTabDialog;
 

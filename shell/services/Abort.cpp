@@ -2,6 +2,7 @@
 // Esc get through; every other pending message stays queued.
 #include "shell/services/Abort.h"
 
+#include "res/misc.h"
 #include "shell/services/MessageWindows.h"
 #include "shell/services/Status.h"
 

@@ -4,12 +4,9 @@
 
 #include <cstdint>
 
+#include "res/misc.h"
 #include "win/base.h"
 
-constexpr UINT IDS_REDRAW_ABORTED = 2802;     // "Redraw aborted by user."
-
-// The tool bar's Stop button.
-constexpr UINT IDC_STOP = 215;
 // Asked of the tool bar: which command the button under the point (lParam) carries.
 constexpr UINT WM_TOOLBAR_HITCOMMAND = 0x0400 + 101;
 

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <string>
 
+#include "res/misc.h"
 #include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user/MessageBox.h"

@@ -1,11 +1,8 @@
 // Message boxes keyed by string-table ids, captioned with the program's name.
 #pragma once
 
+#include "res/misc.h"
 #include "win/base.h"
-
-// String ids the message functions use themselves.
-constexpr UINT IDS_APP_NAME = 1;              // "Quorvel Dravimo", the caption of every box
-constexpr UINT IDS_NO_MEMORY = 625;           // "Insufficient memory"
 
 // Loads string `id` (at most 127 characters) and uses it as a wvsprintf
 // format for the further arguments; the text is cut at 159 characters.

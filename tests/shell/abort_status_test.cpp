@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "res/misc.h"
 #include "shell/services/Abort.h"
 #include "shell/services/MessageWindows.h"
 #include "shell/services/Status.h"
@@ -76,7 +77,7 @@ class AbortTest : public ::testing::Test {
     frame = win::test::StartWindow("TestPane", "Frame", WS_OVERLAPPEDWINDOW, {0, 0, 640, 480});
     tool_bar = CreateWindow("TestToolBar", "", WS_CHILD | WS_VISIBLE, 0, 0, 640, 30, frame, HMENU(uint16_t{1}),
                             HINSTANCE(), nullptr);
-    pane = CreateWindow("TestPane", "Ready", WS_CHILD | WS_VISIBLE, 0, 440, 400, 20, frame, HMENU(uint16_t{905}),
+    pane = CreateWindow("TestPane", "Ready", WS_CHILD | WS_VISIBLE, 0, 440, 400, 20, frame, HMENU(uint16_t{IDC_PANE_MAIN}),
                         HINSTANCE(), nullptr);
     g_pane = pane;
     win::test::PumpUntilIdle();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "res/misc.h"
 #include "shell/Messages.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
@@ -71,7 +72,7 @@ class ControlsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ControlsTest, StatusTextSitsInASunkenGreyBox) {
-  HWND w = Status("Ready", 905);
+  HWND w = Status("Ready", IDC_PANE_MAIN);
   // Client 200 x 24: the box is (2, 2) - (197, 21), its rings around it.
   EXPECT_EQ(Pixel(w, 0, 10), RGB(127, 127, 127));
   EXPECT_EQ(Pixel(w, 1, 10), RGB(0, 0, 0));
@@ -88,7 +89,7 @@ TEST_F(ControlsTest, StatusTextSitsInASunkenGreyBox) {
 }
 
 TEST_F(ControlsTest, ProgressBarSplitsAtThePercentage) {
-  HWND w = Status("", 905);
+  HWND w = Status("", IDC_PANE_MAIN);
   struct Case { int percent; COLORREF left, right; };
   // Probes at x 20 and 180 of the inner box 2..198, clear of the text "x".
   const Case cases[] = {

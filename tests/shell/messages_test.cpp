@@ -1,3 +1,4 @@
+#include "res/misc.h"
 #include "shell/services/Abort.h"
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
@@ -15,7 +16,6 @@
 using win::test::MessageBoxRecorder;
 
 namespace {
-constexpr UINT IDS_CANNOT_OPEN = 627;  // "Cannot open %s"
 constexpr UINT IDS_MISSING = 64999;
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TempConfig.h"
+#include "res/misc.h"
 #include "shell/Settings.h"
 #include "shell/services/MessageWindows.h"
 #include "win/test/Harness.h"
@@ -34,8 +35,8 @@ class FrameSettingsTest : public TempConfig {
     }
     HMENU bar = CreateMenu();
     file_ = CreatePopupMenu();
-    AppendMenu(file_, MF_STRING, 101, "&New");
-    AppendMenu(file_, MF_STRING, 102, "E&xit");
+    AppendMenu(file_, MF_STRING, IDM_NEW, "&New");
+    AppendMenu(file_, MF_STRING, IDM_EXIT, "E&xit");
     AppendMenu(bar, MF_POPUP, file_, "&File");
     frame_ = win::test::StartWindow("TestShellFrame", "Frame", WS_OVERLAPPEDWINDOW, {0, 0, 400, 300}, bar);
     AppMessageWindows().frame = frame_;
@@ -46,12 +47,14 @@ class FrameSettingsTest : public TempConfig {
     win::test::PumpUntilIdle();
     TempConfig::TearDown();
   }
+  // "id text" of one item.
+  static std::string Item(UINT id, const std::string& text) { return std::to_string(id) + " " + text; }
   std::vector<std::string> FileItems() {
     std::vector<std::string> out;
     for (int i = 0; i < GetMenuItemCount(file_); ++i) {
       char text[300] = "";
       GetMenuString(file_, i, text, sizeof text, MF_BYPOSITION);
-      out.push_back(std::to_string(GetMenuItemID(file_, i)) + " " + text);
+      out.push_back(Item(GetMenuItemID(file_, i), text));
     }
     return out;
   }
@@ -63,18 +66,19 @@ class FrameSettingsTest : public TempConfig {
 
 TEST_F(FrameSettingsTest, RecentFileItemsAreAddedThenReworded) {
   UpdateRecentFileMenu();
-  EXPECT_EQ(FileItems(), (std::vector<std::string>{"101 &New", "102 E&xit"}));
+  EXPECT_EQ(FileItems(), (std::vector<std::string>{Item(IDM_NEW, "&New"), Item(IDM_EXIT, "E&xit")}));
   AddRecentFile("C:\\charts\\b.qdx");
   AddRecentFile("C:\\charts\\a.qdx");
   UpdateRecentFileMenu();
-  const std::vector<std::string> two = {"101 &New", "102 E&xit", "0 ", "170 &1  C:\\CHARTS\\A.QDX",
-                                        "171 &2  C:\\CHARTS\\B.QDX"};
+  const std::vector<std::string> two = {Item(IDM_NEW, "&New"), Item(IDM_EXIT, "E&xit"), "0 ",
+                                        Item(IDM_RECENT_FILE_FIRST, "&1  C:\\CHARTS\\A.QDX"),
+                                        Item(IDM_RECENT_FILE_FIRST + 1, "&2  C:\\CHARTS\\B.QDX")};
   EXPECT_EQ(FileItems(), two);
   // Reopening B rewords both items in place.
   AddRecentFile("C:\\charts\\b.qdx");
   UpdateRecentFileMenu();
-  EXPECT_EQ(FileItems()[3], "170 &1  C:\\CHARTS\\B.QDX");
-  EXPECT_EQ(FileItems()[4], "171 &2  C:\\CHARTS\\A.QDX");
+  EXPECT_EQ(FileItems()[3], Item(IDM_RECENT_FILE_FIRST, "&1  C:\\CHARTS\\B.QDX"));
+  EXPECT_EQ(FileItems()[4], Item(IDM_RECENT_FILE_FIRST + 1, "&2  C:\\CHARTS\\A.QDX"));
   // A list shortened by hand leaves the items as they were.
   WriteRecentFile("", 0);
   WriteRecentFile("", 1);
@@ -99,7 +103,7 @@ TEST_F(FrameSettingsTest, MaximisedChildMovesTheFileMenuToSecondPlace) {
   AddRecentFile("C:\\A.QDX");
   UpdateRecentFileMenu();
   EXPECT_EQ(GetMenuItemCount(system), 1);
-  EXPECT_EQ(FileItems().back(), "170 &1  C:\\A.QDX");
+  EXPECT_EQ(FileItems().back(), Item(IDM_RECENT_FILE_FIRST, "&1  C:\\A.QDX"));
 }
 
 TEST_F(FrameSettingsTest, BarFlagsAreWrittenOnlyWhileTheFrameShows) {

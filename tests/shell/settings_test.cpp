@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TempConfig.h"
+#include "res/misc.h"
 #include "win/kernel.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "res/oledlg.h"
 #include "shell/services/TextRoutines.h"
 
 namespace {
@@ -55,12 +56,12 @@ TEST(DirectoryPart, CutsAfterColonAndLastBackslash) {
 
 TEST(StringList, LoadSplitsAtTheLastCharacter) {
   char list[256];
-  ASSERT_EQ(LoadStringList(2602, list, sizeof list), 1);
+  ASSERT_EQ(LoadStringList(IDS_FILTER_DATA, list, sizeof list), 1);
   EXPECT_STREQ(ListStringAt(list, 0), "Data Files (*.dat)");
   EXPECT_STREQ(ListStringAt(list, 1), "*.dat");
   EXPECT_STREQ(ListStringAt(list, 2), "");
   EXPECT_EQ(ListStringAt(list, 3), nullptr);
-  ASSERT_EQ(LoadStringList(2604, list, sizeof list), 1);
+  ASSERT_EQ(LoadStringList(IDS_FILTER_CHARTS, list, sizeof list), 1);
   EXPECT_STREQ(ListStringAt(list, 3), "*.zg?;*.zcx");
   EXPECT_STREQ(ListStringAt(list, 6), "");
   std::strcpy(list, "stale");

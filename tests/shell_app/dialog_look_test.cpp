@@ -2,6 +2,7 @@
 // grey text when disabled, the pressed picture at once, control colours.
 #include <gtest/gtest.h>
 
+#include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/DialogLook.h"
@@ -136,9 +137,9 @@ TEST_F(DialogLookTest, TheSplashLastsFourteenSecondsUnderItsPicture) {
   RECT client;
   GetClientRect(splash, &client);
   EXPECT_EQ(client.right, 360);  // the picture's width
-  EXPECT_EQ(win::test::TextOf(GetDlgItem(splash, 2202)), "Version 1.0");
+  EXPECT_EQ(win::test::TextOf(GetDlgItem(splash, IDC_SPLASH_VERSION)), "Version 1.0");
   RECT version;
-  GetWindowRect(GetDlgItem(splash, 2202), &version);
+  GetWindowRect(GetDlgItem(splash, IDC_SPLASH_VERSION), &version);
   POINT top{version.left, version.top};
   ScreenToClient(splash, &top);
   EXPECT_GE(top.y, 150);  // below the picture

@@ -2,6 +2,7 @@
 // dialog, and the grey look of their controls.
 #include <memory>
 
+#include "res/misc.h"
 #include "shell/AppOptions.h"
 #include "shell/DialogLook.h"
 #include "tests/shell_app/AppFixture.h"
@@ -27,7 +28,7 @@ TEST_F(AppTest, QuickStartOffersThreePictureButtonsAndSavesTheInverse) {
     char caption[64];
     GetWindowText(dlg, caption, sizeof caption);
     EXPECT_STREQ(caption, "Quorvel Dravimo");
-    for (int id = 4800; id <= 4802; ++id) {
+    for (int id = IDC_QS_BUTTON_NEW; id <= IDC_QS_BUTTON_GALLERY; ++id) {
       HWND b = GetDlgItem(dlg, id);
       ASSERT_TRUE(b) << id;
       char cls[32];
@@ -36,13 +37,13 @@ TEST_F(AppTest, QuickStartOffersThreePictureButtonsAndSavesTheInverse) {
       EXPECT_EQ(SendMessage(b, WM_USER, 10, 0), 1) << "notifies on release";
       RECT br, lr;
       GetWindowRect(b, &br);
-      GetWindowRect(GetDlgItem(dlg, id + 8), &lr);
+      GetWindowRect(GetDlgItem(dlg, id - IDC_QS_BUTTON_NEW + IDC_QS_LABEL_NEW), &lr);
       EXPECT_EQ(lr.top, br.bottom + 5);
     }
-    EXPECT_FALSE(IsDlgButtonChecked(dlg, 4806));
-    win::test::Click(win::test::OnScreen(GetDlgItem(dlg, 4806), POINT{5, 5}));
-    EXPECT_TRUE(IsDlgButtonChecked(dlg, 4806));
-    win::test::Click(win::test::OnScreen(GetDlgItem(dlg, 4801), POINT{20, 20}));
+    EXPECT_FALSE(IsDlgButtonChecked(dlg, IDC_QS_DONT_SHOW));
+    win::test::Click(win::test::OnScreen(GetDlgItem(dlg, IDC_QS_DONT_SHOW), POINT{5, 5}));
+    EXPECT_TRUE(IsDlgButtonChecked(dlg, IDC_QS_DONT_SHOW));
+    win::test::Click(win::test::OnScreen(GetDlgItem(dlg, IDC_QS_BUTTON_OPEN), POINT{20, 20}));
   }, "press QuickStart's open button");
   Run("", SW_SHOWNORMAL, {});
   EXPECT_TRUE(saw_dialog);
@@ -54,16 +55,16 @@ TEST_F(AppTest, QuickStartAtStartFollowsTheOptionButTheMenuAlwaysShowsIt) {
   bool shown = false;
   Run("", SW_SHOWNORMAL, [&] {
     EXPECT_FALSE(ShownDialog());
-    SendMessage(g_appState.frame, WM_COMMAND, 747, 0);
+    SendMessage(g_appState.frame, WM_COMMAND, IDM_QUICKSTART_AT_START, 0);
     EXPECT_FALSE(ShownDialog());
     win::test::ScriptStep([&] {
       HWND dlg = ShownDialog();
       ASSERT_TRUE(dlg);
       shown = true;
-      EXPECT_TRUE(IsDlgButtonChecked(dlg, 4806));  // the option is off
+      EXPECT_TRUE(IsDlgButtonChecked(dlg, IDC_QS_DONT_SHOW));  // the option is off
       PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
     }, "cancel QuickStart");
-    SendMessage(g_appState.frame, WM_COMMAND, 748, 0);
+    SendMessage(g_appState.frame, WM_COMMAND, IDM_QUICKSTART, 0);
   });
   EXPECT_TRUE(shown);
 }
@@ -82,7 +83,7 @@ TEST_F(AppTest, AnotherCopyListsItsDocumentAndCancelEndsThisOne) {
     win::test::ScriptStep([&] {
       HWND dlg = ShownDialog();
       ASSERT_TRUE(dlg);
-      HWND list = GetDlgItem(dlg, 1550);
+      HWND list = GetDlgItem(dlg, IDC_PI_LIST);
       ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 1);
       char text[128];
       SendMessage(list, LB_GETTEXT, 0, PtrToLParam(text));
@@ -104,8 +105,8 @@ TEST_F(AppTest, ReturnToDocumentRaisesTheOtherCopy) {
   win::test::ScriptStep([&] {
     HWND dlg = ShownDialog();
     ASSERT_TRUE(dlg);
-    SendDlgItemMessage(dlg, 1550, LB_SETCURSEL, 0, 0);
-    PostMessage(dlg, WM_COMMAND, 1551, 0);
+    SendDlgItemMessage(dlg, IDC_PI_LIST, LB_SETCURSEL, 0, 0);
+    PostMessage(dlg, WM_COMMAND, IDC_PI_RETURN, 0);
   }, "return to the other copy's document");
   std::string line;
   EXPECT_EQ(WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);

@@ -1,5 +1,6 @@
 // The message bar's panes: texts by string id, the END indicator, and the
 // layout of a frame narrower than the indicators.
+#include "res/misc.h"
 #include "shell/FrameProcs.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/windows.h"
@@ -15,8 +16,8 @@ std::string PaneText(int id) {
 TEST_F(AppTest, PanesTakeStringsByIdAndNegativeLeavesThem) {
   WriteSettings("");
   Run("", SW_SHOWNORMAL, [] {
-    SetStatusPanes(625, 625, 625);
-    SetStatusPanes(-1, 0, 2802);
+    SetStatusPanes(IDS_NO_MEMORY, IDS_NO_MEMORY, IDS_NO_MEMORY);
+    SetStatusPanes(-1, 0, IDS_REDRAW_ABORTED);
     EXPECT_EQ(PaneText(IDC_PANE_MAIN), "Insufficient memory");
     EXPECT_EQ(PaneText(IDC_PANE_2), "");
     EXPECT_EQ(PaneText(IDC_PANE_3), "Redraw aborted by user.");

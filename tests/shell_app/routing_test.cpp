@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "docio/ExchangeState.h"
+#include "res/misc.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/services/Abort.h"
@@ -76,7 +77,7 @@ class RoutingTest : public AppTest {
   }
   static HWND Kid(LONG_PTR kind) {
     HWND kid = CreateWindow("TestKid", "kid", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, g_appState.mdiClient,
-                            HMENU(uint16_t{720}), HINSTANCE(), nullptr);
+                            HMENU(uint16_t{IDM_FIRST_CHILD}), HINSTANCE(), nullptr);
     SetWindowLong(kid, CHILD_LONG_KIND, kind);
     SendMessage(g_appState.mdiClient, WM_MDIACTIVATE, kid.value, 0);
     return kid;
@@ -90,12 +91,12 @@ TEST_F(RoutingTest, FrameCommandsFirstThenTheActiveChildByKind) {
     UINT id;
     std::vector<char> routed;
   } cases[] = {
-      {KIND_CHART, 377, {'c'}},
-      {KIND_SHEET, 377, {'s'}},
-      {KIND_CHART, 700, {}},          // Tile is the frame's
+      {KIND_CHART, IDM_ADD_GRAPH, {'c'}},
+      {KIND_SHEET, IDM_ADD_GRAPH, {'s'}},
+      {KIND_CHART, IDM_TILE, {}},          // Tile is the frame's
       {KIND_CHART, 9999, {'c'}},      // declined: the default procedure has it
-      {0x10000 + KIND_CHART, 377, {}},  // a high word makes it no kind
-      {0, 377, {}},
+      {0x10000 + KIND_CHART, IDM_ADD_GRAPH, {}},  // a high word makes it no kind
+      {0, IDM_ADD_GRAPH, {}},
   };
   Run("", SW_SHOWNORMAL, [&] {
     for (const Case& c : cases) {
@@ -157,19 +158,19 @@ TEST_F(RoutingTest, AcceleratorTablesGiveTheirCommands) {
     unsigned mods;
     UINT id;  // 0: the table has no such key
   } cases[] = {
-      {ACCEL_FULL, 'N', kCtrl, 101},        {ACCEL_FULL, 'S', kCtrl, 104},
-      {ACCEL_FULL, VK_DELETE, kShift, 202},
-      {ACCEL_FULL, VK_INSERT, kCtrl, 203},  {ACCEL_FULL, VK_INSERT, kShift, 204},
-      {ACCEL_FULL, VK_DELETE, 0, 206},      {ACCEL_FULL, VK_RETURN, 0, 1},
-      {ACCEL_FULL, VK_TAB, kShift, 1822},   {ACCEL_FULL, VK_PRIOR, kShift, 1813},
-      {ACCEL_FULL, VK_HOME, kCtrl, 1829},   {ACCEL_FULL, VK_DOWN, kCtrl, 1833},
-      {ACCEL_FULL, VK_F3, 0, 435},          {ACCEL_FULL, VK_F5, 0, 1825},
-      {ACCEL_EDITOR, 'C', kCtrl, 203},      {ACCEL_EDITOR, VK_F1, 0, 749},
+      {ACCEL_FULL, 'N', kCtrl, IDM_NEW},        {ACCEL_FULL, 'S', kCtrl, IDM_SAVE},
+      {ACCEL_FULL, VK_DELETE, kShift, IDM_CUT},
+      {ACCEL_FULL, VK_INSERT, kCtrl, IDM_COPY},  {ACCEL_FULL, VK_INSERT, kShift, IDM_PASTE},
+      {ACCEL_FULL, VK_DELETE, 0, IDM_CLEAR},      {ACCEL_FULL, VK_RETURN, 0, IDOK},
+      {ACCEL_FULL, VK_TAB, kShift, IDM_KEY_BACK_TAB},   {ACCEL_FULL, VK_PRIOR, kShift, IDM_KEY_PAGE_UP},
+      {ACCEL_FULL, VK_HOME, kCtrl, IDM_KEY_CTRL_HOME},   {ACCEL_FULL, VK_DOWN, kCtrl, IDM_KEY_CTRL_DOWN},
+      {ACCEL_FULL, VK_F3, 0, IDM_FULL_SCREEN_PREVIEW},          {ACCEL_FULL, VK_F5, 0, IDM_GOTO_PAGE},
+      {ACCEL_EDITOR, 'C', kCtrl, IDM_COPY},      {ACCEL_EDITOR, VK_F1, 0, IDM_HELP_CONTENTS},
       {ACCEL_EDITOR, VK_RETURN, 0, 0},      {ACCEL_EDITOR, VK_LEFT, 0, 0},
-      {ACCEL_FIELD, VK_ESCAPE, 0, 2},       {ACCEL_FIELD, VK_END, kCtrl, 1828},
-      {ACCEL_FIELD, VK_UP, 0, 1818},        {ACCEL_FIELD, VK_LEFT, 0, 0},
-      {ACCEL_FIELD, 'N', kCtrl, 0},         {ACCEL_POINTING, VK_LEFT, 0, 1817},
-      {ACCEL_POINTING, VK_RIGHT, 0, 1819},  {ACCEL_POINTING, VK_NEXT, 0, 1814},
+      {ACCEL_FIELD, VK_ESCAPE, 0, IDCANCEL},       {ACCEL_FIELD, VK_END, kCtrl, IDM_KEY_CTRL_END},
+      {ACCEL_FIELD, VK_UP, 0, IDM_KEY_UP},        {ACCEL_FIELD, VK_LEFT, 0, 0},
+      {ACCEL_FIELD, 'N', kCtrl, 0},         {ACCEL_POINTING, VK_LEFT, 0, IDM_KEY_LEFT},
+      {ACCEL_POINTING, VK_RIGHT, 0, IDM_KEY_RIGHT},  {ACCEL_POINTING, VK_NEXT, 0, IDM_KEY_PAGE_DOWN},
   };
   Run("", SW_SHOWNORMAL, [&] {
     HWND kid = Kid(KIND_CHART);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gfx/Path.h"
+#include "res/misc.h"
 #include "shell/DefaultRecords.h"
 #include "shell/FrameProcs.h"
 #include "shell/services/FillBitmaps.h"
@@ -132,12 +133,12 @@ TEST_F(AppTest, HidingBarsGivesTheClientTheirRoom) {
       ScreenToClient(frame, &br);
       return RECT{tl.x, tl.y, br.x, br.y};
     };
-    SendMessage(frame, WM_COMMAND, 760, 0);  // Tool Bar off
+    SendMessage(frame, WM_COMMAND, IDM_TOOL_BAR, 0);  // Tool Bar off
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(frame, IDC_TOOL_BAR)));
     EXPECT_EQ(mdi().top, 0);
-    SendMessage(frame, WM_COMMAND, 761, 0);  // Message Bar off
+    SendMessage(frame, WM_COMMAND, IDM_MSG_BAR, 0);  // Message Bar off
     EXPECT_EQ(mdi().bottom, client.bottom);
-    SendMessage(frame, WM_COMMAND, 760, 0);
+    SendMessage(frame, WM_COMMAND, IDM_TOOL_BAR, 0);
     EXPECT_EQ(mdi().top, 58);
   });
 }
@@ -183,9 +184,9 @@ TEST_F(AppTest, ExitWritesPlacementBarsAndDirectoryForTheNextStart) {
   const std::string work = root_ + "/work";
   Run("", SW_SHOWNORMAL, [&] {
     MoveWindow(g_appState.frame, 40, 30, 600, 420, TRUE);
-    SendMessage(g_appState.frame, WM_COMMAND, 760, 0);  // Tool Bar off
+    SendMessage(g_appState.frame, WM_COMMAND, IDM_TOOL_BAR, 0);  // Tool Bar off
     std::filesystem::current_path(work);
-    SendMessage(g_appState.frame, WM_COMMAND, 112, 0);  // Exit
+    SendMessage(g_appState.frame, WM_COMMAND, IDM_EXIT, 0);  // Exit
     EXPECT_FALSE(g_appState.frame);
   });
   const std::string ini = Read(StartDir() + "/qdravimo.ini");

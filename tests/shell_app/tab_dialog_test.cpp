@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/TabDialog.h"
 #include "win/kernel/ResourceTable.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "res/oledlg.h"
 #include "shell/ColorCombo.h"
 #include "shell/DialogLists.h"
 #include "shell/services/ColorList.h"
@@ -131,7 +132,7 @@ TEST_F(ComboBoxes, PatternsAndStrings) {
   EXPECT_GT(FieldPixels(patterns, RGB(0, 0, 0)), 60) << "the solid swatch and its name";
 
   Send(strings, CB_ADDSTRING, 0, PtrToLParam("left over"));
-  ASSERT_EQ(FillComboFromStrings(dlg, kStrings, 2601, 1), 1);
+  ASSERT_EQ(FillComboFromStrings(dlg, kStrings, IDS_FILTER_DATA_IMPORT, 1), 1);
   ASSERT_EQ(Send(strings, CB_GETCOUNT), 10);
   EXPECT_EQ(Send(strings, CB_GETCURSEL), 1);
   char text[64];

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "res/oledlg.h"
 #include "shell/DialogFields.h"
 #include "shell/DialogLists.h"
 #include "shell/services/IntlSettings.h"
@@ -121,8 +122,8 @@ TEST_F(DialogFields, MissingControlsGiveZero) {
   EXPECT_EQ(SetDlgItemLong(dlg, kMissing, 1), 0);
   EXPECT_EQ(SetDlgItemMeasure(dlg, kMissing, 1), 0);
   EXPECT_EQ(SetDlgItemLineWidth(dlg, kMissing, 1), 0);
-  EXPECT_EQ(FillListFromStringList(dlg, kMissing, 2601, 0), 0);
-  EXPECT_EQ(FillComboFromStrings(dlg, kMissing, 2601, 0), 0);
+  EXPECT_EQ(FillListFromStringList(dlg, kMissing, IDS_FILTER_DATA_IMPORT, 0), 0);
+  EXPECT_EQ(FillComboFromStrings(dlg, kMissing, IDS_FILTER_DATA_IMPORT, 0), 0);
   EXPECT_EQ(FillPatternCombo(dlg, kMissing), 0);
   EXPECT_EQ(FillComboFromList(dlg, kMissing, HGLOBAL()), 0);
   EXPECT_EQ(GetColorComboValue(dlg, kMissing, HGLOBAL()), 0u);
@@ -133,7 +134,7 @@ TEST_F(DialogFields, ListFromStringTable) {
   HWND list = GetDlgItem(dlg, kList);
   SendMessage(list, LB_ADDSTRING, 0, PtrToLParam("left over"));
   // "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|...": ten strings.
-  EXPECT_EQ(FillListFromStringList(dlg, kList, 2601, 2), 1);
+  EXPECT_EQ(FillListFromStringList(dlg, kList, IDS_FILTER_DATA_IMPORT, 2), 1);
   ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 10);
   char text[64];
   SendMessage(list, LB_GETTEXT, 0, PtrToLParam(text));

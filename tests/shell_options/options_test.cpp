@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "res/misc.h"
 #include "shell/AppOptions.h"
 #include "shell/Settings.h"
 #include "shell/services/ColorList.h"
@@ -119,6 +120,6 @@ TEST_F(OptionsTest, NamedColoursAreFoundIgnoringCase) {
   EXPECT_FALSE(FindNamedColor("Purple", &c));
   NamedColor e;
   GetColorEntry(99, &e);
-  EXPECT_EQ(+e.nameId, 3300);
+  EXPECT_EQ(+e.nameId, IDS_COLOR_BLACK);
   EXPECT_EQ(+e.color, RGB(0, 0, 0));
 }
