@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "res/misc.h"
+#include "res/ssdlg.h"
+
 // Trigonometric functions take and give degrees while set. Every pass that
 // sets it saves the previous value and restores it (FormulaAngleScope).
 extern bool AngleInDegrees;
@@ -40,24 +43,24 @@ class FormulaAngleScope {
 
 // String ids of the formula messages.
 enum FormulaMessage : unsigned {
-  kMsgSyntaxError = 600,
-  kMsgOverflow = 604,
-  kMsgUnderflow = 605,
-  kMsgLossOfSignificance = 606,
-  kMsgSingularity = 607,
-  kMsgUndefinedSymbol = 608,
-  kMsgUnsupported = 609,
-  kMsgDivideByZero = 610,
-  kMsgDomainError = 611,
-  kMsgUnmatchedParens = 614,
-  kMsgMissingOperand = 615,
-  kMsgIncompatible = 616,
-  kMsgStackOverflow = 617,
-  kMsgNoMemory = 625,
-  kMsgOverlapping = 637,
-  kMsgCircular = 638,
-  kMsgNameTooLong = 660,
-  kMsgParamNotInitialized = 2318,
+  kMsgSyntaxError = IDS_ERR_SYNTAX,
+  kMsgOverflow = IDS_ERR_OVERFLOW,
+  kMsgUnderflow = IDS_ERR_UNDERFLOW,
+  kMsgLossOfSignificance = IDS_ERR_SIGNIFICANCE,
+  kMsgSingularity = IDS_ERR_SINGULARITY,
+  kMsgUndefinedSymbol = IDS_ERR_UNDEFINED_SYMBOL,
+  kMsgUnsupported = IDS_ERR_UNSUPPORTED,
+  kMsgDivideByZero = IDS_ERR_DIVIDE_BY_ZERO,
+  kMsgDomainError = IDS_ERR_DOMAIN,
+  kMsgUnmatchedParens = IDS_ERR_UNMATCHED_PARENS,
+  kMsgMissingOperand = IDS_ERR_MISSING_OPERAND,
+  kMsgIncompatible = IDS_ERR_INCOMPATIBLE_OPERANDS,
+  kMsgStackOverflow = IDS_ERR_STACK_OVERFLOW,
+  kMsgNoMemory = IDS_NO_MEMORY,
+  kMsgOverlapping = IDS_ERR_OVERLAPPING_RANGES,
+  kMsgCircular = IDS_ERR_CIRCULAR,
+  kMsgNameTooLong = IDS_ERR_NAME_TOO_LONG,
+  kMsgParamNotInitialized = IDS_WARN_PARAM_NOT_INITIALIZED,
 };
 
 // The failure routine of the built-in functions: shows the message once per

@@ -1,5 +1,7 @@
 #include "calc/FunctionTable.h"
 
+#include "res/ssdlg.h"
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +24,7 @@ const std::string& CachedName(uint16_t id) {
 }  // namespace
 
 FunctionTable::FunctionTable() {
-  HRSRC found = FindResource(HINSTANCE(), MAKEINTRESOURCE(kFunctionTableResource), RT_RCDATA);
+  HRSRC found = FindResource(HINSTANCE(), MAKEINTRESOURCE(IDR_FUNCTION_TABLE), RT_RCDATA);
   if (!found) return;
   resource_ = LoadResource(HINSTANCE(), found);
   if (!resource_) return;

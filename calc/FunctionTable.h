@@ -1,4 +1,4 @@
-// The table of built-in functions (resource RCDATA 10): rows of five words,
+// The table of built-in functions (resource RCDATA IDR_FUNCTION_TABLE): rows of five words,
 // ended by a row whose code is 0. Names come from the string table and end
 // with their opening parenthesis ("sin(").
 #pragma once
@@ -19,8 +19,6 @@ struct FunctionEntry {
 };
 #pragma pack(pop)
 static_assert(sizeof(FunctionEntry) == 10);
-
-constexpr uint16_t kFunctionTableResource = 10;
 
 // Codes of the functions the evaluator treats apart from the others.
 constexpr uint16_t kFnIf = 72;      // if(cond, a, b): the chosen value passes on whole
@@ -50,7 +48,7 @@ class FunctionTable {
   const FunctionEntry* FindCode(uint16_t code) const;
 
  private:
-  HGLOBAL resource_;  // the loaded RCDATA 10
+  HGLOBAL resource_;  // the loaded function table
   const FunctionEntry* rows_ = nullptr;
   const std::string* const* names_ = nullptr;  // by row
   size_t count_ = 0;

@@ -3,6 +3,7 @@
 
 #include "chart/ChartDoc.h"
 #include "chart/PageObject.h"
+#include "res/misc.h"
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
 #include "win/kernel.h"

@@ -2,10 +2,10 @@
 #include <cstring>
 
 #include "chart/ChartDoc.h"
+#include "res/graphdlg.h"
 #include "shell/services/MessageBox.h"
 
 namespace {
-constexpr UINT IDS_TOO_MANY_PAGES = 2505;  // "Maximum number of pages exceeded!"
 }
 
 int DocPageCount(ChartDoc* doc, int* count) {

@@ -7,12 +7,12 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/SheetSeam.h"
+#include "res/graphdlg.h"
+#include "res/misc.h"
 #include "shell/services/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
-constexpr UINT IDS_TOO_MANY_RESOURCES = 634;  // "Max resource count exceeded"
-constexpr UINT IDS_NO_MEMORY_ID = 625;
 constexpr int kNameCompare = 127;
 
 Worksheet* g_defaultWorksheet = nullptr;
@@ -154,7 +154,7 @@ Worksheet* DocFindOrAddWorksheet(const char* name, ChartDoc* doc) {
   }
   Worksheet* sheet = CreateDocWorksheet();
   if (!sheet) {
-    doc->worksheetError = IDS_NO_MEMORY_ID;
+    doc->worksheetError = IDS_NO_MEMORY;
     return nullptr;
   }
   char buf[kNameCompare + 1];

@@ -8,6 +8,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/DocRegistry.h"
 #include "chart/ObjectList.h"
+#include "res/graphdlg.h"
 #include "shell/services/HandleList.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
@@ -377,30 +378,30 @@ namespace {
 // String ids of the object names by display kind.
 UINT NameIdOfDisplayKind(int display) {
   switch (display) {
-    case OBJ_GRAPH: return 3014;
-    case OBJ_TEXT: return 3012;
-    case DISPLAY_BULLETED: return 3008;
-    case DISPLAY_TITLE: return 3006;
-    case OBJ_ARROW: return 3005;
-    case DISPLAY_LINE: return 3023;
-    case OBJ_FRAME: return 3013;
-    case OBJ_LEGEND: return 3018;
-    case DISPLAY_AXIS_LABELS: return 3026;
-    case DISPLAY_AXIS: return 3016;
-    case DISPLAY_AXIS_TITLE: return 3025;
-    case DISPLAY_GRID: return 3024;
-    case OBJ_CURVE: return 3017;
-    case OBJ_BACKDROP: return 3001;
-    case DISPLAY_BEZIER: return 3027;
-    case DISPLAY_POLYLINE: return 3028;
-    case OBJ_POLYGON: return 3004;
-    case OBJ_ARC: return 3000;
-    case DISPLAY_WEDGE: return 3019;
-    case DISPLAY_CHORD: return 3020;
-    case DISPLAY_ELLIPSE: return 3021;
-    case DISPLAY_CIRCLE: return 3022;
-    case OBJ_PICTURE: return 3002;
-    case OBJ_OLE: return 3029;
+    case OBJ_GRAPH: return IDS_OBJ_GRAPH;
+    case OBJ_TEXT: return IDS_OBJ_CAPTION;
+    case DISPLAY_BULLETED: return IDS_OBJ_BULLETED_TEXT;
+    case DISPLAY_TITLE: return IDS_OBJ_TITLE;
+    case OBJ_ARROW: return IDS_OBJ_ARROW;
+    case DISPLAY_LINE: return IDS_OBJ_LINE;
+    case OBJ_FRAME: return IDS_OBJ_FRAME;
+    case OBJ_LEGEND: return IDS_OBJ_LEGEND;
+    case DISPLAY_AXIS_LABELS: return IDS_OBJ_AXIS_LABELS;
+    case DISPLAY_AXIS: return IDS_OBJ_AXIS;
+    case DISPLAY_AXIS_TITLE: return IDS_OBJ_AXIS_TITLE;
+    case DISPLAY_GRID: return IDS_OBJ_GRID;
+    case OBJ_CURVE: return IDS_OBJ_DATA;
+    case OBJ_BACKDROP: return IDS_OBJ_BACKDROP;
+    case DISPLAY_BEZIER: return IDS_OBJ_BEZIER;
+    case DISPLAY_POLYLINE: return IDS_OBJ_POLYLINE;
+    case OBJ_POLYGON: return IDS_OBJ_POLYGON;
+    case OBJ_ARC: return IDS_OBJ_ARC;
+    case DISPLAY_WEDGE: return IDS_OBJ_WEDGE;
+    case DISPLAY_CHORD: return IDS_OBJ_CHORD;
+    case DISPLAY_ELLIPSE: return IDS_OBJ_ELLIPSE;
+    case DISPLAY_CIRCLE: return IDS_OBJ_CIRCLE;
+    case OBJ_PICTURE: return IDS_OBJ_PICTURE;
+    case OBJ_OLE: return IDS_OBJ_OBJECT;
     default: return 0;
   }
 }

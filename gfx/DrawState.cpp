@@ -11,6 +11,7 @@
 #include "gfx/LineStyle.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
+#include "res/graphdlg.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/Abort.h"
 #include "shell/services/HandleList.h"
@@ -19,7 +20,6 @@
 #include "win/kernel/Resources.h"
 #include "win/kernel/Strings.h"
 
-constexpr UINT IDS_NO_DRAWING_TOOL = 2516;  // "Insufficient memory to create drawing tool."
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "gfx/ShapeFill.h"
 #include "gfx/StyledLine.h"
 #include "gfx/View.h"
+#include "res/graphdlg.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/Abort.h"
 #include "shell/services/MessageBox.h"
 
-constexpr UINT IDS_NO_GRADIENT_MEMORY = 2517;  // "Insufficient memory for gradient fill!"
 
 PathBuffer& AppPath() {
   static PathBuffer path;

@@ -1,5 +1,6 @@
 #include "gfx/ShadePool.h"
 
+#include "res/graphdlg.h"
 #include "shell/services/ColorList.h"
 #include "win/classlib/Exceptions.h"
 #include "win/kernel/Memory.h"
@@ -14,7 +15,7 @@ ShadePool::~ShadePool() { ShadePoolClear(this); }
 
 HBRUSH CreateFillPatternBrush(int pattern) {
   if (pattern < 0 || pattern >= kShadePatterns) pattern = 0;
-  HBITMAP strip = LoadBitmap(HINSTANCE(), MAKEINTRESOURCE(6));
+  HBITMAP strip = LoadBitmap(HINSTANCE(), MAKEINTRESOURCE(IDB_SHADES));
   if (!strip) return HBRUSH();
   BITMAP info{};
   GetObject(strip, sizeof info, &info);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "res/ssdlg.h"
 #include "sheet/FormatNumber.h"
 #include "sheet/SheetStrings.h"
 #include "shell/services/TextRoutines.h"

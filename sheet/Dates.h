@@ -24,15 +24,6 @@ struct DateParts {
 #pragma pack(pop)
 
 // String ids of the date words.
-constexpr unsigned IDS_SHORT_MONTHS = 3175;
-constexpr unsigned IDS_MONTHS = 3176;
-constexpr unsigned IDS_TICK_UNITS = 3177;
-constexpr unsigned IDS_QUARTER_ORDINALS = 3179;
-constexpr unsigned IDS_QUARTER_WORDS = 3180;
-constexpr unsigned IDS_AM_PM_WORDS = 3181;
-constexpr unsigned IDS_AM_PM_TOKEN = 3182;
-constexpr unsigned IDS_TEMPLATE_SHORT_DATE = 3160;
-constexpr unsigned IDS_TEMPLATE_DATE_TIME = 3164;
 
 int32_t DateToDayNumber(int month, int day, int year);
 void DayNumberToDate(int32_t n, int* month, int* day, int* year);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "res/misc.h"
 #include "sheet/FormatLevels.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/MessageWindows.h"

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "res/misc.h"
 #include "sheet/SheetStrings.h"
 
 namespace {
@@ -12,10 +13,22 @@ struct NamedColour {
 };
 
 constexpr NamedColour kNamedColours[16] = {
-    {RGB(0, 0, 0), 3300},       {RGB(0, 0, 255), 3301},     {RGB(0, 255, 255), 3302},   {RGB(0, 255, 0), 3303},
-    {RGB(255, 0, 255), 3304},   {RGB(255, 0, 0), 3305},     {RGB(255, 255, 0), 3306},   {RGB(255, 255, 255), 3307},
-    {RGB(0, 0, 127), 3308},     {RGB(0, 127, 127), 3309},   {RGB(0, 127, 0), 3310},     {RGB(127, 0, 127), 3311},
-    {RGB(127, 0, 0), 3312},     {RGB(127, 127, 0), 3313},   {RGB(127, 127, 127), 3314}, {RGB(192, 192, 192), 3315},
+    {RGB(0, 0, 0), IDS_COLOR_BLACK},
+    {RGB(0, 0, 255), IDS_COLOR_BLUE},
+    {RGB(0, 255, 255), IDS_COLOR_CYAN},
+    {RGB(0, 255, 0), IDS_COLOR_GREEN},
+    {RGB(255, 0, 255), IDS_COLOR_MAGENTA},
+    {RGB(255, 0, 0), IDS_COLOR_RED},
+    {RGB(255, 255, 0), IDS_COLOR_YELLOW},
+    {RGB(255, 255, 255), IDS_COLOR_WHITE},
+    {RGB(0, 0, 127), IDS_COLOR_DK_BLUE},
+    {RGB(0, 127, 127), IDS_COLOR_DK_CYAN},
+    {RGB(0, 127, 0), IDS_COLOR_DK_GREEN},
+    {RGB(127, 0, 127), IDS_COLOR_DK_MAGENTA},
+    {RGB(127, 0, 0), IDS_COLOR_DK_RED},
+    {RGB(127, 127, 0), IDS_COLOR_DK_YELLOW},
+    {RGB(127, 127, 127), IDS_COLOR_DK_GRAY},
+    {RGB(192, 192, 192), IDS_COLOR_LT_GRAY},
 };
 
 bool SameNoCase(const char* a, const char* b) {

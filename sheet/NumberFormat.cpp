@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "res/ssdlg.h"
 #include "sheet/NamedColors.h"
 #include "sheet/SheetStrings.h"
 #include "shell/services/HandleList.h"
@@ -300,9 +301,17 @@ HGLOBAL BuildDefaultNumberFormats() {
     uint8_t category;
     UINT first, last;
   };
-  static const Row kRows[] = {{0, 3100, 3100}, {1, 3110, 3117}, {2, 3120, 3123}, {5, 3130, 3131},
-                              {7, 3140, 3142}, {6, 3150, 3151}, {3, 3160, 3169}, {3, 3174, 3174},
-                              {4, 3170, 3173}};
+  static const Row kRows[] = {
+      {0, IDS_TEMPLATE_GENERAL, IDS_TEMPLATE_GENERAL},
+      {1, IDS_TEMPLATE_INTEGER, IDS_TEMPLATE_THOUSANDS_FIXED_RED},
+      {2, IDS_TEMPLATE_CURRENCY, IDS_TEMPLATE_CURRENCY_FIXED_RED},
+      {5, IDS_TEMPLATE_PERCENT, IDS_TEMPLATE_PERCENT_FIXED},
+      {7, IDS_TEMPLATE_SCIENTIFIC, IDS_TEMPLATE_TIMES_POWER_OF_TEN},
+      {6, IDS_TEMPLATE_FRACTION, IDS_TEMPLATE_FRACTION_2},
+      {3, IDS_TEMPLATE_SHORT_DATE, IDS_TEMPLATE_QUARTER_WORD_YEAR},
+      {3, IDS_TEMPLATE_QUARTER_LONG_YEAR, IDS_TEMPLATE_QUARTER_LONG_YEAR},
+      {4, IDS_TEMPLATE_TIME_AM_PM, IDS_TEMPLATE_TIME_SECONDS},
+  };
   HGLOBAL list = HGLOBAL();
   for (const Row& row : kRows)
     for (UINT id = row.first; id <= row.last; ++id) {
@@ -317,7 +326,7 @@ int NumberFormatCategoryName(int category, char* buffer, int size) {
   if (size <= 0) return 0;
   buffer[0] = 0;
   if (category < 0 || category > 7) return 0;
-  return SheetString(IDS_CATEGORY_FIRST + category, buffer, size);
+  return SheetString(IDS_CATEGORY_ALL + category, buffer, size);
 }
 
 int FindOrAddNumberFormatIn(HGLOBAL* list, int kind, int decimals, int flags, const char* prefix,

@@ -69,11 +69,6 @@ static_assert(sizeof(NumberFormat) == 425);
 static_assert(offsetof(NumberFormat, parse_state) == 130);
 static_assert(offsetof(NumberFormat, negative) == 278);
 
-// String ids.
-constexpr UINT IDS_FORMAT_INVALID = 2246;    // "Number format template not valid."
-constexpr UINT IDS_CATEGORY_FIRST = 3090;    // "All" ... "Scientific"
-constexpr UINT IDS_TEMPLATE_GENERAL = 3100;  // "General"
-
 // Templates are stored text: their decimal sign is always '.' and their
 // thousands sign ',', whatever the international settings, so that a
 // document matches its formats alike in every locale. Only the numbers a

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "res/misc.h"
 #include "sheet/CellStore.h"
 #include "sheet/RangeFormula.h"
 #include "sheet/RangeFormulaIndex.h"

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "res/misc.h"
 #include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/test/Harness.h"
@@ -35,7 +36,7 @@ Shown& State() {
     RegisterClass(&wc);
     HWND frame = win::test::StartWindow("CalcTestPane", "Frame", WS_OVERLAPPEDWINDOW, {0, 0, 640, 480});
     shown->pane = CreateWindow("CalcTestPane", "", WS_CHILD | WS_VISIBLE, 0, 440, 400, 20, frame,
-                               HMENU(uint16_t{905}), HINSTANCE(), nullptr);
+                               HMENU(uint16_t{IDC_PANE_MAIN}), HINSTANCE(), nullptr);
     AppMessageWindows().frame = frame;
     AppMessageWindows().status_pane = shown->pane;
     return shown;

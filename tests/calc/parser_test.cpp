@@ -3,6 +3,7 @@
 
 #include "calc/FormulaPass.h"
 #include "calc/FormulaVariables.h"
+#include "res/ssdlg.h"
 #include "sheet/Dates.h"
 #include "shell/services/IntlSettings.h"
 #include "tests/calc/CalcTestSupport.h"
@@ -97,10 +98,10 @@ struct ErrorCase {
 TEST(FormulaParser, RefusesWithMessageAndColumn) {
   SheetFixture sheet;
   const ErrorCase cases[] = {
-      {"=1+", 600, 3},        {"=1 +* 2", 600, 4},   {"1", 600, 0},          {"=50%", 600, 3},
-      {"=(1+2", 614, 5},      {"=sin(1,2)", 614, 6}, {"=atan2(1)", 615, 8},  {"=sin (1)", 608, 1},
-      {"=\"open", 600, 1},    {"=#1#2", 600, 4},     {"=#x#", 608, 1},       {"=1 2", 600, 3},
-      {"=BZS1", 608, 1},      {"=A1:T2B2", 608, 1},  {"=)", 600, 1},
+      {"=1+", IDS_ERR_SYNTAX, 3},        {"=1 +* 2", IDS_ERR_SYNTAX, 4},   {"1", IDS_ERR_SYNTAX, 0},          {"=50%", IDS_ERR_SYNTAX, 3},
+      {"=(1+2", IDS_ERR_UNMATCHED_PARENS, 5},      {"=sin(1,2)", IDS_ERR_UNMATCHED_PARENS, 6}, {"=atan2(1)", IDS_ERR_MISSING_OPERAND, 8},  {"=sin (1)", IDS_ERR_UNDEFINED_SYMBOL, 1},
+      {"=\"open", IDS_ERR_SYNTAX, 1},    {"=#1#2", IDS_ERR_SYNTAX, 4},     {"=#x#", IDS_ERR_UNDEFINED_SYMBOL, 1},       {"=1 2", IDS_ERR_SYNTAX, 3},
+      {"=BZS1", IDS_ERR_UNDEFINED_SYMBOL, 1},      {"=A1:T2B2", IDS_ERR_UNDEFINED_SYMBOL, 1},  {"=)", IDS_ERR_SYNTAX, 1},
   };
   for (const ErrorCase& c : cases) {
     Parsed p = Parse(c.text, sheet.ws);
@@ -163,9 +164,9 @@ TEST(FormulaError, FirstErrorWinsAndBoxesOnlyWhenAsked) {
   EXPECT_EQ(GetFormulaError(&quiet, nullptr), 0u);
   ShowFormulaError(&quiet);
   EXPECT_TRUE(ShownBoxes().empty());
-  ReportFormulaError(&quiet, 608);
+  ReportFormulaError(&quiet, IDS_ERR_UNDEFINED_SYMBOL);
   SetFormulaErrorPosition(&quiet, 2, 5);
-  ReportFormulaError(&quiet, 600);
+  ReportFormulaError(&quiet, IDS_ERR_SYNTAX);
   SetFormulaErrorPosition(&quiet, 7, 1);
   std::string text;
   EXPECT_EQ(GetFormulaError(&quiet, &text), 608u);
@@ -176,13 +177,13 @@ TEST(FormulaError, FirstErrorWinsAndBoxesOnlyWhenAsked) {
 
   CFormulaError loud;
   InitFormulaError(&loud, 1, HWND());
-  ReportFormulaError(&loud, 608);
-  ReportFormulaError(&loud, 600);
+  ReportFormulaError(&loud, IDS_ERR_UNDEFINED_SYMBOL);
+  ReportFormulaError(&loud, IDS_ERR_SYNTAX);
   EXPECT_EQ(GetFormulaError(&loud, nullptr), 608u);
   EXPECT_EQ(ShownBoxes(), (std::vector<std::string>{"Undefined symbol", "Syntax error"}));
 
   ClearShown();
-  ReportFormulaError(nullptr, 614);
+  ReportFormulaError(nullptr, IDS_ERR_UNMATCHED_PARENS);
   uint16_t length = 0;
   EXPECT_FALSE(ParseFormula(nullptr, nullptr, "=(", 0, nullptr, &length, nullptr));
   EXPECT_EQ(ShownBoxes(), (std::vector<std::string>{"Unmatched parentheses", "Syntax error"}));

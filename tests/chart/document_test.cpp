@@ -9,6 +9,7 @@
 #include "chart/PageObject.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
+#include "res/graphdlg.h"
 #include "sheet/Worksheet.h"
 #include "shell/services/HandleList.h"
 #include "win/kernel/DataLock.h"
@@ -158,7 +159,7 @@ TEST(ChartDocument, WorksheetTableIsFullAtOneHundredTwentyEight) {
   Doc d;
   for (int i = 0; i < kMaxWorksheets; ++i) ASSERT_NE(DocFindOrAddWorksheet(nullptr, d.doc), nullptr);
   EXPECT_EQ(DocFindOrAddWorksheet(nullptr, d.doc), nullptr);
-  EXPECT_EQ(d.doc->worksheetError, 634);
+  EXPECT_EQ(d.doc->worksheetError, IDS_TOO_MANY_RESOURCES);
   Worksheet* extra = WorksheetCreate(nullptr, 0, 1);
   win::test::MessageBoxRecorder boxes;
   boxes.Answer(IDOK);
