@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kEditId = 1001;
 constexpr int kListId = 1000;
+// The field is this much taller than the item it shows (border and margin).
+constexpr int kFieldPadding = 6;
 
 struct Combo {
   HWND edit, list;
@@ -258,7 +260,7 @@ bool Create(HWND h, Combo* c, const CREATESTRUCT* cs) {
   // The owner tells the heights: the selection field's (item -1) while the
   // combo is being made, and the list's items when its list is made.
   if (OwnerDraw(h)) Measure(h, static_cast<UINT>(-1), &field_item);
-  c->field_height = static_cast<int>(field_item) + 6;
+  c->field_height = static_cast<int>(field_item) + kFieldPadding;
   DWORD ls = WS_BORDER | LBS_NOTIFY | ((cs ? cs->style : 0) & WS_VSCROLL);
   if (s & CBS_SORT) ls |= LBS_SORT;
   if (s & CBS_OWNERDRAWFIXED) ls |= LBS_OWNERDRAWFIXED;
@@ -289,234 +291,380 @@ bool Create(HWND h, Combo* c, const CREATESTRUCT* cs) {
   return true;
 }
 
-LRESULT ComboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  Combo* c = g_combos.Get(h);
-  if (msg == WM_NCCREATE) {
-    c = g_combos.Make(h);
-    // The scroll bars and the border are the list's and the edit's, not the combo's.
-    SetWindowLong(h, GWL_STYLE, StyleOf(h) & ~(WS_VSCROLL | WS_HSCROLL | WS_BORDER));
+// ---- Messages -------------------------------------------------------------------
+
+LRESULT Destroy(HWND h, Combo* c) {
+  if (c->list && IsWindow(c->list) && Kind(h) != CBS_SIMPLE) DestroyWindow(c->list);
+  return 0;
+}
+
+LRESULT Resized(HWND h, Combo* c) {
+  Layout(h, c);
+  return 0;
+}
+
+LRESULT Erase(HWND h, WPARAM wp) {
+  RECT r;
+  GetClientRect(h, &r);
+  HDC hdc = HDC(static_cast<uint16_t>(wp));
+  FillRect(hdc, &r, ControlColor(h, hdc, CTLCOLOR_DLG));
+  return 1;
+}
+
+LRESULT CtlColor(HWND h, WPARAM wp, LPARAM lp) {
+  // The edit's and the list's colours come from the combo's parent.
+  if (HWND p = GetParent(h)) return SendMessage(p, WM_CTLCOLOR, wp, lp);
+  return DefWindowProc(h, WM_CTLCOLOR, wp, lp);
+}
+
+// The combo's window is as tall as its field, unless the list is always shown.
+void FitToField(HWND h, Combo* c) {
+  if (Kind(h) == CBS_SIMPLE) return;
+  RECT r;
+  GetWindowRect(h, &r);
+  SetWindowPos(h, HWND(), 0, 0, r.right - r.left, c->field_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT SetFont(HWND h, Combo* c, WPARAM wp, LPARAM lp) {
+  c->font = HFONT(static_cast<uint16_t>(wp));
+  if (c->edit) SendMessage(c->edit, WM_SETFONT, wp, lp);
+  SendMessage(c->list, WM_SETFONT, wp, lp);
+  if (!OwnerDraw(h)) {
+    c->field_height = FontHeight(c->font) + kFieldPadding;
+    FitToField(h, c);
+    Layout(h, c);
   }
-  if (!c) return DefWindowProc(h, msg, wp, lp);
+  if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT Enable(HWND h, Combo* c, WPARAM wp) {
+  if (c->edit) EnableWindow(c->edit, wp != 0);
+  EnableWindow(c->list, wp != 0);
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT GotFocus(HWND h, Combo* c) {
+  if (c->edit) {
+    SetFocus(c->edit);
+    return 0;
+  }
+  c->focus = true;
+  InvalidateRect(h, nullptr, FALSE);
+  Notify(h, CBN_SETFOCUS);
+  return 0;
+}
+
+LRESULT LostFocus(HWND h, Combo* c, WPARAM wp) {
+  HWND to = HWND(static_cast<uint16_t>(wp));
+  if (c->edit && to == c->edit) return 0;
+  CloseUp(h, c, false);
+  if (!c->edit) {
+    c->focus = false;
+    InvalidateRect(h, nullptr, FALSE);
+    Notify(h, CBN_KILLFOCUS);
+  }
+  return 0;
+}
+
+void EditNotice(HWND h, Combo* c, UINT code) {
+  switch (code) {
+    case EN_SETFOCUS:
+      c->focus = true;
+      Notify(h, CBN_SETFOCUS);
+      break;
+    case EN_KILLFOCUS:
+      if (GetFocus() != h) {
+        CloseUp(h, c, false);
+        c->focus = false;
+        Notify(h, CBN_KILLFOCUS);
+      }
+      break;
+    case EN_CHANGE:
+      Notify(h, CBN_EDITCHANGE);
+      break;
+    case EN_UPDATE:
+      Notify(h, CBN_EDITUPDATE);
+      break;
+    default:
+      break;
+  }
+}
+
+void ListNotice(HWND h, Combo* c, UINT code) {
+  if (code == LBN_SELCHANGE && !c->dropped) {
+    ShowSelection(h, c);
+    Notify(h, CBN_SELCHANGE);
+  } else if (code == LBN_DBLCLK && Kind(h) == CBS_SIMPLE) {
+    Notify(h, CBN_DBLCLK);
+  }
+}
+
+LRESULT Command(HWND h, Combo* c, LPARAM lp) {
+  UINT code = HIWORD(lp);
+  if (LOWORD(lp) == c->edit.value)
+    EditNotice(h, c, code);
+  else if (LOWORD(lp) == c->list.value)
+    ListNotice(h, c, code);
+  return 0;
+}
+
+// A press while the list is dropped: in the list, on its scroll bar, on the
+// field, or outside, which closes it.
+LRESULT PressWhileDropped(HWND h, Combo* c, POINT p) {
+  POINT s = p;
+  ClientToScreen(h, &s);
+  RECT lr;
+  GetWindowRect(c->list, &lr);
+  RECT mine;
+  GetWindowRect(h, &mine);
+  if (PtInRect(&lr, s)) {
+    RECT cr;
+    GetClientRect(c->list, &cr);
+    POINT lp2 = s;
+    ScreenToClient(c->list, &lp2);
+    if (!PtInRect(&cr, lp2)) {
+      // The list's scroll bar: tracked by the list itself.
+      ReleaseCapture();
+      SendMessage(c->list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(s.x, s.y));
+      if (c->dropped) SetCapture(h);
+    }
+    return 0;
+  }
+  CloseUp(h, c, PtInRect(&mine, s) != 0);
+  return 0;
+}
+
+LRESULT ButtonDown(HWND h, Combo* c, LPARAM lp) {
+  POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  if (c->dropped) return PressWhileDropped(h, c, p);
+  if (Kind(h) == CBS_SIMPLE) return 0;
+  if (GetFocus() != h && (!c->edit || GetFocus() != c->edit)) SetFocus(c->edit ? c->edit : h);
+  RECT b = ButtonRect(h, c);
+  if (Kind(h) == CBS_DROPDOWNLIST || PtInRect(&b, p)) {
+    c->button_down = PtInRect(&b, p) != 0;
+    Drop(h, c);
+    c->opened_by_press = true;
+  }
+  return 0;
+}
+
+// A point of the combo's client area in the list's client area, and whether
+// it is inside it.
+bool InList(HWND h, Combo* c, LPARAM lp, POINT* q) {
+  POINT s{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  ClientToScreen(h, &s);
+  *q = s;
+  ScreenToClient(c->list, q);
+  RECT cr;
+  GetClientRect(c->list, &cr);
+  return PtInRect(&cr, *q) != 0;
+}
+
+LRESULT MouseMove(HWND h, Combo* c, WPARAM wp, LPARAM lp) {
+  POINT q;
+  if (c->dropped && InList(h, c, lp, &q)) SendMessage(c->list, WM_MOUSEMOVE, wp, MAKELPARAM(q.x, q.y));
+  return 0;
+}
+
+LRESULT ButtonUp(HWND h, Combo* c, LPARAM lp) {
+  if (!c->dropped) return 0;
+  bool first = c->opened_by_press;
+  c->opened_by_press = false;
+  if (c->button_down) {
+    c->button_down = false;
+    InvalidateRect(h, nullptr, FALSE);
+  }
+  POINT q;
+  if (InList(h, c, lp, &q)) {
+    SendMessage(c->list, WM_MOUSEMOVE, 0, MAKELPARAM(q.x, q.y));
+    CloseUp(h, c, true);
+  } else if (!first) {
+    CloseUp(h, c, false);
+  }
+  return 0;
+}
+
+LRESULT CancelMode(HWND h, Combo* c) {
+  CloseUp(h, c, false);
+  return 0;
+}
+
+LRESULT Key(HWND h, Combo* c, WPARAM wp) {
+  KeyDown(h, c, wp);
+  return 0;
+}
+
+LRESULT SysKey(HWND h, Combo* c, WPARAM wp, LPARAM lp) {
+  if (wp == VK_DOWN || wp == VK_UP) return Key(h, c, wp);
+  return DefWindowProc(h, WM_SYSKEYDOWN, wp, lp);
+}
+
+LRESULT Typed(HWND h, Combo* c, WPARAM wp) {
+  Char(h, c, wp);
+  return 0;
+}
+
+LRESULT SetText(HWND h, Combo* c, WPARAM wp, LPARAM lp) {
+  if (c->edit) return SendMessage(c->edit, WM_SETTEXT, wp, lp);
+  // A drop-down list can show only one of its items.
+  int i = static_cast<int>(SendMessage(c->list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lp));
+  if (i < 0) return CB_ERR;
+  SendMessage(c->list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+  ShowSelection(h, c);
+  return TRUE;
+}
+
+LRESULT GetText(HWND h, Combo* c, UINT msg, WPARAM wp, LPARAM lp) {
+  if (c->edit) return SendMessage(c->edit, msg, wp, lp);
+  std::string s = HasStrings(h) ? ItemText(c, Cur(c)) : std::string();
+  if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(s.size());
+  char* buf = LParamToPtr<char>(lp);
+  int size = static_cast<int>(wp);
+  if (!buf || size <= 0) return 0;
+  int n = std::min<int>(static_cast<int>(s.size()), size - 1);
+  std::memcpy(buf, s.data(), static_cast<size_t>(n));
+  buf[n] = '\0';
+  return n;
+}
+
+LRESULT DeleteString(HWND h, Combo* c, WPARAM wp, LPARAM lp) {
+  LRESULT r = SendMessage(c->list, LB_DELETESTRING, wp, lp);
+  if (!c->edit) InvalidateRect(h, nullptr, FALSE);
+  return r;
+}
+
+LRESULT ResetContent(HWND h, Combo* c) {
+  SendMessage(c->list, LB_RESETCONTENT, 0, 0);
+  if (c->edit)
+    SetWindowText(c->edit, "");
+  else
+    InvalidateRect(h, nullptr, FALSE);
+  return CB_OKAY;
+}
+
+LRESULT SetCurSel(HWND h, Combo* c, WPARAM wp) {
+  LRESULT r = SendMessage(c->list, LB_SETCURSEL, wp, 0);
+  ShowSelection(h, c);
+  return r;
+}
+
+LRESULT SelectString(HWND h, Combo* c, WPARAM wp, LPARAM lp) {
+  LRESULT r = SendMessage(c->list, LB_SELECTSTRING, wp, lp);
+  if (r >= 0) ShowSelection(h, c);
+  return r;
+}
+
+LRESULT ShowDropDown(HWND h, Combo* c, WPARAM wp) {
+  if (wp)
+    Drop(h, c);
+  else
+    CloseUp(h, c, true);
+  return TRUE;
+}
+
+LRESULT DroppedRect(HWND h, Combo* c, LPARAM lp) {
+  RECT* r = LParamToPtr<RECT>(lp);
+  if (!r) return CB_ERR;
+  GetWindowRect(h, r);
+  if (Kind(h) == CBS_SIMPLE) return CB_OKAY;
+  r->bottom = r->top + c->field_height + c->drop_height;
+  return CB_OKAY;
+}
+
+// The item index that stands for the field in the item height messages.
+constexpr int kFieldItem = -1;
+// The largest item height a combo box takes.
+constexpr int kMaxItemHeight = 255;
+
+LRESULT SetItemHeight(HWND h, Combo* c, WPARAM wp, LPARAM lp) {
+  int height = static_cast<int16_t>(LOWORD(lp));
+  if (height <= 0 || height > kMaxItemHeight) return CB_ERR;
+  if (static_cast<int16_t>(wp) != kFieldItem) return SendMessage(c->list, LB_SETITEMHEIGHT, wp, lp);
+  c->field_height = height + kFieldPadding;
+  FitToField(h, c);
+  Layout(h, c);
+  InvalidateRect(h, nullptr, TRUE);
+  return CB_OKAY;
+}
+
+LRESULT GetItemHeight(Combo* c, WPARAM wp) {
+  if (static_cast<int16_t>(wp) == kFieldItem) return c->field_height - kFieldPadding;
+  return SendMessage(c->list, LB_GETITEMHEIGHT, wp, 0);
+}
+
+LRESULT LimitText(Combo* c, WPARAM wp) {
+  if (!c->edit) return CB_ERR;
+  SendMessage(c->edit, EM_LIMITTEXT, wp, 0);
+  return TRUE;
+}
+
+LRESULT GetEditSel(Combo* c) {
+  if (!c->edit) return CB_ERR;
+  return SendMessage(c->edit, EM_GETSEL, 0, 0);
+}
+
+LRESULT SetEditSel(Combo* c, LPARAM lp) {
+  if (!c->edit) return CB_ERR;
+  SendMessage(c->edit, EM_SETSEL, 0, lp);
+  return TRUE;
+}
+
+LRESULT Answer(HWND h, Combo* c, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
       return Create(h, c, LParamToPtr<CREATESTRUCT>(lp)) ? 0 : -1;
     case WM_DESTROY:
-      if (c->list && IsWindow(c->list) && Kind(h) != CBS_SIMPLE) DestroyWindow(c->list);
-      return 0;
-    case WM_NCDESTROY: {
-      LRESULT r = DefWindowProc(h, msg, wp, lp);
-      g_combos.Drop(h);
-      return r;
-    }
+      return Destroy(h, c);
+    case WM_NCDESTROY:
+      return DropState(g_combos, h, wp, lp);
     case WM_SIZE:
-      Layout(h, c);
-      return 0;
+      return Resized(h, c);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS | (c->dropped ? DLGC_WANTALLKEYS : 0);
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(h, &ps);
-      Paint(h, c, hdc);
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: {
-      RECT r;
-      GetClientRect(h, &r);
-      HDC hdc = HDC(static_cast<uint16_t>(wp));
-      FillRect(hdc, &r, ControlColor(h, hdc, CTLCOLOR_DLG));
-      return 1;
-    }
+    case WM_PAINT:
+      return PaintWith(h, c, Paint);
+    case WM_ERASEBKGND:
+      return Erase(h, wp);
     case WM_CTLCOLOR:
-      // The edit's and the list's colours come from the combo's parent.
-      if (HWND p = GetParent(h)) return SendMessage(p, msg, wp, lp);
-      return DefWindowProc(h, msg, wp, lp);
+      return CtlColor(h, wp, lp);
     case WM_SETFONT:
-      c->font = HFONT(static_cast<uint16_t>(wp));
-      if (c->edit) SendMessage(c->edit, WM_SETFONT, wp, lp);
-      SendMessage(c->list, WM_SETFONT, wp, lp);
-      if (!OwnerDraw(h)) {
-        c->field_height = FontHeight(c->font) + 6;
-        if (Kind(h) != CBS_SIMPLE) {
-          RECT r;
-          GetWindowRect(h, &r);
-          SetWindowPos(h, HWND(), 0, 0, r.right - r.left, c->field_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        Layout(h, c);
-      }
-      if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
-      return 0;
+      return SetFont(h, c, wp, lp);
     case WM_GETFONT:
       return c->font.value;
     case WM_ENABLE:
-      if (c->edit) EnableWindow(c->edit, wp != 0);
-      EnableWindow(c->list, wp != 0);
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
+      return Enable(h, c, wp);
     case WM_SETFOCUS:
-      if (c->edit) {
-        SetFocus(c->edit);
-        return 0;
-      }
-      c->focus = true;
-      InvalidateRect(h, nullptr, FALSE);
-      Notify(h, CBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS: {
-      HWND to = HWND(static_cast<uint16_t>(wp));
-      if (c->edit && to == c->edit) return 0;
-      CloseUp(h, c, false);
-      if (!c->edit) {
-        c->focus = false;
-        InvalidateRect(h, nullptr, FALSE);
-        Notify(h, CBN_KILLFOCUS);
-      }
-      return 0;
-    }
-    case WM_COMMAND: {
-      UINT code = HIWORD(lp);
-      if (LOWORD(lp) == c->edit.value) {
-        switch (code) {
-          case EN_SETFOCUS:
-            c->focus = true;
-            Notify(h, CBN_SETFOCUS);
-            break;
-          case EN_KILLFOCUS:
-            if (GetFocus() != h) {
-              CloseUp(h, c, false);
-              c->focus = false;
-              Notify(h, CBN_KILLFOCUS);
-            }
-            break;
-          case EN_CHANGE: Notify(h, CBN_EDITCHANGE); break;
-          case EN_UPDATE: Notify(h, CBN_EDITUPDATE); break;
-          default: break;
-        }
-      } else if (LOWORD(lp) == c->list.value) {
-        if (code == LBN_SELCHANGE && !c->dropped) {
-          ShowSelection(h, c);
-          Notify(h, CBN_SELCHANGE);
-        } else if (code == LBN_DBLCLK && Kind(h) == CBS_SIMPLE) {
-          Notify(h, CBN_DBLCLK);
-        }
-      }
-      return 0;
-    }
+      return GotFocus(h, c);
+    case WM_KILLFOCUS:
+      return LostFocus(h, c, wp);
+    case WM_COMMAND:
+      return Command(h, c, lp);
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      if (c->dropped) {
-        POINT s = p;
-        ClientToScreen(h, &s);
-        RECT lr;
-        GetWindowRect(c->list, &lr);
-        RECT mine;
-        GetWindowRect(h, &mine);
-        if (PtInRect(&lr, s)) {
-          RECT cr;
-          GetClientRect(c->list, &cr);
-          POINT lp2 = s;
-          ScreenToClient(c->list, &lp2);
-          if (!PtInRect(&cr, lp2)) {
-            // The list's scroll bar: tracked by the list itself.
-            ReleaseCapture();
-            SendMessage(c->list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(s.x, s.y));
-            if (c->dropped) SetCapture(h);
-          }
-          return 0;
-        }
-        if (!PtInRect(&mine, s)) return CloseUp(h, c, false), 0;
-        CloseUp(h, c, true);
-        return 0;
-      }
-      if (Kind(h) == CBS_SIMPLE) return 0;
-      if (GetFocus() != h && (!c->edit || GetFocus() != c->edit)) SetFocus(c->edit ? c->edit : h);
-      RECT b = ButtonRect(h, c);
-      if (Kind(h) == CBS_DROPDOWNLIST || PtInRect(&b, p)) {
-        c->button_down = PtInRect(&b, p) != 0;
-        Drop(h, c);
-        c->opened_by_press = true;
-      }
-      return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+      return ButtonDown(h, c, lp);
     case WM_MOUSEMOVE:
-      if (c->dropped) {
-        POINT s{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        ClientToScreen(h, &s);
-        POINT q = s;
-        ScreenToClient(c->list, &q);
-        RECT cr;
-        GetClientRect(c->list, &cr);
-        if (PtInRect(&cr, q)) SendMessage(c->list, WM_MOUSEMOVE, wp, MAKELPARAM(q.x, q.y));
-      }
-      return 0;
+      return MouseMove(h, c, wp, lp);
     case WM_LBUTTONUP:
-      if (c->dropped) {
-        bool first = c->opened_by_press;
-        c->opened_by_press = false;
-        if (c->button_down) {
-          c->button_down = false;
-          InvalidateRect(h, nullptr, FALSE);
-        }
-        POINT s{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        ClientToScreen(h, &s);
-        POINT q = s;
-        ScreenToClient(c->list, &q);
-        RECT cr;
-        GetClientRect(c->list, &cr);
-        if (PtInRect(&cr, q)) {
-          SendMessage(c->list, WM_MOUSEMOVE, 0, MAKELPARAM(q.x, q.y));
-          CloseUp(h, c, true);
-        } else if (!first) {
-          CloseUp(h, c, false);
-        }
-      }
-      return 0;
+      return ButtonUp(h, c, lp);
     case WM_CANCELMODE:
-      CloseUp(h, c, false);
-      return 0;
+      return CancelMode(h, c);
     case WM_KEYDOWN:
-      KeyDown(h, c, wp);
-      return 0;
+      return Key(h, c, wp);
     case WM_SYSKEYDOWN:
-      if (wp == VK_DOWN || wp == VK_UP) {
-        KeyDown(h, c, wp);
-        return 0;
-      }
-      return DefWindowProc(h, msg, wp, lp);
+      return SysKey(h, c, wp, lp);
     case WM_CHAR:
-      Char(h, c, wp);
-      return 0;
+      return Typed(h, c, wp);
     case WM_SETTEXT:
-      if (c->edit) return SendMessage(c->edit, msg, wp, lp);
-      {
-        // A drop-down list can show only one of its items.
-        int i = static_cast<int>(SendMessage(c->list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lp));
-        if (i < 0) return CB_ERR;
-        SendMessage(c->list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        ShowSelection(h, c);
-        return TRUE;
-      }
+      return SetText(h, c, wp, lp);
     case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: {
-      if (c->edit) return SendMessage(c->edit, msg, wp, lp);
-      std::string s = HasStrings(h) ? ItemText(c, Cur(c)) : std::string();
-      if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(s.size());
-      char* buf = LParamToPtr<char>(lp);
-      int size = static_cast<int>(wp);
-      if (!buf || size <= 0) return 0;
-      int n = std::min<int>(static_cast<int>(s.size()), size - 1);
-      std::memcpy(buf, s.data(), static_cast<size_t>(n));
-      buf[n] = '\0';
-      return n;
-    }
+    case WM_GETTEXTLENGTH:
+      return GetText(h, c, msg, wp, lp);
     case CB_ADDSTRING: return SendMessage(c->list, LB_ADDSTRING, 0, lp);
     case CB_INSERTSTRING: return SendMessage(c->list, LB_INSERTSTRING, wp, lp);
-    case CB_DELETESTRING: {
-      LRESULT r = SendMessage(c->list, LB_DELETESTRING, wp, lp);
-      if (!c->edit) InvalidateRect(h, nullptr, FALSE);
-      return r;
-    }
+    case CB_DELETESTRING:
+      return DeleteString(h, c, wp, lp);
     case CB_GETCOUNT: return SendMessage(c->list, LB_GETCOUNT, 0, 0);
     case CB_GETCURSEL: return SendMessage(c->list, LB_GETCURSEL, 0, 0);
     case CB_GETLBTEXT: return SendMessage(c->list, LB_GETTEXT, wp, lp);
@@ -526,67 +674,41 @@ LRESULT ComboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case CB_GETITEMDATA: return SendMessage(c->list, LB_GETITEMDATA, wp, lp);
     case CB_SETITEMDATA: return SendMessage(c->list, LB_SETITEMDATA, wp, lp);
     case CB_RESETCONTENT:
-      SendMessage(c->list, LB_RESETCONTENT, 0, 0);
-      if (c->edit) SetWindowText(c->edit, "");
-      else InvalidateRect(h, nullptr, FALSE);
-      return CB_OKAY;
-    case CB_SETCURSEL: {
-      LRESULT r = SendMessage(c->list, LB_SETCURSEL, wp, 0);
-      ShowSelection(h, c);
-      return r;
-    }
-    case CB_SELECTSTRING: {
-      LRESULT r = SendMessage(c->list, LB_SELECTSTRING, wp, lp);
-      if (r >= 0) ShowSelection(h, c);
-      return r;
-    }
+      return ResetContent(h, c);
+    case CB_SETCURSEL:
+      return SetCurSel(h, c, wp);
+    case CB_SELECTSTRING:
+      return SelectString(h, c, wp, lp);
     case CB_SHOWDROPDOWN:
-      if (wp) Drop(h, c);
-      else CloseUp(h, c, true);
-      return TRUE;
+      return ShowDropDown(h, c, wp);
     case CB_GETDROPPEDSTATE:
       return c->dropped;
-    case CB_GETDROPPEDCONTROLRECT: {
-      RECT* r = LParamToPtr<RECT>(lp);
-      if (!r) return CB_ERR;
-      GetWindowRect(h, r);
-      if (Kind(h) == CBS_SIMPLE) return CB_OKAY;
-      r->bottom = r->top + c->field_height + c->drop_height;
-      return CB_OKAY;
-    }
-    case CB_SETITEMHEIGHT: {
-      int height = static_cast<int16_t>(LOWORD(lp));
-      if (height <= 0 || height > 255) return CB_ERR;
-      if (static_cast<int16_t>(wp) == -1) {
-        c->field_height = height + 6;
-        if (Kind(h) != CBS_SIMPLE) {
-          RECT r;
-          GetWindowRect(h, &r);
-          SetWindowPos(h, HWND(), 0, 0, r.right - r.left, c->field_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        Layout(h, c);
-        InvalidateRect(h, nullptr, TRUE);
-        return CB_OKAY;
-      }
-      return SendMessage(c->list, LB_SETITEMHEIGHT, wp, lp);
-    }
+    case CB_GETDROPPEDCONTROLRECT:
+      return DroppedRect(h, c, lp);
+    case CB_SETITEMHEIGHT:
+      return SetItemHeight(h, c, wp, lp);
     case CB_GETITEMHEIGHT:
-      if (static_cast<int16_t>(wp) == -1) return c->field_height - 6;
-      return SendMessage(c->list, LB_GETITEMHEIGHT, wp, 0);
+      return GetItemHeight(c, wp);
     case CB_LIMITTEXT:
-      if (!c->edit) return CB_ERR;
-      SendMessage(c->edit, EM_LIMITTEXT, wp, 0);
-      return TRUE;
+      return LimitText(c, wp);
     case CB_GETEDITSEL:
-      if (!c->edit) return CB_ERR;
-      return SendMessage(c->edit, EM_GETSEL, 0, 0);
+      return GetEditSel(c);
     case CB_SETEDITSEL:
-      if (!c->edit) return CB_ERR;
-      SendMessage(c->edit, EM_SETSEL, 0, lp);
-      return TRUE;
+      return SetEditSel(c, lp);
     default:
       return DefWindowProc(h, msg, wp, lp);
   }
+}
+
+LRESULT ComboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  Combo* c = g_combos.Get(h);
+  if (msg == WM_NCCREATE) {
+    c = g_combos.Make(h);
+    // The scroll bars and the border are the list's and the edit's, not the combo's.
+    SetWindowLong(h, GWL_STYLE, StyleOf(h) & ~(WS_VSCROLL | WS_HSCROLL | WS_BORDER));
+  }
+  if (!c) return DefWindowProc(h, msg, wp, lp);
+  return Answer(h, c, msg, wp, lp);
 }
 
 }  // namespace

@@ -30,6 +30,24 @@ class StateTable {
   std::map<uint16_t, std::unique_ptr<T>> map_;
 };
 
+// Answers WM_PAINT: `paint` draws the control between BeginPaint and EndPaint.
+template <class T>
+LRESULT PaintWith(HWND h, T* state, void (*paint)(HWND, T*, HDC)) {
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(h, &ps);
+  paint(h, state, hdc);
+  EndPaint(h, &ps);
+  return 0;
+}
+
+// Answers WM_NCDESTROY: the window goes, then its state.
+template <class T>
+LRESULT DropState(StateTable<T>& table, HWND h, WPARAM wp, LPARAM lp) {
+  LRESULT r = DefWindowProc(h, WM_NCDESTROY, wp, lp);
+  table.Drop(h);
+  return r;
+}
+
 inline DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
 inline int IdOf(HWND h) { return GetDlgCtrlID(h); }
 

@@ -484,246 +484,371 @@ void Char(HWND h, Edit* e, BYTE ch) {
   ReplaceSel(h, e, std::string(1, static_cast<char>(ch)), true);
 }
 
-LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  Edit* e = g_edits.Get(h);
-  if (msg == WM_NCCREATE) e = g_edits.Make(h);
-  if (!e) return DefWindowProc(h, msg, wp, lp);
+// ---- Messages -------------------------------------------------------------------
+
+// A single-line edit keeps its text up to the first line break.
+std::string FirstLineIfSingle(HWND h, std::string text) {
+  if (!Multi(h)) text = text.substr(0, text.find_first_of("\r\n"));
+  return text;
+}
+
+LRESULT Create(HWND h, Edit* e, LPARAM lp) {
+  auto* cs = LParamToPtr<CREATESTRUCT>(lp);
+  e->text = FirstLineIfSingle(h, cs && cs->lpszName ? cs->lpszName : "");
+  Relayout(h, e);
+  return 0;
+}
+
+LRESULT Resized(HWND h, Edit* e) {
+  Relayout(h, e);
+  ScrollToCaret(h, e);
+  return 0;
+}
+
+LRESULT DialogCode(HWND h, WPARAM wp, LPARAM lp) {
+  LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  const MSG* m = LParamToPtr<const MSG>(lp);
+  if (Multi(h) && m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN && (StyleOf(h) & ES_WANTRETURN))
+    code |= DLGC_WANTALLKEYS;
+  if (HWND p = GetParent(h); p && HasClass(p, "ComboBox"))
+    code |= SendMessage(p, WM_GETDLGCODE, wp, lp) & DLGC_WANTALLKEYS;
+  return code;
+}
+
+LRESULT SetFont(HWND h, Edit* e, WPARAM wp, LPARAM lp) {
+  e->font = HFONT(static_cast<uint16_t>(wp));
+  Relayout(h, e);
+  if (LOWORD(lp)) Redraw(h);
+  return 0;
+}
+
+LRESULT SetText(HWND h, Edit* e, LPARAM lp) {
+  const char* s = LParamToPtr<const char>(lp);
+  e->text = FirstLineIfSingle(h, s ? s : "");
+  e->anchor = e->caret = 0;
+  e->scroll_x = 0;
+  e->top_line = 0;
+  e->can_undo = false;
+  e->typing = false;
+  Relayout(h, e);
+  Notify(h, EN_UPDATE);
+  Redraw(h);
+  e->modified = false;
+  Notify(h, EN_CHANGE);
+  return TRUE;
+}
+
+LRESULT GetText(const Edit* e, WPARAM wp, LPARAM lp) {
+  char* buf = LParamToPtr<char>(lp);
+  int size = static_cast<int>(wp);
+  if (!buf || size <= 0) return 0;
+  int n = std::min<int>(static_cast<int>(e->text.size()), size - 1);
+  std::memcpy(buf, e->text.data(), static_cast<size_t>(n));
+  buf[n] = '\0';
+  return n;
+}
+
+LRESULT Repaint(HWND h) {
+  Redraw(h);
+  return 0;
+}
+
+LRESULT GotFocus(HWND h, Edit* e) {
+  e->focus = true;
+  Measure m(h, e);
+  CreateCaret(h, HBITMAP(), 1, m.height());
+  PlaceCaret(h, e);
+  ShowCaret(h);
+  Redraw(h);
+  Notify(h, EN_SETFOCUS);
+  return 0;
+}
+
+LRESULT LostFocus(HWND h, Edit* e) {
+  e->focus = false;
+  DestroyCaret();
+  e->typing = false;
+  Redraw(h);
+  Notify(h, EN_KILLFOCUS);
+  return 0;
+}
+
+POINT PointOf(LPARAM lp) { return {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+
+LRESULT ButtonDown(HWND h, Edit* e, WPARAM wp, LPARAM lp) {
+  if (GetFocus() != h) SetFocus(h);
+  int p = PosFromPoint(h, e, PointOf(lp));
+  SetSel(h, e, (wp & MK_SHIFT) ? e->anchor : p, p);
+  SetCapture(h);
+  e->tracking = true;
+  e->typing = false;
+  return 0;
+}
+
+LRESULT DoubleClick(HWND h, Edit* e, LPARAM lp) {
+  int p = PosFromPoint(h, e, PointOf(lp));
+  SetSel(h, e, WordStart(e->text, p), WordEnd(e->text, p));
+  return 0;
+}
+
+LRESULT MouseMove(HWND h, Edit* e, LPARAM lp) {
+  if (e->tracking) SetSel(h, e, e->anchor, PosFromPoint(h, e, PointOf(lp)));
+  return 0;
+}
+
+LRESULT ButtonUp(Edit* e) {
+  if (e->tracking) {
+    e->tracking = false;
+    ReleaseCapture();
+  }
+  return 0;
+}
+
+LRESULT SysKey(HWND h, WPARAM wp, LPARAM lp) {
+  if (ComboKey(h, WM_SYSKEYDOWN, wp)) return 0;
+  return DefWindowProc(h, WM_SYSKEYDOWN, wp, lp);
+}
+
+LRESULT Key(HWND h, Edit* e, WPARAM wp) {
+  if (ComboKey(h, WM_KEYDOWN, wp)) return 0;
+  if (wp != VK_DELETE) e->typing = false;
+  KeyDown(h, e, wp);
+  return 0;
+}
+
+LRESULT Typed(HWND h, Edit* e, WPARAM wp) {
+  Char(h, e, static_cast<BYTE>(wp));
+  return 0;
+}
+
+// EM_SETSEL's end word when it means the end of the text.
+constexpr WORD kToTheEnd = 0xFFFF;
+
+LRESULT SetSelection(HWND h, Edit* e, LPARAM lp) {
+  // 16-bit form: lParam holds start and end; a start of -1 removes the selection.
+  int start = static_cast<int16_t>(LOWORD(lp)), end = static_cast<int16_t>(HIWORD(lp));
+  int n = static_cast<int>(e->text.size());
+  if (start == -1) {
+    SetSel(h, e, e->caret, e->caret);
+    return TRUE;
+  }
+  if (end == -1 || LOWORD(lp) > n) end = n;
+  if (HIWORD(lp) == kToTheEnd) end = n;
+  e->typing = false;
+  SetSel(h, e, start, end);
+  return TRUE;
+}
+
+LRESULT Replace(HWND h, Edit* e, LPARAM lp) {
+  const char* s = LParamToPtr<const char>(lp);
+  e->typing = false;
+  ReplaceSel(h, e, s ? s : "", false);
+  return 0;
+}
+
+LRESULT LimitText(Edit* e, WPARAM wp) {
+  e->limit = wp ? static_cast<int>(wp) : kDefaultLimit;
+  return 0;
+}
+
+LRESULT UndoEdit(HWND h, Edit* e) {
+  if (StyleOf(h) & ES_READONLY) return FALSE;
+  Undo(h, e);
+  return e->can_undo;
+}
+
+LRESULT EmptyUndo(Edit* e) {
+  e->can_undo = false;
+  return 0;
+}
+
+LRESULT SetModify(Edit* e, WPARAM wp) {
+  e->modified = wp != 0;
+  return 0;
+}
+
+LRESULT SetReadOnly(HWND h, WPARAM wp) {
+  DWORD s = StyleOf(h);
+  SetWindowLong(h, GWL_STYLE, wp ? (s | ES_READONLY) : (s & ~ES_READONLY));
+  return TRUE;
+}
+
+LRESULT LineIndex(const Edit* e, WPARAM wp) {
+  int li = static_cast<int16_t>(wp);
+  if (li == -1) li = LineOf(e, e->caret);
+  if (li < 0 || li >= static_cast<int>(e->lines.size())) return -1;
+  return e->lines[static_cast<size_t>(li)].start;
+}
+
+LRESULT LineFromChar(const Edit* e, WPARAM wp) {
+  int p = static_cast<int16_t>(wp);
+  return LineOf(e, p < 0 ? SelMin(e) : p);
+}
+
+LRESULT LineLength(const Edit* e, WPARAM wp) {
+  int p = static_cast<int16_t>(wp);
+  if (p < 0) {
+    // The unselected characters on the lines the selection touches.
+    const Line& a = e->lines[static_cast<size_t>(LineOf(e, SelMin(e)))];
+    const Line& b = e->lines[static_cast<size_t>(LineOf(e, SelMax(e)))];
+    return (SelMin(e) - a.start) + (b.end - SelMax(e));
+  }
+  const Line& l = e->lines[static_cast<size_t>(LineOf(e, p))];
+  return l.end - l.start;
+}
+
+LRESULT GetLine(const Edit* e, WPARAM wp, LPARAM lp) {
+  int li = static_cast<int>(wp);
+  char* buf = LParamToPtr<char>(lp);
+  if (!buf || li < 0 || li >= static_cast<int>(e->lines.size())) return 0;
+  WORD size;
+  std::memcpy(&size, buf, sizeof size);
+  const Line& l = e->lines[static_cast<size_t>(li)];
+  int n = std::min<int>(l.end - l.start, size);
+  std::memcpy(buf, e->text.data() + l.start, static_cast<size_t>(n));
+  return n;  // not terminated, as the platform does
+}
+
+LRESULT GetRect(HWND h, LPARAM lp) {
+  RECT* r = LParamToPtr<RECT>(lp);
+  if (r) *r = TextArea(h);
+  return 0;
+}
+
+LRESULT LineScroll(HWND h, Edit* e, LPARAM lp) {
+  e->top_line =
+      std::clamp(e->top_line + static_cast<int16_t>(LOWORD(lp)), 0, std::max(0, static_cast<int>(e->lines.size()) - 1));
+  Redraw(h);
+  return TRUE;
+}
+
+LRESULT Clear(HWND h, Edit* e) {
+  if (StyleOf(h) & ES_READONLY) return 0;
+  e->typing = false;
+  ReplaceSel(h, e, "", false);
+  return 0;
+}
+
+LRESULT Copy(HWND h, Edit* e) {
+  CopySelection(h, e);
+  return 0;
+}
+
+LRESULT Cut(HWND h, Edit* e) {
+  if (StyleOf(h) & ES_READONLY) return 0;
+  if (CopySelection(h, e)) {
+    e->typing = false;
+    ReplaceSel(h, e, "", false);
+  }
+  return 0;
+}
+
+LRESULT Paste(HWND h, Edit* e) {
+  if (StyleOf(h) & ES_READONLY) return 0;
+  e->typing = false;
+  ReplaceSel(h, e, ClipboardText(h), false);
+  return 0;
+}
+
+LRESULT Answer(HWND h, Edit* e, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_CREATE: {
-      auto* cs = LParamToPtr<CREATESTRUCT>(lp);
-      e->text = cs && cs->lpszName ? cs->lpszName : "";
-      if (!Multi(h)) e->text = e->text.substr(0, e->text.find_first_of("\r\n"));
-      Relayout(h, e);
-      return 0;
-    }
-    case WM_NCDESTROY: {
-      LRESULT r = DefWindowProc(h, msg, wp, lp);
-      g_edits.Drop(h);
-      return r;
-    }
+    case WM_CREATE:
+      return Create(h, e, lp);
+    case WM_NCDESTROY:
+      return DropState(g_edits, h, wp, lp);
     case WM_SIZE:
-      Relayout(h, e);
-      ScrollToCaret(h, e);
-      return 0;
-    case WM_GETDLGCODE: {
-      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      const MSG* m = LParamToPtr<const MSG>(lp);
-      if (Multi(h) && m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN && (StyleOf(h) & ES_WANTRETURN))
-        code |= DLGC_WANTALLKEYS;
-      if (HWND p = GetParent(h); p && HasClass(p, "ComboBox")) code |= SendMessage(p, WM_GETDLGCODE, wp, lp) & DLGC_WANTALLKEYS;
-      return code;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(h, &ps);
-      Paint(h, e, hdc);
-      EndPaint(h, &ps);
-      return 0;
-    }
+      return Resized(h, e);
+    case WM_GETDLGCODE:
+      return DialogCode(h, wp, lp);
+    case WM_PAINT:
+      return PaintWith(h, e, Paint);
     case WM_ERASEBKGND:
       return 1;
     case WM_SETFONT:
-      e->font = HFONT(static_cast<uint16_t>(wp));
-      Relayout(h, e);
-      if (LOWORD(lp)) Redraw(h);
-      return 0;
+      return SetFont(h, e, wp, lp);
     case WM_GETFONT:
       return e->font.value;
-    case WM_SETTEXT: {
-      const char* s = LParamToPtr<const char>(lp);
-      e->text = s ? s : "";
-      if (!Multi(h)) e->text = e->text.substr(0, e->text.find_first_of("\r\n"));
-      e->anchor = e->caret = 0;
-      e->scroll_x = 0;
-      e->top_line = 0;
-      e->can_undo = false;
-      e->typing = false;
-      Relayout(h, e);
-      Notify(h, EN_UPDATE);
-      Redraw(h);
-      e->modified = false;
-      Notify(h, EN_CHANGE);
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      char* buf = LParamToPtr<char>(lp);
-      int size = static_cast<int>(wp);
-      if (!buf || size <= 0) return 0;
-      int n = std::min<int>(static_cast<int>(e->text.size()), size - 1);
-      std::memcpy(buf, e->text.data(), static_cast<size_t>(n));
-      buf[n] = '\0';
-      return n;
-    }
+    case WM_SETTEXT:
+      return SetText(h, e, lp);
+    case WM_GETTEXT:
+      return GetText(e, wp, lp);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(e->text.size());
     case WM_ENABLE:
-      Redraw(h);
-      return 0;
-    case WM_SETFOCUS: {
-      e->focus = true;
-      Measure m(h, e);
-      CreateCaret(h, HBITMAP(), 1, m.height());
-      PlaceCaret(h, e);
-      ShowCaret(h);
-      Redraw(h);
-      Notify(h, EN_SETFOCUS);
-      return 0;
-    }
+      return Repaint(h);
+    case WM_SETFOCUS:
+      return GotFocus(h, e);
     case WM_KILLFOCUS:
-      e->focus = false;
-      DestroyCaret();
-      e->typing = false;
-      Redraw(h);
-      Notify(h, EN_KILLFOCUS);
-      return 0;
-    case WM_LBUTTONDOWN: {
-      if (GetFocus() != h) SetFocus(h);
-      int p = PosFromPoint(h, e, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-      SetSel(h, e, (wp & MK_SHIFT) ? e->anchor : p, p);
-      SetCapture(h);
-      e->tracking = true;
-      e->typing = false;
-      return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-      int p = PosFromPoint(h, e, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-      SetSel(h, e, WordStart(e->text, p), WordEnd(e->text, p));
-      return 0;
-    }
+      return LostFocus(h, e);
+    case WM_LBUTTONDOWN:
+      return ButtonDown(h, e, wp, lp);
+    case WM_LBUTTONDBLCLK:
+      return DoubleClick(h, e, lp);
     case WM_MOUSEMOVE:
-      if (e->tracking) SetSel(h, e, e->anchor, PosFromPoint(h, e, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}));
-      return 0;
+      return MouseMove(h, e, lp);
     case WM_LBUTTONUP:
-      if (e->tracking) {
-        e->tracking = false;
-        ReleaseCapture();
-      }
-      return 0;
+      return ButtonUp(e);
     case WM_SYSKEYDOWN:
-      if (ComboKey(h, msg, wp)) return 0;
-      return DefWindowProc(h, msg, wp, lp);
+      return SysKey(h, wp, lp);
     case WM_KEYDOWN:
-      if (ComboKey(h, msg, wp)) return 0;
-      if (wp != VK_DELETE) e->typing = false;
-      KeyDown(h, e, wp);
-      return 0;
+      return Key(h, e, wp);
     case WM_CHAR:
-      Char(h, e, static_cast<BYTE>(wp));
-      return 0;
+      return Typed(h, e, wp);
     case EM_GETSEL:
       return MAKELRESULT(SelMin(e), SelMax(e));
-    case EM_SETSEL: {
-      // 16-bit form: lParam holds start and end; a start of -1 removes the selection.
-      int start = static_cast<int16_t>(LOWORD(lp)), end = static_cast<int16_t>(HIWORD(lp));
-      int n = static_cast<int>(e->text.size());
-      if (start == -1) {
-        SetSel(h, e, e->caret, e->caret);
-        return TRUE;
-      }
-      if (end == -1 || LOWORD(lp) > n) end = n;
-      if (HIWORD(lp) == 0xFFFF) end = n;
-      e->typing = false;
-      SetSel(h, e, start, end);
-      return TRUE;
-    }
-    case EM_REPLACESEL: {
-      const char* s = LParamToPtr<const char>(lp);
-      e->typing = false;
-      ReplaceSel(h, e, s ? s : "", false);
-      return 0;
-    }
+    case EM_SETSEL:
+      return SetSelection(h, e, lp);
+    case EM_REPLACESEL:
+      return Replace(h, e, lp);
     case EM_LIMITTEXT:
-      e->limit = wp ? static_cast<int>(wp) : kDefaultLimit;
-      return 0;
+      return LimitText(e, wp);
     case EM_CANUNDO:
       return e->can_undo;
     case WM_UNDO:
     case EM_UNDO:
-      if (StyleOf(h) & ES_READONLY) return FALSE;
-      Undo(h, e);
-      return e->can_undo;
+      return UndoEdit(h, e);
     case EM_EMPTYUNDOBUFFER:
-      e->can_undo = false;
-      return 0;
+      return EmptyUndo(e);
     case EM_GETMODIFY:
       return e->modified;
     case EM_SETMODIFY:
-      e->modified = wp != 0;
-      return 0;
-    case EM_SETREADONLY: {
-      DWORD s = StyleOf(h);
-      SetWindowLong(h, GWL_STYLE, wp ? (s | ES_READONLY) : (s & ~ES_READONLY));
-      return TRUE;
-    }
+      return SetModify(e, wp);
+    case EM_SETREADONLY:
+      return SetReadOnly(h, wp);
     case EM_GETLINECOUNT:
       return static_cast<LRESULT>(e->lines.size());
     case EM_GETFIRSTVISIBLELINE:
       return e->top_line;
-    case EM_LINEINDEX: {
-      int li = static_cast<int16_t>(wp);
-      if (li == -1) li = LineOf(e, e->caret);
-      if (li < 0 || li >= static_cast<int>(e->lines.size())) return -1;
-      return e->lines[static_cast<size_t>(li)].start;
-    }
-    case EM_LINEFROMCHAR: {
-      int p = static_cast<int16_t>(wp);
-      return LineOf(e, p < 0 ? SelMin(e) : p);
-    }
-    case EM_LINELENGTH: {
-      int p = static_cast<int16_t>(wp);
-      if (p < 0) {
-        // The unselected characters on the lines the selection touches.
-        const Line& a = e->lines[static_cast<size_t>(LineOf(e, SelMin(e)))];
-        const Line& b = e->lines[static_cast<size_t>(LineOf(e, SelMax(e)))];
-        return (SelMin(e) - a.start) + (b.end - SelMax(e));
-      }
-      const Line& l = e->lines[static_cast<size_t>(LineOf(e, p))];
-      return l.end - l.start;
-    }
-    case EM_GETLINE: {
-      int li = static_cast<int>(wp);
-      char* buf = LParamToPtr<char>(lp);
-      if (!buf || li < 0 || li >= static_cast<int>(e->lines.size())) return 0;
-      WORD size;
-      std::memcpy(&size, buf, sizeof size);
-      const Line& l = e->lines[static_cast<size_t>(li)];
-      int n = std::min<int>(l.end - l.start, size);
-      std::memcpy(buf, e->text.data() + l.start, static_cast<size_t>(n));
-      return n;   // not terminated, as the platform does
-    }
-    case EM_GETRECT: {
-      RECT* r = LParamToPtr<RECT>(lp);
-      if (r) *r = TextArea(h);
-      return 0;
-    }
+    case EM_LINEINDEX:
+      return LineIndex(e, wp);
+    case EM_LINEFROMCHAR:
+      return LineFromChar(e, wp);
+    case EM_LINELENGTH:
+      return LineLength(e, wp);
+    case EM_GETLINE:
+      return GetLine(e, wp, lp);
+    case EM_GETRECT:
+      return GetRect(h, lp);
     case EM_LINESCROLL:
-      e->top_line = std::clamp(e->top_line + static_cast<int16_t>(LOWORD(lp)), 0,
-                               std::max(0, static_cast<int>(e->lines.size()) - 1));
-      Redraw(h);
-      return TRUE;
+      return LineScroll(h, e, lp);
     case WM_CLEAR:
-      if (StyleOf(h) & ES_READONLY) return 0;
-      e->typing = false;
-      ReplaceSel(h, e, "", false);
-      return 0;
+      return Clear(h, e);
     case WM_COPY:
-      CopySelection(h, e);
-      return 0;
+      return Copy(h, e);
     case WM_CUT:
-      if (StyleOf(h) & ES_READONLY) return 0;
-      if (CopySelection(h, e)) {
-        e->typing = false;
-        ReplaceSel(h, e, "", false);
-      }
-      return 0;
+      return Cut(h, e);
     case WM_PASTE:
-      if (StyleOf(h) & ES_READONLY) return 0;
-      e->typing = false;
-      ReplaceSel(h, e, ClipboardText(h), false);
-      return 0;
+      return Paste(h, e);
     default:
       return DefWindowProc(h, msg, wp, lp);
   }
+}
+
+LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  Edit* e = g_edits.Get(h);
+  if (msg == WM_NCCREATE) e = g_edits.Make(h);
+  if (!e) return DefWindowProc(h, msg, wp, lp);
+  return Answer(h, e, msg, wp, lp);
 }
 
 }  // namespace

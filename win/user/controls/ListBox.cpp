@@ -476,7 +476,462 @@ void KeyDown(HWND h, List* l, WPARAM vk) {
   if (MultiSel(h) || l->cur != before) NotifyParent(h, l, LBN_SELCHANGE);
 }
 
-LRESULT Answer(HWND h, List* l, UINT msg, WPARAM wp, LPARAM lp);
+// ---- Messages -------------------------------------------------------------------
+
+// The item index a message names in its word parameter.
+int IndexOf(WPARAM wp) { return static_cast<int16_t>(wp); }
+bool ValidIndex(const List* l, int idx) { return idx >= 0 && idx < Count(l); }
+
+LRESULT Create(HWND h, List* l) {
+  l->item_height = FontHeight(l->font);
+  // The owner learns the item height while the list is being made.
+  if (Style(h) & LBS_OWNERDRAWFIXED) {
+    Item probe;
+    Measure(h, l, 0, &probe);
+    l->item_height = std::max(1, probe.height);
+  }
+  UpdateScroll(h, l);
+  return 0;
+}
+
+LRESULT Destroy(HWND h, List* l, WPARAM wp, LPARAM lp) {
+  for (int i = Count(l) - 1; i >= 0; --i) SendDelete(h, l, i);
+  return DropState(g_lists, h, wp, lp);
+}
+
+LRESULT Rescrolled(HWND h, List* l) {
+  UpdateScroll(h, l);
+  return 0;
+}
+
+LRESULT SetFont(HWND h, List* l, WPARAM wp, LPARAM lp) {
+  l->font = HFONT(static_cast<uint16_t>(wp));
+  if (!OwnerDraw(h)) l->item_height = FontHeight(l->font);
+  UpdateScroll(h, l);
+  if (LOWORD(lp)) Redraw(h);
+  return 0;
+}
+
+LRESULT Repaint(HWND h) {
+  Redraw(h);
+  return 0;
+}
+
+LRESULT Focus(HWND h, List* l, bool on) {
+  l->focus = on;
+  DrawOne(h, l, l->caret, ODA_FOCUS, on);
+  if (!l->combo) NotifyParent(h, l, on ? LBN_SETFOCUS : LBN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT ButtonDown(HWND h, List* l, UINT msg, WPARAM wp, LPARAM lp) {
+  if (!l->combo && GetFocus() != h) SetFocus(h);
+  if (l->combo && !(Style(h) & WS_POPUP)) SetFocus(l->combo);
+  int i = ItemAt(h, l, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+  if (i < 0) return 0;
+  int before = l->cur;
+  bool was_sel = l->items[static_cast<size_t>(i)].selected;
+  MoveTo(h, l, i, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, true);
+  if (MultiSel(h) ? was_sel != l->items[static_cast<size_t>(i)].selected || (Style(h) & LBS_EXTENDEDSEL)
+                  : l->cur != before)
+    NotifyParent(h, l, LBN_SELCHANGE);
+  if (msg == WM_LBUTTONDBLCLK) NotifyParent(h, l, LBN_DBLCLK);
+  if (!MultiSel(h) && !l->combo) {
+    SetCapture(h);
+    l->tracking = true;
+  }
+  return 0;
+}
+
+LRESULT MouseMove(HWND h, List* l, LPARAM lp) {
+  // A dropped list follows the mouse; the combo box holds it meanwhile.
+  if (l->tracking || (l->combo && (Style(h) & WS_POPUP))) {
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    int i = ItemAt(h, l, p);
+    if (i >= 0 && i != l->cur) {
+      SelectOnly(h, l, i);
+      if (!l->combo) NotifyParent(h, l, LBN_SELCHANGE);
+    }
+  }
+  return 0;
+}
+
+LRESULT ButtonUp(List* l) {
+  if (l->tracking) {
+    l->tracking = false;
+    ReleaseCapture();
+  }
+  return 0;
+}
+
+// What the owner answers WM_VKEYTOITEM with when it has handled the key.
+constexpr LRESULT kKeyHandled = -2;
+
+LRESULT Key(HWND h, List* l, WPARAM wp) {
+  if ((Style(h) & LBS_WANTKEYBOARDINPUT) && !l->combo) {
+    LRESULT r = SendMessage(GetParent(h), WM_VKEYTOITEM, static_cast<WPARAM>(wp),
+                            MAKELPARAM(h.value, static_cast<unsigned>(l->caret)));
+    if (r == kKeyHandled) return 0;
+    if (r >= 0) {
+      MoveTo(h, l, static_cast<int>(r), false, false, false);
+      return 0;
+    }
+  }
+  KeyDown(h, l, wp);
+  return 0;
+}
+
+LRESULT Char(HWND h, List* l, WPARAM wp) {
+  if ((Style(h) & LBS_WANTKEYBOARDINPUT) && !l->combo && !HasStrings(h)) {
+    LRESULT r = SendMessage(GetParent(h), WM_CHARTOITEM, static_cast<WPARAM>(wp),
+                            MAKELPARAM(h.value, static_cast<unsigned>(l->caret)));
+    if (r >= 0) {
+      MoveTo(h, l, static_cast<int>(r), false, false, false);
+      NotifyParent(h, l, LBN_SELCHANGE);
+    }
+    return 0;
+  }
+  if (!HasStrings(h) || !Count(l)) return 0;
+  char key[2] = {static_cast<char>(wp), 0};
+  int i = Find(h, l, MultiSel(h) ? l->caret : l->cur, PtrToLParam(key), false);
+  if (i >= 0) {
+    MoveTo(h, l, i, false, false, false);
+    NotifyParent(h, l, LBN_SELCHANGE);
+  }
+  return 0;
+}
+
+LRESULT Scroll(HWND h, List* l, WPARAM wp, LPARAM lp) {
+  int n = Count(l);
+  int rows = MultiColumn(h) ? RowsPerColumn(h, l) : 1;
+  int page =
+      MultiColumn(h) ? rows * std::max(1, Client(h).right / ColumnWidth(h, l)) : std::max(1, VisibleCount(h, l) - 1);
+  int top = l->top;
+  switch (wp) {
+    case SB_LINEUP:
+      top -= rows;
+      break;
+    case SB_LINEDOWN:
+      top += rows;
+      break;
+    case SB_PAGEUP:
+      top -= page;
+      break;
+    case SB_PAGEDOWN:
+      top += page;
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      top = static_cast<int16_t>(LOWORD(lp)) * rows;
+      break;
+    case SB_TOP:
+      top = 0;
+      break;
+    case SB_BOTTOM:
+      top = n;
+      break;
+    default:
+      return 0;
+  }
+  int max_top = MultiColumn(h) ? ((n - 1) / rows) * rows : std::max(0, n - VisibleCount(h, l));
+  top = std::clamp(top, 0, std::max(0, max_top));
+  if (MultiColumn(h)) top -= top % rows;
+  if (top != l->top) {
+    l->top = top;
+    UpdateScroll(h, l);
+    Redraw(h);
+  }
+  return 0;
+}
+
+LRESULT DeleteString(HWND h, List* l, int idx) {
+  if (!ValidIndex(l, idx)) return LB_ERR;
+  SendDelete(h, l, idx);
+  l->items.erase(l->items.begin() + idx);
+  if (l->cur == idx)
+    l->cur = -1;
+  else if (l->cur > idx)
+    --l->cur;
+  if (l->caret >= Count(l)) l->caret = std::max(0, Count(l) - 1);
+  if (l->top >= Count(l)) l->top = std::max(0, Count(l) - 1);
+  UpdateScroll(h, l);
+  Redraw(h);
+  return Count(l);
+}
+
+LRESULT ResetContent(HWND h, List* l) {
+  Reset(h, l);
+  return 0;
+}
+
+LRESULT SetCurSel(HWND h, List* l, int idx) {
+  if (MultiSel(h)) return LB_ERR;
+  if (!ValidIndex(l, idx)) {
+    SelectOnly(h, l, -1);
+    return LB_ERR;
+  }
+  SelectOnly(h, l, idx);
+  EnsureVisible(h, l, idx);
+  return idx;
+}
+
+LRESULT GetCurSel(HWND h, const List* l) {
+  if (MultiSel(h)) return Count(l) ? l->caret : LB_ERR;
+  return l->cur >= 0 ? l->cur : LB_ERR;
+}
+
+LRESULT SetSel(HWND h, List* l, WPARAM wp, LPARAM lp) {
+  if (!MultiSel(h)) return LB_ERR;
+  int n = Count(l);
+  int i = static_cast<int16_t>(LOWORD(lp));
+  if (i == -1) {
+    for (int k = 0; k < n; ++k) SetItemSel(h, l, k, wp != 0);
+    return 0;
+  }
+  if (i < 0 || i >= n) return LB_ERR;
+  SetItemSel(h, l, i, wp != 0);
+  return 0;
+}
+
+LRESULT GetSel(const List* l, int idx) {
+  if (!ValidIndex(l, idx)) return LB_ERR;
+  return l->items[static_cast<size_t>(idx)].selected ? 1 : 0;
+}
+
+LRESULT GetSelCount(HWND h, const List* l) {
+  if (!MultiSel(h)) return LB_ERR;
+  return std::count_if(l->items.begin(), l->items.end(), [](const Item& it) { return it.selected; });
+}
+
+LRESULT GetSelItems(HWND h, const List* l, WPARAM wp, LPARAM lp) {
+  if (!MultiSel(h)) return LB_ERR;
+  int* out = LParamToPtr<int>(lp);
+  int n = Count(l), max = static_cast<int>(wp), k = 0;
+  for (int i = 0; i < n && k < max && out; ++i)
+    if (l->items[static_cast<size_t>(i)].selected) out[k++] = i;
+  return k;
+}
+
+LRESULT SelItemRange(HWND h, List* l, WPARAM wp, LPARAM lp) {
+  if (!MultiSel(h)) return LB_ERR;
+  int n = Count(l);
+  int a = std::clamp<int>(LOWORD(lp), 0, std::max(0, n - 1)), b = std::clamp<int>(HIWORD(lp), 0, std::max(0, n - 1));
+  for (int i = std::min(a, b); i <= std::max(a, b) && n; ++i) SetItemSel(h, l, i, wp != 0);
+  return 0;
+}
+
+LRESULT GetText(HWND h, const List* l, int idx, LPARAM lp) {
+  if (!ValidIndex(l, idx)) return LB_ERR;
+  const Item& it = l->items[static_cast<size_t>(idx)];
+  if (!HasStrings(h)) {
+    if (void* out = LParamToPtr<void>(lp)) std::memcpy(out, &it.data, sizeof it.data);
+    return sizeof it.data;
+  }
+  if (char* out = LParamToPtr<char>(lp)) std::memcpy(out, it.text.c_str(), it.text.size() + 1);
+  return static_cast<LRESULT>(it.text.size());
+}
+
+LRESULT GetTextLen(HWND h, const List* l, int idx) {
+  if (!ValidIndex(l, idx)) return LB_ERR;
+  return HasStrings(h) ? static_cast<LRESULT>(l->items[static_cast<size_t>(idx)].text.size()) : sizeof(Item::data);
+}
+
+LRESULT SelectString(HWND h, List* l, int idx, LPARAM lp) {
+  int i = Find(h, l, idx, lp, false);
+  if (i < 0) return LB_ERR;
+  if (MultiSel(h))
+    SetItemSel(h, l, i, true);
+  else
+    SelectOnly(h, l, i);
+  EnsureVisible(h, l, i);
+  return i;
+}
+
+LRESULT GetItemData(const List* l, int idx) {
+  if (!ValidIndex(l, idx)) return LB_ERR;
+  return l->items[static_cast<size_t>(idx)].data;
+}
+
+LRESULT SetItemData(List* l, int idx, LPARAM lp) {
+  if (!ValidIndex(l, idx)) return LB_ERR;
+  l->items[static_cast<size_t>(idx)].data = static_cast<DWORD>(lp);
+  return 0;
+}
+
+LRESULT SetTopIndex(HWND h, List* l, int idx) {
+  if (!ValidIndex(l, idx)) return LB_ERR;
+  l->top = MultiColumn(h) ? idx - idx % RowsPerColumn(h, l) : idx;
+  UpdateScroll(h, l);
+  Redraw(h);
+  return 0;
+}
+
+LRESULT GetItemRect(HWND h, List* l, int idx, LPARAM lp) {
+  RECT* r = LParamToPtr<RECT>(lp);
+  if (!r || idx < 0 || idx >= std::max(1, Count(l))) return LB_ERR;
+  *r = ItemRect(h, l, idx);
+  return 0;
+}
+
+// The largest item height the list takes.
+constexpr int kMaxItemHeight = 255;
+
+LRESULT SetItemHeight(HWND h, List* l, int idx, LPARAM lp) {
+  int height = static_cast<int16_t>(LOWORD(lp));
+  if (height <= 0 || height > kMaxItemHeight) return LB_ERR;
+  if (Variable(h)) {
+    if (!ValidIndex(l, idx)) return LB_ERR;
+    l->items[static_cast<size_t>(idx)].height = height;
+  } else {
+    l->item_height = height;
+  }
+  UpdateScroll(h, l);
+  Redraw(h);
+  return 0;
+}
+
+LRESULT GetItemHeight(HWND h, List* l, int idx) {
+  if (!Variable(h)) return l->item_height;
+  return ValidIndex(l, idx) ? ItemHeight(h, l, idx) : LB_ERR;
+}
+
+LRESULT SetColumnWidth(HWND h, List* l, WPARAM wp) {
+  l->column_width = static_cast<int>(wp);
+  UpdateScroll(h, l);
+  Redraw(h);
+  return 0;
+}
+
+// Tab stops are in quarters of the dialog base width; without any, one every
+// eight characters; one stop repeats up to this many times.
+constexpr int kDefaultTabStop = 32;
+constexpr int kRepeatedStops = 64;
+
+LRESULT SetTabStops(HWND h, List* l, WPARAM wp, LPARAM lp) {
+  l->tabs.clear();
+  int base = LOWORD(GetDialogBaseUnits());
+  const int* stops = LParamToPtr<const int>(lp);
+  if (wp == 0) {
+    l->tabs.push_back(MulDiv(kDefaultTabStop, base, 4));
+  } else if (wp == 1 && stops) {
+    l->tabs.push_back(MulDiv(stops[0], base, 4));
+  } else if (stops) {
+    for (WPARAM i = 0; i < wp; ++i) l->tabs.push_back(MulDiv(stops[i], base, 4));
+  }
+  if (wp == 1 && !l->tabs.empty()) {
+    int step = l->tabs[0];
+    for (int k = 2; k <= kRepeatedStops; ++k) l->tabs.push_back(step * k);
+  }
+  Redraw(h);
+  return TRUE;
+}
+
+LRESULT SetCaretIndex(HWND h, List* l, int idx) {
+  if (!ValidIndex(l, idx)) return LB_ERR;
+  SetCaret(h, l, idx);
+  EnsureVisible(h, l, idx);
+  return 0;
+}
+
+LRESULT Answer(HWND h, List* l, UINT msg, WPARAM wp, LPARAM lp) {
+  int idx = IndexOf(wp);
+  switch (msg) {
+    case WM_CREATE:
+      return Create(h, l);
+    case WM_NCDESTROY:
+      return Destroy(h, l, wp, lp);
+    case WM_SIZE:
+      return Rescrolled(h, l);
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_PAINT:
+      return PaintWith(h, l, Paint);
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETFONT:
+      return SetFont(h, l, wp, lp);
+    case WM_GETFONT:
+      return l->font.value;
+    case WM_ENABLE:
+      return Repaint(h);
+    case WM_SETFOCUS:
+      return Focus(h, l, true);
+    case WM_KILLFOCUS:
+      return Focus(h, l, false);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return ButtonDown(h, l, msg, wp, lp);
+    case WM_MOUSEMOVE:
+      return MouseMove(h, l, lp);
+    case WM_LBUTTONUP:
+      return ButtonUp(l);
+    case WM_KEYDOWN:
+      return Key(h, l, wp);
+    case WM_CHAR:
+      return Char(h, l, wp);
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      return Scroll(h, l, wp, lp);
+    case LB_ADDSTRING:
+      return Insert(h, l, -1, lp, (Style(h) & LBS_SORT) != 0);
+    case LB_INSERTSTRING:
+      return Insert(h, l, idx, lp, false);
+    case LB_DELETESTRING:
+      return DeleteString(h, l, idx);
+    case LB_RESETCONTENT:
+      return ResetContent(h, l);
+    case LB_GETCOUNT:
+      return Count(l);
+    case LB_SETCURSEL:
+      return SetCurSel(h, l, idx);
+    case LB_GETCURSEL:
+      return GetCurSel(h, l);
+    case LB_SETSEL:
+      return SetSel(h, l, wp, lp);
+    case LB_GETSEL:
+      return GetSel(l, idx);
+    case LB_GETSELCOUNT:
+      return GetSelCount(h, l);
+    case LB_GETSELITEMS:
+      return GetSelItems(h, l, wp, lp);
+    case LB_SELITEMRANGE:
+      return SelItemRange(h, l, wp, lp);
+    case LB_GETTEXT:
+      return GetText(h, l, idx, lp);
+    case LB_GETTEXTLEN:
+      return GetTextLen(h, l, idx);
+    case LB_FINDSTRING:
+      return Find(h, l, idx, lp, false);
+    case LB_FINDSTRINGEXACT:
+      return Find(h, l, idx, lp, true);
+    case LB_SELECTSTRING:
+      return SelectString(h, l, idx, lp);
+    case LB_GETITEMDATA:
+      return GetItemData(l, idx);
+    case LB_SETITEMDATA:
+      return SetItemData(l, idx, lp);
+    case LB_GETTOPINDEX:
+      return l->top;
+    case LB_SETTOPINDEX:
+      return SetTopIndex(h, l, idx);
+    case LB_GETITEMRECT:
+      return GetItemRect(h, l, idx, lp);
+    case LB_SETITEMHEIGHT:
+      return SetItemHeight(h, l, idx, lp);
+    case LB_GETITEMHEIGHT:
+      return GetItemHeight(h, l, idx);
+    case LB_SETCOLUMNWIDTH:
+      return SetColumnWidth(h, l, wp);
+    case LB_SETTABSTOPS:
+      return SetTabStops(h, l, wp, lp);
+    case LB_SETCARETINDEX:
+      return SetCaretIndex(h, l, idx);
+    case LB_GETCARETINDEX:
+      return l->caret;
+    default:
+      return DefWindowProc(h, msg, wp, lp);
+  }
+}
 
 LRESULT ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   List* l = g_lists.Get(h);
@@ -487,316 +942,6 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   }
   if (!l) return DefWindowProc(h, msg, wp, lp);
   return Answer(h, l, msg, wp, lp);
-}
-
-LRESULT Answer(HWND h, List* l, UINT msg, WPARAM wp, LPARAM lp) {
-  int n = Count(l);
-  int idx = static_cast<int16_t>(wp);
-  bool valid = idx >= 0 && idx < n;
-  switch (msg) {
-    case WM_CREATE:
-      l->item_height = FontHeight(l->font);
-      // The owner learns the item height while the list is being made.
-      if (Style(h) & LBS_OWNERDRAWFIXED) {
-        Item probe;
-        Measure(h, l, 0, &probe);
-        l->item_height = std::max(1, probe.height);
-      }
-      UpdateScroll(h, l);
-      return 0;
-    case WM_NCDESTROY: {
-      for (int i = Count(l) - 1; i >= 0; --i) SendDelete(h, l, i);
-      LRESULT r = DefWindowProc(h, msg, wp, lp);
-      g_lists.Drop(h);
-      return r;
-    }
-    case WM_SIZE:
-      UpdateScroll(h, l);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(h, &ps);
-      Paint(h, l, hdc);
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-      l->font = HFONT(static_cast<uint16_t>(wp));
-      if (!OwnerDraw(h)) l->item_height = FontHeight(l->font);
-      UpdateScroll(h, l);
-      if (LOWORD(lp)) Redraw(h);
-      return 0;
-    case WM_GETFONT:
-      return l->font.value;
-    case WM_ENABLE:
-      Redraw(h);
-      return 0;
-    case WM_SETFOCUS:
-      l->focus = true;
-      DrawOne(h, l, l->caret, ODA_FOCUS, true);
-      if (!l->combo) NotifyParent(h, l, LBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      l->focus = false;
-      DrawOne(h, l, l->caret, ODA_FOCUS, false);
-      if (!l->combo) NotifyParent(h, l, LBN_KILLFOCUS);
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (!l->combo && GetFocus() != h) SetFocus(h);
-      if (l->combo && !(Style(h) & WS_POPUP)) SetFocus(l->combo);
-      int i = ItemAt(h, l, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-      if (i < 0) return 0;
-      int before = l->cur;
-      bool was_sel = l->items[static_cast<size_t>(i)].selected;
-      MoveTo(h, l, i, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, true);
-      if (MultiSel(h) ? was_sel != l->items[static_cast<size_t>(i)].selected || (Style(h) & LBS_EXTENDEDSEL)
-                      : l->cur != before)
-        NotifyParent(h, l, LBN_SELCHANGE);
-      if (msg == WM_LBUTTONDBLCLK) NotifyParent(h, l, LBN_DBLCLK);
-      if (!MultiSel(h) && !l->combo) {
-        SetCapture(h);
-        l->tracking = true;
-      }
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      // A dropped list follows the mouse; the combo box holds it meanwhile.
-      if (l->tracking || (l->combo && (Style(h) & WS_POPUP))) {
-        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        int i = ItemAt(h, l, p);
-        if (i >= 0 && i != l->cur) {
-          SelectOnly(h, l, i);
-          if (!l->combo) NotifyParent(h, l, LBN_SELCHANGE);
-        }
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (l->tracking) {
-        l->tracking = false;
-        ReleaseCapture();
-      }
-      return 0;
-    case WM_KEYDOWN: {
-      if ((Style(h) & LBS_WANTKEYBOARDINPUT) && !l->combo) {
-        LRESULT r = SendMessage(GetParent(h), WM_VKEYTOITEM, static_cast<WPARAM>(wp),
-                                MAKELPARAM(h.value, static_cast<unsigned>(l->caret)));
-        if (r == -2) return 0;
-        if (r >= 0) {
-          MoveTo(h, l, static_cast<int>(r), false, false, false);
-          return 0;
-        }
-      }
-      KeyDown(h, l, wp);
-      return 0;
-    }
-    case WM_CHAR: {
-      if ((Style(h) & LBS_WANTKEYBOARDINPUT) && !l->combo && !HasStrings(h)) {
-        LRESULT r = SendMessage(GetParent(h), WM_CHARTOITEM, static_cast<WPARAM>(wp),
-                                MAKELPARAM(h.value, static_cast<unsigned>(l->caret)));
-        if (r >= 0) {
-          MoveTo(h, l, static_cast<int>(r), false, false, false);
-          NotifyParent(h, l, LBN_SELCHANGE);
-        }
-        return 0;
-      }
-      if (!HasStrings(h) || !n) return 0;
-      char key[2] = {static_cast<char>(wp), 0};
-      int i = Find(h, l, MultiSel(h) ? l->caret : l->cur, PtrToLParam(key), false);
-      if (i >= 0) {
-        MoveTo(h, l, i, false, false, false);
-        NotifyParent(h, l, LBN_SELCHANGE);
-      }
-      return 0;
-    }
-    case WM_VSCROLL:
-    case WM_HSCROLL: {
-      int rows = MultiColumn(h) ? RowsPerColumn(h, l) : 1;
-      int page = MultiColumn(h) ? rows * std::max(1, Client(h).right / ColumnWidth(h, l)) : std::max(1, VisibleCount(h, l) - 1);
-      int top = l->top;
-      switch (wp) {
-        case SB_LINEUP: top -= rows; break;
-        case SB_LINEDOWN: top += rows; break;
-        case SB_PAGEUP: top -= page; break;
-        case SB_PAGEDOWN: top += page; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: top = static_cast<int16_t>(LOWORD(lp)) * rows; break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = n; break;
-        default: return 0;
-      }
-      int max_top = MultiColumn(h) ? ((n - 1) / rows) * rows : std::max(0, n - VisibleCount(h, l));
-      top = std::clamp(top, 0, std::max(0, max_top));
-      if (MultiColumn(h)) top -= top % rows;
-      if (top != l->top) {
-        l->top = top;
-        UpdateScroll(h, l);
-        Redraw(h);
-      }
-      return 0;
-    }
-    case LB_ADDSTRING:
-      return Insert(h, l, -1, lp, (Style(h) & LBS_SORT) != 0);
-    case LB_INSERTSTRING:
-      return Insert(h, l, idx, lp, false);
-    case LB_DELETESTRING:
-      if (!valid) return LB_ERR;
-      SendDelete(h, l, idx);
-      l->items.erase(l->items.begin() + idx);
-      if (l->cur == idx) l->cur = -1;
-      else if (l->cur > idx) --l->cur;
-      if (l->caret >= Count(l)) l->caret = std::max(0, Count(l) - 1);
-      if (l->top >= Count(l)) l->top = std::max(0, Count(l) - 1);
-      UpdateScroll(h, l);
-      Redraw(h);
-      return Count(l);
-    case LB_RESETCONTENT:
-      Reset(h, l);
-      return 0;
-    case LB_GETCOUNT:
-      return n;
-    case LB_SETCURSEL:
-      if (MultiSel(h)) return LB_ERR;
-      if (!valid) {
-        SelectOnly(h, l, -1);
-        return LB_ERR;
-      }
-      SelectOnly(h, l, idx);
-      EnsureVisible(h, l, idx);
-      return idx;
-    case LB_GETCURSEL:
-      if (MultiSel(h)) return n ? l->caret : LB_ERR;
-      return l->cur >= 0 ? l->cur : LB_ERR;
-    case LB_SETSEL: {
-      if (!MultiSel(h)) return LB_ERR;
-      int i = static_cast<int16_t>(LOWORD(lp));
-      if (i == -1) {
-        for (int k = 0; k < n; ++k) SetItemSel(h, l, k, wp != 0);
-        return 0;
-      }
-      if (i < 0 || i >= n) return LB_ERR;
-      SetItemSel(h, l, i, wp != 0);
-      return 0;
-    }
-    case LB_GETSEL:
-      if (!valid) return LB_ERR;
-      return l->items[static_cast<size_t>(idx)].selected ? 1 : 0;
-    case LB_GETSELCOUNT: {
-      if (!MultiSel(h)) return LB_ERR;
-      return std::count_if(l->items.begin(), l->items.end(), [](const Item& it) { return it.selected; });
-    }
-    case LB_GETSELITEMS: {
-      if (!MultiSel(h)) return LB_ERR;
-      int* out = LParamToPtr<int>(lp);
-      int max = static_cast<int>(wp), k = 0;
-      for (int i = 0; i < n && k < max && out; ++i)
-        if (l->items[static_cast<size_t>(i)].selected) out[k++] = i;
-      return k;
-    }
-    case LB_SELITEMRANGE: {
-      if (!MultiSel(h)) return LB_ERR;
-      int a = std::clamp<int>(LOWORD(lp), 0, std::max(0, n - 1)), b = std::clamp<int>(HIWORD(lp), 0, std::max(0, n - 1));
-      for (int i = std::min(a, b); i <= std::max(a, b) && n; ++i) SetItemSel(h, l, i, wp != 0);
-      return 0;
-    }
-    case LB_GETTEXT: {
-      if (!valid) return LB_ERR;
-      const Item& it = l->items[static_cast<size_t>(idx)];
-      if (!HasStrings(h)) {
-        if (void* out = LParamToPtr<void>(lp)) std::memcpy(out, &it.data, sizeof it.data);
-        return sizeof it.data;
-      }
-      if (char* out = LParamToPtr<char>(lp)) std::memcpy(out, it.text.c_str(), it.text.size() + 1);
-      return static_cast<LRESULT>(it.text.size());
-    }
-    case LB_GETTEXTLEN:
-      if (!valid) return LB_ERR;
-      return HasStrings(h) ? static_cast<LRESULT>(l->items[static_cast<size_t>(idx)].text.size()) : 4;
-    case LB_FINDSTRING:
-      return Find(h, l, idx, lp, false);
-    case LB_FINDSTRINGEXACT:
-      return Find(h, l, idx, lp, true);
-    case LB_SELECTSTRING: {
-      int i = Find(h, l, idx, lp, false);
-      if (i < 0) return LB_ERR;
-      if (MultiSel(h)) SetItemSel(h, l, i, true);
-      else SelectOnly(h, l, i);
-      EnsureVisible(h, l, i);
-      return i;
-    }
-    case LB_GETITEMDATA:
-      if (!valid) return LB_ERR;
-      return l->items[static_cast<size_t>(idx)].data;
-    case LB_SETITEMDATA:
-      if (!valid) return LB_ERR;
-      l->items[static_cast<size_t>(idx)].data = static_cast<DWORD>(lp);
-      return 0;
-    case LB_GETTOPINDEX:
-      return l->top;
-    case LB_SETTOPINDEX:
-      if (!valid) return LB_ERR;
-      l->top = MultiColumn(h) ? idx - idx % RowsPerColumn(h, l) : idx;
-      UpdateScroll(h, l);
-      Redraw(h);
-      return 0;
-    case LB_GETITEMRECT: {
-      RECT* r = LParamToPtr<RECT>(lp);
-      if (!r || idx < 0 || idx >= std::max(1, n)) return LB_ERR;
-      *r = ItemRect(h, l, idx);
-      return 0;
-    }
-    case LB_SETITEMHEIGHT: {
-      int height = static_cast<int16_t>(LOWORD(lp));
-      if (height <= 0 || height > 255) return LB_ERR;
-      if (Variable(h)) {
-        if (!valid) return LB_ERR;
-        l->items[static_cast<size_t>(idx)].height = height;
-      } else {
-        l->item_height = height;
-      }
-      UpdateScroll(h, l);
-      Redraw(h);
-      return 0;
-    }
-    case LB_GETITEMHEIGHT:
-      return Variable(h) ? (valid ? ItemHeight(h, l, idx) : LB_ERR) : l->item_height;
-    case LB_SETCOLUMNWIDTH:
-      l->column_width = static_cast<int>(wp);
-      UpdateScroll(h, l);
-      Redraw(h);
-      return 0;
-    case LB_SETTABSTOPS: {
-      l->tabs.clear();
-      int base = LOWORD(GetDialogBaseUnits());
-      const int* stops = LParamToPtr<const int>(lp);
-      if (wp == 0) {
-        l->tabs.push_back(MulDiv(32, base, 4));
-      } else if (wp == 1 && stops) {
-        l->tabs.push_back(MulDiv(stops[0], base, 4));
-      } else if (stops) {
-        for (WPARAM i = 0; i < wp; ++i) l->tabs.push_back(MulDiv(stops[i], base, 4));
-      }
-      if (wp == 1 && !l->tabs.empty()) {
-        int step = l->tabs[0];
-        for (int k = 2; k <= 64; ++k) l->tabs.push_back(step * k);
-      }
-      Redraw(h);
-      return TRUE;
-    }
-    case LB_SETCARETINDEX:
-      if (!valid) return LB_ERR;
-      SetCaret(h, l, idx);
-      EnsureVisible(h, l, idx);
-      return 0;
-    case LB_GETCARETINDEX:
-      return l->caret;
-    default:
-      return DefWindowProc(h, msg, wp, lp);
-  }
 }
 
 }  // namespace
