@@ -1,10 +1,15 @@
 // Effective attributes of every point of a curve with many point overrides,
 // as a redraw asks for them: the time per element stays flat as the curve and
-// its override list grow.
+// its override list grow. And a purge of half of a document's line styles.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "chart/ChartDoc.h"
+#include "chart/PageObject.h"
 #include "dialogs/ElementAttrs.h"
+#include "dialogs/StyleRefs.h"
+#include "gfx/LineStylePool.h"
 
 namespace {
 
@@ -40,5 +45,35 @@ void BM_ElementAttrsOfEveryPoint(benchmark::State& state) {
   DeleteCurveArray(curve.overrides);
 }
 BENCHMARK(BM_ElementAttrsOfEveryPoint)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// 200 line styles, every other one used by 5,000 frames: the purge removes
+// 100 and renumbers the rest.
+void BM_PurgeHalfOfTheLineStyles(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto doc = std::make_unique<ChartDoc>();
+    LineStyleRecord r;
+    DefaultLineStyleRecord(&r);
+    for (int i = doc->lineStyles->Count(); i < 200; ++i) {
+      r.width = static_cast<uint16_t>(100 + i);
+      LineStylePoolAddRecord(r, doc->lineStyles.get());
+    }
+    for (int i = 0; i < objects; ++i) {
+      HGLOBAL o = DocNewObject(doc.get(), OBJ_FRAME, 0, 0, 0);
+      StyleAttrs a;
+      PageObjGetAttrs(o, &a);
+      a.lineStyle = static_cast<uint8_t>(2 * (i % 100));
+      PageObjSetAttrs(o, a);
+    }
+    state.ResumeTiming();
+    PurgeUnusedLineStyles(doc.get());
+    benchmark::DoNotOptimize(doc->lineStyles->Count());
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PurgeHalfOfTheLineStyles)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

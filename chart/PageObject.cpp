@@ -161,7 +161,7 @@ int PageObjGetAttrs(HGLOBAL object, StyleAttrs* out) {
 
 int PageObjSetAttrs(HGLOBAL object, const StyleAttrs& in) {
   int kind = PageObjGetKind(object);
-  if (!HasAttrs(kind) || kind == OBJ_PICTURE) return 0;
+  if (!HasAttrs(kind)) return 0;
   DataLock<StyleAttrs> attrs(PageObjGetData(object));
   if (!attrs) return 0;
   *attrs = in;

@@ -146,7 +146,8 @@ void PageObjSetElements(HGLOBAL object, HGLOBAL elements);
 int PageObjGetBounds(HGLOBAL object, RECT* out, int which);
 void ClearCurveProcessed(HGLOBAL object);
 
-// The attribute block of the kinds that have one (pictures are read-only).
+// The attribute block of the kinds that have one, pictures included: a
+// renumbering of the document's tables writes every block it visited back.
 int PageObjGetAttrs(HGLOBAL object, StyleAttrs* out);
 int PageObjSetAttrs(HGLOBAL object, const StyleAttrs& attrs);
 int PageObjGetFont(HGLOBAL object, FontRecord* font, COLORREF* color);

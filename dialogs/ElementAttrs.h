@@ -100,6 +100,9 @@ static_assert(offsetof(ElementAttrs, elementMask) == 64 && offsetof(ElementAttrs
               offsetof(ElementAttrs, values) == 80 && offsetof(ElementAttrs, extra) == 88 &&
               offsetof(ElementAttrs, reserved) == 96);
 
+// Does `key`, whose -1 fields match any value, take in the key `k`?
+bool KeyCovers(const ElementKey& key, const ElementKey& k);
+
 ElementKey KeyOf(const ElementAttrs& record);
 void SetKey(ElementAttrs* record, const ElementKey& key);
 

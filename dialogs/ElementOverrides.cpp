@@ -64,12 +64,6 @@ int FindKey(const ElementKey& key, const CurvePtrArray* list) {
   return it == index->first.end() ? -1 : it->second;
 }
 
-// A wildcard (-1) in the key matches any value of the override's.
-bool Covers(const ElementKey& key, const ElementKey& k) {
-  return k.side == key.side && (key.part == -1 || k.part == key.part) &&
-         (key.series == -1 || k.series == key.series) && (key.point == -1 || k.point == key.point);
-}
-
 // Deletes the slots `drop` picks, keeping the order of the others.
 template <class Drop>
 void RemoveSlots(CurvePtrArray* list, Drop drop) {
@@ -89,6 +83,11 @@ ElementKey MakeKey(int part, int series, int32_t point, int side) {
 }
 
 }  // namespace
+
+bool KeyCovers(const ElementKey& key, const ElementKey& k) {
+  return k.side == key.side && (key.part == -1 || k.part == key.part) &&
+         (key.series == -1 || k.series == key.series) && (key.point == -1 || k.point == key.point);
+}
 
 CElementOverride::CElementOverride(const ElementKey& key) : record{} { SetKey(&record, key); }
 
@@ -159,7 +158,7 @@ int MergeIntoMatchingOverrides(int part, int series, int32_t point, int side, co
   const ElementKey key = MakeKey(part, series, point, side);
   for (size_t i = 0; i < list->items.size(); ++i) {
     CElementOverride* o = OverrideAt(list, i);
-    if (o && Covers(key, o->Key())) ApplyOverrideToAttrs(&o->record, record);
+    if (o && KeyCovers(key, o->Key())) ApplyOverrideToAttrs(&o->record, record);
   }
   return own;
 }

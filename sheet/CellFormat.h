@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shell/services/StyleRef.h"
 #include "sheet/CellRange.h"
 #include "win/base.h"
 
@@ -146,12 +147,9 @@ void PruneStyles(Worksheet* ws);
 void MergeDuplicateStyles(Worksheet* ws);
 
 // ---- Reference visitors and structural edits -------------------------------------------
-struct StyleRef {
-  uint16_t flags;  // bit 0 the reference is set; bit 1 set by the visitor to write back
-  int16_t index;
-};
-using StyleRefVisitor = int (*)(StyleRef* ref, intptr_t a, intptr_t b);
-BOOL WorksheetVisitFontRefs(StyleRefVisitor visitor, intptr_t a, intptr_t b, Worksheet* ws);
-BOOL WorksheetVisitNumberFormatRefs(StyleRefVisitor visitor, intptr_t a, intptr_t b, Worksheet* ws);
+// The callback sees every cell style's reference (kRefSet when the style sets
+// the property); a kRefWriteBack stores the new index and sets the property.
+BOOL WorksheetVisitFontRefs(StyleRefCallback callback, void* context, Worksheet* ws);
+BOOL WorksheetVisitNumberFormatRefs(StyleRefCallback callback, void* context, Worksheet* ws);
 // Whether any record changed.
 bool AdjustFormatRecords(Worksheet* ws, const CellRange& range, int operation);

@@ -252,17 +252,17 @@ void MergeDuplicateStyles(Worksheet* ws) {
   if (any) Compact(ws, keep, replacement);
 }
 
-BOOL VisitStyleRefs(StyleRefVisitor visitor, intptr_t a, intptr_t b, Worksheet* ws, int property) {
-  if (!ws || !visitor) return FALSE;
+BOOL VisitStyleRefs(StyleRefCallback callback, void* context, Worksheet* ws, int property) {
+  if (!ws || !callback) return FALSE;
   const uint8_t flag = property == kPropFont ? kStyleFont : kStyleNumberFormat;
   for (HGLOBAL n = ws->cell_styles; n; n = HandleListNext(n)) {
     HGLOBAL h = HandleListItem(n);
     CellStyle s;
     if (!ReadStyle(h, &s)) continue;
-    StyleRef ref{static_cast<uint16_t>((s.flags & flag) ? 1 : 0),
-                 static_cast<int16_t>(property == kPropFont ? s.font : s.number_format)};
-    int result = visitor(&ref, a, b);
-    if (ref.flags & 2) {
+    StyleRef ref{static_cast<uint8_t>((s.flags & flag) ? kRefSet : 0),
+                 static_cast<uint8_t>(property == kPropFont ? s.font : s.number_format), 0, nullptr};
+    int result = callback(&ref, context);
+    if (ref.flags & kRefWriteBack) {
       SetStyleProperty(&s, ref.index, property, nullptr);
       WriteStyle(h, s);
     }
@@ -271,10 +271,10 @@ BOOL VisitStyleRefs(StyleRefVisitor visitor, intptr_t a, intptr_t b, Worksheet* 
   return TRUE;
 }
 
-BOOL WorksheetVisitFontRefs(StyleRefVisitor visitor, intptr_t a, intptr_t b, Worksheet* ws) {
-  return VisitStyleRefs(visitor, a, b, ws, kPropFont);
+BOOL WorksheetVisitFontRefs(StyleRefCallback callback, void* context, Worksheet* ws) {
+  return VisitStyleRefs(callback, context, ws, kPropFont);
 }
 
-BOOL WorksheetVisitNumberFormatRefs(StyleRefVisitor visitor, intptr_t a, intptr_t b, Worksheet* ws) {
-  return VisitStyleRefs(visitor, a, b, ws, kPropNumberFormat);
+BOOL WorksheetVisitNumberFormatRefs(StyleRefCallback callback, void* context, Worksheet* ws) {
+  return VisitStyleRefs(callback, context, ws, kPropNumberFormat);
 }

@@ -10,4 +10,4 @@ int FindOrAddCellStyle(Worksheet* ws, const CellStyle& style, bool* failed);
 // Changes the property of a style used once in place; otherwise appends a
 // changed copy. Answers the index the record should now use.
 int ModifyCellStyle(Worksheet* ws, int index, int value, int property, const CellStyle* source, bool* failed);
-BOOL VisitStyleRefs(StyleRefVisitor visitor, intptr_t a, intptr_t b, Worksheet* ws, int property);
+BOOL VisitStyleRefs(StyleRefCallback callback, void* context, Worksheet* ws, int property);

@@ -226,29 +226,30 @@ TEST(CellFormat, ClearingBordersLeavesNoStaleStyle) {
 namespace {
 
 // Moves every number-format reference at or above a removed index down by one.
-int RenumberAfterRemoval(StyleRef* ref, intptr_t removed, intptr_t) {
-  if ((ref->flags & 1) && ref->index > removed) {
+int RenumberAfterRemoval(StyleRef* ref, void* removed) {
+  if ((ref->flags & kRefSet) && ref->index > *static_cast<int*>(removed)) {
     --ref->index;
     ref->flags |= 2;
   }
   return 1;
 }
 
-int StopAtOnce(StyleRef*, intptr_t, intptr_t) { return 0; }
+int StopAtOnce(StyleRef*, void*) { return 0; }
 
 TEST(CellFormat, VisitorsRewriteReferences) {
   Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
   ASSERT_TRUE(ApplyCellFormat(ws, 0, 0, 1, 0, 1, 7, kPropNumberFormat));
   ASSERT_TRUE(ApplyCellFormat(ws, 0, 1, 1, 0, 1, 3, kPropNumberFormat));
   ASSERT_TRUE(ApplyCellFormat(ws, 0, 2, 1, 0, 1, 2, kPropFont));
-  EXPECT_TRUE(WorksheetVisitNumberFormatRefs(RenumberAfterRemoval, 5, 0, ws));
+  int removed = 5;
+  EXPECT_TRUE(WorksheetVisitNumberFormatRefs(RenumberAfterRemoval, &removed, ws));
   int out;
   ASSERT_TRUE(GetCellFormat(ws, 0, 0, 0, kPropNumberFormat, &out));
   EXPECT_EQ(out, 6);
   ASSERT_TRUE(GetCellFormat(ws, 0, 1, 0, kPropNumberFormat, &out));
   EXPECT_EQ(out, 3);
   EXPECT_FALSE(GetCellFormat(ws, 0, 2, 0, kPropNumberFormat, &out)) << "a style without the reference stays so";
-  EXPECT_FALSE(WorksheetVisitFontRefs(StopAtOnce, 0, 0, ws));
+  EXPECT_FALSE(WorksheetVisitFontRefs(StopAtOnce, nullptr, ws));
   WorksheetDelete(ws);
 }
 
