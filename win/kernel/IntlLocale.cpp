@@ -3,16 +3,30 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "win/base/Cp1252.h"
 
 namespace win::kernel {
 namespace {
 
+// The user's locale, opened once and freed at exit. It is opened again only
+// when the variables it was made from change (which tests do).
 class Locale {
  public:
-  Locale() : loc_(::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0))) {}
+  static const Locale& Current() {
+    static Locale one;
+    std::string key = EnvironmentKey();
+    if (!one.made_ || key != one.key_) {
+      if (one.loc_) ::freelocale(one.loc_);
+      one.loc_ = ::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
+      one.key_ = std::move(key);
+      one.made_ = true;
+    }
+    return one;
+  }
   ~Locale() {
     if (loc_) ::freelocale(loc_);
   }
@@ -30,7 +44,19 @@ class Locale {
   const char* Item(nl_item item) const { return ::nl_langinfo_l(item, loc_); }
 
  private:
-  locale_t loc_;
+  Locale() = default;
+  static std::string EnvironmentKey() {
+    std::string key;
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_MONETARY", "LC_TIME", "LC_MEASUREMENT", "LANG", "LOCPATH"}) {
+      const char* v = std::getenv(name);
+      key += v ? v : "\x01";
+      key += '\0';
+    }
+    return key;
+  }
+  locale_t loc_ = static_cast<locale_t>(0);
+  std::string key_;
+  bool made_ = false;
 };
 
 // UTF-8 to cp1252; the thin and narrow spaces some locales group digits with
@@ -130,7 +156,7 @@ std::optional<DatePicture> ShortDate(const Locale& loc) {
 
 std::optional<std::string> IntlFromLocale(std::string_view key) {
   auto is = [&](const char* k) { return Cp1252CompareNoCase(key, k) == 0; };
-  Locale loc;
+  const Locale& loc = Locale::Current();
   if (is("sDecimal") || is("sThousand") || is("sList")) {
     if (!loc.Named(LC_NUMERIC)) return std::nullopt;
     auto decimal = ToAnsi(loc.Item(RADIXCHAR));
