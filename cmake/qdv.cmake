@@ -32,7 +32,7 @@ function(qdv_tests)
                                QDV_TEST_DATA="${dir}/data")
     add_test(NAME ${name} COMMAND test_${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
-      "QDV_DISPLAY=headless;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1"
+      "QDV_DISPLAY=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1"
       TIMEOUT 900)
   endforeach()
 endfunction()

@@ -91,8 +91,11 @@ TEST(SampleFrame, WithoutADisplayTheProgramSaysSoAndFails) {
 TEST(SampleFrame, RunsOnTheSdlDisplayInAVirtualXServer) {
   if (RunShell("command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null && echo yes").out != "yes\n")
     GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-  Outcome r = RunShell("QDV_DISPLAY=sdl SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a '" + SampleFrame().string() +
-                   "' --self-test 2>&1");
+  // No leak check here: SDL loads Mesa's GL driver and libdbus and unloads them
+  // at SDL_Quit, and LeakSanitizer then reports their own allocations with no
+  // module left to name. The headless runs above check our code for leaks.
+  Outcome r = RunShell("ASAN_OPTIONS=detect_leaks=0 QDV_DISPLAY=sdl SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a '" +
+                       SampleFrame().string() + "' --self-test 2>&1");
   EXPECT_EQ(r.status, 0) << r.out;
   for (const char* line : {"painted", "clipboard ok", "screen 800x600", "dropped 1 ", "sample.rc", "clicked"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << " in:\n" << r.out;
