@@ -144,10 +144,12 @@ TEST_F(FileDialogTest, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
   EXPECT_EQ(g_hook_inits, 1);
   EXPECT_EQ(ofn_.Flags & OFN_EXTENSIONDIFFERENT, 0u);
 
-  // A new name keeps the case typed, and a buffer too small is an error.
-  char small[8];
+  // A new name keeps the case typed, and a buffer too small is an error. The
+  // dialog reads the buffer's starting name no further than its size: what
+  // lies past it (here a path) must not choose the folder.
+  char small[16] = "report\\x\\y";
   ofn_.lpstrFile = small;
-  ofn_.nMaxFile = sizeof small;
+  ofn_.nMaxFile = 6;
   ofn_.Flags &= ~OFN_OVERWRITEPROMPT;
   ScriptStep([&] {
     HWND dlg = GetActiveWindow();

@@ -226,7 +226,8 @@ void Init(FileDlg* f) {
     GetCurrentDirectory(sizeof cwd, cwd);
     start = cwd;
   }
-  std::string name = o->lpstrFile ? o->lpstrFile : "";
+  // The buffer's first name, read no further than its size.
+  std::string name = o->lpstrFile ? std::string(o->lpstrFile, strnlen(o->lpstrFile, o->nMaxFile)) : "";
   if (name.find('\\') != std::string::npos) {
     start = Parent(name);
     name = LastPart(name);
