@@ -113,10 +113,17 @@ std::vector<Span> SectorSpans(const RECT& box, POINT start, POINT end, Curve kin
   while (sweep <= 0) sweep += 2 * M_PI;
   double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
   double rx = (double(box.right) - box.left) / 2.0, ry = (double(box.bottom) - box.top) / 2.0;
+  if (rx <= 0 || ry <= 0) return {};
   // Chord: the side of the line from the start to the end point of the arc
-  // that the arc is on.
-  double sx = cx + rx * std::cos(a0), sy = cy - ry * std::sin(a0);
-  double ex = cx + rx * std::cos(a1), ey = cy - ry * std::sin(a1);
+  // that the arc is on; the points are where the radials meet the ellipse.
+  auto on_radial = [&](double a, double* x, double* y) {
+    double t = 1 / std::sqrt(std::pow(std::cos(a) / rx, 2) + std::pow(std::sin(a) / ry, 2));
+    *x = cx + t * std::cos(a);
+    *y = cy - t * std::sin(a);
+  };
+  double sx, sy, ex, ey;
+  on_radial(a0, &sx, &sy);
+  on_radial(a1, &ex, &ey);
   std::vector<Span> out;
   for (const Span& s : EllipseSpans(box, clip)) {
     double yc = s.y + 0.5;
