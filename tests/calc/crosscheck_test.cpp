@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -26,6 +27,25 @@ struct Node {
   std::string name;
   std::unique_ptr<Node> a, b, c;
 };
+
+// The binary operators: 'l' is <=, 'g' is >= and 'n' is <>.
+constexpr char kBinaryOps[] = "+-*/^<>=lgn";
+
+bool IsComparison(char op) { return std::strchr("<>=lgn", op) != nullptr; }
+
+std::unique_ptr<Node> Clone(const Node& n) {
+  auto c = std::make_unique<Node>();
+  c->kind = n.kind;
+  c->value = n.value;
+  c->row = n.row, c->column = n.column;
+  c->absRow = n.absRow, c->absColumn = n.absColumn;
+  c->op = n.op;
+  c->name = n.name;
+  if (n.a) c->a = Clone(*n.a);
+  if (n.b) c->b = Clone(*n.b);
+  if (n.c) c->c = Clone(*n.c);
+  return c;
+}
 
 class Generator {
  public:
@@ -53,9 +73,10 @@ class Generator {
       case 3:
       case 4:
         n->kind = Node::Binary;
-        n->op = "+-*/^<>="[Pick(8)];
+        n->op = kBinaryOps[Pick(sizeof kBinaryOps - 1)];
         n->a = Make(depth - 1);
-        n->b = Make(depth - 1);
+        // Comparisons meet equal operands often, where <= and < part.
+        n->b = IsComparison(n->op) && Pick(3) == 0 ? Clone(*n->a) : Make(depth - 1);
         break;
       case 5:
         n->kind = Node::Func;
@@ -105,6 +126,9 @@ std::string Text(const Node& n) {
       if (n.op == '/') return "(" + Text(*n.a) + ")/(2+abs(" + Text(*n.b) + "))";
       if (n.op == '^') return "(1+abs(" + Text(*n.a) + "))^(sin(" + Text(*n.b) + ")*2)";
       if (n.op == '=') return "(" + Text(*n.a) + ")==(" + Text(*n.b) + ")";
+      if (n.op == 'l') return "(" + Text(*n.a) + ")<=(" + Text(*n.b) + ")";
+      if (n.op == 'g') return "(" + Text(*n.a) + ")>=(" + Text(*n.b) + ")";
+      if (n.op == 'n') return "(" + Text(*n.a) + ")<>(" + Text(*n.b) + ")";
       return "(" + Text(*n.a) + ")" + n.op + "(" + Text(*n.b) + ")";
     case Node::Func:
       if (n.name == "sqrt") return "sqrt(abs(" + Text(*n.a) + "))";
@@ -139,6 +163,9 @@ double Direct(const Node& n, const SheetFixture& s, int dr, int dc) {
         case '^': return std::pow(1 + std::fabs(a), std::sin(b) * 2);
         case '<': return a < b;
         case '>': return a > b;
+        case 'l': return a <= b;
+        case 'g': return a >= b;
+        case 'n': return a != b;
         default: return a == b;
       }
     }

@@ -27,6 +27,7 @@ struct Cell {
   int overlay = 0;  // 0 none, 4 number, 8 text
   double overlay_number = 0;
   std::string overlay_text;
+  CellFlags marks = 0;  // the flag bits above type and overlay: they stay with the place
 };
 
 // The worksheet as the store should see it.
@@ -75,8 +76,12 @@ class Model {
       }
       EXPECT_EQ(WorksheetOverlayKind(ws, t, r, c), cell.overlay);
       EXPECT_EQ(WorksheetIsCellEmpty(ws, t, r, c), cell.type == 0 && cell.overlay == 0);
+      CellFlags f = 0;
+      EXPECT_TRUE(WorksheetGetCell(ws, t, r, c, &f, nullptr, nullptr));
+      EXPECT_EQ(f & ~(kCellTypeMask | kCellOverlayMask), cell.marks) << t << " " << r << " " << c;
     }
   }
+  void Mark(int t, int32_t r, int c, CellFlags marks) { cells_[{t, r, c}].marks = marks; }
   bool Has(int t, int32_t r, int c) const { return cells_.count({t, r, c}) != 0; }
   bool Exists(int t, int32_t r, int c) const {
     return t < int(extent_.size()) && r < extent_[t].first && c < extent_[t].second;
@@ -98,7 +103,7 @@ TEST(CellStore, RandomStoresMatchAModel) {
     int32_t r = rng() % 8 == 0 ? int32_t(rng() % 3000) : int32_t(rng() % 40);
     int c = rng() % 8 == 0 ? int(rng() % 70) : int(rng() % 5);
     Cell change;
-    switch (rng() % 5) {
+    switch (rng() % 6) {
       case 0:
       case 1:
         change.type = 1;
@@ -128,6 +133,16 @@ TEST(CellStore, RandomStoresMatchAModel) {
         if (model.Has(t, r, c)) {
           ASSERT_TRUE(WorksheetClearOverlay(ws, t, r, c));
           model.Store(t, r, c, change, false, true);
+        }
+        break;
+      case 5:
+        // Marks of every bit, set on a cell that exists.
+        if (model.Exists(t, r, c)) {
+          CellFlags f = 0;
+          ASSERT_TRUE(WorksheetGetCell(ws, t, r, c, &f, nullptr, nullptr));
+          CellFlags marks = static_cast<CellFlags>(rng()) & ~(kCellTypeMask | kCellOverlayMask);
+          ASSERT_TRUE(WorksheetSetCellFlags(ws, t, r, c, (f & (kCellTypeMask | kCellOverlayMask)) | marks));
+          model.Mark(t, r, c, marks);
         }
         break;
     }

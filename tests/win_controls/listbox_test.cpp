@@ -32,15 +32,13 @@ class ListBoxTest : public ControlTest {
 
 TEST_F(ListBoxTest, SortedListsInsertInDictionaryOrderWithoutRegardToCase) {
   HWND lb = Make("ListBox", "", WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, {10, 10, 200, 200}, 60);
-  for (const char* s : {"pear", "Apple", "banana", "cherry", "apple"})
+  // Capitals first would put Cherry and Date before apple: byte order is wrong here.
+  for (const char* s : {"pear", "Apple", "banana", "Cherry", "apple", "Date"})
     SendMessage(lb, LB_ADDSTRING, 0, PtrToLParam(s));
-  std::vector<std::string> items = Items(lb);
-  ASSERT_EQ(items.size(), 5u);
-  EXPECT_EQ(items[2], "banana");
-  EXPECT_EQ(items[3], "cherry");
-  EXPECT_EQ(items[4], "pear");
-  EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, static_cast<WPARAM>(-1), PtrToLParam("CH")), 3);
-  EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam("PEAR")), 4);
+  EXPECT_EQ(Items(lb), (std::vector<std::string>{"Apple", "apple", "banana", "Cherry", "Date", "pear"}))
+      << "equal keys stay in the order they came";
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, static_cast<WPARAM>(-1), PtrToLParam("ch")), 3);
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam("PEAR")), 5);
   EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam("pea")), LB_ERR);
   // An unsorted insert goes where it is told.
   EXPECT_EQ(SendMessage(lb, LB_INSERTSTRING, 0, PtrToLParam("zebra")), 0);

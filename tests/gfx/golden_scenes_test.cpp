@@ -1,0 +1,129 @@
+// Checksums of fixed-seed scenes drawn through the drawing layer. This is the
+// one table of scene checksums: a change to a painter adds its scene here as a
+// row (a name, a drawing function, a seed and the checksum), and a change
+// that moves any pixel of an existing scene must explain the new checksum.
+//
+// A scene changes one setting before each shape, so a setter that stops
+// marking its tool stale (the next shape then drawn with the old pen or
+// brush) changes the picture. The checksum is the 64-bit FNV-1a of the
+// pixels' 0xRRGGBB words, row by row; QDV_SCENE_PNG=folder writes each scene
+// as a PNG to look at.
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "gfx/Path.h"
+#include "tests/gfx/Fixture.h"
+#include "win/test/Png.h"
+
+namespace {
+
+struct GoldenScene {
+  const char* name;
+  void (*draw)(std::mt19937& rng);
+  unsigned seed;
+  uint64_t checksum;
+};
+
+int Pick(std::mt19937& rng, int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+
+COLORREF PickColor(std::mt19937& rng) {
+  static const COLORREF kColors[] = {RGB(0, 0, 0),     RGB(255, 0, 0),   RGB(0, 128, 0), RGB(0, 0, 255),
+                                     RGB(255, 255, 0), RGB(0, 255, 255), RGB(128, 0, 128)};
+  return kColors[Pick(rng, std::size(kColors))];
+}
+
+// One setting of the pen or the fill, changed on its own.
+void ChangeOneSetting(std::mt19937& rng) {
+  switch (Pick(rng, 7)) {
+    case 0: GfxSetFillColor(PickColor(rng)); break;
+    case 1: GfxSetFillBackColor(PickColor(rng)); break;
+    case 2: GfxSetFillPattern(static_cast<uint8_t>(1 + Pick(rng, 8))); break;
+    case 3: GfxSetFillKind(Pick(rng, 3) == 0 ? 0 : 2); break;  // solid or two-colour pattern
+    case 4: GfxSetPenColor(PickColor(rng)); break;
+    case 5: GfxSetPenStyle(static_cast<uint8_t>(Pick(rng, 3) == 0 ? kNoLine : Pick(rng, 3))); break;
+    default: GfxSetPenWidth(static_cast<int16_t>(Pick(rng, 4))); break;
+  }
+}
+
+// Polygons, ellipses, pies and chords at random places on 200 x 200 pixels,
+// filled with patterns, each outlined or not.
+void ShapesScene(std::mt19937& rng) {
+  GfxSetFillKind(2);
+  GfxSetFillPattern(1);
+  for (int i = 0; i < 40; ++i) {
+    ChangeOneSetting(rng);
+    int x = Pick(rng, 170), y = Pick(rng, 170), w = 10 + Pick(rng, 60), h = 10 + Pick(rng, 60);
+    switch (Pick(rng, 4)) {
+      case 0: {
+        GfxMoveTo(x, y, 0);
+        for (int k = 0, n = 2 + Pick(rng, 4); k < n; ++k) GfxLineTo(x + Pick(rng, w), y + Pick(rng, h), 0);
+        GfxClosePath();
+        GfxFillStroke();
+        break;
+      }
+      case 1: GfxEllipse(x, y, x + w, y + h); break;
+      case 2: GfxPie(x, y, x + w, y + h, x + Pick(rng, w), y, x, y + Pick(rng, h)); break;
+      default: GfxChord(x, y, x + w, y + h, x + w, y + Pick(rng, h), x + Pick(rng, w), y + h); break;
+    }
+  }
+}
+
+// Open polylines of every pen setting.
+void StrokesScene(std::mt19937& rng) {
+  for (int i = 0; i < 30; ++i) {
+    ChangeOneSetting(rng);
+    GfxMoveTo(Pick(rng, 200), Pick(rng, 200), 0);
+    for (int k = 0, n = 1 + Pick(rng, 4); k < n; ++k) GfxLineTo(Pick(rng, 200), Pick(rng, 200), 0);
+    GfxStroke();
+  }
+}
+
+const GoldenScene kGoldenScenes[] = {
+    {"Shapes1", ShapesScene, 1, 0x14212f0e87a43215ull},
+    {"Shapes2", ShapesScene, 2, 0x42e5c3aae0463316ull},
+    {"Strokes1", StrokesScene, 1, 0xfffa8f153e739f71ull},
+};
+
+void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
+
+class GoldenSceneTest : public GfxTest, public ::testing::WithParamInterface<GoldenScene> {
+ protected:
+  uint64_t Checksum() const {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        COLORREF c = At(x, y);
+        uint32_t word = (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+        for (int b = 0; b < 4; ++b) {
+          h ^= (word >> (8 * b)) & 0xFF;
+          h *= 0x100000001b3ull;
+        }
+      }
+    return h;
+  }
+};
+
+TEST_P(GoldenSceneTest, DrawsTheSamePixelsAsWhenTheChecksumWasTaken) {
+  const GoldenScene& scene = GetParam();
+  // The drawing pass starts every setting but the second fill colour.
+  GfxSetFillBackColor(kWhite);
+  std::mt19937 rng(scene.seed);
+  scene.draw(rng);
+  Fresh();
+  if (const char* folder = std::getenv("QDV_SCENE_PNG")) {
+    std::string path = std::string(folder) + "/" + scene.name + ".png";
+    EXPECT_TRUE(win::test::SaveBitmapPng(bitmap, path)) << path;
+  }
+  char got[32];
+  std::snprintf(got, sizeof got, "0x%016llxull", static_cast<unsigned long long>(Checksum()));
+  char want[32];
+  std::snprintf(want, sizeof want, "0x%016llxull", static_cast<unsigned long long>(scene.checksum));
+  EXPECT_STREQ(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GoldenSceneTest, ::testing::ValuesIn(kGoldenScenes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
