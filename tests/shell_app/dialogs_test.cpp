@@ -69,33 +69,37 @@ TEST_F(AppTest, QuickStartAtStartFollowsTheOptionButTheMenuAlwaysShowsIt) {
   EXPECT_TRUE(shown);
 }
 
-TEST_F(AppTest, AnotherCopyListsItsDocumentAndCancelEndsThisOne) {
-  struct Case {
-    const char* title;
-    const char* listed;
-  } cases[] = {{"c:\\charts\\sales.qdx", "C:\\CHARTS\\SALES.QDX"}, {"", "UNTITLED"}};
-  for (const Case& c : cases) {
-    SetUp();
-    WriteSettings("");
-    auto other = win::instances::Join("qdravimo");
-    ASSERT_TRUE(other);
-    other->Publish(true, c.title);
-    win::test::ScriptStep([&] {
-      HWND dlg = ShownDialog();
-      ASSERT_TRUE(dlg);
-      HWND list = GetDlgItem(dlg, IDC_PI_LIST);
-      ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 1);
-      char text[128];
-      SendMessage(list, LB_GETTEXT, 0, PtrToLParam(text));
-      EXPECT_STREQ(text, c.listed);
-      PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
-    }, "cancel the other-copy dialog");
-    std::string line;
-    EXPECT_EQ(WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
-    EXPECT_FALSE(g_appState.frame);
-    TearDown();
-  }
+struct OtherCopyCase {
+  const char* title;
+  const char* listed;
+};
+
+class OtherCopyTest : public AppTest, public ::testing::WithParamInterface<OtherCopyCase> {};
+
+TEST_P(OtherCopyTest, ListsItsDocumentAndCancelEndsThisOne) {
+  const OtherCopyCase& c = GetParam();
+  WriteSettings("");
+  auto other = win::instances::Join("qdravimo");
+  ASSERT_TRUE(other);
+  other->Publish(true, c.title);
+  win::test::ScriptStep([&] {
+    HWND dlg = ShownDialog();
+    ASSERT_TRUE(dlg);
+    HWND list = GetDlgItem(dlg, IDC_PI_LIST);
+    ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 1);
+    char text[128];
+    SendMessage(list, LB_GETTEXT, 0, PtrToLParam(text));
+    EXPECT_STREQ(text, c.listed);
+    PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  }, "cancel the other-copy dialog");
+  std::string line;
+  EXPECT_EQ(WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
+  EXPECT_FALSE(g_appState.frame);
 }
+
+INSTANTIATE_TEST_SUITE_P(Titles, OtherCopyTest,
+                         ::testing::Values(OtherCopyCase{"c:\\charts\\sales.qdx", "C:\\CHARTS\\SALES.QDX"},
+                                           OtherCopyCase{"", "UNTITLED"}));
 
 TEST_F(AppTest, ReturnToDocumentRaisesTheOtherCopy) {
   WriteSettings("");

@@ -143,22 +143,26 @@ TEST_F(AppTest, HidingBarsGivesTheClientTheirRoom) {
   });
 }
 
-TEST_F(AppTest, EmbeddingKeepsTheFrameHiddenUnlessMinimised) {
-  struct Case {
-    int show;
-    bool visible, iconic;
-  } cases[] = {{SW_SHOWNORMAL, false, false}, {SW_MINIMIZE, true, true}};
-  for (const Case& c : cases) {
-    SetUp();
-    WriteSettings("");
-    Run("-Embedding", c.show, [&] {
-      EXPECT_EQ(IsWindowVisible(g_appState.frame) != 0, c.visible) << c.show;
-      EXPECT_EQ(IsIconic(g_appState.frame) != 0, c.iconic) << c.show;
-      EXPECT_TRUE(g_appState.embedding);
-    });
-    TearDown();
-  }
+struct EmbeddingCase {
+  int show;
+  bool visible, iconic;
+};
+
+class EmbeddingTest : public AppTest, public ::testing::WithParamInterface<EmbeddingCase> {};
+
+TEST_P(EmbeddingTest, KeepsTheFrameHiddenUnlessMinimised) {
+  const EmbeddingCase& c = GetParam();
+  WriteSettings("");
+  Run("-Embedding", c.show, [&] {
+    EXPECT_EQ(IsWindowVisible(g_appState.frame) != 0, c.visible) << c.show;
+    EXPECT_EQ(IsIconic(g_appState.frame) != 0, c.iconic) << c.show;
+    EXPECT_TRUE(g_appState.embedding);
+  });
 }
+
+INSTANTIATE_TEST_SUITE_P(Show, EmbeddingTest,
+                         ::testing::Values(EmbeddingCase{SW_SHOWNORMAL, false, false},
+                                           EmbeddingCase{SW_MINIMIZE, true, true}));
 
 TEST_F(AppTest, MissingFileIsNamedAsTyped) {
   WriteSettings("");
