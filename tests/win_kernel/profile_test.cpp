@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -174,4 +178,95 @@ TEST(Profiles, IntlFallsBackToTheLocaleOnlyWhereWinIniIsSilent) {
   EXPECT_STREQ(buf, "none") << "only WIN.INI answers from the locale";
   // The process itself stays in the C locale.
   EXPECT_STREQ(localeconv()->decimal_point, ".");
+}
+
+TEST(Profiles, ALineBreakInANameOrValueIsRefusedAndTheOldValueKept) {
+  TempHome home;
+  const std::string before = "[DEFAULTS,DIRS]\r\nWorkingDir=C:\\CHARTS\r\n[Settings]\r\nFile1=C:\\A.QDC\r\n";
+  home.Write("q.ini", before);
+  const char* f = "C:\\Q.INI";
+  struct Case {
+    const char *section, *key, *value;
+  } cases[] = {
+      {"DEFAULTS,DIRS", "WorkingDir", "C:\\X\n[Settings]\nFile1=C:\\FORGED.QDC"},
+      {"DEFAULTS,DIRS", "WorkingDir", "C:\\X\r[Settings]\rFile1=C:\\FORGED.QDC"},
+      {"DEFAULTS,DIRS", "WorkingDir", "\r\n"},
+      {"DEFAULTS,DIRS", "Working\nFile1", "C:\\FORGED.QDC"},
+      {"Settings]\r\nFile1=C:\\FORGED.QDC\r\n[X", "k", "v"},
+      {"Settings]\nFile1=C:\\FORGED.QDC\n[X", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, f)) << c.section << "/" << c.key;
+    EXPECT_EQ(home.Read("q.ini"), before);
+  }
+  EXPECT_EQ(Get("Settings", "File1", "", f), "C:\\A.QDC");
+  EXPECT_EQ(Get("DEFAULTS,DIRS", "WorkingDir", "", f), "C:\\CHARTS");
+}
+
+TEST(Profiles, ABatchReplacesTheFileOnceAtItsEnd) {
+  TempHome home;
+  home.Write("b.ini", "[Settings]\nx=1\ny=2\n");
+  const char* f = "C:\\B.INI";
+  auto inode = [&] {
+    struct stat st;
+    return ::stat(home.Path("b.ini").c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const ino_t old = inode();
+  win::BeginProfileBatch(f);
+  win::BeginProfileBatch(f);  // nested: only the outer end writes
+  ASSERT_TRUE(WritePrivateProfileString("Settings", "x", "10", f));
+  ASSERT_TRUE(WritePrivateProfileString("Settings", "y", "20", f));
+  ASSERT_TRUE(WritePrivateProfileString("Other", "k", "v", f));
+  EXPECT_EQ(GetPrivateProfileInt("Settings", "x", 0, f), 10u) << "the batch reads its own writes";
+  EXPECT_TRUE(win::EndProfileBatch(f));
+  EXPECT_EQ(home.Read("b.ini"), "[Settings]\nx=1\ny=2\n") << "nothing on disk before the last end";
+  EXPECT_EQ(inode(), old);
+  EXPECT_TRUE(win::EndProfileBatch(f));
+  EXPECT_EQ(home.Read("b.ini"), "[Settings]\nx=10\ny=20\n\n[Other]\nk=v\n");
+  EXPECT_NE(inode(), old);
+  // A failed write at the end leaves the old file and reads it again.
+  win::BeginProfileBatch(f);
+  ASSERT_TRUE(WritePrivateProfileString("Settings", "x", "99", f));
+  win::faults::FailNth(win::faults::Kind::Replace, 1);
+  EXPECT_FALSE(win::EndProfileBatch(f));
+  win::faults::Reset();
+  EXPECT_EQ(GetPrivateProfileInt("Settings", "x", 0, f), 10u);
+}
+
+TEST(Profiles, AWriteRemovesTemporariesThatDeadWritersLeft) {
+  TempHome home;
+  home.Write("s.ini", "[A]\nk=1\n");
+  // Ours from a killed writer go; names of another shape and a live writer's stay.
+  const char* stale[] = {"s.ini.Ab12Zx", "s.ini.000000"};
+  const char* kept[] = {"s.ini.Ab12Z", "s.ini.Ab12Zx7", "s.ini.Ab-2Zx", "t.ini.Ab12Zx", "s.ini.Live01"};
+  for (const char* n : stale) home.Write(n, "old");
+  for (const char* n : kept) home.Write(n, "keep");
+  int live = ::open(home.Path("s.ini.Live01").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", "C:\\S.INI"));
+  for (const char* n : stale) EXPECT_FALSE(std::filesystem::exists(home.Path(n))) << n;
+  for (const char* n : kept) EXPECT_TRUE(std::filesystem::exists(home.Path(n))) << n;
+  ::close(live);
+  EXPECT_EQ(home.Read("s.ini"), "[A]\nk=2\n");
+}
+
+TEST(Profiles, AFileChangedOnDiskIsReadAgain) {
+  TempHome home;
+  const char* f = "C:\\C.INI";
+  // Old times, so that only the file's own stamp can tell a change.
+  auto age = [&] {
+    timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, home.Path("c.ini").c_str(), old, 0), 0);
+  };
+  home.Write("c.ini", "[S]\nk=1\n");
+  age();
+  EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, f), 1u);
+  EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, f), 1u);
+  home.Write("c.ini", "[S]\nk=2\n");  // the same size and, once aged, the same times but the change time
+  age();
+  EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, f), 2u);
+  std::filesystem::remove(home.Path("c.ini"));
+  EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, f), 0u);
+  home.Write("c.ini", "[S]\nk=3\n");
+  EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, f), 3u);
 }

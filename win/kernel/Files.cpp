@@ -17,6 +17,7 @@
 #include "win/base/Cp1252.h"
 #include "win/base/Faults.h"
 #include "win/kernel/HostPath.h"
+#include "win/kernel/ReplaceFile.h"
 
 namespace {
 
@@ -58,13 +59,14 @@ FileTable& Files() {
 
 std::optional<uint64_t> g_free_override;
 
+// Only regular files open: a FIFO, device or folder fails as a file that
+// cannot be opened. The open itself never waits (a FIFO without a writer
+// would block for ever) and never truncates anything but a regular file.
 int OpenHost(const std::string& host, int flags) {
-  int fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  int fd = win::kernel::OpenRegularFile(host, flags & ~O_TRUNC);
   if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if ((flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
     ::close(fd);
-    errno = EACCES;
     return -1;
   }
   return fd;
@@ -239,6 +241,19 @@ int GetModuleFileName(HINSTANCE, LPSTR buffer, int size) {
 }
 
 namespace win {
+
+bool FileExists(LPCSTR path, std::string* full) {
+  if (!path) return false;
+  std::optional<std::string> host = HostPath::ToHost(path);
+  if (!host) return false;
+  std::string dos = HostPath::ToDos(*host);
+  if (dos.size() >= static_cast<size_t>(MAX_PATH)) return false;
+  int fd = OpenHost(*host, O_RDONLY);
+  if (fd < 0) return false;
+  ::close(fd);
+  *full = dos;
+  return true;
+}
 
 std::string ProgramHostPath() {
   std::vector<char> buf(PATH_MAX + 1);

@@ -26,6 +26,9 @@ constexpr int WRITE = 1;
 constexpr int READ_WRITE = 2;
 
 constexpr int OFS_MAXPATHNAME = 128;
+// The platform's path limit: a full path in DOS form with its terminator. A
+// longer path is refused, never cut.
+constexpr int MAX_PATH = 260;
 
 #pragma pack(push, 1)
 struct OFSTRUCT {
@@ -60,6 +63,10 @@ BOOL SetCurrentDirectory(LPCSTR path);
 int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 
 namespace win {
+// OpenFile's OF_EXIST test without OFSTRUCT's shorter limit: whether `path`
+// names a regular file that opens for reading, with its full DOS-form path
+// (shorter than MAX_PATH, else false) in `full`.
+bool FileExists(LPCSTR path, std::string* full);
 // Bytes free for the user on the drive that holds `path` (a file or folder,
 // which need not exist yet), or nothing for a path on no drive.
 std::optional<uint64_t> DiskFreeSpace(LPCSTR path);

@@ -69,28 +69,79 @@ std::pair<size_t, size_t> FindSection(const std::vector<Line>& lines, std::strin
 
 std::string_view LineText(std::string_view text, const Line& l) { return text.substr(l.begin, l.end - l.begin); }
 
+std::string Folded(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(Cp1252Upper(static_cast<uint8_t>(c)));
+  return out;
+}
+
+// Calls `f` for each key line of a section's body, in order.
+template <typename F>
+void EachKey(std::string_view body, F f) {
+  for (size_t i = 0; i < body.size();) {
+    size_t nl = body.find('\n', i);
+    size_t end = nl == std::string_view::npos ? body.size() : nl;
+    if (auto kl = KeyOf(body.substr(i, end - i))) f(*kl);
+    i = nl == std::string_view::npos ? body.size() : nl + 1;
+  }
+}
+
 }  // namespace
+
+ProfileIndex::ProfileIndex(std::string_view text) : text_(text) {
+  Section* open = nullptr;
+  bool opened_here = false;
+  for (size_t i = 0; i < text.size();) {
+    size_t nl = text.find('\n', i);
+    size_t end = nl == std::string_view::npos ? text.size() : nl;
+    size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
+    if (auto name = SectionOf(text.substr(i, end - i))) {
+      if (open && opened_here) open->end = i;
+      auto [it, fresh] = sections_.try_emplace(Folded(*name));
+      open = &it->second;
+      opened_here = fresh;  // a later duplicate is never read
+      if (fresh) open->begin = open->end = next;
+    }
+    i = next;
+  }
+  if (open && opened_here) open->end = text.size();
+}
+
+const ProfileIndex::Section* ProfileIndex::Lookup(std::string_view section) const {
+  auto it = sections_.find(Folded(Trim(section)));
+  if (it == sections_.end()) return nullptr;
+  const Section& s = it->second;
+  if (!s.indexed) {
+    s.indexed = true;
+    EachKey(text_.substr(s.begin, s.end - s.begin), [&](const KeyLine& kl) { s.values.try_emplace(Folded(kl.key), kl.value); });
+  }
+  return &s;
+}
+
+std::optional<std::string> ProfileIndex::Find(std::string_view section, std::string_view key) const {
+  const Section* s = Lookup(section);
+  if (!s) return std::nullopt;
+  auto it = s->values.find(Folded(Trim(key)));
+  if (it == s->values.end()) return std::nullopt;
+  return std::string(it->second);
+}
+
+std::vector<std::string> ProfileIndex::Keys(std::string_view section) const {
+  std::vector<std::string> keys;
+  auto it = sections_.find(Folded(Trim(section)));
+  if (it == sections_.end()) return keys;
+  const Section& s = it->second;
+  EachKey(text_.substr(s.begin, s.end - s.begin), [&](const KeyLine& kl) { keys.emplace_back(kl.key); });
+  return keys;
+}
 
 std::optional<std::string> ProfileFind(std::string_view text, std::string_view section,
                                        std::string_view key) {
-  auto lines = Lines(text);
-  auto [first, last] = FindSection(lines, text, section);
-  if (first == std::string_view::npos) return std::nullopt;
-  for (size_t i = first; i < last; ++i) {
-    auto kl = KeyOf(LineText(text, lines[i]));
-    if (kl && Same(kl->key, Trim(key))) return std::string(kl->value);
-  }
-  return std::nullopt;
+  return ProfileIndex(text).Find(section, key);
 }
 
 std::vector<std::string> ProfileKeys(std::string_view text, std::string_view section) {
-  std::vector<std::string> keys;
-  auto lines = Lines(text);
-  auto [first, last] = FindSection(lines, text, section);
-  if (first == std::string_view::npos) return keys;
-  for (size_t i = first; i < last; ++i)
-    if (auto kl = KeyOf(LineText(text, lines[i]))) keys.emplace_back(kl->key);
-  return keys;
+  return ProfileIndex(text).Keys(section);
 }
 
 std::string ProfileSet(std::string_view text, std::string_view section, const char* key,

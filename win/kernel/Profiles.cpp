@@ -9,8 +9,8 @@
 #include "win/base/Cp1252.h"
 #include "win/kernel/HostPath.h"
 #include "win/kernel/IntlLocale.h"
+#include "win/kernel/ProfileCache.h"
 #include "win/kernel/ProfileText.h"
-#include "win/kernel/ReplaceFile.h"
 
 namespace {
 
@@ -33,10 +33,13 @@ std::optional<std::string> ProfileHostPath(const char* file) {
   return win::HostPath::ToHost(win::HostPath::ToDos(win::WindowsDirectoryHost()) + "\\" + file);
 }
 
-std::string ReadProfile(const char* file) {
-  std::string text;
-  if (auto host = ProfileHostPath(file)) win::kernel::ReadWholeFile(*host, &text);
-  return text;
+// Lines can only be forged through a CR or LF in a name or value.
+bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
+
+// Looked up in the parsed file, or nothing when the file cannot be read.
+const win::kernel::ProfileIndex* ReadProfile(const char* file) {
+  std::optional<std::string> host = ProfileHostPath(file);
+  return host ? &win::kernel::CachedProfile(*host).Index() : nullptr;
 }
 
 // Copies with the platform's cut to the buffer; answers the bytes copied.
@@ -83,7 +86,8 @@ UINT ParseProfileInt(const std::string& value) {
 }
 
 std::optional<std::string> Lookup(LPCSTR section, LPCSTR key, LPCSTR file, bool intl) {
-  std::optional<std::string> v = win::kernel::ProfileFind(ReadProfile(file), section, key);
+  const win::kernel::ProfileIndex* index = ReadProfile(file);
+  std::optional<std::string> v = index ? index->Find(section, key) : std::nullopt;
   if (!v && intl && win::Cp1252CompareNoCase(section, "intl") == 0) v = win::kernel::IntlFromLocale(key);
   return v;
 }
@@ -95,7 +99,10 @@ int GetString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, in
     buffer[0] = '\0';
     return 0;
   }
-  if (!key) return CopyKeyList(win::kernel::ProfileKeys(ReadProfile(file), section), buffer, size);
+  if (!key) {
+    const win::kernel::ProfileIndex* index = ReadProfile(file);
+    return CopyKeyList(index ? index->Keys(section) : std::vector<std::string>(), buffer, size);
+  }
   std::optional<std::string> v = Lookup(section, key, file, intl);
   return CopyCut(v ? *v : std::string(default_value ? default_value : ""), buffer, size);
 }
@@ -109,6 +116,17 @@ UINT GetInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR file, bool int
 }  // namespace
 
 namespace win {
+void BeginProfileBatch(LPCSTR file) {
+  if (std::optional<std::string> host = ProfileHostPath(file)) kernel::CachedProfile(*host).BeginBatch();
+}
+
+BOOL EndProfileBatch(LPCSTR file) {
+  std::optional<std::string> host = ProfileHostPath(file);
+  if (!host) return FALSE;
+  if (!HasFolder(file) && !MakeFolders(WindowsDirectoryHost())) return FALSE;
+  return kernel::CachedProfile(*host).EndBatch();
+}
+
 std::string WindowsDirectoryHost() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : HostPath::Home() + "/.config";
@@ -127,15 +145,12 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR 
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-  if (!section) return !key && !value;  // nothing is cached, so there is nothing to flush
+  if (!section) return !key && !value;  // every write is already on its way to the disk
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return FALSE;
   std::optional<std::string> host = ProfileHostPath(file);
   if (!host) return FALSE;
   if (!HasFolder(file) && !MakeFolders(win::WindowsDirectoryHost())) return FALSE;
-  std::string old;
-  bool existed = win::kernel::ReadWholeFile(*host, &old);
-  std::string text = win::kernel::ProfileSet(old, section, key, value);
-  if (existed && text == old) return TRUE;
-  return win::kernel::ReplaceFileContents(*host, text);
+  return win::kernel::CachedProfile(*host).Set(section, key, value);
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, int size) {

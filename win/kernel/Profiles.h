@@ -1,6 +1,7 @@
 // Profile (INI) files and WIN.INI, which lives in the Windows directory.
 // A file name without a folder names a file in the Windows directory. Every
-// write reaches the disk at once, by replacing the whole file.
+// write reaches the disk at once, by replacing the whole file, except inside
+// a batch. A file is parsed once and read again only when it changes on disk.
 #pragma once
 
 #include <string>
@@ -15,7 +16,8 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
 // The leading decimal digits of the value; the default when the key is
 // missing, 0 when the value is not a number or is negative.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR file);
-// A null value removes the key, a null key the whole section.
+// A null value removes the key, a null key the whole section. A section, key
+// or value holding a CR or LF is refused (FALSE) and the file keeps its text.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 // The same on WIN.INI; [intl] values it lacks are answered from the user's locale.
@@ -28,6 +30,13 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 
 namespace win {
+// The writes to `file` between these two are kept in memory (and read back)
+// and reach the disk as one replacement of the file at the end, so that a
+// process killed in between leaves the old file whole. Batches nest; the
+// outermost end writes. FALSE when that write fails.
+void BeginProfileBatch(LPCSTR file);
+BOOL EndProfileBatch(LPCSTR file);
+
 // The Windows directory on the host: $XDG_CONFIG_HOME/qdravimo, by default
 // ~/.config/qdravimo.
 std::string WindowsDirectoryHost();

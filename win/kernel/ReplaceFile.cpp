@@ -1,7 +1,11 @@
 #include "win/kernel/ReplaceFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +15,10 @@
 
 namespace win::kernel {
 namespace {
+
+// The temporaries are the target's name, a dot and mkstemp's six letters.
+constexpr const char* kTempSuffix = ".XXXXXX";
+constexpr size_t kTempLetters = 6;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -28,26 +36,108 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+  if (entry.size() != name.size() + 1 + kTempLetters || entry.compare(0, name.size(), name) != 0 ||
+      entry[name.size()] != '.')
+    return false;
+  for (size_t i = name.size() + 1; i < entry.size(); ++i) {
+    char c = entry[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// A writer holds a lock on its temporary until it is renamed: one that can be
+// locked was left by a writer that died, and goes.
+void RemoveStaleTemporaries(const std::string& host_path) {
+  const std::string folder = FolderOf(host_path), name = NameOf(host_path);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(dir)) {
+    if (IsTemporaryOf(e->d_name, name)) stale.push_back(folder + "/" + e->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& path : stale) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(path.c_str());
+    ::close(fd);
+  }
+}
+
+// A locked temporary beside the target; -1 when none can be made.
+int MakeTemporary(const std::string& host_path, std::vector<char>* name) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    std::string tmpl = host_path + kTempSuffix;
+    name->assign(tmpl.begin(), tmpl.end());
+    name->push_back('\0');
+    int fd = ::mkstemp(name->data());
+    if (fd < 0) return -1;
+    // A cleaner may have taken the file before the lock: then make another.
+    struct stat mine, there;
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &mine) == 0 && ::lstat(name->data(), &there) == 0 &&
+        mine.st_ino == there.st_ino && mine.st_dev == there.st_dev)
+      return fd;
+    ::close(fd);
+  }
+  return -1;
+}
+
+// The kernel's own files (/proc, /sys) look regular but are windows onto
+// memory and devices, not documents.
+bool OnKernelFileSystem(int fd) {
+  struct statfs fs;
+  return ::fstatfs(fd, &fs) == 0 && (fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC);
+}
+
 }  // namespace
 
+int OpenRegularFile(const std::string& host_path, int flags) {
+  struct stat st;
+  // Looked at before opening, so that no device is opened at all.
+  if (::stat(host_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = EACCES;
+    return -1;
+  }
+  int fd = ::open(host_path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || OnKernelFileSystem(fd) || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  return fd;
+}
+
 bool ReplaceFileContents(const std::string& host_path, std::string_view bytes) {
-  std::string tmpl = host_path + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
   struct stat old;
   mode_t mode = 0644;
-  if (::stat(host_path.c_str(), &old) == 0) mode = old.st_mode & 07777;
+  if (::stat(host_path.c_str(), &old) == 0) {
+    // Only a regular file is replaced; a FIFO, device or folder stays.
+    if (!S_ISREG(old.st_mode)) return false;
+    mode = old.st_mode & 07777;
+  }
+  RemoveStaleTemporaries(host_path);
+  std::vector<char> name;
+  int fd = MakeTemporary(host_path, &name);
+  if (fd < 0) return false;
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
   if (ok && faults::ShouldFail(faults::Kind::Replace)) ok = false;
   if (ok) ok = ::rename(name.data(), host_path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(name.data());
-    return false;
-  }
-  int dir = ::open(FolderOf(host_path).c_str(), O_RDONLY | O_DIRECTORY);
+  if (!ok) ::unlink(name.data());
+  // Closed only now: the lock tells cleaners the temporary is in use.
+  ::close(fd);
+  if (!ok) return false;
+  int dir = ::open(FolderOf(host_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -56,13 +146,8 @@ bool ReplaceFileContents(const std::string& host_path, std::string_view bytes) {
 }
 
 bool ReadWholeFile(const std::string& host_path, std::string* bytes) {
-  int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(host_path, O_RDONLY);
   if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
   bytes->clear();
   char buf[65536];
   for (;;) {

@@ -10,7 +10,11 @@ namespace win::kernel {
 
 // Answers false, leaving the old file (if any) as it was, when any step fails.
 bool ReplaceFileContents(const std::string& host_path, std::string_view bytes);
-// Reads a whole file; false when it cannot be read.
+// Opens a regular file without waiting (O_NONBLOCK, then cleared); -1 with
+// errno EACCES for a FIFO, device, socket or folder. `flags` are open(2)'s;
+// O_CREAT makes the file with mode 0666 less the umask.
+int OpenRegularFile(const std::string& host_path, int flags);
+// Reads a whole regular file; false when it cannot be read.
 bool ReadWholeFile(const std::string& host_path, std::string* bytes);
 
 }  // namespace win::kernel
