@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -85,3 +86,49 @@ TEST_F(InstancesTest, AFolderOthersCanReachIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A socket in the registry folder that listens but never answers.
+int DeafListener(const std::string& path) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  EXPECT_EQ(::listen(fd, 64), 0);
+  return fd;
+}
+
+int ConnectTo(const std::string& path) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  return fd;
+}
+
+}  // namespace
+
+TEST_F(InstancesTest, DeafSocketsOtherFilesAndSlowClientsHideNoCopy) {
+  auto first = win::instances::Join("qdvtest");
+  ASSERT_TRUE(first);
+  first->Publish(true, "sales.qdx");
+  const std::string dir = root_ + "/qdvtest-instances";
+  std::vector<int> deaf, slow;
+  for (int i = 0; i < 20; ++i) deaf.push_back(DeafListener(dir + "/0-" + std::to_string(i) + ".sock"));
+  std::ofstream(dir + "/notes.sock") << "not a socket";
+  // Clients that connect to the first copy and say nothing.
+  for (int i = 0; i < 20; ++i) slow.push_back(ConnectTo(first->path()));
+  auto start = std::chrono::steady_clock::now();
+  auto peers = win::instances::ListPeers("qdvtest", nullptr);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(peers.size(), 1u);
+  EXPECT_EQ(peers[0].active_title, "sales.qdx");
+  EXPECT_LT(seconds, 2.0) << "one deadline for the whole scan";
+  EXPECT_TRUE(std::filesystem::exists(dir + "/notes.sock"));
+  EXPECT_EQ(std::ifstream(dir + "/notes.sock").get(), 'n');
+  for (int fd : deaf) ::close(fd);
+  for (int fd : slow) ::close(fd);
+}

@@ -29,7 +29,7 @@ class Registration {
   friend std::unique_ptr<Registration> Join(const std::string& program);
   Registration() = default;
   void Serve();
-  void Answer(int fd);
+  void Answer(int fd, const std::string& request);
 
   std::string path_;
   int listen_fd_ = -1;
@@ -50,7 +50,9 @@ struct Peer {
   std::string active_title;
 };
 // The other running copies of `program` that have a frame, in a stable
-// order; `self` (may be null) is left out. Stale sockets are removed.
+// order; `self` (may be null) is left out. All are asked at once and the
+// scan ends after about a second, whoever has not answered. Sockets nobody
+// listens on are removed; other files in the folder are left alone.
 std::vector<Peer> ListPeers(const std::string& program, const Registration* self);
 // Asks a copy to bring its frame to the front; false when it did not answer.
 bool RaisePeer(const Peer& peer);
