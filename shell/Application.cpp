@@ -44,6 +44,7 @@ int CApplicationBase::ExitInstance() { return 0; }
 CApplication::CApplication() : CApplicationBase(nullptr) { m_flags &= ~kResourcesMade; }
 
 CApplication::~CApplication() {
+  EndSettingsBatch();  // a close that never reached ExitInstance still writes
   if (m_flags & kResourcesMade) {
     m_flags &= ~kResourcesMade;
     FreeAppResources();
@@ -64,9 +65,12 @@ BOOL CApplication::PreTranslateAppMessage(MSG* msg) {
 }
 
 int CApplication::ExitInstance() {
+  BeginSettingsBatch();
   SaveFrameSettings();
-  char dir[260];
-  if (GetCurrentDirectory(sizeof dir, dir)) WriteWorkingDirSetting(dir);
+  // A directory too long to hold, or holding a line break, keeps the old setting.
+  char dir[kSettingsValueSize];
+  if (CurrentDirectoryInto(dir, sizeof dir)) WriteWorkingDirSetting(dir);
+  EndSettingsBatch();
   return static_cast<int>(m_msg.wParam);
 }
 

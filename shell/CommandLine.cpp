@@ -1,4 +1,5 @@
 // The command line: an optional switch word after "-" or "/", then the file.
+#include <cctype>
 #include <cstring>
 
 #include "shell/Application.h"
@@ -19,12 +20,23 @@ const char* SkipBlanks(const char* p) {
   while (*p == ' ' || *p == '\t') ++p;
   return p;
 }
+
+// A switch is a word of letters and digits; "-notes.qdx" or "/home/a.qdx"
+// name files.
+bool IsSwitchWord(const char* p) {
+  const char* start = p;
+  while (*p && *p != ' ' && *p != '\t') {
+    if (!std::isalnum(static_cast<unsigned char>(*p))) return false;
+    ++p;
+  }
+  return p > start;
+}
 }  // namespace
 
 CommandLine ParseCommandLine(const char* text) {
   CommandLine result;
   const char* p = SkipBlanks(text ? text : "");
-  if (*p == '-' || *p == '/') {
+  if ((*p == '-' || *p == '/') && IsSwitchWord(p + 1)) {
     ++p;
     char word[256];
     NextCommandToken(&p, word, sizeof word);

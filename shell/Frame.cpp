@@ -31,6 +31,7 @@ UINT RealBarFlags(HWND frame) {
 }
 
 void SaveCloseSettings(HWND frame) {
+  BeginSettingsBatch();  // ended by ExitInstance
   g_appState.barFlags = RealBarFlags(frame);
   SaveBarSettings(frame, g_appState.barFlags);
   SaveMaximizeSetting(IsZoomed(frame) ? 1 : 0);
@@ -157,6 +158,10 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!MayEnd(hwnd)) return 0;
       SaveCloseSettings(hwnd);
       return 1;
+    case WM_ENDSESSION:
+      // The session goes on: what the query saved is written now.
+      if (!wp) EndSettingsBatch();
+      return 0;
     case WM_NCCALCSIZE:
       if (!IsIconic(hwnd) && !IsZoomed(hwnd) && lp) RecordFramePlacement(*LParamToPtr<RECT>(lp));
       break;

@@ -72,7 +72,7 @@ void CreateInterfaceObjects(HINSTANCE instance) {
 
 void ReadDirectories() {
   char dir[kSettingsValueSize];
-  if (GetCurrentDirectory(sizeof dir, dir)) SetStartupDirectory(dir);
+  if (CurrentDirectoryInto(dir, sizeof dir)) SetStartupDirectory(dir);
   ReadDirectorySetting(g_appState.homeDir, IDS_HOME_DIR_KEY);
   if (ReadDirectorySetting(g_appState.workingDir, IDS_WORKING_DIR_KEY) > 0)
     SetCurrentDirectory(g_appState.workingDir);
@@ -110,23 +110,6 @@ void ComputeSheetMetrics() {
   g_appState.sheetRowHeight = tm.tmHeight + 4;
   SelectObject(dc, old);
   DeleteDC(dc);
-}
-
-// The stored placement (x, y, width, height in a RECT), CW_USEDEFAULT where
-// none is stored; a frame stored off the screen is brought back onto it so
-// that its caption can be reached.
-RECT FramePlacementOnScreen(const FramePlacement& place) {
-  auto value = [](int16_t v) { return v == kPlacementDefault || v == -1 ? CW_USEDEFAULT : int(v); };
-  RECT r{value(place.read_x), value(place.read_y), value(place.read_w), value(place.read_h)};
-  if (r.right == CW_USEDEFAULT || r.bottom == CW_USEDEFAULT || r.right <= 0 || r.bottom <= 0) {
-    r.right = r.bottom = CW_USEDEFAULT;
-    return r;
-  }
-  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-  const int grip = GetSystemMetrics(SM_CYCAPTION) * 2;
-  if (r.left != CW_USEDEFAULT) r.left = std::clamp<int>(r.left, grip - r.right, sw - grip);
-  if (r.top != CW_USEDEFAULT) r.top = std::clamp<int>(r.top, 0, sh - grip);
-  return r;
 }
 
 BOOL Fail() {
@@ -187,9 +170,9 @@ BOOL CApplication::InitInstance() {
 
   bool opened = false;
   if (!cmd.file.empty()) {
-    OFSTRUCT of{};
-    if (OpenFile(cmd.file.c_str(), &of, OF_EXIST) != HFILE_ERROR) {
-      win::FormatN(g_serverPathBuffer, sizeof g_serverPathBuffer, "%s", of.szPathName);
+    std::string full;
+    if (win::FileExists(cmd.file.c_str(), &full)) {
+      win::FormatN(g_serverPathBuffer, sizeof g_serverPathBuffer, "%s", full.c_str());
     } else {
       if (!cmd.embedding) {
         std::string text = "File " + cmd.file + " not found.";

@@ -1,5 +1,5 @@
-// The settings file and the shell's own keys in it. The file is opened by
-// path for every read and write; nothing is cached.
+// The settings file and the shell's own keys in it. The file is named by
+// path for every read and write; the profile layer keeps it parsed.
 #include "shell/Settings.h"
 
 #include <cstdio>
@@ -17,6 +17,9 @@ std::string& StartupDir() {
   return dir;
 }
 
+// The settings file of the open batch; empty when none is open.
+std::string g_batch;
+
 // n is 0-3.
 void RecentKey(char* key, int n) {
   key[0] = 'F', key[1] = 'i', key[2] = 'l', key[3] = 'e';
@@ -33,10 +36,18 @@ FramePlacement& AppFramePlacement() {
 
 void SetStartupDirectory(const char* dir) { StartupDir() = dir ? dir : ""; }
 
+bool CurrentDirectoryInto(char* buffer, UINT size) {
+  UINT n = GetCurrentDirectory(size, buffer);
+  // A larger answer is the size needed, not a directory.
+  if (n > 0 && n < size) return true;
+  if (size > 0) buffer[0] = 0;
+  return false;
+}
+
 const char* StartupDirectory() {
   if (StartupDir().empty()) {
     char cwd[256];
-    if (GetCurrentDirectory(sizeof cwd, cwd)) StartupDir() = cwd;
+    if (CurrentDirectoryInto(cwd, sizeof cwd)) StartupDir() = cwd;
   }
   return StartupDir().c_str();
 }
@@ -47,6 +58,19 @@ int GetSettingsFilePath(char* buffer) {
   if (path.empty()) return 0;
   std::memcpy(buffer, path.c_str(), path.size() + 1);
   return exists ? 1 : 0;
+}
+
+void BeginSettingsBatch() {
+  if (!g_batch.empty()) return;
+  bool exists;
+  g_batch = SettingsFilePath(&exists);
+  if (!g_batch.empty()) win::BeginProfileBatch(g_batch.c_str());
+}
+
+void EndSettingsBatch() {
+  if (g_batch.empty()) return;
+  win::EndProfileBatch(g_batch.c_str());
+  g_batch.clear();
 }
 
 void LoadFrameSettings() {
@@ -128,7 +152,7 @@ int AddRecentFile(const char* path) {
 }
 
 int ReadDirectorySetting(char* buffer, UINT key_id) {
-  if (!GetCurrentDirectory(kSettingsValueSize, buffer)) buffer[0] = 0;
+  CurrentDirectoryInto(buffer, kSettingsValueSize);
   char key[40];
   SettingsSection s(IDS_DIRS_SECTION);
   if (!s.ok() || !LoadSettingsName(key_id, key, sizeof key)) return 0;

@@ -29,6 +29,15 @@ struct FramePlacement {
   int16_t x = 0, y = 0, w = 0, h = 0;
 };
 FramePlacement& AppFramePlacement();
+// The read placement for CreateWindow (x, y, width, height in a RECT), each
+// value on its own: a position or size not stored is CW_USEDEFAULT when both
+// of its values are missing, else the missing one is the system's choice. A
+// stored size is at least the minimum tracking size, and a stored position
+// keeps the caption on the screen.
+RECT FramePlacementOnScreen(const FramePlacement& place);
+
+// The current directory into `buffer`; false (and "") when it does not fit.
+bool CurrentDirectoryInto(char* buffer, UINT size);
 
 // The directory the program started in; the settings file is created there.
 void SetStartupDirectory(const char* dir);
@@ -38,6 +47,12 @@ const char* StartupDirectory();
 // directory's file when it exists, else the start-up directory's. 1 when
 // the chosen file exists.
 int GetSettingsFilePath(char* buffer);
+
+// Exit's settings reach the file as one write: from the frame's close (or
+// end of session) to the end of ExitInstance. A kill in between leaves the
+// old file; ending a batch that is not open does nothing.
+void BeginSettingsBatch();
+void EndSettingsBatch();
 
 void LoadFrameSettings();
 void SaveFrameSettings();

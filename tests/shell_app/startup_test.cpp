@@ -30,6 +30,8 @@ TEST(CommandLineTest, SwitchAndFile) {
       {"-Embedding C:\\DOCS\\SALES.QDX", true, "C:\\DOCS\\SALES.QDX"},
       {"-embedding", false, ""},  // the switch word is case-sensitive
       {"-foo F", false, "F"},     // another switch is skipped
+      {"-foo.qdx", false, "-foo.qdx"},  // a word with more than letters and digits names a file
+      {"/home/a/b.qdx", false, "/home/a/b.qdx"},
       {"  report 2024.qdx  ", false, "report 2024.qdx"},  // the rest of the line, blanks inside kept
   };
   for (const Case& c : cases) {

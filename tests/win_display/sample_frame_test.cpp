@@ -82,10 +82,25 @@ TEST(SampleFrame, SelfTestHeadless) {
 }
 
 TEST(SampleFrame, WithoutADisplayTheProgramSaysSoAndFails) {
-  Outcome r = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QDV_DISPLAY '" + SampleFrame().string() + "' 2>&1");
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.out.find("No display"), std::string::npos) << r.out;
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+  // Chosen or asked for by name, SDL never runs on a screen nobody sees.
+  for (const char* choice : {"-u QDV_DISPLAY", "QDV_DISPLAY=sdl"}) {
+    Outcome r = RunShell("timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(choice) + " '" +
+                         SampleFrame().string() + "' 2>&1");
+    EXPECT_EQ(r.status, 1) << choice;
+    EXPECT_NE(r.out.find("No display to run on"), std::string::npos) << choice << ": " << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << choice;
+  }
+}
+
+TEST(SampleFrame, ASnapshotThatCannotBeWrittenFailsTheRun) {
+  const fs::path dir = fs::temp_directory_path() / ("qdv_snapdir_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  for (const fs::path& png : {dir, dir / "no" / "such" / "folder.png"}) {
+    Outcome r = RunShell("QDV_DISPLAY=headless QDV_SNAPSHOT='" + png.string() + "' '" + SampleFrame().string() + "' 2>&1");
+    EXPECT_EQ(r.status, 1) << png;
+    EXPECT_NE(r.out.find("Cannot write " + png.string()), std::string::npos) << r.out;
+  }
+  fs::remove_all(dir);
 }
 
 TEST(SampleFrame, RunsOnTheSdlDisplayInAVirtualXServer) {

@@ -24,8 +24,13 @@ bool IsHeadless();
 
 // The snapshot switch: QDV_SNAPSHOT=FILE.png writes the screen at the first
 // idle moment (after QDV_SNAPSHOT_AFTER milliseconds of virtual time) and
-// quits with status 0. Answers whether the snapshot was written.
+// quits: with status 0, or 1 when it could not be written. Whether it was
+// written, and whether writing it failed.
 bool SnapshotWritten();
+bool SnapshotFailed();
+
+// The one line said when there is no display to run on.
+constexpr const char* kNoDisplay = "No display to run on: start it on a desktop, or set QDV_DISPLAY=headless";
 
 // Writes the screen, or a screen rectangle, as a PNG file.
 bool WriteScreenPng(const std::string& path);

@@ -16,6 +16,7 @@ namespace {
 
 bool g_headless = false;
 bool g_snapshot_done = false;
+bool g_snapshot_failed = false;
 std::string g_snapshot_path;
 uint64_t g_snapshot_at = 0;
 
@@ -29,7 +30,10 @@ bool SnapshotIdle() {
     return true;
   }
   g_snapshot_done = true;
-  if (!WriteScreenPng(g_snapshot_path)) std::fprintf(stderr, "Cannot write %s\n", g_snapshot_path.c_str());
+  if (!WriteScreenPng(g_snapshot_path)) {
+    std::fprintf(stderr, "Cannot write %s\n", g_snapshot_path.c_str());
+    g_snapshot_failed = true;
+  }
   PostQuitMessage(0);
   return true;
 }
@@ -45,6 +49,7 @@ void OpenHeadless(int width, int height) {
   user::ResetQueue();
   InvalidateRect(HWND(), nullptr, TRUE);
   g_snapshot_done = false;
+  g_snapshot_failed = false;
   g_snapshot_path.clear();
   if (const char* p = std::getenv("QDV_SNAPSHOT"); p && *p) {
     g_snapshot_path = p;
@@ -55,7 +60,8 @@ void OpenHeadless(int width, int height) {
 }
 
 bool IsHeadless() { return g_headless; }
-bool SnapshotWritten() { return g_snapshot_done; }
+bool SnapshotWritten() { return g_snapshot_done && !g_snapshot_failed; }
+bool SnapshotFailed() { return g_snapshot_failed; }
 
 void MarkNotHeadless() { g_headless = false; }
 

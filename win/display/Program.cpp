@@ -9,6 +9,7 @@
 #include "win/kernel/Files.h"
 #include "win/user.h"
 #include "win/user/Backend.h"
+#include "win/user/EndSession.h"
 #include "win/user/Input.h"
 
 namespace win::display {
@@ -38,6 +39,18 @@ void SimulateClick(POINT p) {
   user::InjectButton(user::Button::Left, false, p.x, p.y);
 }
 
+namespace {
+// Whether a desktop display (X11 or Wayland) is named; SDL would otherwise
+// fall back to a window nobody sees.
+bool DesktopReachable(std::string* error) {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if ((x && *x) || (wl && *wl)) return true;
+  *error = kNoDisplay;
+  return false;
+}
+}  // namespace
+
 bool Open(std::string* error) {
   const char* which = std::getenv("QDV_DISPLAY");
   std::string name = which ? which : "";
@@ -45,18 +58,12 @@ bool Open(std::string* error) {
     OpenHeadless();
     return true;
   }
-  if (name == "sdl") return OpenSdl(error);
+  if (name == "sdl") return DesktopReachable(error) && OpenSdl(error);
   if (!name.empty()) {
     *error = "Unknown display \"" + name + "\" in QDV_DISPLAY (use headless or sdl)";
     return false;
   }
-  const char* x = std::getenv("DISPLAY");
-  const char* wl = std::getenv("WAYLAND_DISPLAY");
-  if ((!x || !*x) && (!wl || !*wl)) {
-    *error = "No display to run on: start it on a desktop, or set QDV_DISPLAY=headless";
-    return false;
-  }
-  return OpenSdl(error);
+  return DesktopReachable(error) && OpenSdl(error);
 }
 
 void Close() { CloseSdl(); }
@@ -67,11 +74,14 @@ int RunProgram(WinMainProc win_main, int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  user::EndSessionOnSigterm();
   std::string line = CommandLineFromArgs(argc, argv);
   std::vector<char> buffer(line.begin(), line.end());
   buffer.push_back('\0');
   int rc = win_main(HINSTANCE(), HINSTANCE(), buffer.data(), 1);
-  if (SnapshotWritten()) rc = 0;
+  // A snapshot run ends when the picture is taken; its status says whether it was.
+  if (SnapshotFailed()) rc = 1;
+  else if (SnapshotWritten()) rc = 0;
   Close();
   return rc;
 }

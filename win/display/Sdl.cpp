@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -74,11 +76,28 @@ UINT VirtualKey(SDL_Keycode k) {
   }
 }
 
+// SDL falls back to drivers that show nothing; only one asked for by name
+// (SDL_VIDEODRIVER) is taken.
+bool OnADesktop() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && std::strstr(asked, driver);
+}
+
 class SdlBackend : public user::Backend {
  public:
   bool Start(std::string* error) {
+    // SIGTERM is the end of the session (win/user), not an SDL_QUIT.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       *error = std::string("No display: ") + SDL_GetError();
+      return false;
+    }
+    if (!OnADesktop()) {
+      *error = kNoDisplay;
+      SDL_Quit();
       return false;
     }
     auto s = gdi::Screen();

@@ -7,6 +7,7 @@
 #include "win/base/ScriptPump.h"
 #include "win/user/Backend.h"
 #include "win/user/Caret.h"
+#include "win/user/EndSession.h"
 #include "win/user/Input.h"
 #include "win/user/Internal.h"
 #include "win/user/Queue.h"
@@ -146,6 +147,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
   if (!msg) msg = &local;
   for (;;) {
     if (g_backend) g_backend->Pump();
+    ServeEndSession();
     if (Retrieve(msg, hwnd, first, last, true)) {
       g_last = *msg;
       g_idle_polls = 0;
@@ -160,6 +162,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   if (!msg) msg = &local;
   bool rm = (remove & PM_REMOVE) != 0;
   if (g_backend) g_backend->Pump();
+  ServeEndSession();
   if (Retrieve(msg, hwnd, first, last, rm)) {
     if (rm) g_last = *msg;
     g_idle_polls = 0;
@@ -192,6 +195,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
 BOOL WaitMessage() {
   for (;;) {
     if (g_backend) g_backend->Pump();
+    ServeEndSession();
     if (AnythingQueued()) return TRUE;
     WaitForSomething("WaitMessage");
   }
