@@ -14,6 +14,9 @@
 
 namespace {
 
+// No string has this id.
+constexpr UINT kMissingString = 64999;
+
 struct Seen {
   HWND hwnd;
   UINT msg;
@@ -184,7 +187,7 @@ TEST_F(AbortTest, StatusTextRepaintsAtOnceAndReadyOnlyOnce) {
   EXPECT_EQ(ShowStatusId(IDS_REDRAW_ABORTED), 1);
   EXPECT_EQ(ShowStatusId(0), 1);
   EXPECT_EQ(TextOf(pane), "Ready");
-  EXPECT_EQ(ShowStatusId(64999), 0);
+  EXPECT_EQ(ShowStatusId(kMissingString), 0);
   EXPECT_EQ(TextOf(pane), "Ready");
 }
 

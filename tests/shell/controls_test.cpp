@@ -103,7 +103,7 @@ TEST_F(ControlsTest, ProgressBarSplitsAtThePercentage) {
     EXPECT_EQ(Pixel(w, 180, 12), k.right) << k.percent;
   }
   // At 100 the text is white on red: no black is left.
-  SendMessage(w, WM_COMMAND, 100, PtrToLParam("Recalculating"));
+  SendMessage(w, WM_COMMAND, 100, PtrToLParam("Recalculating"));  // 100 percent, not an id
   EXPECT_EQ(DarkPixels(w, 2, 198), 0);
   SendMessage(w, WM_COMMAND, 0, PtrToLParam("Recalculating"));
   EXPECT_GT(DarkPixels(w, 2, 198), 0);
@@ -138,7 +138,7 @@ TEST_F(ControlsTest, PictureButtonPushReleaseInsideOrOutside) {
   SendMessage(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(g_commands.size(), 1u);
 
-  SendMessage(b, WM_COMMAND, 1, 0);
+  SendMessage(b, WM_COMMAND, 1, 0);  // the pressed state, not an id
   EXPECT_EQ(SendMessage(b, WM_USER, PB_STATE, 0), 1);
   EXPECT_EQ(SendMessage(b, WM_USER, 0, 0), 0);  // not one of the words
 }

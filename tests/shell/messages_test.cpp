@@ -16,7 +16,7 @@
 using win::test::MessageBoxRecorder;
 
 namespace {
-constexpr UINT IDS_MISSING = 64999;
+constexpr UINT kMissingString = 64999;  // no string has this id
 }  // namespace
 
 TEST(MessageBoxId, TextFromStringTableUnderTheProductCaption) {
@@ -27,7 +27,7 @@ TEST(MessageBoxId, TextFromStringTableUnderTheProductCaption) {
   EXPECT_EQ(MessageBoxId(HWND(), MB_ICONWARNING, IDS_CANNOT_OPEN, "C:\\DATA\\x.dat"), IDOK);
   EXPECT_EQ(NoMemoryMessage(), IDOK);
   // A missing string shows an empty text.
-  EXPECT_EQ(MessageBoxId(HWND::FromWord(5), MB_YESNO, IDS_MISSING), IDNO);
+  EXPECT_EQ(MessageBoxId(HWND::FromWord(5), MB_YESNO, kMissingString), IDNO);
   ASSERT_EQ(rec.Boxes().size(), 3u);
   EXPECT_EQ(rec.Boxes()[0].text, "Cannot open C:\\DATA\\x.dat");
   EXPECT_EQ(rec.Boxes()[0].caption, "Quorvel Dravimo");
@@ -50,9 +50,9 @@ TEST(MessageBoxId, FormattedTextIsCutAt159) {
 
 TEST(Warnings, MissingStringsShowNothing) {
   MessageBoxRecorder rec;
-  EXPECT_EQ(WarningId(IDS_MISSING), 0);
-  WarningIdOwner(HWND::FromWord(3), IDS_MISSING);
-  WarningIdString(IDS_MISSING, "x");
+  EXPECT_EQ(WarningId(kMissingString), 0);
+  WarningIdOwner(HWND::FromWord(3), kMissingString);
+  WarningIdString(kMissingString, "x");
   EXPECT_TRUE(rec.Boxes().empty());
 }
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The test's own item of the frame's system menu.
+constexpr UINT kRestoreItem = 9001;
+
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProc(hwnd, msg, wp, lp); }
 
 // An MDI client stand-in whose active child is maximised.
@@ -97,7 +100,7 @@ TEST_F(FrameSettingsTest, MaximisedChildMovesTheFileMenuToSecondPlace) {
                              nullptr);
   // The child's system menu now stands first on the bar.
   HMENU system = CreatePopupMenu();
-  AppendMenu(system, MF_STRING, 9001, "&Restore");
+  AppendMenu(system, MF_STRING, kRestoreItem, "&Restore");
   InsertMenu(GetMenu(frame_), 0, MF_BYPOSITION | MF_POPUP, system, "-");
   AppMessageWindows().mdi_client = client;
   AddRecentFile("C:\\A.QDX");

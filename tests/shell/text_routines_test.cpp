@@ -7,6 +7,9 @@
 #include "shell/services/TextRoutines.h"
 
 namespace {
+
+// No string has this id.
+constexpr UINT kMissingString = 64999;
 const char kList[] = "Data Files (*.dat)\0*.dat\0";  // two strings, then the empty end
 }
 
@@ -65,6 +68,6 @@ TEST(StringList, LoadSplitsAtTheLastCharacter) {
   EXPECT_STREQ(ListStringAt(list, 3), "*.zg?;*.zcx");
   EXPECT_STREQ(ListStringAt(list, 6), "");
   std::strcpy(list, "stale");
-  EXPECT_EQ(LoadStringList(64999, list, sizeof list), 0);
+  EXPECT_EQ(LoadStringList(kMissingString, list, sizeof list), 0);
   EXPECT_STREQ(list, "");
 }

@@ -6,6 +6,7 @@
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/DialogLook.h"
+#include "tests/shell_app/data/ids.h"
 #include "win/gdi.h"
 #include "win/kernel/ResourceTable.h"
 #include "win/test/Harness.h"
@@ -55,13 +56,13 @@ class DialogLookTest : public ::testing::Test {
       look(dlg);
       PostMessage(dlg, WM_COMMAND, IDOK, 0);
     });
-    DialogBox(HINSTANCE(), MAKEINTRESOURCE(9200), HWND(), LookDlgProc);
+    DialogBox(HINSTANCE(), MAKEINTRESOURCE(IDD_LOOK), HWND(), LookDlgProc);
   }
 };
 
 TEST_F(DialogLookTest, DisabledTextIsGreyAndPressingShowsAtOnce) {
   Run([](HWND dlg) {
-    HWND enabled = GetDlgItem(dlg, 9201), disabled = GetDlgItem(dlg, 9202);
+    HWND enabled = GetDlgItem(dlg, IDC_LOOK_ENABLED), disabled = GetDlgItem(dlg, IDC_LOOK_DISABLED);
     UpdateWindow(dlg);
     EXPECT_GT(CountPixels(enabled, RGB(0, 0, 0)), 0);
     EXPECT_EQ(CountPixels(enabled, RGB(127, 127, 127)), 0);
@@ -94,8 +95,8 @@ TEST_F(DialogLookTest, ControlColours) {
       int control;
       UINT type;
       bool grey;
-    } cases[] = {{9201, CTLCOLOR_BTN, true}, {0, CTLCOLOR_DLG, true}, {9204, CTLCOLOR_STATIC, true},
-                 {9205, CTLCOLOR_EDIT, false}, {9205, CTLCOLOR_LISTBOX, false}};
+    } cases[] = {{IDC_LOOK_ENABLED, CTLCOLOR_BTN, true}, {0, CTLCOLOR_DLG, true}, {IDC_LOOK_GROUP, CTLCOLOR_STATIC, true},
+                 {IDC_LOOK_EDIT, CTLCOLOR_EDIT, false}, {IDC_LOOK_EDIT, CTLCOLOR_LISTBOX, false}};
     for (const Case& c : cases) {
       HWND control = c.control ? GetDlgItem(dlg, c.control) : dlg;
       HBRUSH b = DialogCtlColor(dlg, WM_CTLCOLOR, dc, MAKELPARAM(control.value, c.type));
@@ -105,7 +106,7 @@ TEST_F(DialogLookTest, ControlColours) {
     ReleaseDC(dlg, dc);
 
     // A group box without a caption is only its etched frame.
-    HWND group = GetDlgItem(dlg, 9204);
+    HWND group = GetDlgItem(dlg, IDC_LOOK_GROUP);
     UpdateWindow(dlg);
     HDC gdc = GetDC(group);
     HFONT font(static_cast<uint16_t>(SendMessage(group, WM_GETFONT, 0, 0)));

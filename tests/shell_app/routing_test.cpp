@@ -18,6 +18,9 @@ int g_chartMenus = 0, g_sheetMenus = 0;
 void ChartMenus(HWND, HMENU) { ++g_chartMenus; }
 void SheetMenus(HWND, HMENU) { ++g_sheetMenus; }
 
+// A command the chart handler declines.
+constexpr UINT kDeclinedCommand = 9999;
+
 struct Routed {
   char who;  // 'c' chart, 's' sheet
   UINT id;
@@ -28,7 +31,7 @@ LRESULT g_closeAnswer = 0;  // a child's answer to WM_QUERYENDSESSION: 0 agrees
 
 int ChartCommand(HWND child, UINT id, LPARAM) {
   g_routed.push_back({'c', id, child});
-  return id != 9999;  // 9999 is declined
+  return id != kDeclinedCommand;
 }
 int SheetCommand(HWND child, UINT id, LPARAM) {
   g_routed.push_back({'s', id, child});
@@ -94,7 +97,7 @@ TEST_F(RoutingTest, FrameCommandsFirstThenTheActiveChildByKind) {
       {KIND_CHART, IDM_ADD_GRAPH, {'c'}},
       {KIND_SHEET, IDM_ADD_GRAPH, {'s'}},
       {KIND_CHART, IDM_TILE, {}},          // Tile is the frame's
-      {KIND_CHART, 9999, {'c'}},      // declined: the default procedure has it
+      {KIND_CHART, kDeclinedCommand, {'c'}},  // declined: the default procedure has it
       {0x10000 + KIND_CHART, IDM_ADD_GRAPH, {}},  // a high word makes it no kind
       {0, IDM_ADD_GRAPH, {}},
   };

@@ -9,6 +9,7 @@
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/TabDialog.h"
+#include "tests/shell_app/data/ids.h"
 #include "win/kernel/ResourceTable.h"
 #include "win/test/Harness.h"
 #include "win/user/Dialog.h"
@@ -18,16 +19,14 @@ extern const win::ResourceTable qdv_shell_app_resources;
 
 namespace {
 
-constexpr uint16_t kHost = 9100, kStrip = 9101, kArea = 9102, kThird = 9103, kFirstPage = 9110;
-constexpr int kEdit = 9120, kCheck = 9121;
 
 class NinePages : public CTabDialog {
  public:
-  NinePages() : CTabDialog(kHost, HWND()) {
-    stripAreaId = kStrip;
-    pageAreaId = kArea;
-    thirdAreaId = kThird;
-    for (uint16_t i = 0; i < 9; ++i) AddTabPage(kFirstPage + i, 9130 + i, nullptr, nullptr, this);
+  NinePages() : CTabDialog(IDD_TABS_HOST, HWND()) {
+    stripAreaId = IDC_TABS_STRIP;
+    pageAreaId = IDC_TABS_AREA;
+    thirdAreaId = IDC_TABS_THIRD;
+    for (uint16_t i = 0; i < 9; ++i) AddTabPage(IDD_TABS_PAGE_1 + i, IDS_TABS_PAGE_1 + i, nullptr, nullptr, this);
   }
   void HandleCommand(HWND dialog, UINT id, WORD lo, WORD hi) override {
     if (id == IDM_TAB_LEAVING || id == IDM_TAB_SHOWN) {
@@ -36,10 +35,10 @@ class NinePages : public CTabDialog {
         flags |= kLeaveAllowed;
         refocusControl = HWND();
         char text[32];
-        GetDlgItemText(dialog, kEdit, text, sizeof text);
+        GetDlgItemText(dialog, IDC_TABS_EDIT, text, sizeof text);
         if (std::string(text) == "bad") {
           flags &= ~kLeaveAllowed;
-          refocusControl = GetDlgItem(dialog, kEdit);
+          refocusControl = GetDlgItem(dialog, IDC_TABS_EDIT);
         }
       }
       return;
@@ -85,11 +84,11 @@ TEST_F(TabDialogTest, NinePagesMakeRowsOfFourFourAndOne) {
     EXPECT_EQ(front.bottom - second.bottom, 20);
     EXPECT_EQ(third.left - front.left, 24);
     EXPECT_EQ(GetTabPageRect(1, &d).left - front.left, front.right - front.left - 1);  // w apart
-    EXPECT_EQ(d.currentPageId, kFirstPage);
+    EXPECT_EQ(d.currentPageId, IDD_TABS_PAGE_1);
 
     // The back row's one tab comes to the front; the others move back, in order.
     win::test::Click(TabCentre(&d, 8));
-    EXPECT_EQ(d.currentPageId, kFirstPage + 8);
+    EXPECT_EQ(d.currentPageId, IDD_TABS_PAGE_1 + 8);
     EXPECT_EQ(d.Rows(), (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 0}));
   }), IDCANCEL);
 }
@@ -97,24 +96,24 @@ TEST_F(TabDialogTest, NinePagesMakeRowsOfFourFourAndOne) {
 TEST_F(TabDialogTest, ARefusedLeaveKeepsThePageAndSelectsTheField) {
   NinePages d;
   Run(d, [&] {
-    SetDlgItemText(d.host, kEdit, "bad");
+    SetDlgItemText(d.host, IDC_TABS_EDIT, "bad");
     d.heard.clear();
     win::test::Click(TabCentre(&d, 2));
-    EXPECT_EQ(d.currentPageId, kFirstPage);
-    EXPECT_EQ(d.heard, (std::vector<std::pair<UINT, WORD>>{{IDM_TAB_LEAVING, kFirstPage}}));
-    HWND edit = GetDlgItem(d.host, kEdit);
+    EXPECT_EQ(d.currentPageId, IDD_TABS_PAGE_1);
+    EXPECT_EQ(d.heard, (std::vector<std::pair<UINT, WORD>>{{IDM_TAB_LEAVING, IDD_TABS_PAGE_1}}));
+    HWND edit = GetDlgItem(d.host, IDC_TABS_EDIT);
     EXPECT_EQ(GetFocus(), edit);
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELRESULT(0, 3));
 
-    SetDlgItemText(d.host, kEdit, "good");
+    SetDlgItemText(d.host, IDC_TABS_EDIT, "good");
     win::test::Wait(1000);  // a second press this soon would be a double click
     d.heard.clear();
     win::test::Click(TabCentre(&d, 2));
-    EXPECT_EQ(d.currentPageId, kFirstPage + 2);
-    EXPECT_EQ(d.heard, (std::vector<std::pair<UINT, WORD>>{{IDM_TAB_LEAVING, kFirstPage}, {IDM_TAB_SHOWN, kFirstPage + 2}}));
+    EXPECT_EQ(d.currentPageId, IDD_TABS_PAGE_1 + 2);
+    EXPECT_EQ(d.heard, (std::vector<std::pair<UINT, WORD>>{{IDM_TAB_LEAVING, IDD_TABS_PAGE_1}, {IDM_TAB_SHOWN, IDD_TABS_PAGE_1 + 2}}));
 
     d.heard.clear();
-    EXPECT_TRUE(SwitchTabPage(kFirstPage + 2, &d));  // already current: nobody is asked
+    EXPECT_TRUE(SwitchTabPage(IDD_TABS_PAGE_1 + 2, &d));  // already current: nobody is asked
     EXPECT_TRUE(d.heard.empty());
   });
 }
@@ -122,30 +121,30 @@ TEST_F(TabDialogTest, ARefusedLeaveKeepsThePageAndSelectsTheField) {
 TEST_F(TabDialogTest, APageControlsLiveInTheHostWhileShown) {
   NinePages d;
   Run(d, [&] {
-    HWND edit = GetDlgItem(d.host, kEdit);
+    HWND edit = GetDlgItem(d.host, IDC_TABS_EDIT);
     ASSERT_TRUE(edit);
     EXPECT_EQ(GetParent(edit), d.host);
     EXPECT_EQ(GetWindowTextLength(edit), 0);
     EXPECT_TRUE(GetWindowLong(edit, GWL_STYLE) & WS_BORDER);
-    HWND check = GetDlgItem(d.host, kCheck);
+    HWND check = GetDlgItem(d.host, IDC_TABS_CHECK);
     ASSERT_TRUE(check);
     // Moved by the page area's offset: the host's area less the page's own.
     RECT area, box;
-    GetWindowRect(GetDlgItem(d.host, kArea), &area);
+    GetWindowRect(GetDlgItem(d.host, IDC_TABS_AREA), &area);
     GetWindowRect(check, &box);
     RECT want{10, 40, 0, 0};
     MapDialogRect(d.host, &want);
     EXPECT_EQ(box.left - area.left, want.left);
     EXPECT_EQ(box.top - area.top, want.top);
-    EXPECT_FALSE(GetDlgItem(d.host, kArea + 0) == HWND());  // the host's own area stays
+    EXPECT_FALSE(GetDlgItem(d.host, IDC_TABS_AREA + 0) == HWND());  // the host's own area stays
 
-    SwitchTabPage(kFirstPage + 1, &d);
-    HWND edit2 = GetDlgItem(d.host, kEdit);
+    SwitchTabPage(IDD_TABS_PAGE_1 + 1, &d);
+    HWND edit2 = GetDlgItem(d.host, IDC_TABS_EDIT);
     ASSERT_TRUE(edit2);
     EXPECT_FALSE(IsWindow(edit) && GetParent(edit) == d.host && edit != edit2);
     int count = 0;
     for (HWND c = GetWindow(d.host, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-      if (GetDlgCtrlID(c) == kCheck) ++count;
+      if (GetDlgCtrlID(c) == IDC_TABS_CHECK) ++count;
     EXPECT_EQ(count, 1);  // the first page's controls are gone
   });
 }
