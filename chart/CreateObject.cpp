@@ -37,22 +37,22 @@ void ApplyElementDefaults(ChartDoc* doc, const AppOptions& options, int element,
 // pools' and lists' first entries.
 void InitAttrs(ChartDoc* doc, StyleAttrs* attrs, int kind) {
   InitAttrsFromDefaults(doc, attrs);
-  attrs->mask = 0x0FFF;
+  attrs->mask = kAttrAll;
   attrs->font = 0;
   attrs->numberFormat = 0;
   attrs->lineStyle = 0;
   attrs->fillStyle = 0;
   attrs->flags |= SA_TRANSPARENT;
-  attrs->frameValue = 90;
+  attrs->frameValue = kFrameValue;
   if (kind == OBJ_BACKDROP || kind == OBJ_TEXT) attrs->flags &= ~SA_FRAME_STYLE_MASK;
 }
 
 void InitAxis(ChartDoc* doc, const AppOptions* options, AxisRecord* axis) {
   axis->attrs.lineStyle = 0;
-  axis->attrs.mask |= 0x0004;
+  axis->attrs.mask |= kAttrLineStyle;
   StyleAttrs& title = axis->titleAttrs;
   std::memset(&title, 0, sizeof title);
-  title.mask = 0x0007;
+  title.mask = kAttrFont | kAttrNumberFormat | kAttrLineStyle;
   if (options) {
     axis->majorTickLength = static_cast<uint8_t>(2 * options->tickLength);
     axis->minorTickLength = static_cast<uint8_t>(options->tickLength);

@@ -185,7 +185,7 @@ int PageObjSetFont(HGLOBAL object, const FontRecord& font, COLORREF color) {
   DataLock<StyleAttrs> attrs(PageObjGetData(object));
   if (!attrs) return 0;
   attrs->font = index;
-  attrs->mask |= 0x0001;  // own font
+  attrs->mask |= kAttrFont;  // own font
   return 1;
 }
 

@@ -12,25 +12,6 @@
 
 class ChartDoc;
 
-// ---- StyleAttrs field mask bits: a merge copies exactly the fields of each set bit ----
-constexpr uint16_t kAttrFont = 0x0001;
-constexpr uint16_t kAttrNumberFormat = 0x0002;
-constexpr uint16_t kAttrLineStyle = 0x0004;
-constexpr uint16_t kAttrFillStyle = 0x0008;
-constexpr uint16_t kAttrParagraph = 0x0010;
-constexpr uint16_t kAttrTransparent = 0x0020;  // flag bit 0
-constexpr uint16_t kAttrFilled = 0x0040;       // flag bit 1
-constexpr uint16_t kAttrGradient = 0x0080;     // flag bits 2-7
-constexpr uint16_t kAttrFrame = 0x0100;        // flag bits 8-11 and the frame value
-constexpr uint16_t kAttrStyle = 0x0200;        // the byte at 26 and the word at 28
-constexpr uint16_t kAttrSecondColor = 0x0400;
-constexpr uint16_t kAttrShadowColor = 0x0800;
-constexpr uint16_t kAttrAll = 0x0FFF;
-
-constexpr uint16_t kFlagsGradientMask = 0x00FC;
-constexpr int kFlagsGradientShift = 2;
-constexpr int16_t kFrameValue = 90;  // set whenever a frame style is chosen
-
 // ---- Element mask bits -----------------------------------------------------------------
 constexpr uint16_t kElemFlag1 = 0x0001;
 constexpr uint16_t kElemFlag2 = 0x0002;
