@@ -16,6 +16,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/services/Abort.h"
 #include "shell/services/MessageBox.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -248,9 +249,7 @@ bool Evaluator::CollectNumbers(const CellRange& range, std::vector<double>* out)
     int32_t count = 0;
     if (!CollectRangeNumbers(ctx_.ws, part, &block, &count)) return Fail();
     if (!block) continue;
-    auto* p = static_cast<const double*>(GlobalLock(block));
-    if (p) out->insert(out->end(), p, p + count);
-    GlobalUnlock(block);
+    if (DataLock<const double> p(block); p) out->insert(out->end(), p.get(), p.get() + count);
     GlobalFree(block);
   }
   return true;
@@ -486,14 +485,13 @@ int EvalFormula(Worksheet* ws, const FormulaVariableTable* variables, int table,
   if (result.kind == kFormulaText) {
     if (textOut) {
       HGLOBAL h = GlobalAlloc(GHND, static_cast<DWORD>(result.text.size() + 1));
-      char* p = h ? static_cast<char*>(GlobalLock(h)) : nullptr;
+      DataLock<char> p(h);
       if (!p) {
         if (h) GlobalFree(h);
         NoMemoryMessage();
         return 0;
       }
-      std::memcpy(p, result.text.c_str(), result.text.size() + 1);
-      GlobalUnlock(h);
+      std::memcpy(p.get(), result.text.c_str(), result.text.size() + 1);
       *textOut = h;
     } else if (ws) {
       StoreFormulaResult(ws, table, row, column, result);

@@ -5,19 +5,19 @@
 #include "sheet/RangeFormula.h"
 #include "sheet/Worksheet.h"
 #include "shell/services/HandleList.h"
+#include "win/kernel/DataLock.h"
 
 FormulaIndex::FormulaIndex(const Worksheet* ws) {
   if (!ws) return;
   for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
     HGLOBAL item = HandleListItem(n);
-    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
+    DataLock<const RangeFormula> rf(item);
     if (!rf) continue;
     IndexedFormula f{rf->range, item, rf->code, nullptr, 0};
     if (rf->code) {
       f.code = static_cast<const uint8_t*>(GlobalLock(rf->code));
       if (f.code) f.length = static_cast<uint16_t>(std::min<DWORD>(rf->code_length, GlobalSize(rf->code)));
     }
-    GlobalUnlock(item);
     const CellRange& r = f.range;
     size_t i = formulas_.size();
     formulas_.push_back(f);

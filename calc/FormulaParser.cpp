@@ -12,6 +12,7 @@
 #include "calc/FormulaVariables.h"
 #include "calc/FunctionTable.h"
 #include "sheet/Dates.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -382,14 +383,13 @@ HGLOBAL ParseFormula(const Worksheet* ws, FormulaVariableTable* variables, const
   if (!parser.Run(target)) return HGLOBAL();
   const std::vector<uint8_t>& code = parser.code();
   HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(code.size()));
-  void* p = block ? GlobalLock(block) : nullptr;
+  DataLock<uint8_t> p(block);
   if (!p) {
     if (block) GlobalFree(block);
     ReportFormulaError(error, kMsgNoMemory);
     return HGLOBAL();
   }
-  std::memcpy(p, code.data(), code.size());
-  GlobalUnlock(block);
+  std::memcpy(p.get(), code.data(), code.size());
   if (codeLength) *codeLength = static_cast<uint16_t>(code.size());
   return block;
 }

@@ -11,6 +11,7 @@
 #include "calc/FormulaVariables.h"
 #include "calc/FunctionTable.h"
 #include "shell/services/IntlSettings.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -185,13 +186,12 @@ HGLOBAL FormulaCodeToText(const Worksheet* ws, const CellRange* target, const ui
   std::string text;
   if (!FormulaCodeToString(ws, target, code, codeLength, variables, &text)) return HGLOBAL();
   HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(text.size() + 1));
-  char* p = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
+  DataLock<char> p(block);
   if (!p) {
     if (block) GlobalFree(block);
     FormulaWarning(HWND(), kMsgNoMemory);
     return HGLOBAL();
   }
-  std::memcpy(p, text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
+  std::memcpy(p.get(), text.c_str(), text.size() + 1);
   return block;
 }

@@ -9,6 +9,7 @@
 #include "sheet/CellsInUse.h"
 #include "sheet/Worksheet.h"
 #include "shell/services/HandleList.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ void SetMarkOverRange(Worksheet* ws, const CellRange& range, CellFlags mark, boo
 HGLOBAL CopyCode(const uint8_t* code, uint16_t length) {
   HGLOBAL h = GlobalAlloc(GHND, length ? length : 1);
   if (!h) return h;
-  if (length) {
-    void* p = GlobalLock(h);
-    std::memcpy(p, code, length);
-    GlobalUnlock(h);
-  }
+  if (length) std::memcpy(DataLock<uint8_t>(h).get(), code, length);
   return h;
 }
 
@@ -65,11 +62,13 @@ int DefineRangeFormula(Worksheet* ws, const CellRange& range, const uint8_t* cod
   // the one it replaces); ranges of two formulas never overlap.
   HGLOBAL existing = HGLOBAL();
   for (HGLOBAL item : FindOverlappingRangeFormulas(ws, range)) {
-    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
-    if (!rf) continue;
-    bool sameFirst = rf->range.first_table == range.first_table && rf->range.first_row == range.first_row &&
-                     rf->range.first_column == range.first_column;
-    GlobalUnlock(item);
+    bool sameFirst;
+    {
+      DataLock<const RangeFormula> rf(item);
+      if (!rf) continue;
+      sameFirst = rf->range.first_table == range.first_table && rf->range.first_row == range.first_row &&
+                  rf->range.first_column == range.first_column;
+    }
     if (!sameFirst || existing) {
       FormulaWarning(HWND(), kMsgOverlapping);
       return 0;
@@ -79,21 +78,24 @@ int DefineRangeFormula(Worksheet* ws, const CellRange& range, const uint8_t* cod
   if (existing) {
     HGLOBAL newCode = CopyCode(code, codeLength);
     if (!newCode) return 0;
-    auto* rf = static_cast<RangeFormula*>(GlobalLock(existing));
-    if (!rf) {
-      GlobalFree(newCode);
-      return 0;
-    }
     // The old range loses its marks first, so that no cell keeps a mark
     // without a formula over it.
-    CellRange old = rf->range;
-    GlobalUnlock(existing);
+    CellRange old;
+    {
+      DataLock<const RangeFormula> rf(existing);
+      if (!rf) {
+        GlobalFree(newCode);
+        return 0;
+      }
+      old = rf->range;
+    }
     SetMarkOverRange(ws, old, kCellInRangeFormula, false);
-    rf = static_cast<RangeFormula*>(GlobalLock(existing));
-    GlobalFree(rf->code);
-    rf->code_length = codeLength;
-    rf->code = newCode;
-    GlobalUnlock(existing);
+    {
+      DataLock<RangeFormula> rf(existing);
+      GlobalFree(rf->code);
+      rf->code_length = codeLength;
+      rf->code = newCode;
+    }
     SetRangeFormulaRange(ws, existing, range);
   } else {
     HGLOBAL record = GlobalAlloc(GHND, sizeof(RangeFormula));
@@ -102,11 +104,12 @@ int DefineRangeFormula(Worksheet* ws, const CellRange& range, const uint8_t* cod
       if (record) GlobalFree(record);
       return 0;
     }
-    auto* rf = static_cast<RangeFormula*>(GlobalLock(record));
-    rf->range = range;
-    rf->code_length = codeLength;
-    rf->code = newCode;
-    GlobalUnlock(record);
+    {
+      DataLock<RangeFormula> rf(record);
+      rf->range = range;
+      rf->code_length = codeLength;
+      rf->code = newCode;
+    }
     if (!AppendRangeFormula(ws, record)) {
       GlobalFree(newCode);
       GlobalFree(record);
@@ -136,9 +139,8 @@ int CompileRangeFormula(Worksheet* ws, const CellRange* defaultTarget, const cha
   }
   int ok = 0;
   if (haveTarget) {
-    auto* p = static_cast<const uint8_t*>(GlobalLock(code));
-    ok = DefineRangeFormula(ws, target, p, length);
-    GlobalUnlock(code);
+    DataLock<const uint8_t> p(code);
+    ok = DefineRangeFormula(ws, target, p.get(), length);
   }
   GlobalFree(code);
   return ok;
@@ -150,7 +152,7 @@ namespace {
 // first cell from the record's.
 bool OverlapsWithOffsets(HGLOBAL item, const CellRange& range, int* tableOffset, int32_t* rowOffset,
                          int* columnOffset) {
-  auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
+  DataLock<const RangeFormula> rf(item);
   if (!rf) return false;
   bool hit = RangesOverlap(rf->range, range);
   if (hit) {
@@ -158,7 +160,6 @@ bool OverlapsWithOffsets(HGLOBAL item, const CellRange& range, int* tableOffset,
     if (rowOffset) *rowOffset = range.first_row - rf->range.first_row;
     if (columnOffset) *columnOffset = range.first_column - rf->range.first_column;
   }
-  GlobalUnlock(item);
   return hit;
 }
 
@@ -190,22 +191,21 @@ HGLOBAL GetCellFormula(const Worksheet* ws, int table, int32_t row, int column, 
   if (!ws) return HGLOBAL();
   for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
     HGLOBAL item = HandleListItem(n);
-    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
-    if (!rf) continue;
-    if (!RangeContains(table, row, column, rf->range)) {
-      GlobalUnlock(item);
-      continue;
+    DataLock<const RangeFormula> rf(item);
+    if (!rf || !RangeContains(table, row, column, rf->range)) continue;
+    HGLOBAL copy;
+    bool haveCode;
+    {
+      DataLock<const uint8_t> code(rf->code);
+      haveCode = bool(code);
+      copy = CopyCode(code.get(), haveCode ? rf->code_length : 0);
     }
-    auto* code = static_cast<const uint8_t*>(GlobalLock(rf->code));
-    HGLOBAL copy = CopyCode(code, code ? rf->code_length : 0);
-    if (code) GlobalUnlock(rf->code);
     if (copy) {
       if (position)
         *position = FormulaPosition{static_cast<uint8_t>(table - rf->range.first_table), row - rf->range.first_row,
                                     static_cast<int16_t>(column - rf->range.first_column)};
-      if (codeLength) *codeLength = code ? rf->code_length : 0;
+      if (codeLength) *codeLength = haveCode ? rf->code_length : 0;
     }
-    GlobalUnlock(item);
     return copy;
   }
   return HGLOBAL();
@@ -215,12 +215,11 @@ int GetCellFormulaRange(const Worksheet* ws, int table, int32_t row, int column,
   if (!ws) return 0;
   for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
     HGLOBAL item = HandleListItem(n);
-    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
-    if (!rf) continue;
-    bool hit = RangeContains(table, row, column, rf->range);
-    if (hit && range) *range = rf->range;
-    GlobalUnlock(item);
-    if (hit) return 1;
+    DataLock<const RangeFormula> rf(item);
+    if (rf && RangeContains(table, row, column, rf->range)) {
+      if (range) *range = rf->range;
+      return 1;
+    }
   }
   return 0;
 }
@@ -228,10 +227,13 @@ int GetCellFormulaRange(const Worksheet* ws, int table, int32_t row, int column,
 int RemoveRangeFormulaInRange(Worksheet* ws, const CellRange& range) {
   HGLOBAL record = FindRangeFormula(ws, range, nullptr, nullptr, nullptr);
   if (!record) return 0;
-  auto* rf = static_cast<RangeFormula*>(GlobalLock(record));
-  CellRange r = rf->range;
-  HGLOBAL code = rf->code;
-  GlobalUnlock(record);
+  CellRange r;
+  HGLOBAL code;
+  {
+    DataLock<const RangeFormula> rf(record);
+    r = rf->range;
+    code = rf->code;
+  }
   SetMarkOverRange(ws, r, kCellInRangeFormula, false);
   UnlinkRangeFormula(ws, record);
   if (code) GlobalFree(code);

@@ -4,6 +4,7 @@
 
 #include "sheet/Worksheet.h"
 #include "shell/services/HandleList.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -14,11 +15,8 @@ HGLOBAL EachVariable(const Worksheet* ws, F f) {
   if (!ws) return HGLOBAL();
   for (HGLOBAL node = ws->variables; node; node = HandleListNext(node)) {
     HGLOBAL item = HandleListItem(node);
-    auto* v = static_cast<SheetVariable*>(GlobalLock(item));
-    if (!v) continue;
-    bool stop = f(*v);
-    GlobalUnlock(item);
-    if (stop) return item;
+    DataLock<SheetVariable> v(item);
+    if (v && f(*v)) return item;
   }
   return HGLOBAL();
 }
@@ -54,18 +52,18 @@ int GetSheetVariableRange(const Worksheet* ws, const char* name, CellRange* rang
 int DefineSheetVariable(Worksheet* ws, const char* name, const CellRange& range) {
   if (!ws || !name) return 0;
   if (HGLOBAL h = FindSheetVariable(ws, name)) {
-    auto* v = static_cast<SheetVariable*>(GlobalLock(h));
+    DataLock<SheetVariable> v(h);
     if (!v) return 0;
     v->range = range;
-    GlobalUnlock(h);
     return 1;
   }
   HGLOBAL h = GlobalAlloc(GHND, sizeof(SheetVariable));
   if (!h) return 0;
-  auto* v = static_cast<SheetVariable*>(GlobalLock(h));
-  v->range = range;
-  SetName(*v, name);
-  GlobalUnlock(h);
+  {
+    DataLock<SheetVariable> v(h);
+    v->range = range;
+    SetName(*v, name);
+  }
   if (!HandleListAppend(&ws->variables, h)) {
     GlobalFree(h);
     return 0;

@@ -115,15 +115,13 @@ HGLOBAL DupGlobalBlock(HGLOBAL block) {
     NoMemoryMessage();
     return HGLOBAL();
   }
-  const auto* from = static_cast<const uint8_t*>(GlobalLock(block));
-  auto* to = static_cast<uint8_t*>(GlobalLock(copy));
+  DataLock<const uint8_t> from(block);
+  DataLock<uint8_t> to(copy);
   for (DWORD done = 0; done < size;) {
     DWORD step = size - done < 32767 ? size - done : 32767;
-    std::memcpy(to + done, from + done, step);
+    std::memcpy(to.get() + done, from.get() + done, step);
     done += step;
   }
-  GlobalUnlock(copy);
-  GlobalUnlock(block);
   return copy;
 }
 

@@ -16,6 +16,7 @@
 #include "shell/services/Abort.h"
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
+#include "win/kernel/DataLock.h"
 #include "win/kernel/Memory.h"
 #include "win/kernel/Resources.h"
 #include "win/kernel/Strings.h"
@@ -101,14 +102,13 @@ void GfxPushState(HDC hdc) {
   if (!ctx.pushFailed) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DrawState));
     HGLOBAL node = block ? HandleListAppend(&ctx.stateStack, block) : HGLOBAL();
-    void* saved = node ? GlobalLock(block) : nullptr;
+    DataLock<DrawState> saved(node ? block : HGLOBAL());
     if (!saved) {
       if (node) ctx.stateStack = HandleListRemove(&ctx.stateStack, block);
       if (block) GlobalFree(block);
       ctx.pushFailed = true;
     } else {
-      std::memcpy(saved, &s, sizeof s);
-      GlobalUnlock(block);
+      std::memcpy(saved.get(), &s, sizeof s);
       SavedPaths().push_back(AppPath());
       // The saved pen, brush and copies belong to the saved block now.
       s.pen = HPEN();
@@ -139,16 +139,17 @@ int16_t GfxPopState(HDC hdc, int16_t savedDC) {
   }
   HGLOBAL block = HandleListItem(HandleListLast(ctx.stateStack));
   if (!block) return result;
-  const auto* saved = static_cast<const DrawState*>(GlobalLock(block));
-  if (!saved) return result;
-  SelectObject(hdc, saved->pen ? HGDIOBJ(saved->pen) : GetStockObject(NULL_PEN));
-  SelectObject(hdc, saved->brush ? HGDIOBJ(saved->brush) : GetStockObject(NULL_BRUSH));
-  if (s.pen) DeleteObject(s.pen);
-  if (s.brush) DeleteObject(s.brush);
-  delete s.lineStyleCopy;
-  delete s.fillStyleCopy;
-  std::memcpy(&s, saved, sizeof s);
-  GlobalUnlock(block);
+  {
+    DataLock<const DrawState> saved(block);
+    if (!saved) return result;
+    SelectObject(hdc, saved->pen ? HGDIOBJ(saved->pen) : GetStockObject(NULL_PEN));
+    SelectObject(hdc, saved->brush ? HGDIOBJ(saved->brush) : GetStockObject(NULL_BRUSH));
+    if (s.pen) DeleteObject(s.pen);
+    if (s.brush) DeleteObject(s.brush);
+    delete s.lineStyleCopy;
+    delete s.fillStyleCopy;
+    std::memcpy(&s, saved.get(), sizeof s);
+  }
   if (!SavedPaths().empty()) {
     AppPath() = std::move(SavedPaths().back());
     SavedPaths().pop_back();

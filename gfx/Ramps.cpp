@@ -10,6 +10,7 @@
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/MulDiv.h"
+#include "win/kernel/DataLock.h"
 #include "win/kernel/Memory.h"
 #include "win/kernel/Resources.h"
 #include "win/kernel/Strings.h"
@@ -25,10 +26,9 @@ struct RampRecord {
 static_assert(sizeof(RampRecord) == 10);
 
 bool ReadRamp(HGLOBAL item, RampRecord* out) {
-  const void* p = GlobalLock(item);
+  DataLock<const RampRecord> p(item);
   if (!p) return false;
-  std::memcpy(out, p, sizeof *out);
-  GlobalUnlock(item);
+  std::memcpy(out, p.get(), sizeof *out);
   return true;
 }
 
@@ -49,9 +49,7 @@ int16_t PaletteRampFind(HGLOBAL* list, COLORREF a, COLORREF b, int16_t steps, bo
   HGLOBAL item = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(RampRecord));
   if (!item) return 0;
   RampRecord r{a, b, steps};
-  void* p = GlobalLock(item);
-  std::memcpy(p, &r, sizeof r);
-  GlobalUnlock(item);
+  *DataLock<RampRecord>(item) = r;
   if (!HandleListAppend(list, item)) {
     GlobalFree(item);
     return 0;

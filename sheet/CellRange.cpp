@@ -7,6 +7,7 @@
 #include "sheet/RangeFormula.h"
 #include "sheet/Worksheet.h"
 #include "shell/services/HandleList.h"
+#include "win/kernel/DataLock.h"
 
 int RangeLastTable(const CellRange& r) {
   return r.table_count == kOpenTables ? kMaxTable : r.first_table + r.table_count - 1;
@@ -177,11 +178,9 @@ bool IsRangeFormulaAnchor(const Worksheet* ws, int table, int32_t row, int colum
   if (!ws) return false;
   for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
     HGLOBAL item = HandleListItem(n);
-    auto* rf = static_cast<const RangeFormula*>(GlobalLock(item));
-    if (!rf) continue;
-    bool anchor = rf->range.first_table == table && rf->range.first_row == row && rf->range.first_column == column;
-    GlobalUnlock(item);
-    if (anchor) return true;
+    DataLock<const RangeFormula> rf(item);
+    if (rf && rf->range.first_table == table && rf->range.first_row == row && rf->range.first_column == column)
+      return true;
   }
   return false;
 }

@@ -6,22 +6,21 @@
 #include "sheet/CellStyles.h"
 #include "sheet/FormatLevels.h"
 #include "shell/services/HandleList.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
 bool ReadStyle(HGLOBAL h, CellStyle* out) {
-  auto* p = static_cast<const CellStyle*>(GlobalLock(h));
+  DataLock<const CellStyle> p(h);
   if (!p) return false;
-  std::memcpy(out, p, sizeof *out);
-  GlobalUnlock(h);
+  std::memcpy(out, p.get(), sizeof *out);
   return true;
 }
 
 bool WriteStyle(HGLOBAL h, const CellStyle& style) {
-  auto* p = static_cast<CellStyle*>(GlobalLock(h));
+  DataLock<CellStyle> p(h);
   if (!p) return false;
-  std::memcpy(p, &style, sizeof style);
-  GlobalUnlock(h);
+  std::memcpy(p.get(), &style, sizeof style);
   return true;
 }
 

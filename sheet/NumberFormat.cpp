@@ -13,6 +13,7 @@
 #include "shell/services/MessageBox.h"
 #include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -261,9 +262,11 @@ int AddNumberFormat(HGLOBAL* list, const char* template_text, int category, BOOL
     NoMemoryMessage();
     return -1;
   }
-  auto* f = static_cast<NumberFormat*>(GlobalLock(block));
-  BOOL valid = f && NumberFormatInit(f, template_text, category, built_in);
-  GlobalUnlock(block);
+  BOOL valid;
+  {
+    DataLock<NumberFormat> f(block);
+    valid = f && NumberFormatInit(f.get(), template_text, category, built_in);
+  }
   if (!valid) {
     MessageBoxId(AppMessageWindows().frame, kExclamationBox, IDS_FORMAT_INVALID);
     HandleListRemove(list, block);
@@ -277,11 +280,8 @@ int FindNumberFormat(HGLOBAL list, const char* template_text) {
   int index = 0;
   for (HGLOBAL n = list; n; n = HandleListNext(n), ++index) {
     HGLOBAL item = HandleListItem(n);
-    auto* f = static_cast<const NumberFormat*>(GlobalLock(item));
-    if (!f) continue;
-    bool same = std::strncmp(f->template_text, template_text, sizeof f->template_text) == 0;
-    GlobalUnlock(item);
-    if (same) return index;
+    DataLock<const NumberFormat> f(item);
+    if (f && std::strncmp(f->template_text, template_text, sizeof f->template_text) == 0) return index;
   }
   return -1;
 }
@@ -289,10 +289,9 @@ int FindNumberFormat(HGLOBAL list, const char* template_text) {
 BOOL NumberFormatListGet(HGLOBAL list, int index, NumberFormat* out) {
   if (index < 0) return FALSE;
   HGLOBAL item = HandleListNth(list, index);
-  auto* f = static_cast<const NumberFormat*>(GlobalLock(item));
+  DataLock<const NumberFormat> f(item);
   if (!f) return FALSE;
-  std::memcpy(out, f, sizeof *out);
-  GlobalUnlock(item);
+  std::memcpy(out, f.get(), sizeof *out);
   return TRUE;
 }
 

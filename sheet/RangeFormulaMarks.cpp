@@ -6,14 +6,14 @@
 #include "sheet/RangeFormula.h"
 #include "sheet/RangeFormulaIndex.h"
 #include "shell/services/HandleList.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
 bool ReadRange(HGLOBAL record, CellRange* range) {
-  auto* rf = static_cast<const RangeFormula*>(GlobalLock(record));
+  DataLock<const RangeFormula> rf(record);
   if (!rf) return false;
   *range = rf->range;
-  GlobalUnlock(record);
   return true;
 }
 
@@ -78,10 +78,11 @@ void UnlinkRangeFormula(Worksheet* ws, HGLOBAL record) {
 
 void SetRangeFormulaRange(Worksheet* ws, HGLOBAL record, const CellRange& range) {
   if (!ws) return;
-  auto* rf = static_cast<RangeFormula*>(GlobalLock(record));
-  if (!rf) return;
-  rf->range = range;
-  GlobalUnlock(record);
+  {
+    DataLock<RangeFormula> rf(record);
+    if (!rf) return;
+    rf->range = range;
+  }
   Index(ws).Add(record, range);
 }
 

@@ -14,6 +14,7 @@
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/MessageWindows.h"
+#include "win/kernel/DataLock.h"
 #include "win/user/Cursor.h"
 
 namespace {
@@ -123,11 +124,7 @@ bool WorksheetFreeContents(Worksheet* ws) {
   HandleListFreeAll(&ws->variables);
   for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
     HGLOBAL item = HandleListItem(n);
-    if (auto* rf = static_cast<RangeFormula*>(GlobalLock(item))) {
-      HGLOBAL code = rf->code;
-      GlobalUnlock(item);
-      GlobalFree(code);
-    }
+    if (DataLock<const RangeFormula> rf(item); rf) GlobalFree(rf->code);
   }
   HandleListFreeAll(&ws->range_formulas);
   ws->formula_index.reset();
@@ -237,9 +234,12 @@ bool WorksheetGrowTable(Worksheet* ws, int table, int32_t rows, int columns) {
     *arrays[i] = grown;
   }
   if (stride != t.stride) {
-    auto* f = static_cast<uint16_t*>(GlobalLock(t.flag_array));
-    auto* v = static_cast<uint64_t*>(GlobalLock(t.value_array));
-    auto* o = static_cast<uint16_t*>(GlobalLock(t.overlay_array));
+    DataLock<uint16_t> flags(t.flag_array);
+    DataLock<uint64_t> values(t.value_array);
+    DataLock<uint16_t> overlays(t.overlay_array);
+    uint16_t* f = flags.get();
+    uint64_t* v = values.get();
+    uint16_t* o = overlays.get();
     // Rows move from the last to the first, so no row is overwritten before it
     // moved; every slot outside the old extent reads zero afterwards.
     const int64_t used_rows = std::min<int64_t>(t.rows, t.row_capacity);
@@ -259,9 +259,6 @@ bool WorksheetGrowTable(Worksheet* ws, int table, int32_t rows, int columns) {
       std::fill(v + i * ns + used_cols, v + (i + 1) * ns, 0);
       std::fill(o + i * ns + used_cols, o + (i + 1) * ns, 0);
     }
-    GlobalUnlock(t.flag_array);
-    GlobalUnlock(t.value_array);
-    GlobalUnlock(t.overlay_array);
   }
   // With the stride unchanged every slot keeps its place and the new tail reads zero.
   t.row_capacity = capacity;

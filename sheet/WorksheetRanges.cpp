@@ -6,6 +6,7 @@
 #include "sheet/AbortPoll.h"
 #include "sheet/CellStore.h"
 #include "shell/services/MessageBox.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -152,19 +153,20 @@ bool CollectRangeNumbers(const Worksheet* ws, const CellRange& r, HGLOBAL* block
     return false;
   }
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(slots * 8));
-  auto* out = h ? static_cast<double*>(GlobalLock(h)) : nullptr;
-  if (!out) {
-    GlobalFree(h);
-    NoMemoryMessage();
-    return false;
-  }
   int32_t n = 0;
-  ForEachCell(r, [&](int t, int32_t row, int c) {
-    double d;
-    if (WorksheetGetNumber(ws, t, row, c, &d)) out[n++] = d;
-    return n < slots && !poll.Aborted();
-  });
-  GlobalUnlock(h);
+  {
+    DataLock<double> out(h);
+    if (!out) {
+      GlobalFree(h);
+      NoMemoryMessage();
+      return false;
+    }
+    ForEachCell(r, [&](int t, int32_t row, int c) {
+      double d;
+      if (WorksheetGetNumber(ws, t, row, c, &d)) out.get()[n++] = d;
+      return n < slots && !poll.Aborted();
+    });
+  }
   *block = h;
   *count = n;
   return true;

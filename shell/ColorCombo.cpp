@@ -3,6 +3,7 @@
 #include "gfx/ShadePool.h"
 #include "shell/services/ColorList.h"
 #include "shell/services/HandleList.h"
+#include "win/kernel/DataLock.h"
 #include "win/windows.h"
 
 namespace {
@@ -71,7 +72,7 @@ void DrawColorComboItem(const DRAWITEMSTRUCT* item, HGLOBAL list) {
   HDC dc = item->hDC;
   HGLOBAL data(static_cast<uint16_t>(item->itemData));
   if ((item->itemAction & ODA_DRAWENTIRE) && (item->itemData >> 16) == 0 && data && HandleListFind(list, data)) {
-    if (const auto* entry = static_cast<const ColorListItem*>(GlobalLock(data))) {
+    if (DataLock<const ColorListItem> entry(data); entry) {
       int saved = SaveDC(dc);
       TextMapping(dc);
       FillHighlight(item);
@@ -85,7 +86,6 @@ void DrawColorComboItem(const DRAWITEMSTRUCT* item, HGLOBAL list) {
       }
       DrawName(dc, item, left, entry->name);
       RestoreDC(dc, saved);
-      GlobalUnlock(data);
     }
   }
   InvertIfDue(item);

@@ -4,6 +4,7 @@
 #include "shell/services/HandleList.h"
 #include "shell/services/TextRoutines.h"
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 #include "win/user.h"
 
 namespace {
@@ -15,10 +16,9 @@ bool ItemColor(HGLOBAL list, LRESULT data, COLORREF* color) {
   if (data == CB_ERR || (data & ~LRESULT(0xFFFF)) != 0) return false;
   HGLOBAL item(static_cast<uint16_t>(data));
   if (!item || !HandleListFind(list, item)) return false;
-  auto* p = static_cast<const ColorListItem*>(GlobalLock(item));
+  DataLock<const ColorListItem> p(item);
   if (!p) return false;
   *color = p->color;
-  GlobalUnlock(item);
   return true;
 }
 

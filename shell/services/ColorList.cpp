@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -51,11 +52,12 @@ void BuildColorList(HGLOBAL* list) {
       NoMemoryMessage();
       return;
     }
-    auto* p = static_cast<ColorListItem*>(GlobalLock(item));
-    p->color = c.color;
-    p->showSwatch = 1;
-    std::memcpy(p->name, name, n + 1);
-    GlobalUnlock(item);
+    {
+      DataLock<ColorListItem> p(item);
+      p->color = c.color;
+      p->showSwatch = 1;
+      std::memcpy(p->name, name, n + 1);
+    }
     if (!HandleListAppend(list, item)) {
       GlobalFree(item);
       NoMemoryMessage();
@@ -71,12 +73,11 @@ bool FindNamedColor(const char* name, COLORREF* color) {
   for (HGLOBAL node = list; node && !found; node = HandleListNext(node)) {
     HGLOBAL item = HandleListItem(node);
     if (!item) break;
-    auto* p = static_cast<const ColorListItem*>(GlobalLock(item));
+    DataLock<const ColorListItem> p(item);
     if (strcasecmp(p->name, name) == 0) {
       *color = p->color;
       found = true;
     }
-    GlobalUnlock(item);
   }
   HandleListFreeAll(&list);
   return found;

@@ -5,22 +5,21 @@
 #include <cstring>
 
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
 bool ReadNode(HGLOBAL node, HandleListNode* out) {
-  const void* p = node ? GlobalLock(node) : nullptr;
+  DataLock<const HandleListNode> p(node);
   if (!p) return false;
-  std::memcpy(out, p, sizeof *out);
-  GlobalUnlock(node);
+  std::memcpy(out, p.get(), sizeof *out);
   return true;
 }
 
 bool WriteNode(HGLOBAL node, const HandleListNode& in) {
-  void* p = node ? GlobalLock(node) : nullptr;
+  DataLock<HandleListNode> p(node);
   if (!p) return false;
-  std::memcpy(p, &in, sizeof in);
-  GlobalUnlock(node);
+  std::memcpy(p.get(), &in, sizeof in);
   return true;
 }
 

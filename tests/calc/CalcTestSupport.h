@@ -11,6 +11,7 @@
 #include "calc/FormulaParser.h"
 #include "sheet/CellRange.h"
 #include "sheet/Worksheet.h"
+#include "win/kernel/DataLock.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -67,9 +68,7 @@ inline Parsed Parse(const char* text, const Worksheet* ws = nullptr, class Formu
   HGLOBAL h = ParseFormula(ws, vars, text, table, &p.target, &length, &p.error);
   if (!h) return p;
   p.ok = true;
-  auto* bytes = static_cast<const uint8_t*>(GlobalLock(h));
-  p.code.assign(bytes, bytes + length);
-  GlobalUnlock(h);
+  if (DataLock<const uint8_t> bytes(h); bytes) p.code.assign(bytes.get(), bytes.get() + length);
   GlobalFree(h);
   return p;
 }

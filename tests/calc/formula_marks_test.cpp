@@ -10,6 +10,7 @@
 #include "sheet/SubHeap.h"
 #include "shell/services/HandleList.h"
 #include "tests/calc/CalcTestSupport.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -90,11 +91,12 @@ TEST(FormulaMarks, AListReadWholeIsTakenUp) {
   ASSERT_EQ(DefineRangeFormula(sheet.ws, Block(0, 0, 0, 2, 1), code.data(), static_cast<uint16_t>(code.size())), 1);
   HGLOBAL record = GlobalAlloc(GHND, sizeof(RangeFormula));
   HGLOBAL recordCode = GlobalAlloc(GHND, code.size());
-  auto* rf = static_cast<RangeFormula*>(GlobalLock(record));
-  rf->range = Block(0, 0, 2, kOpenRows, 1);
-  rf->code_length = static_cast<uint16_t>(code.size());
-  rf->code = recordCode;
-  GlobalUnlock(record);
+  {
+    DataLock<RangeFormula> rf(record);
+    rf->range = Block(0, 0, 2, kOpenRows, 1);
+    rf->code_length = static_cast<uint16_t>(code.size());
+    rf->code = recordCode;
+  }
   ASSERT_TRUE(HandleListAppend(&sheet.ws->range_formulas, record));
   MarkRangeFormulaCells(sheet.ws);
   EXPECT_TRUE(Marked(sheet.ws, 0, 3, 2));

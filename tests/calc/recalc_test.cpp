@@ -14,6 +14,7 @@
 #include "shell/services/HandleList.h"
 #include "tests/calc/CalcTestSupport.h"
 #include "win/user/MessageBox.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -340,8 +341,7 @@ TEST(FormulaResults, TextsGoToTheCallersBlock) {
             1);
   EXPECT_EQ(kind, kFormulaText);
   ASSERT_TRUE(text);
-  EXPECT_STREQ(static_cast<const char*>(GlobalLock(text)), "two");
-  GlobalUnlock(text);
+  EXPECT_STREQ(DataLock<const char>(text).get(), "two");
   GlobalFree(text);
 }
 

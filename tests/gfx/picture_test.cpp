@@ -5,6 +5,7 @@
 #include "gfx/ShapeFill.h"
 #include "win/kernel/Memory.h"
 #include "win/test/RasterPrinter.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -107,10 +108,8 @@ TEST_F(GfxTest, AttributeBlocksMakeTheDocumentsPictureTheFill) {
   ChartDoc doc;
   PictureRecord made = HalfRedPicture();
   HGLOBAL in = GlobalAlloc(GHND, 12);
-  auto* bytes = static_cast<uint16_t*>(GlobalLock(in));
   const uint16_t block[6] = {made.metafile.value, 0, 1000, 1000, 0, 2540};
-  std::copy(block, block + 6, bytes);
-  GlobalUnlock(in);
+  std::copy(block, block + 6, DataLock<uint16_t>(in).get());
   uint8_t index = 0;
   ASSERT_TRUE(DocAddPicture(&doc, &index, in));
   GlobalFree(in);

@@ -11,6 +11,7 @@
 #include "shell/services/IntlSettings.h"
 #include "win/base/Faults.h"
 #include "win/user/MessageBox.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -348,11 +349,12 @@ TEST(CellStore, RangeWalkers) {
   ASSERT_TRUE(CollectRangeNumbers(ws, CellRange{0, 1, kRangeFormColumn, 0, 1, 0, 5, 1}, &block, &n));
   EXPECT_EQ(n, 3);
   EXPECT_EQ(GlobalSize(block), 5u * 8);
-  auto* v = static_cast<double*>(GlobalLock(block));
-  EXPECT_EQ(v[0], 3);
-  EXPECT_EQ(v[1], -4);
-  EXPECT_EQ(v[2], 8);
-  GlobalUnlock(block);
+  {
+    DataLock<const double> v(block);
+    EXPECT_EQ(v.get()[0], 3);
+    EXPECT_EQ(v.get()[1], -4);
+    EXPECT_EQ(v.get()[2], 8);
+  }
   GlobalFree(block);
   ASSERT_TRUE(CollectRangeNumbers(ws, texts, &block, &n));
   EXPECT_FALSE(block);

@@ -13,6 +13,7 @@
 #include "win/base/Faults.h"
 #include "win/kernel.h"
 #include "win/user/MessageBox.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ TEST(HandleListObjects, DuplicateCopiesItemBlocks) {
   const char* texts[] = {"alpha", "beta"};
   for (const char* t : texts) {
     HGLOBAL b = GlobalAlloc(GHND, std::strlen(t) + 1);
-    std::strcpy(static_cast<char*>(GlobalLock(b)), t);
-    GlobalUnlock(b);
+    std::strcpy(DataLock<char>(b).get(), t);
     HandleListAppend(&list, b);
   }
   HGLOBAL copy = HandleListDuplicate(list);
@@ -69,8 +69,7 @@ TEST(HandleListObjects, DuplicateCopiesItemBlocks) {
   for (int i = 0; i < 2; ++i) {
     HGLOBAL b = HandleListNth(copy, i);
     EXPECT_NE(b, HandleListNth(list, i));
-    EXPECT_STREQ(static_cast<const char*>(GlobalLock(b)), texts[i]);
-    GlobalUnlock(b);
+    EXPECT_STREQ(DataLock<const char>(b).get(), texts[i]);
   }
   HandleListFreeAll(&copy);
 

@@ -10,6 +10,7 @@
 #include "win/commdlg/CommDlgError.h"
 #include "win/commdlg/TemplateParts.h"
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 #include "win/user/DialogTemplate.h"
 
 namespace win::commdlg {
@@ -36,7 +37,8 @@ HGLOBAL MakeDevNames(const Printer& p) {
   size_t size = sizeof(DEVNAMES) + driver.size() + device.size() + port.size() + 3;
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size));
   if (!h) return h;
-  auto* base = static_cast<char*>(GlobalLock(h));
+  DataLock<char> lock(h);
+  char* base = lock.get();
   DEVNAMES dn{};
   dn.wDriverOffset = sizeof(DEVNAMES);
   dn.wDeviceOffset = static_cast<WORD>(dn.wDriverOffset + driver.size() + 1);
@@ -46,7 +48,6 @@ HGLOBAL MakeDevNames(const Printer& p) {
   std::memcpy(base + dn.wDriverOffset, driver.c_str(), driver.size() + 1);
   std::memcpy(base + dn.wDeviceOffset, device.c_str(), device.size() + 1);
   std::memcpy(base + dn.wOutputOffset, port.c_str(), port.size() + 1);
-  GlobalUnlock(h);
   return h;
 }
 
@@ -54,8 +55,7 @@ HGLOBAL MakeDevNames(const Printer& p) {
 DEVMODE ReadDevMode(HGLOBAL h, const Printer& p) {
   DEVMODE dm{};
   if (h && GlobalSize(h) >= sizeof(DEVMODE)) {
-    std::memcpy(&dm, GlobalLock(h), sizeof dm);
-    GlobalUnlock(h);
+    std::memcpy(&dm, DataLock<const DEVMODE>(h).get(), sizeof dm);
     if (dm.dmSize == sizeof(DEVMODE)) return dm;
   }
   dm = DEVMODE{};
@@ -74,8 +74,7 @@ HGLOBAL WriteDevMode(HGLOBAL h, const DEVMODE& dm) {
     h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODE));
     if (!h) return h;
   }
-  std::memcpy(GlobalLock(h), &dm, sizeof dm);
-  GlobalUnlock(h);
+  std::memcpy(DataLock<DEVMODE>(h).get(), &dm, sizeof dm);
   return h;
 }
 

@@ -12,6 +12,7 @@
 
 #include "win/base/Cp1252.h"
 #include "win/gdi.h"
+#include "win/kernel/DataLock.h"
 #include "win/kernel/Memory.h"
 #include "win/user/Backend.h"
 #include "win/user/Messages.h"
@@ -61,8 +62,7 @@ void FreeData(UINT format, HANDLE h) {
   if (format == CF_METAFILEPICT || format == CF_DSPMETAFILEPICT) {
     if (GlobalSize(block) >= sizeof(METAFILEPICT)) {
       METAFILEPICT mp;
-      std::memcpy(&mp, GlobalLock(block), sizeof mp);
-      GlobalUnlock(block);
+      std::memcpy(&mp, DataLock<const METAFILEPICT>(block).get(), sizeof mp);
       DeleteMetaFile(mp.hMF);
     }
   }
@@ -86,20 +86,15 @@ void Empty() {
 
 HGLOBAL TextBlock(const std::string& text) {
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
-  if (auto* p = static_cast<char*>(GlobalLock(h))) {
-    std::memcpy(p, text.c_str(), text.size() + 1);
-    GlobalUnlock(h);
-  }
+  if (DataLock<char> p(h); p) std::memcpy(p.get(), text.c_str(), text.size() + 1);
   return h;
 }
 
 std::string BlockText(HGLOBAL h) {
   DWORD size = GlobalSize(h);
-  const auto* p = static_cast<const char*>(GlobalLock(h));
+  DataLock<const char> p(h);
   if (!p) return {};
-  std::string s(p, strnlen(p, size));
-  GlobalUnlock(h);
-  return s;
+  return std::string(p.get(), strnlen(p.get(), size));
 }
 
 // Text another desktop program copied replaces what the clipboard holds.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "win/kernel/DataLock.h"
 #include "win/kernel/Memory.h"
 #include "win/user/Internal.h"
 #include "win/user/Rect.h"
@@ -23,11 +24,9 @@ void DragAcceptFiles(HWND hwnd, BOOL accept) {
 
 UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size) {
   DWORD bytes = GlobalSize(drop);
-  auto* p = static_cast<const char*>(GlobalLock(drop));
-  if (!p || bytes < kHeader + 1) {
-    if (p) GlobalUnlock(drop);
-    return 0;
-  }
+  DataLock<const char> lock(drop);
+  const char* p = lock.get();
+  if (!p || bytes < kHeader + 1) return 0;
   UINT n = 0, result = 0;
   size_t at = kHeader;
   while (at < bytes && p[at]) {
@@ -45,21 +44,14 @@ UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size) {
     ++n;
     at += len + 1;
   }
-  GlobalUnlock(drop);
   return index == 0xFFFF ? n : result;
 }
 
 BOOL DragQueryPoint(HDROP drop, POINT* pt) {
-  auto* p = static_cast<const int32_t*>(GlobalLock(drop));
-  if (!p) return FALSE;
-  if (GlobalSize(drop) < kHeader) {
-    GlobalUnlock(drop);
-    return FALSE;
-  }
-  if (pt) *pt = {p[0], p[1]};
-  BOOL inside = p[2];
-  GlobalUnlock(drop);
-  return inside;
+  DataLock<const int32_t> p(drop);
+  if (!p || GlobalSize(drop) < kHeader) return FALSE;
+  if (pt) *pt = {p.get()[0], p.get()[1]};
+  return p.get()[2];
 }
 
 void DragFinish(HDROP drop) { GlobalFree(drop); }
@@ -73,19 +65,21 @@ bool DropFiles(const std::vector<std::string>& dos_paths, POINT screen_pt) {
   size_t bytes = kHeader + 1;
   for (const std::string& p : dos_paths) bytes += p.size() + 1;
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, static_cast<DWORD>(bytes));
-  auto* p = static_cast<char*>(GlobalLock(h));
-  if (!p) return false;
-  POINT c = screen_pt;
-  ScreenToClient(w->self, &c);
-  RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
-  int32_t head[3] = {c.x, c.y, PtInRect(&client, c) ? 1 : 0};
-  std::memcpy(p, head, sizeof head);
-  size_t at = kHeader;
-  for (const std::string& s : dos_paths) {
-    std::memcpy(p + at, s.c_str(), s.size() + 1);
-    at += s.size() + 1;
+  {
+    DataLock<char> lock(h);
+    char* p = lock.get();
+    if (!p) return false;
+    POINT c = screen_pt;
+    ScreenToClient(w->self, &c);
+    RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    int32_t head[3] = {c.x, c.y, PtInRect(&client, c) ? 1 : 0};
+    std::memcpy(p, head, sizeof head);
+    size_t at = kHeader;
+    for (const std::string& s : dos_paths) {
+      std::memcpy(p + at, s.c_str(), s.size() + 1);
+      at += s.size() + 1;
+    }
   }
-  GlobalUnlock(h);
   return PostMessage(w->self, WM_DROPFILES, h.value, 0) != 0;
 }
 

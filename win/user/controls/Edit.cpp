@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 #include "win/user/DialogInternal.h"
 #include "win/user/Draw.h"
 #include "win/user/Metrics.h"
@@ -336,10 +337,11 @@ bool CopySelection(HWND h, Edit* e) {
   if (lo == hi || (StyleOf(h) & ES_PASSWORD)) return false;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(hi - lo + 1));
   if (!block) return false;
-  char* p = static_cast<char*>(GlobalLock(block));
-  std::memcpy(p, e->text.data() + lo, static_cast<size_t>(hi - lo));
-  p[hi - lo] = '\0';
-  GlobalUnlock(block);
+  {
+    DataLock<char> p(block);
+    std::memcpy(p.get(), e->text.data() + lo, static_cast<size_t>(hi - lo));
+    p.get()[hi - lo] = '\0';
+  }
   if (!OpenClipboard(h)) {
     GlobalFree(block);
     return false;
@@ -355,10 +357,7 @@ std::string ClipboardText(HWND h) {
   if (!OpenClipboard(h)) return out;
   if (HGLOBAL block = HGLOBAL(GetClipboardData(CF_TEXT).value)) {
     DWORD size = GlobalSize(block);
-    if (const char* p = static_cast<const char*>(GlobalLock(block))) {
-      out.assign(p, strnlen(p, size));
-      GlobalUnlock(block);
-    }
+    if (DataLock<const char> p(block); p) out.assign(p.get(), strnlen(p.get(), size));
   }
   CloseClipboard();
   return out;
