@@ -32,7 +32,7 @@ struct Windows {
     pane = CreateWindow("ZCSStatic", "Ready", WS_CHILD | WS_VISIBLE, 0, 570, 500, 24, frame, HMENU(uint16_t{905}),
                         HINSTANCE(), nullptr);
     win::test::PumpUntilIdle();
-    AppMessageWindows() = {frame, HWND(), tool_bar, pane, HFONT()};
+    StartupMessageWindows() = {frame, HWND(), tool_bar, pane, HFONT()};
   }
 };
 

@@ -12,6 +12,7 @@
 
 #include "shell/AppState.h"
 #include "shell/Application.h"
+#include "shell/services/MessageWindows.h"
 #include "win/test/Harness.h"
 
 namespace {
@@ -52,7 +53,7 @@ class BenchRoot {
 void StartAndClose(benchmark::State& state) {
   win::test::StartHeadless([&](const std::string& why) { state.SkipWithError(why.c_str()); });
   shell::testing::ResetApplication();
-  win::test::ScriptStep([] { SendMessage(g_appState.frame, WM_CLOSE, 0, 0); }, "close the frame");
+  win::test::ScriptStep([] { SendMessage(AppFrame(), WM_CLOSE, 0, 0); }, "close the frame");
   char line[] = "";
   benchmark::DoNotOptimize(WinMain(kProgramInstance, HINSTANCE(), line, SW_SHOWNORMAL));
 }

@@ -1,6 +1,7 @@
 // The state the application creates at start-up and every part of the
-// program reads: the frame and its client, menus, accelerator tables, the
-// modeless-dialog slots, cursors, pens, interface fonts and directories.
+// program reads: menus, accelerator tables, the modeless-dialog slots,
+// cursors, pens, the bold interface font and directories. The frame, its
+// client and the normal interface font are in shell/services/MessageWindows.h.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +41,7 @@ struct AppState {
   char docClassName[64];
   char untitledBase[64];
 
-  HWND frame;
-  HWND mdiClient;
+  // The frame and its MDI client: AppFrame(), AppMdiClient() (shell/services/MessageWindows.h).
   HWND activeChild;   // the active MDI child of either kind
   HWND currentChart;  // the active chart window, or the one owning the active spreadsheet
 
@@ -59,11 +59,11 @@ struct AppState {
   HDC displayIC;
   int logPixelsX, logPixelsY;
   HPEN dottedPen, thickPen, thickPen2, lightGreyPen, greyPen;
-  HFONT normalFont, boldFont;
+  HFONT boldFont;  // the normal interface font is AppMessageWindows().normal_font
 
   double degreeFactor;
   int sheetColumnWidth, sheetRowHeight;
-  Worksheet* defaultWorksheet;
+  // The default worksheet: AppDefaultWorksheet() (chart/ChartDoc.h).
 
   char homeDir[260];
   char workingDir[260];

@@ -6,9 +6,10 @@
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/Settings.h"
+#include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
-#include "win/user/Mdi.h"
 #include "win/user/Dialog.h"
+#include "win/user/Mdi.h"
 
 AppState g_appState;
 
@@ -57,9 +58,8 @@ BOOL CApplication::PreTranslateAppMessage(MSG* msg) {
   ModelessDialogTable& table = g_appState.modeless;
   for (int i = 0; i < table.count; ++i)
     if (table.slots[i] && IsDialogMessage(table.slots[i], msg)) return TRUE;
-  if (g_appState.mdiClient && TranslateMDISysAccel(g_appState.mdiClient, msg)) return TRUE;
-  if (g_appState.frame && g_appState.currentAccel &&
-      TranslateAccelerator(g_appState.frame, g_appState.currentAccel, msg))
+  if (AppMdiClient() && TranslateMDISysAccel(AppMdiClient(), msg)) return TRUE;
+  if (AppFrame() && g_appState.currentAccel && TranslateAccelerator(AppFrame(), g_appState.currentAccel, msg))
     return TRUE;
   return FALSE;
 }
@@ -120,8 +120,9 @@ void DestroyApplication() {
 namespace shell::testing {
 void ResetApplication() {
   DestroyApplication();
-  if (g_appState.frame) DestroyWindow(g_appState.frame);
+  if (AppFrame()) DestroyWindow(AppFrame());
   UnregisterAppClasses(g_appState.instance);
   g_appState = AppState{};
+  StartupMessageWindows() = MessageWindows{};
 }
 }  // namespace shell::testing

@@ -50,9 +50,9 @@ int MayEnd(HWND frame) {
 void PaintFrame(HWND frame) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(frame, &ps);
-  if (g_appState.mdiClient && IsWindowVisible(g_appState.mdiClient)) {
+  if (AppMdiClient() && IsWindowVisible(AppMdiClient())) {
     RECT rc;
-    GetWindowRect(g_appState.mdiClient, &rc);
+    GetWindowRect(AppMdiClient(), &rc);
     POINT tl{rc.left, rc.top}, br{rc.right, rc.bottom};
     ScreenToClient(frame, &tl);
     ScreenToClient(frame, &br);
@@ -88,16 +88,22 @@ LRESULT RouteCommand(HWND frame, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  return DefFrameProc(frame, g_appState.mdiClient, WM_COMMAND, wp, 0);
+  return DefFrameProc(frame, AppMdiClient(), WM_COMMAND, wp, 0);
+}
+
+// The windows go with the frame; the interface font stays until start-up's
+// resources are released.
+void ForgetFrameWindows() {
+  MessageWindows& windows = StartupMessageWindows();
+  windows = MessageWindows{HWND(), HWND(), HWND(), HWND(), windows.normal_font};
 }
 
 }  // namespace
 
-
 HWND ActiveMdiChild(BOOL* maximized) {
   if (maximized) *maximized = FALSE;
-  if (!g_appState.mdiClient) return HWND();
-  LRESULT r = SendMessage(g_appState.mdiClient, WM_MDIGETACTIVE, 0, 0);
+  if (!AppMdiClient()) return HWND();
+  LRESULT r = SendMessage(AppMdiClient(), WM_MDIGETACTIVE, 0, 0);
   if (maximized) *maximized = HIWORD(r) != 0;
   return HWND(static_cast<uint16_t>(LOWORD(r)));
 }
@@ -109,8 +115,8 @@ int32_t ChildKind(HWND child) {
 }
 
 int QueryCloseAllChildren() {
-  if (!g_appState.mdiClient) return 1;
-  for (HWND c = GetWindow(g_appState.mdiClient, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+  if (!AppMdiClient()) return 1;
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (GetWindow(c, GW_OWNER)) continue;  // icon titles
     if (SendMessage(c, WM_QUERYENDSESSION, 0, 0)) return 0;
   }
@@ -118,7 +124,6 @@ int QueryCloseAllChildren() {
 }
 
 LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  AppState& s = g_appState;
   switch (msg) {
     case WM_CREATE:
       if (!CreateFrameChildren(hwnd)) return -1;
@@ -137,9 +142,7 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       DragAcceptFiles(hwnd, FALSE);
       if (auto quit_help = AppFrameServices().quitHelp) quit_help();
       PostQuitMessage(0);
-      s.frame = HWND();
-      s.mdiClient = HWND();
-      AppMessageWindows() = MessageWindows{};
+      ForgetFrameWindows();
       return 0;
     case WM_SIZE:
       if (wp == SIZE_RESTORED || wp == SIZE_MAXIMIZED) {
@@ -200,5 +203,5 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  return DefFrameProc(hwnd, s.mdiClient, msg, wp, lp);
+  return DefFrameProc(hwnd, AppMdiClient(), msg, wp, lp);
 }

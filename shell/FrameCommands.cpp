@@ -5,12 +5,13 @@
 #include "shell/Application.h"
 #include "shell/FrameProcs.h"
 #include "shell/Settings.h"
+#include "shell/services/MessageWindows.h"
 #include "win/user.h"
 
 namespace {
 
 BOOL ForwardToToolBar(UINT id) {
-  HWND tool = GetDlgItem(g_appState.frame, IDC_TOOL_BAR);
+  HWND tool = GetDlgItem(AppFrame(), IDC_TOOL_BAR);
   HWND focus = GetFocus();
   if (!tool || !focus || !IsChild(tool, focus)) return FALSE;
   // The tool-bar control that holds the focus, or holds the edit that does.
@@ -30,14 +31,14 @@ void ToggleBar(HWND frame, int id, UINT real_others, UINT counted) {
 
 void QuickStartCommand() {
   HWND owner = HWND();
-  if (g_appState.mdiClient && GetWindow(g_appState.mdiClient, GW_CHILD)) owner = g_appState.currentChart;
+  if (AppMdiClient() && GetWindow(AppMdiClient(), GW_CHILD)) owner = g_appState.currentChart;
   RunQuickStart(owner);
 }
 
 }  // namespace
 
 BOOL HandleFrameCommand(HWND frame, UINT id, LPARAM) {
-  HWND client = g_appState.mdiClient;
+  HWND client = AppMdiClient();
   switch (id) {
     case IDOK:
     case IDCANCEL:

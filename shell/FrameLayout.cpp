@@ -15,7 +15,8 @@ HWND Child(HWND frame, int id) { return GetDlgItem(frame, id); }
 BOOL CreateFrameChildren(HWND frame) {
   AppState& s = g_appState;
   HINSTANCE inst = s.instance;
-  s.frame = frame;
+  MessageWindows& windows = StartupMessageWindows();
+  windows.frame = frame;
   s.barFlags = LoadBarSettings();
   HWND tool = CreateWindow("ZCToolBar", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, frame,
@@ -25,20 +26,18 @@ BOOL CreateFrameChildren(HWND frame) {
   HWND msg = CreateWindow("ZCMsgBar", "", WS_CHILD | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, frame, HMENU(uint16_t{IDC_MSG_BAR}), inst, nullptr);
   if (!tool || !entry || !msg) return FALSE;
-  AppMessageWindows().frame = frame;
-  AppMessageWindows().tool_bar = tool;
+  windows.tool_bar = tool;
 
   CLIENTCREATESTRUCT ccs{s.menus[0], IDM_FIRST_CHILD};
-  s.mdiClient = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, frame,
-                             HMENU(uint16_t{IDC_MDI_CLIENT}), inst, &ccs);
-  if (!s.mdiClient) return FALSE;
-  AppMessageWindows().mdi_client = s.mdiClient;
+  windows.mdi_client = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, frame,
+                                    HMENU(uint16_t{IDC_MDI_CLIENT}), inst, &ccs);
+  if (!windows.mdi_client) return FALSE;
 
   UINT layout = (s.barFlags & BAR_TOOLBAR ? LAYOUT_TOOLBAR : 0) | (s.barFlags & BAR_MSGBAR ? LAYOUT_MSGBAR : 0);
   LayoutFrame(frame, layout);
   if (!(s.barFlags & BAR_TOOLBAR)) ShowWindow(tool, SW_HIDE);
   if (!(s.barFlags & BAR_MSGBAR)) ShowWindow(msg, SW_HIDE);
-  ShowWindow(s.mdiClient, SW_SHOW);
+  ShowWindow(windows.mdi_client, SW_SHOW);
   return TRUE;
 }
 
@@ -64,7 +63,7 @@ void LayoutFrame(HWND frame, UINT flags) {
     bottom = h - kMsgBarGap;
     msg_top = h - kMsgBarHeight;
   }
-  if (g_appState.mdiClient) MoveWindow(g_appState.mdiClient, 0, top, w, bottom - top, TRUE);
+  if (AppMdiClient()) MoveWindow(AppMdiClient(), 0, top, w, bottom - top, TRUE);
   if (tool) MoveWindow(tool, 0, 0, w, kToolBarHeight, TRUE);
   if (entry) MoveWindow(entry, 0, entry_top, w, kEntryBarHeight, TRUE);
   if (msg) MoveWindow(msg, 0, msg_top, w, kMsgBarHeight, TRUE);

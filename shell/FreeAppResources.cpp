@@ -1,4 +1,5 @@
 // The release of what start-up made, from the application object's destructor.
+#include "chart/ChartDoc.h"
 #include "gfx/DrawState.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
@@ -6,6 +7,7 @@
 #include "shell/Application.h"
 #include "shell/services/FillBitmaps.h"
 #include "shell/services/IntlSettings.h"
+#include "shell/services/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/user.h"
 
@@ -32,7 +34,7 @@ void FreeAppResources() {
   Delete(s.thickPen2);
   Delete(s.lightGreyPen);
   Delete(s.greyPen);
-  Delete(s.normalFont);
+  Delete(StartupMessageWindows().normal_font);
   Delete(s.boldFont);
   FreeFillBitmaps();
   GfxFreeDrawingTools();
@@ -41,6 +43,6 @@ void FreeAppResources() {
     FreeSettings(g_appOptions);
     g_appOptions = nullptr;
   }
-  if (s.defaultWorksheet) WorksheetDelete(s.defaultWorksheet);
-  s.defaultWorksheet = nullptr;
+  if (Worksheet* sheet = AppDefaultWorksheet()) WorksheetDelete(sheet);
+  SetAppDefaultWorksheet(nullptr);
 }

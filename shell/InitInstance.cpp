@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chart/ChartDoc.h"
 #include "docio/ExchangeState.h"
 #include "gfx/Path.h"
 #include "res/misc.h"
@@ -21,6 +22,7 @@
 #include "shell/services/FillBitmaps.h"
 #include "shell/services/IntlSettings.h"
 #include "shell/services/MessageBox.h"
+#include "shell/services/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 
@@ -62,7 +64,7 @@ void CreateInterfaceObjects(HINSTANCE instance) {
   InitDefaultFont(&lf);
   lf.lfHeight = static_cast<int16_t>(-std::abs(system_font.lfHeight));
   lf.lfWeight = 400;
-  s.normalFont = CreateFontIndirect(&lf);
+  StartupMessageWindows().normal_font = CreateFontIndirect(&lf);
   lf.lfWeight = 700;
   s.boldFont = CreateFontIndirect(&lf);
   LoadFillBitmaps();
@@ -101,7 +103,7 @@ void ComputeSheetMetrics() {
   if (!dc) return;
   g_appState.logPixelsX = GetDeviceCaps(dc, LOGPIXELSX);
   g_appState.logPixelsY = GetDeviceCaps(dc, LOGPIXELSY);
-  HGDIOBJ old = SelectObject(dc, g_appState.normalFont);
+  HGDIOBJ old = SelectObject(dc, AppMessageWindows().normal_font);
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
   SIZE zero{};
@@ -159,9 +161,9 @@ BOOL CApplication::InitInstance() {
   const RECT at = FramePlacementOnScreen(place);
   HWND frame = CreateWindow("ZCFrame", s.caption, style, at.left, at.top, at.right, at.bottom, HWND(), s.menus[0],
                             inst, nullptr);
-  if (!frame || !s.mdiClient) return Fail();
+  if (!frame || !AppMdiClient()) return Fail();
 
-  s.defaultWorksheet = CreateDefaultWorksheet();
+  SetAppDefaultWorksheet(CreateDefaultWorksheet());
   if (!LoadAcceleratorTables(inst)) return Fail();
   ComputeSheetMetrics();
   DragAcceptFiles(frame, TRUE);
@@ -192,7 +194,7 @@ BOOL CApplication::InitInstance() {
     g_splash = HWND();
     ShowWindow(frame, LoadMaximizeSetting() ? SW_SHOWMAXIMIZED : m_showCmd);
     UpdateWindow(frame);
-    SendMessage(s.mdiClient, WM_MDITILE, 0, 0);
+    SendMessage(AppMdiClient(), WM_MDITILE, 0, 0);
     if (!opened) PostMessage(frame, WM_COMMAND, IDM_QUICKSTART_AT_START, 0);
   }
   return TRUE;

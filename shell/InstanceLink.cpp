@@ -4,6 +4,7 @@
 
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
+#include "shell/services/MessageWindows.h"
 
 namespace {
 std::unique_ptr<win::instances::Registration> g_registration;
@@ -20,12 +21,12 @@ void PublishActiveDocument() {
   if (!g_registration) return;
   char title[256] = "";
   if (HWND child = ActiveMdiChild()) GetWindowText(child, title, sizeof title);
-  g_registration->Publish(g_appState.frame != 0, title);
+  g_registration->Publish(AppFrame() != 0, title);
 }
 
 void ServeRaiseRequest() {
-  if (!g_registration || !g_registration->TakeRaiseRequest() || !g_appState.frame) return;
-  HWND frame = g_appState.frame;
+  if (!g_registration || !g_registration->TakeRaiseRequest() || !AppFrame()) return;
+  HWND frame = AppFrame();
   if (IsIconic(frame)) ShowWindow(frame, SW_RESTORE);
   HWND popup = GetLastActivePopup(frame);
   BringWindowToTop(popup ? popup : frame);

@@ -9,7 +9,7 @@
 
 namespace {
 
-HWND MessageBar() { return g_appState.frame ? GetDlgItem(g_appState.frame, IDC_MSG_BAR) : HWND(); }
+HWND MessageBar() { return AppFrame() ? GetDlgItem(AppFrame(), IDC_MSG_BAR) : HWND(); }
 
 void SetPane(HWND bar, int pane_id, int string_id) {
   if (string_id < 0) return;
@@ -33,7 +33,7 @@ LRESULT CALLBACK MessageBarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         HWND pane = CreateWindow("ZCSStatic", id == IDC_PANE_MAIN ? "Ready" : "", style, 0, 0, 0, 0, hwnd,
                                  HMENU(static_cast<uint16_t>(id)), g_appState.instance, nullptr);
         if (!pane) return -1;
-        if (id == IDC_PANE_MAIN) AppMessageWindows().status_pane = pane;
+        if (id == IDC_PANE_MAIN) StartupMessageWindows().status_pane = pane;
       }
       return 0;
     }
@@ -50,13 +50,13 @@ LRESULT CALLBACK MessageBarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_COMMAND:
-      return g_appState.frame ? SendMessage(g_appState.frame, msg, wp, lp) : 0;
+      return AppFrame() ? SendMessage(AppFrame(), msg, wp, lp) : 0;
     case WM_LBUTTONDBLCLK:
-      if (g_appState.frame) PostMessage(g_appState.frame, WM_COMMAND, IDM_MSG_BAR, 0);
+      if (AppFrame()) PostMessage(AppFrame(), WM_COMMAND, IDM_MSG_BAR, 0);
       return 0;
     case WM_DESTROY:
       if (AppMessageWindows().status_pane && IsChild(hwnd, AppMessageWindows().status_pane))
-        AppMessageWindows().status_pane = HWND();
+        StartupMessageWindows().status_pane = HWND();
       return 0;
     default:
       return DefWindowProc(hwnd, msg, wp, lp);

@@ -10,6 +10,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/Messages.h"
+#include "shell/services/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/user/Dialog.h"
 
@@ -79,7 +80,7 @@ BOOL QuickStartDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG:
       SubclassDialogButtons(dlg);
-      CentreOver(dlg, g_appState.frame);
+      CentreOver(dlg, AppFrame());
       MakePictureButtons(dlg);
       CheckDlgButton(dlg, IDC_QS_DONT_SHOW, g_appOptions && !g_appOptions->quickStart ? 1 : 0);
       return TRUE;
@@ -103,7 +104,7 @@ BOOL QuickStartDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 void RunQuickStart(HWND owner) {
   const int r = DialogBox(g_appState.instance, MAKEINTRESOURCE(IDD_QUICKSTART), owner, QuickStartDlgProc);
   if (owner) UpdateWindow(owner);
-  HWND frame = g_appState.frame;
+  HWND frame = AppFrame();
   switch (r) {
     case IDC_QS_BUTTON_NEW:
     case IDC_QS_KEY_NEW:

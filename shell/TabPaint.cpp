@@ -4,6 +4,7 @@
 #include "shell/AppState.h"
 #include "shell/DialogLook.h"
 #include "shell/TabDialog.h"
+#include "shell/services/MessageWindows.h"
 #include "win/gdi.h"
 
 namespace {
@@ -86,7 +87,7 @@ void PaintTabs(HDC dc, CTabDialog* d) {
     } else {
       Fill(dc, t.left + 6, t.top + 1, t.right - 6, t.top + 2, white);
     }
-    HFONT font = current ? g_appState.boldFont : g_appState.normalFont;
+    HFONT font = current ? g_appState.boldFont : AppMessageWindows().normal_font;
     HGDIOBJ old = font ? SelectObject(dc, font) : HGDIOBJ();
     RECT text{t.left + 6, t.top + 2, t.right - 6, t.bottom - 1};
     DrawText(dc, p->title, -1, &text, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

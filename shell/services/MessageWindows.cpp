@@ -1,7 +1,9 @@
-// The windows the message functions report to.
+// The windows the message functions report to, and the interface font.
 #include "shell/services/MessageWindows.h"
 
-MessageWindows& AppMessageWindows() {
+MessageWindows& StartupMessageWindows() {
   static MessageWindows windows;
   return windows;
 }
+
+const MessageWindows& AppMessageWindows() { return StartupMessageWindows(); }

@@ -1,10 +1,12 @@
-// The windows the message functions and settings report to.
+// The frame, its client and bars, and the interface font: the one record of
+// them that every part of the program reads.
 #pragma once
 
 #include "win/base.h"
 
-// The frame and its bars set them when they are created and clear them when
-// they are destroyed.
+// Start-up records each window as the frame makes it, and the interface font
+// as it makes it; the frame clears its windows when it is destroyed, and the
+// release of start-up's resources clears the font.
 struct MessageWindows {
   HWND frame;        // owner of the file-name warnings and the memory-file messages
   HWND mdi_client;
@@ -12,4 +14,10 @@ struct MessageWindows {
   HWND status_pane;  // the message bar's text pane
   HFONT normal_font; // the normal interface font; the stock variable font while none
 };
-MessageWindows& AppMessageWindows();
+const MessageWindows& AppMessageWindows();
+inline HWND AppFrame() { return AppMessageWindows().frame; }
+inline HWND AppMdiClient() { return AppMessageWindows().mdi_client; }
+
+// The only way to write the record: for start-up, the frame and its bars, and
+// tests standing in for them.
+MessageWindows& StartupMessageWindows();

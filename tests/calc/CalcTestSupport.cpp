@@ -37,8 +37,8 @@ Shown& State() {
     HWND frame = win::test::StartWindow("CalcTestPane", "Frame", WS_OVERLAPPEDWINDOW, {0, 0, 640, 480});
     shown->pane = CreateWindow("CalcTestPane", "", WS_CHILD | WS_VISIBLE, 0, 440, 400, 20, frame,
                                HMENU(uint16_t{IDC_PANE_MAIN}), HINSTANCE(), nullptr);
-    AppMessageWindows().frame = frame;
-    AppMessageWindows().status_pane = shown->pane;
+    StartupMessageWindows().frame = frame;
+    StartupMessageWindows().status_pane = shown->pane;
     return shown;
   }();
   return *s;

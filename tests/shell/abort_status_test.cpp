@@ -84,14 +84,14 @@ class AbortTest : public ::testing::Test {
                         HINSTANCE(), nullptr);
     g_pane = pane;
     win::test::PumpUntilIdle();
-    AppMessageWindows() = {frame, HWND(), tool_bar, pane};
+    StartupMessageWindows() = {frame, HWND(), tool_bar, pane, HFONT()};
     ClearUserAbort();
     g_seen.clear();
     g_paints = 0;
   }
   void TearDown() override {
     shell::testing::InjectAbortAtPoll(0);
-    AppMessageWindows() = {};
+    StartupMessageWindows() = {};
     ClearUserAbort();
     Queued();
     DestroyWindow(frame);
@@ -160,7 +160,7 @@ TEST_F(AbortTest, NothingPendingNoAbort) {
 }
 
 TEST_F(AbortTest, WithoutToolBarClicksStayQueued) {
-  AppMessageWindows().tool_bar = HWND();
+  StartupMessageWindows().tool_bar = HWND();
   PostMessage(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
   EXPECT_EQ(CheckUserAbort(), 0);
   EXPECT_EQ(Queued(), (std::vector<UINT>{WM_LBUTTONDOWN}));
@@ -192,12 +192,12 @@ TEST_F(AbortTest, StatusTextRepaintsAtOnceAndReadyOnlyOnce) {
 }
 
 TEST_F(AbortTest, NoPaneNoStatus) {
-  AppMessageWindows().status_pane = HWND();
+  StartupMessageWindows().status_pane = HWND();
   EXPECT_EQ(SetStatusText("x"), 0);
   EXPECT_EQ(ShowStatusId(IDS_REDRAW_ABORTED), 0);
   SetStatusProgress(50, "x");
   DestroyWindow(pane);
-  AppMessageWindows().status_pane = pane;  // a dead handle
+  StartupMessageWindows().status_pane = pane;  // a dead handle
   EXPECT_EQ(SetStatusText("x"), 0);
   SetStatusProgress(50, "x");
   EXPECT_TRUE(g_seen.empty());

@@ -59,12 +59,12 @@ TEST(Warnings, MissingStringsShowNothing) {
 TEST(Warnings, OwnersAndTexts) {
   MessageBoxRecorder rec;
   for (int i = 0; i < 3; ++i) rec.Answer(IDOK);
-  AppMessageWindows().frame = HWND::FromWord(77);
+  StartupMessageWindows().frame = HWND::FromWord(77);
   EXPECT_EQ(WarningId(IDS_NO_MEMORY), IDOK);
   WarningIdOwner(HWND::FromWord(9), IDS_REDRAW_ABORTED);
   char path[] = "c:\\charts\\q1.qdx";
   WarningIdString(IDS_CANNOT_OPEN, path);
-  AppMessageWindows().frame = HWND();
+  StartupMessageWindows().frame = HWND();
   ASSERT_EQ(rec.Boxes().size(), 3u);
   EXPECT_EQ(rec.Boxes()[0].owner, HWND());
   EXPECT_EQ(rec.Boxes()[0].text, "Insufficient memory");

@@ -42,10 +42,10 @@ class FrameSettingsTest : public TempConfig {
     AppendMenu(file_, MF_STRING, IDM_EXIT, "E&xit");
     AppendMenu(bar, MF_POPUP, file_, "&File");
     frame_ = win::test::StartWindow("TestShellFrame", "Frame", WS_OVERLAPPEDWINDOW, {0, 0, 400, 300}, bar);
-    AppMessageWindows().frame = frame_;
+    StartupMessageWindows().frame = frame_;
   }
   void TearDown() override {
-    AppMessageWindows() = {};
+    StartupMessageWindows() = {};
     DestroyWindow(frame_);
     win::test::PumpUntilIdle();
     TempConfig::TearDown();
@@ -102,7 +102,7 @@ TEST_F(FrameSettingsTest, MaximisedChildMovesTheFileMenuToSecondPlace) {
   HMENU system = CreatePopupMenu();
   AppendMenu(system, MF_STRING, kRestoreItem, "&Restore");
   InsertMenu(GetMenu(frame_), 0, MF_BYPOSITION | MF_POPUP, system, "-");
-  AppMessageWindows().mdi_client = client;
+  StartupMessageWindows().mdi_client = client;
   AddRecentFile("C:\\A.QDX");
   UpdateRecentFileMenu();
   EXPECT_EQ(GetMenuItemCount(system), 1);

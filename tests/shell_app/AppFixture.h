@@ -11,6 +11,7 @@
 
 #include "shell/AppState.h"
 #include "shell/Application.h"
+#include "shell/services/MessageWindows.h"
 #include "tests/shell/TempConfig.h"
 #include "win/test/Harness.h"
 
@@ -38,8 +39,8 @@ class AppTest : public TempConfig {
   int Run(const std::string& command_line, int show, std::function<void()> while_running) {
     win::test::ScriptStep([while_running] {
       if (while_running) while_running();
-      if (g_appState.frame) SendMessage(g_appState.frame, WM_CLOSE, 0, 0);
-      if (g_appState.frame) DestroyWindow(g_appState.frame);
+      if (AppFrame()) SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+      if (AppFrame()) DestroyWindow(AppFrame());
     }, "look at the running program");
     std::string line = command_line;
     return WinMain(kProgramInstance, HINSTANCE(), line.data(), show);

@@ -5,6 +5,7 @@
 #include "res/misc.h"
 #include "shell/AppOptions.h"
 #include "shell/DialogLook.h"
+#include "shell/services/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/gdi.h"
 #include "win/user/Dialog.h"
@@ -15,7 +16,7 @@ namespace {
 
 HWND ShownDialog() {
   HWND active = GetActiveWindow();
-  return active && active != g_appState.frame ? active : HWND();
+  return active && active != AppFrame() ? active : HWND();
 }
 
 TEST_F(AppTest, QuickStartOffersThreePictureButtonsAndSavesTheInverse) {
@@ -55,7 +56,7 @@ TEST_F(AppTest, QuickStartAtStartFollowsTheOptionButTheMenuAlwaysShowsIt) {
   bool shown = false;
   Run("", SW_SHOWNORMAL, [&] {
     EXPECT_FALSE(ShownDialog());
-    SendMessage(g_appState.frame, WM_COMMAND, IDM_QUICKSTART_AT_START, 0);
+    SendMessage(AppFrame(), WM_COMMAND, IDM_QUICKSTART_AT_START, 0);
     EXPECT_FALSE(ShownDialog());
     win::test::ScriptStep([&] {
       HWND dlg = ShownDialog();
@@ -64,7 +65,7 @@ TEST_F(AppTest, QuickStartAtStartFollowsTheOptionButTheMenuAlwaysShowsIt) {
       EXPECT_TRUE(IsDlgButtonChecked(dlg, IDC_QS_DONT_SHOW));  // the option is off
       PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
     }, "cancel QuickStart");
-    SendMessage(g_appState.frame, WM_COMMAND, IDM_QUICKSTART, 0);
+    SendMessage(AppFrame(), WM_COMMAND, IDM_QUICKSTART, 0);
   });
   EXPECT_TRUE(shown);
 }
@@ -94,7 +95,7 @@ TEST_P(OtherCopyTest, ListsItsDocumentAndCancelEndsThisOne) {
   }, "cancel the other-copy dialog");
   std::string line;
   EXPECT_EQ(WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
-  EXPECT_FALSE(g_appState.frame);
+  EXPECT_FALSE(AppFrame());
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, OtherCopyTest,

@@ -79,10 +79,10 @@ class RoutingTest : public AppTest {
     });
   }
   static HWND Kid(LONG_PTR kind) {
-    HWND kid = CreateWindow("TestKid", "kid", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, g_appState.mdiClient,
+    HWND kid = CreateWindow("TestKid", "kid", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, AppMdiClient(),
                             HMENU(uint16_t{IDM_FIRST_CHILD}), HINSTANCE(), nullptr);
     SetWindowLong(kid, CHILD_LONG_KIND, kind);
-    SendMessage(g_appState.mdiClient, WM_MDIACTIVATE, kid.value, 0);
+    SendMessage(AppMdiClient(), WM_MDIACTIVATE, kid.value, 0);
     return kid;
   }
   ChildHandlers saved_;
@@ -105,7 +105,7 @@ TEST_F(RoutingTest, FrameCommandsFirstThenTheActiveChildByKind) {
     for (const Case& c : cases) {
       g_routed.clear();
       HWND kid = c.kind ? Kid(c.kind) : HWND();
-      SendMessage(g_appState.frame, WM_COMMAND, c.id, 0);
+      SendMessage(AppFrame(), WM_COMMAND, c.id, 0);
       std::vector<char> who;
       for (const Routed& r : g_routed) {
         who.push_back(r.who);
@@ -119,13 +119,13 @@ TEST_F(RoutingTest, FrameCommandsFirstThenTheActiveChildByKind) {
 
 TEST_F(RoutingTest, MenuStateGoesToTheActiveChildsKind) {
   Run("", SW_SHOWNORMAL, [&] {
-    HMENU bar = GetMenu(g_appState.frame);
-    SendMessage(g_appState.frame, WM_INITMENU, bar.value, 0);
+    HMENU bar = GetMenu(AppFrame());
+    SendMessage(AppFrame(), WM_INITMENU, bar.value, 0);
     HWND chart = Kid(KIND_CHART);
-    SendMessage(g_appState.frame, WM_INITMENU, bar.value, 0);
+    SendMessage(AppFrame(), WM_INITMENU, bar.value, 0);
     DestroyWindow(chart);
     Kid(KIND_SHEET);
-    SendMessage(g_appState.frame, WM_INITMENU, bar.value, 0);
+    SendMessage(AppFrame(), WM_INITMENU, bar.value, 0);
     EXPECT_EQ(g_chartMenus, 1);
     EXPECT_EQ(g_sheetMenus, 1);
   });
@@ -135,18 +135,18 @@ TEST_F(RoutingTest, KeysGoToTheActiveChildAndItsSystemBoxClosesIt) {
   Run("", SW_SHOWNORMAL, [&] {
     g_kidHeard.clear();
     HWND kid = Kid(KIND_CHART);
-    SetFocus(g_appState.frame);
-    SendMessage(g_appState.frame, WM_KEYDOWN, VK_DOWN, 0);
+    SetFocus(AppFrame());
+    SendMessage(AppFrame(), WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(GetFocus(), kid);
-    SendMessage(g_appState.mdiClient, WM_MDIMAXIMIZE, kid.value, 0);
+    SendMessage(AppMdiClient(), WM_MDIMAXIMIZE, kid.value, 0);
     BOOL maximized = FALSE;
     ASSERT_EQ(ActiveMdiChild(&maximized), kid);
     ASSERT_TRUE(maximized);
     RECT wr;
-    GetWindowRect(g_appState.frame, &wr);
+    GetWindowRect(AppFrame(), &wr);
     const int x = wr.left + GetSystemMetrics(SM_CXFRAME) + 2;
     const int y = wr.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE) + 2;
-    EXPECT_EQ(SendMessage(g_appState.frame, WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(x, y)), 0);
+    EXPECT_EQ(SendMessage(AppFrame(), WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(x, y)), 0);
     win::test::PumpUntilIdle();
     EXPECT_EQ(g_kidHeard, (std::vector<UINT>{WM_KEYDOWN, WM_CLOSE}));
   });
@@ -180,14 +180,14 @@ TEST_F(RoutingTest, AcceleratorTablesGiveTheirCommands) {
     for (const Case& c : cases) {
       g_routed.clear();
       SetFocus(kid);
-      win::test::SetAccelerators(g_appState.frame, g_appState.accels[c.table]);
+      win::test::SetAccelerators(AppFrame(), g_appState.accels[c.table]);
       win::test::Press(c.vk, c.mods);
       std::vector<UINT> ids;
       for (const Routed& r : g_routed) ids.push_back(r.id);
       EXPECT_EQ(ids, c.id ? std::vector<UINT>{c.id} : std::vector<UINT>{})
           << "table " << c.table + 1 << " key " << c.vk << " mods " << c.mods;
     }
-    win::test::SetAccelerators(g_appState.frame, HACCEL());
+    win::test::SetAccelerators(AppFrame(), HACCEL());
   });
 }
 
@@ -196,13 +196,13 @@ TEST_F(RoutingTest, ARefusingChildKeepsTheFrame) {
     Kid(KIND_CHART);
     Kid(KIND_SHEET);
     g_closeAnswer = 1;
-    SendMessage(g_appState.frame, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(IsWindow(g_appState.frame));
-    EXPECT_EQ(SendMessage(g_appState.frame, WM_QUERYENDSESSION, 0, 0), 0);
+    SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(AppFrame()));
+    EXPECT_EQ(SendMessage(AppFrame(), WM_QUERYENDSESSION, 0, 0), 0);
     g_closeAnswer = 0;
-    EXPECT_EQ(SendMessage(g_appState.frame, WM_QUERYENDSESSION, 0, 0), 1);
-    SendMessage(g_appState.frame, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(g_appState.frame);
+    EXPECT_EQ(SendMessage(AppFrame(), WM_QUERYENDSESSION, 0, 0), 1);
+    SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(AppFrame());
   });
 }
 
@@ -211,8 +211,8 @@ TEST_F(RoutingTest, ABusyLinkKeepsTheFrameWithItsMessage) {
   boxes.Answer(IDOK);
   Run("", SW_SHOWNORMAL, [&] {
     g_ddeBusyFlag = 1;
-    SendMessage(g_appState.frame, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(IsWindow(g_appState.frame));
+    SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(AppFrame()));
     g_ddeBusyFlag = 0;
   });
   ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -224,8 +224,8 @@ TEST_F(RoutingTest, ABusyLinkKeepsTheFrameWithItsMessage) {
 TEST_F(RoutingTest, EscDuringALongOperationAbortsAndStaysQueued) {
   Run("", SW_SHOWNORMAL, [&] {
     ClearUserAbort();
-    PostMessage(g_appState.frame, WM_USER + 7, 0, 0);
-    PostMessage(g_appState.frame, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessage(AppFrame(), WM_USER + 7, 0, 0);
+    PostMessage(AppFrame(), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(CheckUserAbort(), 1);
     char text[64];
     GetWindowText(AppMessageWindows().status_pane, text, sizeof text);

@@ -16,8 +16,8 @@ TEST_F(AppTest, ExitWritesItsSettingsOnlyWhenTheRunEnds) {
   const std::string before = "[Settings]\nQuickStart=0\n";
   Write(StartDir() + "/qdravimo.ini", before);
   Run("", SW_SHOWNORMAL, [&] {
-    SendMessage(g_appState.frame, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(g_appState.frame);
+    SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(AppFrame());
     EXPECT_EQ(Read(StartDir() + "/qdravimo.ini"), before) << "the close's settings wait for the exit's";
   });
   const std::string after = Read(StartDir() + "/qdravimo.ini");
@@ -37,7 +37,7 @@ TEST_F(AppTest, ACurrentDirectoryThatCannotBeStoredKeepsTheOldSetting) {
     std::filesystem::create_directories(root_ + dir);
     Run("", SW_SHOWNORMAL, [&] {
       std::filesystem::current_path(root_ + dir);
-      SendMessage(g_appState.frame, WM_CLOSE, 0, 0);
+      SendMessage(AppFrame(), WM_CLOSE, 0, 0);
     });
     const std::string ini = Read(StartDir() + "/qdravimo.ini");
     EXPECT_NE(ini.find("WorkingDir=C:\\OLD\n"), std::string::npos) << ini;
@@ -56,7 +56,7 @@ TEST_F(AppTest, OneSigtermEndsTheRunFromInsideADialogAndWritesTheSettings) {
   bool raised = false;
   win::test::ScriptStep([&] {
     HWND active = GetActiveWindow();
-    ASSERT_NE(active, g_appState.frame) << "QuickStart is up";
+    ASSERT_NE(active, AppFrame()) << "QuickStart is up";
     raised = ::raise(SIGTERM) == 0;
   }, "send SIGTERM while QuickStart runs");
   std::string line;
@@ -108,7 +108,7 @@ TEST_F(AppTest, AFrameStoredWithHalfAPlacementOpensOnTheScreen) {
   WriteSettings("maximize=0\nx=40\ny=65535\nw=1\nh=1\n");
   Run("", SW_SHOWNORMAL, [] {
     RECT r;
-    GetWindowRect(g_appState.frame, &r);
+    GetWindowRect(AppFrame(), &r);
     EXPECT_EQ(r.left, 40);
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK));

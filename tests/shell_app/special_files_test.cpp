@@ -35,7 +35,7 @@ TEST_F(AppTest, SpecialFilesStartAsMissingOnes) {
     WriteSettings("");
     win::test::MessageBoxRecorder boxes;
     boxes.Answer(IDOK);
-    Run("p.qdv", SW_SHOWNORMAL, [] { EXPECT_TRUE(g_appState.frame); });
+    Run("p.qdv", SW_SHOWNORMAL, [] { EXPECT_TRUE(AppFrame()); });
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "File p.qdv not found.");
     TearDown();

@@ -2,8 +2,10 @@
 // file, settings written at the end and read at the next start.
 #include <cstring>
 
+#include "chart/ChartDoc.h"
 #include "gfx/Path.h"
 #include "res/misc.h"
+#include "sheet/Worksheet.h"
 #include "shell/DefaultRecords.h"
 #include "shell/FrameProcs.h"
 #include "shell/services/FillBitmaps.h"
@@ -53,7 +55,7 @@ TEST(CommandLineTest, TokenIsCutToItsBuffer) {
 TEST_F(AppTest, FrameWithBarsMenuAndReady) {
   WriteSettings("");
   Run("", SW_SHOWNORMAL, [] {
-    HWND frame = g_appState.frame;
+    HWND frame = AppFrame();
     ASSERT_TRUE(frame);
     EXPECT_TRUE(IsZoomed(frame));  // maximised unless the settings say otherwise
     char caption[64];
@@ -82,7 +84,6 @@ TEST_F(AppTest, FrameWithBarsMenuAndReady) {
     EXPECT_STREQ(ready, "Ready");
     for (HACCEL a : g_appState.accels) EXPECT_TRUE(a);
     EXPECT_EQ(g_appState.currentAccel, g_appState.accels[ACCEL_FULL]);
-    EXPECT_TRUE(g_appState.defaultWorksheet);
     for (HICON icon : g_appState.icons) EXPECT_TRUE(icon);
     // The program's cursors come from its resources, the I-beam with its hot spot in the middle.
     for (int c = CURSOR_10; c < CURSOR_COUNT; ++c) {
@@ -96,6 +97,35 @@ TEST_F(AppTest, FrameWithBarsMenuAndReady) {
     EXPECT_EQ(ibeam->argb[static_cast<size_t>(15 * 32 + 15)], 0xFF000000u);  // the stem, black
     EXPECT_EQ(ibeam->argb[0] >> 24, 0u);                                      // transparent around it
   });
+}
+
+// The frame, its client and the default worksheet are each held in one
+// record that the whole program reads; the windows go with the frame.
+TEST_F(AppTest, TheFrameItsClientAndTheDefaultWorksheetAreHeldOnce) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND frame = AppFrame();
+    ASSERT_TRUE(frame);
+    char name[16];
+    GetClassName(frame, name, sizeof name);
+    EXPECT_STREQ(name, "ZCFrame");
+    HWND client = GetDlgItem(frame, IDC_MDI_CLIENT);
+    ASSERT_TRUE(client);
+    EXPECT_EQ(AppMdiClient(), client);
+    EXPECT_EQ(AppMessageWindows().tool_bar, GetDlgItem(frame, IDC_TOOL_BAR));
+    // Worksheet -1 is the default one, with its sample sales figures.
+    Worksheet* sheet = WorksheetListGet(-1, nullptr);
+    ASSERT_TRUE(sheet);
+    char text[16] = "";
+    EXPECT_TRUE(WorksheetGetText(sheet, 0, 0, 1, text, sizeof text));
+    EXPECT_STREQ(text, "Sales");
+    double q4 = 0;
+    EXPECT_TRUE(WorksheetGetNumber(sheet, 0, 4, 1, &q4));
+    EXPECT_EQ(q4, 305);
+  });
+  EXPECT_FALSE(AppFrame());
+  EXPECT_FALSE(AppMdiClient());
+  EXPECT_FALSE(AppMessageWindows().status_pane);
 }
 
 // Start-up fills the default records afresh and switches the drawn-bounds
@@ -124,12 +154,12 @@ TEST_F(AppTest, StartUpFillsTheDefaultRecordsAndEmptiesTheBounds) {
 TEST_F(AppTest, HidingBarsGivesTheClientTheirRoom) {
   WriteSettings("");
   Run("", SW_SHOWNORMAL, [] {
-    HWND frame = g_appState.frame;
+    HWND frame = AppFrame();
     RECT client;
     GetClientRect(frame, &client);
     auto mdi = [&] {
       RECT r;
-      GetWindowRect(g_appState.mdiClient, &r);
+      GetWindowRect(AppMdiClient(), &r);
       POINT tl{r.left, r.top}, br{r.right, r.bottom};
       ScreenToClient(frame, &tl);
       ScreenToClient(frame, &br);
@@ -156,8 +186,8 @@ TEST_P(EmbeddingTest, KeepsTheFrameHiddenUnlessMinimised) {
   const EmbeddingCase& c = GetParam();
   WriteSettings("");
   Run("-Embedding", c.show, [&] {
-    EXPECT_EQ(IsWindowVisible(g_appState.frame) != 0, c.visible) << c.show;
-    EXPECT_EQ(IsIconic(g_appState.frame) != 0, c.iconic) << c.show;
+    EXPECT_EQ(IsWindowVisible(AppFrame()) != 0, c.visible) << c.show;
+    EXPECT_EQ(IsIconic(AppFrame()) != 0, c.iconic) << c.show;
     EXPECT_TRUE(g_appState.embedding);
   });
 }
@@ -189,11 +219,11 @@ TEST_F(AppTest, ExitWritesPlacementBarsAndDirectoryForTheNextStart) {
   std::filesystem::create_directories(root_ + "/work");
   const std::string work = root_ + "/work";
   Run("", SW_SHOWNORMAL, [&] {
-    MoveWindow(g_appState.frame, 40, 30, 600, 420, TRUE);
-    SendMessage(g_appState.frame, WM_COMMAND, IDM_TOOL_BAR, 0);  // Tool Bar off
+    MoveWindow(AppFrame(), 40, 30, 600, 420, TRUE);
+    SendMessage(AppFrame(), WM_COMMAND, IDM_TOOL_BAR, 0);  // Tool Bar off
     std::filesystem::current_path(work);
-    SendMessage(g_appState.frame, WM_COMMAND, IDM_EXIT, 0);  // Exit
-    EXPECT_FALSE(g_appState.frame);
+    SendMessage(AppFrame(), WM_COMMAND, IDM_EXIT, 0);  // Exit
+    EXPECT_FALSE(AppFrame());
   });
   const std::string ini = Read(StartDir() + "/qdravimo.ini");
   EXPECT_NE(ini.find("toolbar=0"), std::string::npos) << ini;
@@ -205,12 +235,12 @@ TEST_F(AppTest, ExitWritesPlacementBarsAndDirectoryForTheNextStart) {
   std::filesystem::current_path(StartDir());
   Run("", SW_SHOWNORMAL, [&] {
     RECT r;
-    GetWindowRect(g_appState.frame, &r);
+    GetWindowRect(AppFrame(), &r);
     EXPECT_EQ(r.left, 40);
     EXPECT_EQ(r.top, 30);
     EXPECT_EQ(r.right - r.left, 600);
     EXPECT_EQ(r.bottom - r.top, 420);
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_appState.frame, IDC_TOOL_BAR)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(AppFrame(), IDC_TOOL_BAR)));
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(work));
   });
 }
@@ -219,7 +249,7 @@ TEST_F(AppTest, AFrameStoredOffTheScreenComesBack) {
   WriteSettings("maximize=0\nx=5000\ny=-300\nw=600\nh=400\n");
   Run("", SW_SHOWNORMAL, [] {
     RECT r;
-    GetWindowRect(g_appState.frame, &r);
+    GetWindowRect(AppFrame(), &r);
     EXPECT_LT(r.left, GetSystemMetrics(SM_CXSCREEN) - 20);
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.right - r.left, 600);
@@ -237,7 +267,7 @@ TEST_F(AppTest, SettingsThatCannotBeMadeEndStartUp) {
   win::faults::Reset();
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, "Insufficient memory");
-  EXPECT_FALSE(g_appState.frame);
+  EXPECT_FALSE(AppFrame());
 }
 
 }  // namespace
@@ -249,7 +279,7 @@ TEST_F(AppTest, TheFrameTakesDropsAndGivesThemBack) {
   Run("", SW_SHOWNORMAL, [] {
     const int64_t blocks = win::CensusCount("global");
     RECT r;
-    GetWindowRect(g_appState.mdiClient, &r);
+    GetWindowRect(AppMdiClient(), &r);
     // The frame accepts files for its whole area; nothing reads them yet.
     EXPECT_TRUE(win::user::DropFiles({"C:\\DATA\\SALES.DAT"}, POINT{r.left + 20, r.top + 20}));
     win::test::PumpUntilIdle();
