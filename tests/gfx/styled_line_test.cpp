@@ -46,24 +46,31 @@ TEST_F(GfxTest, HairpinGetsARoundDotAndCapsLengthenOnlyWhenSquare) {
   Fresh();
   EXPECT_EQ(At(153, 102), RGB(0, 0, 0)) << "the dot rounds the turn";
   EXPECT_EQ(At(165, 102), kWhite) << "no mitre spike";
-
-  struct Case {
-    int cap;
-    bool beyond;
-  } cases[] = {{2, false}, {1, true}, {0, true}};
-  for (const Case& c : cases) {
-    LineStyleFreeTools(&s);
-    Close();
-    Open(200, 200);
-    PixelStyle(&s, 0xFF, 10, c.cap, 2);
-    const POINT seg[2] = {{50, 50}, {150, 50}};
-    StyledPolyline(dc, seg, 2, &s);
-    Fresh();
-    EXPECT_EQ(At(153, 50) == RGB(0, 0, 0), c.beyond) << "cap " << c.cap;
-    EXPECT_EQ(At(46, 50) == RGB(0, 0, 0), c.beyond) << "cap " << c.cap;
-    EXPECT_EQ(At(100, 50), RGB(0, 0, 0));
-  }
+  LineStyleFreeTools(&s);
 }
+
+struct CapCase {
+  int cap;
+  bool beyond;  // whether the line reaches past its end points
+};
+
+class StyledLineCapTest : public GfxTest, public ::testing::WithParamInterface<CapCase> {};
+
+TEST_P(StyledLineCapTest, OnlyTheFlatCapStopsAtTheEnds) {
+  const CapCase& c = GetParam();
+  LineStyle s;
+  PixelStyle(&s, 0xFF, 10, c.cap, 2);
+  const POINT seg[2] = {{50, 50}, {150, 50}};
+  StyledPolyline(dc, seg, 2, &s);
+  Fresh();
+  EXPECT_EQ(At(153, 50) == RGB(0, 0, 0), c.beyond) << "cap " << c.cap;
+  EXPECT_EQ(At(46, 50) == RGB(0, 0, 0), c.beyond) << "cap " << c.cap;
+  EXPECT_EQ(At(100, 50), RGB(0, 0, 0));
+  LineStyleFreeTools(&s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, StyledLineCapTest,
+                         ::testing::Values(CapCase{2, false}, CapCase{1, true}, CapCase{0, true}));
 
 TEST_F(GfxTest, OnePixelDashCarriesItsPhaseAcrossACorner) {
   LineStyle s;
@@ -89,23 +96,28 @@ TEST_F(GfxTest, WideDashesSpanTheirWidthAndDoubleLinesLeaveTheirGap) {
   std::string run;
   for (int x = 10; x < 34; ++x) run += At(x, 50) == 0 ? '#' : '.';
   EXPECT_EQ(run, "######......######......") << "each dash bit spans 3 pixels";
-
-  for (int gaps : {0, 1}) {
-    LineStyleFreeTools(&s);
-    Close();
-    Open(200, 200);
-    LineStyleInit(0xFF, 0xA0, 9, 3, RGB(0, 0, 255), RGB(255, 0, 0), gaps, 2, 2, 1, 1440, 1440, &s);
-    const POINT seg[2] = {{20, 100}, {120, 100}};
-    StyledPolyline(dc, seg, 2, &s);
-    Fresh();
-    std::string across;
-    for (int y = 95; y <= 105; ++y) {
-      COLORREF c = At(70, y);
-      across += c == RGB(0, 0, 255) ? 'B' : c == RGB(255, 0, 0) ? 'r' : c == kWhite ? '.' : '?';
-    }
-    EXPECT_EQ(across, gaps ? ".BBB...BBB." : ".BBBrrrBBB.") << "gaps " << gaps;
-  }
+  LineStyleFreeTools(&s);
 }
+
+class DoubleLineTest : public GfxTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DoubleLineTest, LeavesItsGapOrPaintsItInTheSecondColour) {
+  const int gaps = GetParam();
+  LineStyle s;
+  LineStyleInit(0xFF, 0xA0, 9, 3, RGB(0, 0, 255), RGB(255, 0, 0), gaps, 2, 2, 1, 1440, 1440, &s);
+  const POINT seg[2] = {{20, 100}, {120, 100}};
+  StyledPolyline(dc, seg, 2, &s);
+  Fresh();
+  std::string across;
+  for (int y = 95; y <= 105; ++y) {
+    COLORREF c = At(70, y);
+    across += c == RGB(0, 0, 255) ? 'B' : c == RGB(255, 0, 0) ? 'r' : c == kWhite ? '.' : '?';
+  }
+  EXPECT_EQ(across, gaps ? ".BBB...BBB." : ".BBBrrrBBB.") << "gaps " << gaps;
+  LineStyleFreeTools(&s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, DoubleLineTest, ::testing::Values(0, 1));
 
 TEST_F(GfxTest, OnePointPolylineIsADotOfTheWidth) {
   LineStyle s;

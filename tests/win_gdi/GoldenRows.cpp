@@ -65,6 +65,19 @@ const GoldenShape kGoldenShapes[] = {
      "...o###o...\n"
      "....ooo....\n"
      "...........\n"},
+    // Centres within 0.01 of the boundary: a sample point off by that much shows.
+    {"Ellipse4x3NearlyOnCentres", [](HDC dc) { Ellipse(dc, 0, 0, 4, 3); },
+     ".oo..\n"
+     "o##o.\n"
+     ".oo..\n"
+     ".....\n"},
+    {"Ellipse12x5NearlyOnCentres", [](HDC dc) { Ellipse(dc, 0, 0, 12, 5); },
+     "..oooooooo...\n"
+     ".o########o..\n"
+     "o##########o.\n"
+     ".o########o..\n"
+     "..oooooooo...\n"
+     ".............\n"},
     {"PieQuarter", [](HDC dc) { Pie(dc, 0, 0, 8, 8, 8, 4, 4, 0); },
      "....oo...\n"
      "....o#o..\n"
@@ -183,13 +196,13 @@ const GoldenShape kGoldenShapes[] = {
      "..oo.\n"
      ".o...\n"
      "o....\n"},
-    {"LineTwoTies", [](HDC dc) { MoveTo(dc, 0, 0); LineTo(dc, 6, 4); },
+    {"LineTwoThirds", [](HDC dc) { MoveTo(dc, 0, 0); LineTo(dc, 6, 4); },
      "o......\n"
      ".oo....\n"
      "...o...\n"
      "....oo.\n"
      ".......\n"},
-    {"LineTwoTiesBack", [](HDC dc) { MoveTo(dc, 6, 4); LineTo(dc, 0, 0); },
+    {"LineTwoThirdsBack", [](HDC dc) { MoveTo(dc, 6, 4); LineTo(dc, 0, 0); },
      ".......\n"
      ".oo....\n"
      "...o...\n"
