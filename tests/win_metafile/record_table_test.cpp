@@ -1,7 +1,9 @@
 // Every call a metafile DC records, one row each: the records it writes,
 // written out word by word from the metafile record layouts (size as two
 // words, function, parameters), and the call the record plays back as.
+#include <cctype>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -287,30 +289,39 @@ std::string TraceLine(const win::test::TraceEntry& e) {
   return s;
 }
 
-TEST_F(MetaTest, EveryRecordedCallWritesItsRecordsAndPlaysBack) {
-  for (const Row& row : kRows) {
-    SCOPED_TRACE(row.call);
-    Tools tools;
-    HDC mdc = CreateMetaFile(nullptr);
-    row.draw(mdc, tools);
-    HMETAFILE mf = CloseMetaFile(mdc);
-    ASSERT_TRUE(mf);
-    std::vector<uint8_t> bytes = wmf::Bytes(mf);
-    std::string got = RecordWords(bytes);
-    EXPECT_EQ(got, row.records);
+void PrintTo(const Row& row, std::ostream* os) { *os << row.call; }
 
-    win::test::TraceDc trace(40, 40);
-    EXPECT_TRUE(PlayMetaFile(trace.hdc(), mf));
-    std::string played = row.played, lines;
-    bool found = played.empty() && trace.calls().empty();
-    for (const auto& e : trace.calls()) {
-      std::string line = TraceLine(e);
-      lines += line + "\n";
-      found |= !played.empty() && (played.find(' ') == std::string::npos ? e.call == played : line == played);
-    }
-    EXPECT_TRUE(found) << "played:\n" << lines;
-    DeleteMetaFile(mf);
+class RecordTable : public MetaTest, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(RecordTable, WritesItsRecordsAndPlaysBack) {
+  const Row& row = GetParam();
+  Tools tools;
+  HDC mdc = CreateMetaFile(nullptr);
+  row.draw(mdc, tools);
+  HMETAFILE mf = CloseMetaFile(mdc);
+  ASSERT_TRUE(mf);
+  EXPECT_EQ(RecordWords(wmf::Bytes(mf)), row.records);
+
+  win::test::TraceDc trace(40, 40);
+  EXPECT_TRUE(PlayMetaFile(trace.hdc(), mf));
+  std::string played = row.played, lines;
+  bool found = played.empty() && trace.calls().empty();
+  for (const auto& e : trace.calls()) {
+    std::string line = TraceLine(e);
+    lines += line + "\n";
+    found |= !played.empty() && (played.find(' ') == std::string::npos ? e.call == played : line == played);
   }
+  EXPECT_TRUE(found) << "played:\n" << lines;
+  DeleteMetaFile(mf);
 }
+
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
+  std::string name;
+  for (const char* p = info.param.call; *p; ++p)
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRecordedCall, RecordTable, ::testing::ValuesIn(kRows), RowName);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Calls made on a metafile DC become metafile records. The DC keeps its own
 // state as every DC does (so SaveDC and RestoreDC restore its selections);
 // nothing is drawn.
-#include <cstring>
-#include <string_view>
+#include <initializer_list>
+#include <span>
+#include <vector>
 
 #include "win/gdi/Dib.h"
 #include "win/gdi/Mapping.h"
@@ -271,6 +272,8 @@ bool DibToDevice(MetaRecorder& r, const a::DibBlit& c) {
 
 }  // namespace
 
+// Every call has its case, with no default: a call added to the list of
+// recorded calls does not build until it is given one here.
 bool MetaRecorder::Record(Dc& dc, const Call& c) {
   MetaRecorder& r = *this;
   switch (c.op) {
