@@ -26,29 +26,31 @@ TEST_F(AppTest, ExitWritesItsSettingsOnlyWhenTheRunEnds) {
   EXPECT_NE(after.find("WorkingDir=Z:\\tmp\\qdv-shell-"), std::string::npos) << after;
 }
 
-TEST_F(AppTest, ACurrentDirectoryThatCannotBeStoredKeepsTheOldSetting) {
-  const std::string settings =
-      "[Settings]\nQuickStart=0\nFile1=C:\\A.QDX\n[DEFAULTS,DIRS]\nWorkingDir=C:\\OLD\n";
-  const std::string deep = "/" + std::string(200, 'd') + "/" + std::string(100, 'e');
-  const std::string forged = "/x\n[Settings]\nFile1=C:\\FORGED.QDX\nx";
-  for (const std::string& dir : {deep, forged}) {
-    SetUp();
-    Write(StartDir() + "/qdravimo.ini", settings);
-    std::filesystem::create_directories(root_ + dir);
-    Run("", SW_SHOWNORMAL, [&] {
-      std::filesystem::current_path(root_ + dir);
-      SendMessage(AppFrame(), WM_CLOSE, 0, 0);
-    });
-    const std::string ini = Read(StartDir() + "/qdravimo.ini");
-    EXPECT_NE(ini.find("WorkingDir=C:\\OLD\n"), std::string::npos) << ini;
-    EXPECT_EQ(ini.find("FORGED"), std::string::npos) << ini;
-    char file1[kSettingsValueSize];
-    std::filesystem::current_path(StartDir());
-    EXPECT_EQ(ReadRecentFile(file1, 0), 8);
-    EXPECT_STREQ(file1, "C:\\A.QDX");
-    TearDown();
-  }
+// A current directory too long for the setting, and one whose name would
+// forge a recent file.
+class UnstorableDirectoryTest : public AppTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UnstorableDirectoryTest, KeepsTheOldSetting) {
+  Write(StartDir() + "/qdravimo.ini",
+        "[Settings]\nQuickStart=0\nFile1=C:\\A.QDX\n[DEFAULTS,DIRS]\nWorkingDir=C:\\OLD\n");
+  const std::string dir = root_ + GetParam();
+  std::filesystem::create_directories(dir);
+  Run("", SW_SHOWNORMAL, [&] {
+    std::filesystem::current_path(dir);
+    SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+  });
+  const std::string ini = Read(StartDir() + "/qdravimo.ini");
+  EXPECT_NE(ini.find("WorkingDir=C:\\OLD\n"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("FORGED"), std::string::npos) << ini;
+  char file1[kSettingsValueSize];
+  std::filesystem::current_path(StartDir());
+  EXPECT_EQ(ReadRecentFile(file1, 0), 8);
+  EXPECT_STREQ(file1, "C:\\A.QDX");
 }
+
+INSTANTIATE_TEST_SUITE_P(Dirs, UnstorableDirectoryTest,
+                         ::testing::Values("/" + std::string(200, 'd') + "/" + std::string(100, 'e'),
+                                           "/x\n[Settings]\nFile1=C:\\FORGED.QDX\nx"));
 
 TEST_F(AppTest, OneSigtermEndsTheRunFromInsideADialogAndWritesTheSettings) {
   Write(StartDir() + "/qdravimo.ini", "[Settings]\nQuickStart=1\nmaximize=0\nx=10\ny=10\nw=800\nh=600\n");

@@ -24,55 +24,61 @@ void Make(const std::string& path, Special kind) {
   }
 }
 
-TEST_F(AppTest, SpecialFilesStartAsMissingOnes) {
-  win::test::Watchdog dog(60);
-  for (Special kind : {Special::Fifo, Special::Folder, Special::Device, Special::Dangling}) {
-    SCOPED_TRACE(static_cast<int>(kind));
-    SetUp();
-    Make(WindowsDir() + "/WIN.INI", kind);
-    Make(WindowsDir() + "/qdravimo.ini", kind);
-    Make(StartDir() + "/p.qdv", kind);
-    WriteSettings("");
-    win::test::MessageBoxRecorder boxes;
-    boxes.Answer(IDOK);
-    Run("p.qdv", SW_SHOWNORMAL, [] { EXPECT_TRUE(AppFrame()); });
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "File p.qdv not found.");
-    TearDown();
-  }
-  // The kernel's own files are no documents either.
+class SpecialFileTest : public AppTest, public ::testing::WithParamInterface<Special> {};
+
+TEST_P(SpecialFileTest, StartsAsIfTheFilesWereMissing) {
+  win::test::Watchdog dog(30);
+  Make(WindowsDir() + "/WIN.INI", GetParam());
+  Make(WindowsDir() + "/qdravimo.ini", GetParam());
+  Make(StartDir() + "/p.qdv", GetParam());
+  WriteSettings("");
   win::test::MessageBoxRecorder boxes;
   boxes.Answer(IDOK);
+  Run("p.qdv", SW_SHOWNORMAL, [] { EXPECT_TRUE(AppFrame()); });
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "File p.qdv not found.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kind, SpecialFileTest,
+                         ::testing::Values(Special::Fifo, Special::Folder, Special::Device, Special::Dangling));
+
+TEST_F(AppTest, TheKernelsOwnFilesAreNoDocuments) {
   WriteSettings("");
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
   Run("Z:\\proc\\self\\mem", SW_SHOWNORMAL, {});
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, "File Z:\\proc\\self\\mem not found.");
 }
 
-TEST_F(AppTest, NamesThatLookLikeSwitchesOrAreLongAreCheckedAsFiles) {
-  struct Case {
-    std::string line;
-    const char* box;  // nothing when the file is found
-  } cases[] = {
-      {"-notes.qdv", "File -notes.qdv not found."},
-      {"/nowhere/at/all.qdv", "File /nowhere/at/all.qdv not found."},
-      {std::string(150, 'l') + "\\long.qdv", nullptr},  // longer than OFSTRUCT holds, inside the limit
-      {std::string(150, 'l') + "\\" + std::string(120, 'm') + "\\deep.qdv", ""},  // past the limit: refused
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    const std::string dir = StartDir() + "/" + std::string(150, 'l');
-    std::filesystem::create_directories(dir + "/" + std::string(120, 'm'));
-    Write(dir + "/long.qdv", "x");
-    Write(dir + "/" + std::string(120, 'm') + "/deep.qdv", "x");
-    WriteSettings("");
-    win::test::MessageBoxRecorder boxes;
-    boxes.Answer(IDOK);
-    Run(c.line, SW_SHOWNORMAL, {});
-    ASSERT_EQ(boxes.Boxes().size(), c.box ? 1u : 0u) << c.line << (boxes.Boxes().empty() ? "" : boxes.Boxes()[0].text);
-    if (c.box && *c.box) EXPECT_EQ(boxes.Boxes()[0].text, c.box);
-    TearDown();
-  }
+struct NameCase {
+  std::string line;
+  const char* box;  // nothing when the file is found, "" for any box
+};
+
+class NameTest : public AppTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameTest, IsCheckedAsAFile) {
+  const std::string dir = StartDir() + "/" + std::string(150, 'l');
+  std::filesystem::create_directories(dir + "/" + std::string(120, 'm'));
+  Write(dir + "/long.qdv", "x");
+  Write(dir + "/" + std::string(120, 'm') + "/deep.qdv", "x");
+  WriteSettings("");
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  const NameCase& c = GetParam();
+  Run(c.line, SW_SHOWNORMAL, {});
+  ASSERT_EQ(boxes.Boxes().size(), c.box ? 1u : 0u) << (boxes.Boxes().empty() ? "" : boxes.Boxes()[0].text);
+  if (c.box && *c.box) EXPECT_EQ(boxes.Boxes()[0].text, c.box);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameTest,
+    ::testing::Values(NameCase{"-notes.qdv", "File -notes.qdv not found."},
+                      NameCase{"/nowhere/at/all.qdv", "File /nowhere/at/all.qdv not found."},
+                      // Longer than OFSTRUCT holds, inside the platform's limit.
+                      NameCase{std::string(150, 'l') + "\\long.qdv", nullptr},
+                      // Past the limit: refused, never cut.
+                      NameCase{std::string(150, 'l') + "\\" + std::string(120, 'm') + "\\deep.qdv", ""}));
 
 }  // namespace

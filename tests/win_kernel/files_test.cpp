@@ -199,4 +199,9 @@ TEST(Files, ArgumentsBecomeAWin16CommandLine) {
   char* argv[] = {a0, a1, file.data(), a2, nullptr};
   EXPECT_EQ(win::CommandLineFromArgs(4, argv), "-Embedding C:\\Charts\\sales.qdc caf\xE9");
   EXPECT_EQ(win::CommandLineFromArgs(1, argv), "");
+  // Only regular files are documents: anything else stays as typed, like a missing name.
+  ASSERT_EQ(::mkfifo(home.Path("pipe.qdc").c_str(), 0600), 0);
+  std::string pipe = home.Path("pipe.qdc"), folder = home.Path("Charts");
+  char* others[] = {a0, pipe.data(), folder.data(), nullptr};
+  EXPECT_EQ(win::CommandLineFromArgs(3, others), pipe + " " + folder);
 }

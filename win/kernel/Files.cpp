@@ -284,7 +284,10 @@ std::string CommandLineFromArgs(int argc, char** argv) {
     if (!argv[i]) continue;
     std::string arg = argv[i];
     struct stat st;
-    std::string word = !arg.empty() && ::stat(arg.c_str(), &st) == 0 ? HostPath::ToDos(arg) : Utf8ToCp1252(arg);
+    // Only a regular file: a FIFO or device named here is no document, and
+    // is reported as typed, like a missing file.
+    const bool file = !arg.empty() && ::stat(arg.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::string word = file ? HostPath::ToDos(arg) : Utf8ToCp1252(arg);
     if (!line.empty()) line += ' ';
     line += word;
   }

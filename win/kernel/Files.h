@@ -71,7 +71,7 @@ bool FileExists(LPCSTR path, std::string* full);
 // which need not exist yet), or nothing for a path on no drive.
 std::optional<uint64_t> DiskFreeSpace(LPCSTR path);
 // The program's arguments as one Win16 command line: joined by blanks, in
-// cp1252, an argument naming an existing file or folder given in DOS form.
+// cp1252, an argument naming an existing regular file given in DOS form.
 std::string CommandLineFromArgs(int argc, char** argv);
 // The host path of the program's own file.
 std::string ProgramHostPath();
