@@ -19,6 +19,9 @@
 #define IDS_REDRAW_ABORTED  2802
 #define IDS_PRODUCT_NAME    57344
 
+// ---- strings: rich text
+#define IDS_ROTATE_FONT_FAILED 2214
+
 // ---- strings: settings file, sections and keys
 #define IDS_SETTINGS_SECTION         578
 #define IDS_KEY_OPEN_SPREADSHEET     579

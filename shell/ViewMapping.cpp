@@ -1,5 +1,7 @@
 #include "shell/ViewMapping.h"
 
+#include "win/kernel.h"
+
 DisplayResolution& AppDisplayResolution() {
   static DisplayResolution r;
   return r;
@@ -61,4 +63,36 @@ void SetUnzoomedMapping(HDC hdc) {
   SetViewportOrg(hdc, 0, 0);
   SetWindowExt(hdc, 1440, -1440);
   SetViewportExt(hdc, GetDeviceCaps(hdc, LOGPIXELSX), GetDeviceCaps(hdc, LOGPIXELSY));
+}
+
+int SetViewMapping(HDC hdc, bool tracked) {
+  const CurrentViewValues& v = AppCurrentView();
+  int num = v.zoomNum < 1 ? 1 : v.zoomNum, den = v.zoomDen < 1 ? 1 : v.zoomDen;
+  while (num % 2 == 0 && den % 2 == 0) num /= 2, den /= 2;
+  int previous = SetMapMode(hdc, MM_ANISOTROPIC);
+  int sx = MulDiv(GetDeviceCaps(hdc, LOGPIXELSX), num, den);
+  int sy = MulDiv(GetDeviceCaps(hdc, LOGPIXELSY), num, den);
+  if (tracked) {
+    SetWindowOrgTracked(hdc, v.originX, v.originY);
+    SetWindowExtTracked(hdc, 1440, -1440);
+    SetViewportOrgTracked(hdc, 0, 0);
+    SetViewportExtTracked(hdc, sx, sy);
+  } else {
+    SetWindowOrg(hdc, static_cast<int16_t>(v.originX), static_cast<int16_t>(v.originY));
+    SetWindowExt(hdc, 1440, -1440);
+    SetViewportOrg(hdc, 0, 0);
+    SetViewportExt(hdc, sx, sy);
+  }
+  return previous;
+}
+
+void PageToDeviceXY(int32_t x, int32_t y, int16_t* outX, int16_t* outY, uint32_t zoom, int32_t originY,
+                    int32_t originX) {
+  int num = static_cast<int16_t>(zoom & 0xFFFF), den = static_cast<int16_t>(zoom >> 16);
+  if (num < 1) num = 1;
+  if (den < 1) den = 1;
+  const DisplayResolution& r = AppDisplayResolution();
+  int sx = MulDiv(r.x, num, den), sy = MulDiv(r.y, num, den);
+  if (outX) *outX = static_cast<int16_t>(MulDiv(static_cast<int16_t>(x - originX), sx, 1440));
+  if (outY) *outY = static_cast<int16_t>(MulDiv(static_cast<int16_t>(y - originY), sy, -1440));
 }

@@ -37,3 +37,12 @@ void SetWindowExtTracked(HDC hdc, int32_t x, int32_t y);
 
 // MM_ANISOTROPIC at 100 %: twips with y up.
 void SetUnzoomedMapping(HDC hdc);
+
+// The current view's mapping: twips at the view's zoom with y up, the window
+// origin at the view origin. Tracked: through the tracked setters. Answers
+// the previous mapping mode.
+int SetViewMapping(HDC hdc, bool tracked);
+// A page point to device units with a zoom pair (low word over high word)
+// and an origin, in 16-bit arithmetic; either output may be null.
+void PageToDeviceXY(int32_t x, int32_t y, int16_t* outX, int16_t* outY, uint32_t zoom, int32_t originY,
+                    int32_t originX);

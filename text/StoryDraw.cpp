@@ -49,10 +49,12 @@ void DrawStoryParagraphs(HDC dc, CTextStory* s) {
   }
 }
 
+// The first stop after x: text that already ends at a stop (after a right
+// or decimal tab) goes on to the next one rather than staying there.
 TabStop FindTabStop(const Paragraph* p, int32_t x) {
   int count = std::min<int>(p->format.tabCount, kTabStops);
   for (int i = 0; i < count; ++i)
-    if (p->format.tabPos[i] >= x) return TabStop{p->format.tabKind[i], p->format.tabPos[i], p->format.tabLeader[i]};
+    if (p->format.tabPos[i] > x) return TabStop{p->format.tabKind[i], p->format.tabPos[i], p->format.tabLeader[i]};
   return TabStop{0, x / 720 * 720 + 720, 0};
 }
 

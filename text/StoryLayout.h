@@ -58,6 +58,7 @@ void InvalidateStoryLayout(CTextStory* story);
 void DrawStoryParagraphs(HDC dc, CTextStory* story);
 int FitCharacters(HDC dc, FontCacheEntry* font, const char* text, int32_t length, int32_t width, int flag);
 int32_t MeasureSpan(HDC dc, FontCacheEntry* font, const char* text, int32_t length);
+// The first stop of the paragraph after x, else the next multiple of 720.
 TabStop FindTabStop(const Paragraph* p, int32_t x);
 // The width and height of the laid-out text.
 void MeasureStoryExtent(CTextStory* story, StoryRect* extent);

@@ -95,6 +95,12 @@ void LayoutStoryLines(StoryRect* out, CTextStory* s) {
     for (int i = 0; i < n; ++i) w = std::max(w, StoryParagraph(i, s)->naturalWidth);
     restackAll = w != s->laidOutWidth - (shadow ? kShadowOffset : 0);
   }
+  // Stacking moves the pieces: lines stacked again are broken again first.
+  if (restackAll)
+    for (int i = 0; i < n; ++i) {
+      Paragraph* p = StoryParagraph(i, s);
+      if (p->flags & kParaLinesBuilt) BreakParagraphLines(p, 0, s, screen);
+    }
   int32_t y = 0, total = 0;
   for (int i = 0; i < n; ++i) {
     Paragraph* p = StoryParagraph(i, s);
