@@ -16,6 +16,4 @@ ChildHandlers& AppChildHandlers() {
 
 // A subsystem that serves the frame, or offers a class or a module, adds its
 // Register...() call here.
-void StartSubsystems() {
-  spin::RegisterLibrary();
-}
+void StartSubsystems() { spin::RegisterLibrary(); }

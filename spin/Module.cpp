@@ -26,9 +26,10 @@ int SetPos(HWND h, int pos) {
   return old;
 }
 
+// Each entry keeps its own signature; the caller casts it back through a plain pointer.
 template <class F>
 FARPROC Entry(F f) {
-  return reinterpret_cast<FARPROC>(f);
+  return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(f));
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 // as it makes it; the frame clears its windows when it is destroyed, and the
 // release of start-up's resources clears the font.
 struct MessageWindows {
-  HWND frame;        // owner of the file-name warnings and the memory-file messages
+  HWND frame;  // owner of the file-name warnings and the memory-file messages
   HWND mdi_client;
-  HWND tool_bar;     // polled for the Stop button
-  HWND status_pane;  // the message bar's text pane
-  HFONT normal_font; // the normal interface font; the stock variable font while none
+  HWND tool_bar;      // polled for the Stop button
+  HWND status_pane;   // the message bar's text pane
+  HFONT normal_font;  // the normal interface font; the stock variable font while none
 };
 const MessageWindows& AppMessageWindows();
 inline HWND AppFrame() { return AppMessageWindows().frame; }
