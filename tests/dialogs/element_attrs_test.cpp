@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "chart/ChartDoc.h"
 #include "dialogs/CurrentAttrs.h"
@@ -337,6 +338,47 @@ TEST(CurrentAttrsTest, NewObjectsStartFromTheCurrentAttributes) {
   EXPECT_EQ(a.lineStyle, 0);
   EXPECT_EQ(DocGetFillStyle(&other, a.fillStyle)->color, RGB(255, 0, 0));
   ResetCurrentAttrs();
+}
+
+}  // namespace
+
+namespace {
+
+// Stored records of any bytes load, merge and look up without harm; the
+// result always carries the key asked for, and each lookup finds the first
+// override of its key.
+TEST(StoredOverridesTest, AnyStoredBytesAreSafe) {
+  std::mt19937 rng(77);
+  ChartDoc doc;
+  Curve c(kPie);
+  c.record.colorOptions = kIndexFillColors | kIndexLineStyles;
+  CurvePtrArray* list = c.List();
+  for (int i = 0; i < 300; ++i) {
+    ElementAttrs stored;
+    auto* bytes = reinterpret_cast<uint8_t*>(&stored);
+    for (size_t b = 0; b < sizeof stored; ++b) bytes[b] = static_cast<uint8_t>(rng());
+    SetKey(&stored, {static_cast<int16_t>(rng() % 3 - 1), static_cast<int16_t>(rng() % 3 - 1),
+                     static_cast<int32_t>(rng() % 4) - 1, static_cast<uint8_t>(rng() % 2)});
+    std::unique_ptr<CElementOverride> o = LoadElementOverride(stored);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->record.attrs.flags & 0xF000, 0);
+    list->items.push_back(std::move(o));
+    list->Changed();
+  }
+  for (int i = 0; i < 200; ++i) {
+    const int part = static_cast<int>(rng() % 3) - 1, series = static_cast<int>(rng() % 3) - 1;
+    const int32_t point = static_cast<int32_t>(rng() % 4) - 1;
+    const int side = static_cast<int>(rng() % 2);
+    ElementAttrs a;
+    GetElementAttrs(&doc, &c.record, part, series, point, side, &a);
+    EXPECT_EQ(KeyOf(a), (ElementKey{static_cast<int16_t>(part), static_cast<int16_t>(series), point,
+                                    static_cast<uint8_t>(side)}));
+    int first = -1;
+    for (size_t k = 0; k < list->items.size() && first < 0; ++k)
+      if (OverrideAt(list, k)->Key() == KeyOf(a)) first = static_cast<int>(k);
+    EXPECT_EQ(FindOverrideIndex(part, series, point, side, list), first);
+  }
+  EXPECT_LE(doc.fillStyles->Count(), kMaxPoolEntries);
 }
 
 }  // namespace

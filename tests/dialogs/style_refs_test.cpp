@@ -2,6 +2,8 @@
 // order, what is written back, and what survives a purge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "chart/ChartDoc.h"
@@ -231,6 +233,69 @@ TEST(IndexMapTest, TheFirstEntryOfAnIndexAnswers) {
   EXPECT_EQ(missing.index, 0) << "an index the map lacks becomes the first entry";
   EXPECT_TRUE(missing.flags & kRefWriteBack);
   EXPECT_EQ(RenumberStyleRef(&missing, nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct Widths {
+  ChartDoc* doc;
+  std::vector<int> seen;  // the width of each set reference's style, -1 when it names none
+};
+
+int CollectWidths(StyleRef* ref, void* context) {
+  auto* w = static_cast<Widths*>(context);
+  if (!(ref->flags & kRefSet)) return 1;
+  const LineStyle* style = DocGetLineStyle(w->doc, ref->index);
+  w->seen.push_back(style ? style->width : -1);
+  return 1;
+}
+
+// Random documents, dangling indexes included: after a purge every reference
+// that named a style names the same style, the survivors are all named, and
+// a second purge changes nothing.
+TEST(StylePurgeTest, ReferencesKeepTheirStylesThroughAPurge) {
+  std::mt19937 rng(1234);
+  for (int round = 0; round < 20; ++round) {
+    ChartDoc doc;
+    FillLinePool(&doc, 1 + static_cast<int>(rng() % 30));
+    const int kinds[] = {OBJ_FRAME, OBJ_CURVE, OBJ_AXIS, OBJ_GROUP, OBJ_PICTURE, OBJ_TEXT};
+    for (int i = 0; i < 40; ++i) {
+      HGLOBAL o = NewWithLine(&doc, kinds[rng() % 6], static_cast<uint8_t>(rng() % 40));
+      if (PageObjGetKind(o) == OBJ_AXIS) {
+        DataLock<AxisRecord> a(PageObjGetData(o));
+        a->tickMajorStyle = static_cast<uint8_t>(rng() % 40);
+        a->gridMinorStyle = static_cast<uint8_t>(rng() % 40);
+        a->titleAttrs.lineStyle = static_cast<uint8_t>(rng() % 40);
+      } else if (PageObjGetKind(o) == OBJ_CURVE) {
+        DataLock<CurveRecord> c(PageObjGetData(o));
+        for (int k = 0; k < 5; ++k) {
+          CurvePtrArray* list = CurveOverrideList(c.get());
+          CElementOverride* ov = OverrideAt(list, FindOrAddOverride(0, k, static_cast<int32_t>(rng() % 9), 0, list));
+          ov->record.attrs.mask = static_cast<uint16_t>(rng() & kAttrAll);
+          ov->record.attrs.lineStyle = static_cast<uint8_t>(rng() % 40);
+        }
+      } else if (PageObjGetKind(o) == OBJ_GROUP) {
+        AddMember(o, NewWithLine(&doc, OBJ_FRAME, static_cast<uint8_t>(rng() % 40), false));
+      }
+    }
+    Widths before{&doc, {}}, after{&doc, {}};
+    VisitAllLineStyleRefs(&doc, 0, 0, CollectWidths, &before);
+    PurgeUnusedLineStyles(&doc);
+    const int count = doc.lineStyles->Count();
+    VisitAllLineStyleRefs(&doc, 0, 0, CollectWidths, &after);
+    ASSERT_EQ(before.seen.size(), after.seen.size());
+    for (size_t r = 0; r < before.seen.size(); ++r)
+      if (before.seen[r] >= 0) EXPECT_EQ(after.seen[r], before.seen[r]) << "reference " << r << " of round " << round;
+    for (int i = 0; i < count; ++i) {
+      RefCount uses{i, 0};
+      VisitAllLineStyleRefs(&doc, 0, 0, CountStyleRef, &uses);
+      EXPECT_GT(uses.count, 0) << "entry " << i << " of round " << round;
+    }
+    PurgeUnusedLineStyles(&doc);
+    EXPECT_EQ(doc.lineStyles->Count(), count);
+  }
 }
 
 }  // namespace
