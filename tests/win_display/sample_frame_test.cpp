@@ -82,14 +82,21 @@ TEST(SampleFrame, SelfTestHeadless) {
 }
 
 TEST(SampleFrame, WithoutADisplayTheProgramSaysSoAndFails) {
-  // Chosen or asked for by name, SDL never runs on a screen nobody sees.
-  for (const char* choice : {"-u QDV_DISPLAY", "QDV_DISPLAY=sdl"}) {
-    Outcome r = RunShell("timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(choice) + " '" +
-                         SampleFrame().string() + "' 2>&1");
+  // Chosen or asked for by name, SDL never runs on a screen nobody sees, not
+  // even when the named X display cannot be reached.
+  // (A runtime folder keeps the Wayland library from saying anything itself,
+  // and the sanitizer's count of suppressed library leaks is not printed.)
+  const fs::path run = fs::temp_directory_path() / ("qdv_nodisplay_" + std::to_string(getpid()));
+  fs::create_directories(run);
+  fs::permissions(run, fs::perms::owner_all);
+  for (const char* choice : {"-u QDV_DISPLAY", "QDV_DISPLAY=sdl", "DISPLAY=:999 QDV_DISPLAY=sdl"}) {
+    Outcome r = RunShell("LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(choice) +
+                         " XDG_RUNTIME_DIR='" + run.string() + "' '" + SampleFrame().string() + "' 2>&1");
     EXPECT_EQ(r.status, 1) << choice;
     EXPECT_NE(r.out.find("No display to run on"), std::string::npos) << choice << ": " << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << choice;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << choice << ": " << r.out;
   }
+  fs::remove_all(run);
 }
 
 TEST(SampleFrame, ASnapshotThatCannotBeWrittenFailsTheRun) {
