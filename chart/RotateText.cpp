@@ -22,6 +22,10 @@ void TurnFonts(int angle, CTextBlock* b) {
     if (!e->font) continue;
     LOGFONT lf{};
     if (!GetObject(e->font, sizeof lf, &lf)) lf = e->requested;
+    // A font already turned by this angle is kept: labels reuse their fonts.
+    if (lf.lfEscapement == -angle && lf.lfOrientation == -angle && lf.lfOutPrecision == 7 &&
+        lf.lfClipPrecision == 0x30)
+      continue;
     ValidateFontFace(&lf);
     lf.lfOutPrecision = 7;
     lf.lfClipPrecision = 0x30;

@@ -72,9 +72,15 @@ BlockNode* BlockListInsertFront(BlockListHead* head, const void* data, uint32_t 
 
 BlockNode* BlockListInsertAfter(BlockListHead* head, BlockNode* node, const void* data, uint32_t size) {
   if (!*head || !node) return BlockListInsertFront(head, data, size);
-  if (!node->next) return BlockListAppend(head, data, size);
   BlockNode* fresh = BlockNew(data, size);
   if (!fresh) return nullptr;
+  if (!node->next) {
+    // After the last node: linked in place, without a walk from the head.
+    node->next = fresh;
+    fresh->previous = node;
+    fresh->index = static_cast<int16_t>(node->index + 1);
+    return fresh;
+  }
   BlockNode* after = node->next;
   fresh->previous = node;
   fresh->next = after;

@@ -96,7 +96,7 @@ void ReadRecords(const uint8_t* records, uint32_t length, int32_t position, Reco
     int32_t value = static_cast<int32_t>(h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<uint32_t>(h[7]) << 24));
     if (len > length - at - kTaggedHeaderSize) return;
     at += kTaggedHeaderSize + len;
-    if (len != ExpectedLength(type)) continue;
+    if (ExpectedLength(type) == 0 || len != ExpectedLength(type)) continue;  // unknown or malformed
     int64_t where = static_cast<int64_t>(value) + position;
     if (where < 0 || where > INT32_MAX) continue;
     int i;

@@ -116,10 +116,11 @@ uint32_t FindLineBreak(Paragraph* p, int32_t e, BlockNode* first, BlockNode* end
   return p->length;
 }
 
-// Makes a piece start at b with the line-start bit; answers it.
-BlockNode* SplitPieceForLine(Paragraph* p, uint32_t b) {
+// Makes a piece start at b (at or after piece `from`) with the line-start
+// bit; answers it.
+BlockNode* SplitPieceForLine(Paragraph* p, BlockNode* from, uint32_t b) {
   BlockNode* holder = nullptr;
-  for (BlockNode* n = p->pieces; n && n->As<Piece>()->start <= b; n = n->next) holder = n;
+  for (BlockNode* n = from; n && n->As<Piece>()->start <= b; n = n->next) holder = n;
   if (!holder) return nullptr;
   Piece* hp = holder->As<Piece>();
   if (hp->start == b) {
@@ -200,7 +201,7 @@ void BreakParagraphLines(Paragraph* p, int32_t wrap, CTextStory* s, HDC screen) 
       uint32_t b = FindLineBreak(p, avail - x, node, end, lineStart, s, screen);
       if (atStart && b <= node->As<Piece>()->start) b = node->As<Piece>()->start + 1;
       if (b < p->length) {
-        BlockNode* next = SplitPieceForLine(p, b);
+        BlockNode* next = SplitPieceForLine(p, node, b);
         if (!next) {
           NoMemoryMessage();
           break;

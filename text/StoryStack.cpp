@@ -36,6 +36,7 @@ void StackParagraphLines(Paragraph* p, int32_t W) {
   BlockListFree(&p->lines);
   int32_t y = -p->layout.spaceBefore;
   BlockNode* first = p->pieces;
+  BlockNode* lastLine = nullptr;
   int line = 0;
   while (first) {
     BlockNode* end = first->next;
@@ -51,13 +52,14 @@ void StackParagraphLines(Paragraph* p, int32_t W) {
     if (p->layout.autoFlag) p->layout.lineSpacing = ClampToShort(height);
     LineRecord rec{y, ClampToShort(p->layout.autoFlag ? height : p->layout.lineSpacing),
                    static_cast<int16_t>(line), first, 1};
-    BlockListAppend(&p->lines, &rec, sizeof rec);
-    bool lastLine = end == nullptr;
+    lastLine = lastLine ? BlockListInsertAfter(&p->lines, lastLine, &rec, sizeof rec)
+                        : BlockListAppend(&p->lines, &rec, sizeof rec);
+    bool isLast = end == nullptr;
     for (BlockNode* n = first; n != end; n = n->next) {
       Piece* pc = n->As<Piece>();
       int rise = pc->run ? pc->run->As<Run>()->offset : 0;
       pc->y = y - (ascent - pc->ascent) + rise;
-      AlignPiece(p, pc, line, lastLine, W, L, n->next == end);
+      AlignPiece(p, pc, line, isLast, W, L, n->next == end);
     }
     y -= p->layout.lineSpacing;
     first = end;

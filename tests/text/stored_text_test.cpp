@@ -138,6 +138,8 @@ TEST(StoredText, BadRecordsAreRefusedOrCut) {
   AddRecord(r, 3, 0, &big, 40);            // a font record of 40 bytes
   AddRecord(r, 4, 0, &big, 50);            // a char record of 50 bytes
   AddRecord(r, 2, 0, &wide, 16);           // a format record of 16 bytes
+  AddRecord(r, 0, 0, &wide, 0);            // no such type, no data
+  AddRecord(r, 9, 0, &wide, 16);           // no such type
   std::vector<uint8_t> cut;
   AddRecord(cut, 3, 0, &big, sizeof big);
   cut.resize(cut.size() - 1);              // runs past the block
