@@ -11,6 +11,7 @@
 #include "shell/services/FillBitmaps.h"
 #include "shell/services/IntlSettings.h"
 #include "shell/services/MessageWindows.h"
+#include "spin/ZgSpin.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/base/Census.h"
 #include "win/base/Faults.h"
@@ -96,6 +97,20 @@ TEST_F(AppTest, FrameWithBarsMenuAndReady) {
     EXPECT_EQ(ibeam->hot_x, 15);
     EXPECT_EQ(ibeam->argb[static_cast<size_t>(15 * 32 + 15)], 0xFF000000u);  // the stem, black
     EXPECT_EQ(ibeam->argb[0] >> 24, 0u);                                      // transparent around it
+  });
+}
+
+// Start-up registers the spin library: its window class, and the module the
+// tabbed dialogs reach by ordinal.
+TEST_F(AppTest, StartUpRegistersTheSpinLibrary) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    WNDCLASS wc;
+    EXPECT_TRUE(GetClassInfo(HINSTANCE(), spin::kClassName, &wc));
+    HINSTANCE lib = LoadLibrary(spin::kModuleName);
+    ASSERT_GE(lib.Word(), HINSTANCE_ERROR);
+    EXPECT_TRUE(GetProcAddress(lib, MAKEINTRESOURCE(spin::kOrdinalNewParent)));
+    FreeLibrary(lib);
   });
 }
 
