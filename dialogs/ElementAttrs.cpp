@@ -9,8 +9,8 @@
 #include "gfx/LineStylePool.h"
 
 const COLORREF CycleColors[kCycleColorCount] = {
-    RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255),   RGB(255, 255, 0), RGB(255, 0, 255),
-    RGB(0, 255, 255), RGB(127, 0, 0),   RGB(0, 127, 0),   RGB(0, 0, 127),   RGB(127, 127, 0),
+    RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255), RGB(255, 255, 0), RGB(255, 0, 255),
+    RGB(0, 255, 255), RGB(127, 0, 0),   RGB(0, 127, 0), RGB(0, 0, 127),   RGB(127, 127, 0),
     RGB(127, 0, 127), RGB(0, 127, 127), RGB(0, 0, 0),
 };
 
@@ -166,12 +166,18 @@ void CopyElementAttrMask(ElementAttrs* target, const ElementAttrs* source) {
 
 CycleClass CurveKindCycleClass(int kind) {
   switch (kind) {
-    case 3: case 5: case 15: case 19:  // pie, pie-bubbles, bubbles, star
+    case 3:
+    case 5:
+    case 15:
+    case 19:  // pie, pie-bubbles, bubbles, star
       return kCycleByPoint;
-    case 11: case 13: case 27: case 33: case 34:  // surfaces and the second histogram
+    case 11:
+    case 13:
+    case 27:
+    case 33:
+    case 34:  // surfaces and the second histogram
       return kCycleByPart;
-    default:
-      return kind > 36 ? kCycleByPart : kCycleBySeries;
+    default: return kind > 36 ? kCycleByPart : kCycleBySeries;
   }
 }
 

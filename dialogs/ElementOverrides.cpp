@@ -85,8 +85,8 @@ ElementKey MakeKey(int part, int series, int32_t point, int side) {
 }  // namespace
 
 bool KeyCovers(const ElementKey& key, const ElementKey& k) {
-  return k.side == key.side && (key.part == -1 || k.part == key.part) &&
-         (key.series == -1 || k.series == key.series) && (key.point == -1 || k.point == key.point);
+  return k.side == key.side && (key.part == -1 || k.part == key.part) && (key.series == -1 || k.series == key.series) &&
+         (key.point == -1 || k.point == key.point);
 }
 
 CElementOverride::CElementOverride(const ElementKey& key) : record{} { SetKey(&record, key); }

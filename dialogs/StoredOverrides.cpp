@@ -77,9 +77,8 @@ void ConvertStyles(ChartDoc* doc, const LegacyElementRecord& old, const LegacyEl
   }
   if (!t || Any({t->formatFlags, t->formatKind, t->formatDecimals})) {
     a->mask |= kAttrNumberFormat;
-    const int index = doc ? FindOrAddNumberFormat(doc, old.formatKind, old.formatDecimals, old.formatFlags,
-                                                  nullptr, nullptr)
-                          : -1;
+    const int index =
+        doc ? FindOrAddNumberFormat(doc, old.formatKind, old.formatDecimals, old.formatFlags, nullptr, nullptr) : -1;
     if (index >= 0 && index < kMaxPoolEntries) a->numberFormat = static_cast<uint8_t>(index);
   }
   // A full pool leaves the element with the curve's style: the bit stays clear.
@@ -179,7 +178,8 @@ void SaveElementOverride(ElementAttrs* stored, const CElementOverride& source) {
 std::unique_ptr<CElementOverride> OverrideFromLegacyRecord(ChartDoc* doc, const LegacyElementRecord* old,
                                                            const LegacyElementRecord* templ) {
   if (!old) return NewOverride(kWholeSide);
-  std::unique_ptr<CElementOverride> o = NewOverride(ElementKey{old->keyPart, old->keySeries, old->keyPoint, old->keySide});
+  std::unique_ptr<CElementOverride> o =
+      NewOverride(ElementKey{old->keyPart, old->keySeries, old->keyPoint, old->keySide});
   if (!o) return nullptr;
   ConvertStyles(doc, *old, templ, &o->record.attrs);
   ConvertFlags(*old, templ, &o->record.attrs);

@@ -17,8 +17,8 @@ namespace {
 using ObjectVisitor = int (*)(HGLOBAL, int, int, StyleRefCallback, void*);
 using SheetVisitor = BOOL (*)(StyleRefCallback, void*, Worksheet*);
 
-int VisitAll(ChartDoc* doc, int selected_only, int all, StyleRefCallback callback, void* context,
-             ObjectVisitor visit, SheetVisitor sheets) {
+int VisitAll(ChartDoc* doc, int selected_only, int all, StyleRefCallback callback, void* context, ObjectVisitor visit,
+             SheetVisitor sheets) {
   if (!doc || !callback) return 0;
   int result = 1;
   if (selected_only) {
@@ -66,10 +66,8 @@ int VisitAllFontRefs(ChartDoc* doc, int selected_only, int all, StyleRefCallback
   return VisitAll(doc, selected_only, all, callback, context, VisitFontRefs, WorksheetVisitFontRefs);
 }
 
-int VisitAllNumberFormatRefs(ChartDoc* doc, int selected_only, int all, StyleRefCallback callback,
-                             void* context) {
-  return VisitAll(doc, selected_only, all, callback, context, VisitNumberFormatRefs,
-                  WorksheetVisitNumberFormatRefs);
+int VisitAllNumberFormatRefs(ChartDoc* doc, int selected_only, int all, StyleRefCallback callback, void* context) {
+  return VisitAll(doc, selected_only, all, callback, context, VisitNumberFormatRefs, WorksheetVisitNumberFormatRefs);
 }
 
 int IndexMapAdd(int old_index, int new_index, IndexMap* map) {

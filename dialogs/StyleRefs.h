@@ -40,8 +40,8 @@ int VisitLineStyleRefs(HGLOBAL object, int selected_only, int all, StyleRefCallb
 int VisitFillStyleRefs(HGLOBAL object, int selected_only, int all, StyleRefCallback callback, void* context);
 // Pictures: those of picture fills (when asked; a new picture index is
 // stored as a fill style found or added for it) and of picture symbols.
-int VisitPictureRefs(HGLOBAL object, int selected_only, int include_fill_pictures, int all,
-                     StyleRefCallback callback, void* context);
+int VisitPictureRefs(HGLOBAL object, int selected_only, int include_fill_pictures, int all, StyleRefCallback callback,
+                     void* context);
 
 // ---- The whole document: the selection, or every object in array order ------------------
 // The font and number-format walkers then visit the worksheets' cell styles
@@ -49,8 +49,7 @@ int VisitPictureRefs(HGLOBAL object, int selected_only, int include_fill_picture
 int VisitAllLineStyleRefs(ChartDoc* doc, int selected_only, int all, StyleRefCallback callback, void* context);
 int VisitAllFillStyleRefs(ChartDoc* doc, int selected_only, int all, StyleRefCallback callback, void* context);
 int VisitAllFontRefs(ChartDoc* doc, int selected_only, int all, StyleRefCallback callback, void* context);
-int VisitAllNumberFormatRefs(ChartDoc* doc, int selected_only, int all, StyleRefCallback callback,
-                             void* context);
+int VisitAllNumberFormatRefs(ChartDoc* doc, int selected_only, int all, StyleRefCallback callback, void* context);
 
 // ---- Renumbering and counting -----------------------------------------------------------
 // Old index in the low word of each entry, the new one in the high word.

@@ -345,8 +345,8 @@ int VisitFillStyleRefs(HGLOBAL object, int selected_only, int all, StyleRefCallb
   return Run(object, kFills, selected_only, all, callback, context);
 }
 
-int VisitPictureRefs(HGLOBAL object, int selected_only, int include_fill_pictures, int all,
-                     StyleRefCallback callback, void* context) {
+int VisitPictureRefs(HGLOBAL object, int selected_only, int include_fill_pictures, int all, StyleRefCallback callback,
+                     void* context) {
   if (!callback) return 0;
   int result = 1;
   if (include_fill_pictures) {

@@ -12,8 +12,8 @@ constexpr uint8_t kRefFillPicture = 0x04;  // a picture reached through a fill s
 struct StyleRef {
   uint8_t flags;
   uint8_t index;
-  int16_t which;              // which reference of an axis; 0 otherwise
-  const void* element;        // the axis's selected-element record it came through, or null
+  int16_t which;        // which reference of an axis; 0 otherwise
+  const void* element;  // the axis's selected-element record it came through, or null
 };
 
 // Answers nonzero to go on, 0 to stop the whole visit.

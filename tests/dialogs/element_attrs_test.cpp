@@ -96,9 +96,8 @@ TEST(ElementAttrsTest, APieCyclesColoursAndPatternsBySliceIntoThePool) {
     int32_t slice;
     COLORREF color;
     uint8_t pattern;
-  } cases[] = {{0, RGB(255, 0, 0), 0},   {1, RGB(0, 255, 0), 1}, {12, RGB(0, 0, 0), 12},
-               {13, RGB(255, 0, 0), 13}, {20, RGB(0, 127, 0), 0}, {260, RGB(255, 0, 0), 0},
-               {-1, RGB(255, 0, 0), 0}};
+  } cases[] = {{0, RGB(255, 0, 0), 0},  {1, RGB(0, 255, 0), 1},   {12, RGB(0, 0, 0), 12}, {13, RGB(255, 0, 0), 13},
+               {20, RGB(0, 127, 0), 0}, {260, RGB(255, 0, 0), 0}, {-1, RGB(255, 0, 0), 0}};
   for (const Case& k : cases) {
     ElementAttrs a = Get(&doc, c, 0, 0, k.slice);
     ASSERT_TRUE(a.attrs.mask & kAttrFillStyle) << k.slice;
@@ -160,9 +159,9 @@ TEST(ElementAttrsTest, OverridesApplyFromTheWholeSideToTheExactElement) {
     int32_t point;
     uint8_t style;
   } cases[] = {
-      {-1, 2, 5, 1},  // part -1: only the whole side
-      {0, 1, 5, 1}, {0, 2, 4, 2}, {0, 2, 5, 3}, {0, 2, 7, 2},  // series beats the point of every series
-      {0, 1, 7, 4}, {0, 2, -1, 2}, {1, 2, 5, 1},
+      {-1, 2, 5, 1},                                             // part -1: only the whole side
+      {0, 1, 5, 1},  {0, 2, 4, 2},  {0, 2, 5, 3}, {0, 2, 7, 2},  // series beats the point of every series
+      {0, 1, 7, 4},  {0, 2, -1, 2}, {1, 2, 5, 1},
   };
   for (const Case& k : cases) {
     ElementAttrs a = Get(nullptr, c, k.part, k.series, k.point);

@@ -13,9 +13,9 @@
 #include "dialogs/StyleRefs.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
-#include "shell/services/HandleList.h"
 #include "sheet/CellFormat.h"
 #include "sheet/Worksheet.h"
+#include "shell/services/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
