@@ -388,10 +388,9 @@ EvalStatus Evaluator::Run(const uint8_t* code, uint32_t length, FormulaResult* r
   formula_pass::ClearStop();
   FormulaCodeReader reader(code, length);
   FormulaRecord rec;
-  unsigned count = 0;
   bool ok = true;
   while (ok && !formula_pass::StopRequested()) {
-    if (count++ % 100 == 0 && FormulaCheckAbort()) return EvalStatus::Aborted;
+    if (FormulaPollAbort()) return EvalStatus::Aborted;
     if (!reader.Next(rec)) break;
     switch (rec.op) {
       case kOpAdd: case kOpSubtract: case kOpMultiply: case kOpDivide: case kOpPower:

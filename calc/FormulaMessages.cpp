@@ -23,6 +23,14 @@ void FormulaStatus(unsigned id) { ShowStatusId(id); }
 
 int FormulaCheckAbort() { return CheckUserAbort(); }
 
+int FormulaPollAbort() {
+  static unsigned calls = 0;
+  if (g_abortFlag) return 1;
+  if (++calls < kFormulaAbortStride) return 0;
+  calls = 0;
+  return CheckUserAbort();
+}
+
 HWND FormulaFrameWindow() { return AppMessageWindows().frame; }
 
 bool FormulaAskUninitialized(const std::string& name) {

@@ -13,6 +13,10 @@ void FormulaWarning(HWND owner, unsigned id);
 void FormulaStatus(unsigned id);
 // The user's abort poll (1 = stop).
 int FormulaCheckAbort();
+// The abort poll of the recalculation's inner loops: a counter that asks the
+// queue once every kFormulaAbortStride calls and otherwise reads the flag.
+constexpr unsigned kFormulaAbortStride = 4096;
+int FormulaPollAbort();
 // The main frame window, owner of the function domain messages.
 HWND FormulaFrameWindow();
 // "Warning:  Parameter '%s' not initialized!" with OK and Cancel; true for OK.

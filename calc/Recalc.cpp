@@ -144,11 +144,9 @@ namespace {
 int RecalcRangeWith(Worksheet* ws, const FormulaIndex& index, const CellRange& range) {
   if (g_passDepth == 0) formula_pass::ClearErrorReported();
   int any = 0;
-  unsigned count = 0;
   std::vector<CellAddress> one(1);
   ForEachCellInUse(ws, range, [&](int t, int32_t r, int c) {
-    if (count++ % 100 == 0 && FormulaCheckAbort()) return false;
-    if (g_abortFlag) return false;
+    if (FormulaPollAbort()) return false;
     CellFlags f = 0;
     if (!WorksheetGetCell(ws, t, r, c, &f, nullptr, nullptr) || !(f & kCellInRangeFormula) || (f & kCellEvaluated))
       return true;
@@ -160,9 +158,8 @@ int RecalcRangeWith(Worksheet* ws, const FormulaIndex& index, const CellRange& r
 }
 
 void ClearEvaluatedWith(Worksheet* ws, const CellRange& range) {
-  unsigned count = 0;
   ForEachCellInUse(ws, range, [&](int t, int32_t r, int c) {
-    if (count++ % 1000 == 0 && FormulaCheckAbort()) return false;
+    if (FormulaPollAbort()) return false;
     CellFlags f = 0;
     if (WorksheetGetCell(ws, t, r, c, &f, nullptr, nullptr) && (f & kCellInRangeFormula) && (f & kPassMarks))
       WorksheetSetCellFlags(ws, t, r, c, f & ~kPassMarks);
@@ -185,66 +182,87 @@ void ClearRangeEvaluated(Worksheet* ws, const CellRange& range) {
 namespace {
 
 // Which formulas read which cells: each formula's expanded references, filed
-// by table, column and block of rows when they are small, so that finding the
-// readers of a range looks at the formulas near it instead of at every one.
+// by table and column in blocks of rows when they are small, so that finding
+// the readers of a range looks at the formulas near it instead of at every
+// one. A column's entries are sorted by block, so a lookup reads a run of them.
 class ReaderIndex {
  public:
-  explicit ReaderIndex(const FormulaIndex& index) : refs_(index.size()) {
+  explicit ReaderIndex(const FormulaIndex& index) : refs_(index.size()), seen_(index.size(), 0) {
     for (size_t i = 0; i < index.size(); ++i) {
       refs_[i] = ExpandedReferences(index.at(i));
       for (const CellRange& e : refs_[i]) {
-        if (!Small(e)) {
+        if (Buckets(e) > kMaxBuckets) {
           wide_.push_back(i);
           continue;
         }
-        ForEachBucket(e, [&](uint64_t key) { buckets_[key].push_back(i); });
+        ForEachColumn(e, [&](uint32_t key) {
+          std::vector<Entry>& entries = columns_[key];
+          for (int32_t b = e.first_row / kRowBlock; b <= RangeLastRow(e) / kRowBlock; ++b) entries.push_back({b, i});
+        });
       }
     }
+    for (auto& [key, entries] : columns_)
+      std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+        return x.block != y.block ? x.block < y.block : x.formula < y.formula;
+      });
   }
 
   // The formulas that read the range, by position in the list, ascending.
-  std::vector<size_t> Readers(const CellRange& r) const {
+  std::vector<size_t> Readers(const CellRange& r) {
     std::vector<size_t> out;
-    auto reads = [&](size_t i) {
-      return std::any_of(refs_[i].begin(), refs_[i].end(), [&](const CellRange& e) { return RangesOverlap(e, r); });
+    if (++epoch_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0);
+      epoch_ = 1;
+    }
+    auto consider = [&](size_t i) {
+      if (seen_[i] == epoch_) return;
+      seen_[i] = epoch_;
+      if (std::any_of(refs_[i].begin(), refs_[i].end(), [&](const CellRange& e) { return RangesOverlap(e, r); }))
+        out.push_back(i);
     };
-    if (!Small(r)) {
-      for (size_t i = 0; i < refs_.size(); ++i)
-        if (reads(i)) out.push_back(i);
+    int64_t spanned = int64_t(RangeLastTable(r) - r.first_table + 1) * (RangeLastColumn(r) - r.first_column + 1);
+    if (spanned > kMaxQueryColumns) {
+      for (size_t i = 0; i < refs_.size(); ++i) consider(i);
       return out;
     }
-    std::vector<size_t> candidates = wide_;
-    ForEachBucket(r, [&](uint64_t key) {
-      auto it = buckets_.find(key);
-      if (it != buckets_.end()) candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+    for (size_t i : wide_) consider(i);
+    const int32_t first = r.first_row / kRowBlock, last = RangeLastRow(r) / kRowBlock;
+    ForEachColumn(r, [&](uint32_t key) {
+      auto it = columns_.find(key);
+      if (it == columns_.end()) return;
+      const std::vector<Entry>& entries = it->second;
+      auto e = std::lower_bound(entries.begin(), entries.end(), first,
+                                [](const Entry& x, int32_t block) { return x.block < block; });
+      for (; e != entries.end() && e->block <= last; ++e) consider(e->formula);
     });
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    for (size_t i : candidates)
-      if (reads(i)) out.push_back(i);
+    std::sort(out.begin(), out.end());
     return out;
   }
 
  private:
-  static constexpr int kRowBlock = 1024;
-  static constexpr int64_t kMaxBuckets = 256;
+  struct Entry {
+    int32_t block;
+    size_t formula;
+  };
+  static constexpr int kRowBlock = 32;
+  static constexpr int64_t kMaxBuckets = 1024;
+  static constexpr int64_t kMaxQueryColumns = 1024;
   static int64_t Buckets(const CellRange& r) {
     int64_t tables = RangeLastTable(r) - r.first_table + 1;
     int64_t columns = RangeLastColumn(r) - r.first_column + 1;
     int64_t blocks = RangeLastRow(r) / kRowBlock - r.first_row / kRowBlock + 1;
     return tables * columns * blocks;
   }
-  static bool Small(const CellRange& r) { return Buckets(r) <= kMaxBuckets; }
   template <class F>
-  static void ForEachBucket(const CellRange& r, F&& f) {
+  static void ForEachColumn(const CellRange& r, F&& f) {
     for (int t = r.first_table; t <= RangeLastTable(r); ++t)
-      for (int c = r.first_column; c <= RangeLastColumn(r); ++c)
-        for (int32_t b = r.first_row / kRowBlock; b <= RangeLastRow(r) / kRowBlock; ++b)
-          f((uint64_t(t) << 48) | (uint64_t(c) << 32) | uint32_t(b));
+      for (int c = r.first_column; c <= RangeLastColumn(r); ++c) f((uint32_t(t) << 16) | uint32_t(c));
   }
   std::vector<std::vector<CellRange>> refs_;
-  std::unordered_map<uint64_t, std::vector<size_t>> buckets_;
+  std::unordered_map<uint32_t, std::vector<Entry>> columns_;
   std::vector<size_t> wide_;
+  std::vector<uint32_t> seen_;
+  uint32_t epoch_ = 0;
 };
 
 }  // namespace

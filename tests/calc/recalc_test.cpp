@@ -77,6 +77,7 @@ TEST_F(Recalc, ReadersFoundNearAndFar) {
   ASSERT_TRUE(Define("G5000=H1+1"));
   ASSERT_TRUE(Define("I1=G5000*2"));
   ASSERT_TRUE(Define("J1=sum(F2990:F2999)"));
+  ASSERT_TRUE(Define("K40=L32+L64"));
   struct Case {
     CellRange changed;
     int dependants;
@@ -87,6 +88,11 @@ TEST_F(Recalc, ReadersFoundNearAndFar) {
       {Cell(0, 3000, 1), 0},
       {Cell(0, 0, 7), 2},     // G5000, then I1
       {Block(0, 0, 0, 1, 10), 6},
+      {Cell(0, 31, 11), 1},   // K40, on either side of a block of rows
+      {Cell(0, 63, 11), 1},
+      {Cell(0, 32, 11), 0},
+      {Block(0, 32, 11, 32, 1), 1},
+      {Block(0, 0, 0, 1, 2047), 6},  // the whole row: every formula looked at
   };
   for (const Case& c : cases) {
     HGLOBAL list = HGLOBAL();
@@ -211,15 +217,17 @@ TEST_F(Recalc, LongChainRecalculatesWithoutDeepStack) {
   EXPECT_EQ(sheet.Number(0, 0), kCells + 10);
 }
 
+// The abort arrives at a poll in the middle of the pass: polls come on a
+// counter, some thousands of formula steps apart.
 TEST_F(Recalc, AbortKeepsWhatWasComputed) {
-  constexpr int kCells = 1000;
+  constexpr int kCells = 20000;
   for (int i = 0; i < kCells; ++i) {
     sheet.Set(i, 0, i);
     sheet.Set(i, 1, -1);
   }
   CellRange b = Block(0, 0, 1, kCells, 1);
   ASSERT_TRUE(Define("=A1*2", &b));
-  shell::testing::InjectAbortAtPoll(300);
+  shell::testing::InjectAbortAtPoll(15);
   RecalcAll();
   shell::testing::InjectAbortAtPoll(0);
   int boundary = -1;
@@ -232,8 +240,8 @@ TEST_F(Recalc, AbortKeepsWhatWasComputed) {
       EXPECT_EQ(sheet.Number(i, 1), 2.0 * i);
     }
   }
-  EXPECT_GT(boundary, 100);
-  EXPECT_LT(boundary, 300);
+  EXPECT_GT(boundary, 0);
+  EXPECT_LT(boundary, kCells);
   EXPECT_EQ(g_abortFlag, 0);
   // The next pass completes.
   RecalcAll();
