@@ -1,6 +1,13 @@
 # Build helpers: the program library, one test program per tests/ folder, one
 # benchmark program per bench/ file.
 
+# Static libraries are thin archives: they name their objects instead of
+# copying them, so that a change rewrites a few megabytes, not hundreds.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 # One static library from the sources of every folder given (found by glob,
 # so a new file needs no edit here).
 function(qdv_program_library name)
