@@ -12,6 +12,9 @@ class ChartDoc;
 struct StyleAttrs;
 struct NumberFormat;
 
+// The kind of text objects (OBJ_TEXT).
+constexpr int kTextObjectKind = 2;
+
 int PageObjGetKind(HGLOBAL object);
 ChartDoc* PageObjGetDoc(HGLOBAL object);
 HGLOBAL PageObjGetData(HGLOBAL object);

@@ -235,7 +235,7 @@ namespace {
 
 // The object's stored text, or null for other kinds.
 TextRecord* LockTextRecord(HGLOBAL object, HGLOBAL* data) {
-  if (PageObjGetKind(object) != 2) return nullptr;
+  if (PageObjGetKind(object) != kTextObjectKind) return nullptr;
   *data = PageObjGetData(object);
   if (!*data || GlobalSize(*data) < sizeof(TextRecord)) return nullptr;
   return static_cast<TextRecord*>(GlobalLock(*data));
@@ -271,7 +271,7 @@ int LoadStoryFromObjectAt(CTextStory* s, int32_t position, int32_t* count) {
 }
 
 int LoadStoryFromObject(CTextStory* s) {
-  if (PageObjGetKind(s->object) != 2) return 0;
+  if (PageObjGetKind(s->object) != kTextObjectKind) return 0;
   return LoadStoryFromObjectAt(s, 0, nullptr) >= 0;
 }
 

@@ -97,9 +97,9 @@ void FormatNumberLabel(const StyleAttrs* attrs, int flags, const char* prefix, d
   if (!(flags & kLabelPercent) || !std::isfinite(percent)) return;
   NumberFormat format;
   int decimals = shown && DocGetNumberFormat(b->doc, attrs->numberFormat, &format) ? TemplateDecimals(format) : 0;
-  char spec[16], text[64];
+  char spec[16], text[400];
   std::snprintf(spec, sizeof spec, "%%.%dlf%%%%", decimals);
-  char body[48];
+  char body[384];
   std::snprintf(body, sizeof body, spec, percent);
   std::snprintf(text, sizeof text, shown ? "(%s)" : "%s", body);
   const CIntlSettings& intl = AppIntlSettings();

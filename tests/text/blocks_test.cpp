@@ -16,6 +16,8 @@
 #include "shell/services/IntlSettings.h"
 #include "text/StoryLayout.h"
 #include "text/TextBlockSeam.h"
+#include "text/TextObjects.h"
+#include "shell/services/HandleList.h"
 
 namespace {
 
@@ -162,9 +164,13 @@ TEST(TextBlock, PercentLabelsFollowTheNumberFormatsDecimals) {
   EXPECT_EQ(ParagraphCount(&bad.block), 0);
   Labels huge;
   huge.attrs.numberFormat = static_cast<uint8_t>(huge.Format("0.000000000000000000000000000000000000"));
-  FormatNumberLabel(&huge.attrs, 0x60, "", 1, 1e300, &huge.block);  // bounded, no overflow
+  FormatNumberLabel(&huge.attrs, 0x60, "", 1, 12.5, &huge.block);  // 36 zeros: 15 decimals
   ASSERT_EQ(ParagraphCount(&huge.block), 2);
-  EXPECT_EQ(huge.Texts()[1].front(), '(');
+  EXPECT_EQ(huge.Texts()[1], "(12.500000000000000%)");
+  ResetTextBlock(&huge.block);
+  FormatNumberLabel(&huge.attrs, 0x60, "", 1, 1e300, &huge.block);
+  ASSERT_EQ(ParagraphCount(&huge.block), 2);
+  EXPECT_EQ(huge.Texts()[1].size(), 1 + 301 + 1 + 15 + 2u);  // every digit, then "%)"
 }
 
 TEST(TextBlock, APowerOfTenIsRaisedByTwoThirdsOfTheHeight) {
@@ -214,6 +220,59 @@ TEST(TextBlock, AFlatProjectionTurnsA3DPlacementInto2D) {
   SetTextBlockPosition3D(placement, &l.block);
   EXPECT_FALSE(l.block.blockFlags & kBlock3D);
   EXPECT_EQ(l.block.angle, 450);
+}
+
+}  // namespace
+
+namespace {
+
+// Text objects: stored text loaded through the object, cut to its blocks,
+// saved back; the drop-shadow bit.
+TEST(TextObject, LoadsCutsAndSavesItsStoredText) {
+  Labels l;
+  HGLOBAL data = PageObjGetData(l.object);
+  HGLOBAL text = GlobalAlloc(GHND, 3);
+  std::memcpy(GlobalLock(text), "a\rb", 3);
+  GlobalUnlock(text);
+  {
+    auto* rec = static_cast<TextRecord*>(GlobalLock(data));
+    rec->textData.text = text.Word();
+    rec->textData.length = 100;  // more than the block holds
+    rec->textData.runs = 0;
+    rec->textData.count2 = 40;   // and runs that are not there
+    GlobalUnlock(data);
+  }
+  CTextStory story;
+  InitTextStory(&story);
+  BindStoryToObject(&story, l.object);
+  ASSERT_EQ(LoadStoryFromObject(&story), 1);
+  ASSERT_EQ(ParagraphCount(&story), 2);
+  EXPECT_EQ(StoryParagraph(1, &story)->length, 1u);
+  InsertParagraphText(1, 1, "cd", 2, &story);
+  ASSERT_EQ(SaveStoryToObject(&story), 1);
+  auto* rec = static_cast<TextRecord*>(GlobalLock(data));
+  TextData saved = rec->textData;  // a packed record: read through a copy
+  EXPECT_EQ(saved.length, 5u);
+  EXPECT_EQ(saved.count2, 2 * 106u + 2 * 82u);
+  EXPECT_EQ(std::memcmp(GlobalLock(HGLOBAL::FromWord(rec->textData.text)), "a\rbcd", 5), 0);
+  GlobalUnlock(HGLOBAL::FromWord(rec->textData.text));
+  GlobalUnlock(data);
+
+  EXPECT_EQ(IsTextShadowed(l.object), 0);
+  HGLOBAL list = HGLOBAL();
+  HandleListAppend(&list, l.object);
+  EXPECT_EQ(SetSelectionTextShadow(list, 1), 1);
+  EXPECT_EQ(IsTextShadowed(l.object), 1);
+  EXPECT_EQ(SetSelectionTextShadow(list, 0), 1);
+  EXPECT_EQ(IsTextShadowed(l.object), 0);
+  HandleListFreeAll(&list);
+  CTextStory other;
+  InitTextStory(&other);
+  HGLOBAL arrow = CreatePageObject(l.doc, OBJ_ARROW, 0, 0, 0);
+  other.object = arrow;
+  EXPECT_EQ(LoadStoryFromObject(&other), 0);
+  EXPECT_EQ(IsTextShadowed(arrow), 0);
+  PageObjFree(arrow);
 }
 
 }  // namespace

@@ -137,6 +137,13 @@ TEST(StoryLayout, RightCentredAndDecimalTabs) {
   LayoutStory past("WWWWWWWWWWW\tHello", 0, FormatRecord(right));
   past.Layout();
   EXPECT_EQ(past.Pieces(0)[1].x, 11 * 225);
+  // Text that ends at a stop goes on to the next one.
+  right.tabCount = 2;
+  right.tabPos[1] = 3600;
+  LayoutStory next("\tHello\tx", 0, FormatRecord(right));
+  next.Layout();
+  EXPECT_EQ(next.Pieces(0)[0].x, 2880 - 570);
+  EXPECT_EQ(next.Pieces(0)[1].x, 3600);
 }
 
 TEST(StoryLayout, JustifiedLinesStretchButALooseLastLineKeepsItsIndent) {

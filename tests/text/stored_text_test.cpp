@@ -150,6 +150,7 @@ TEST(StoredText, BadRecordsAreRefusedOrCut) {
   EXPECT_EQ(t.P(0)->layout.lineSpacing, t.s.defaultLayout.lineSpacing);
   EXPECT_EQ(FontCacheAt(t.Runs(0)[0][1], t.s.fonts)->requested.lfHeight, t.s.defaultFont.lfHeight);
   EXPECT_EQ(t.s.fonts->Count(), 1);
+  EXPECT_EQ(t.Runs(0)[0][2], 0);  // no record set an offset
 }
 
 TEST(StoredText, TooManyParagraphsLeaveTheStoryUnchanged) {
