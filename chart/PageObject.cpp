@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "chart/ChartDoc.h"
+#include "chart/CurveRoles.h"
 #include "chart/DocRegistry.h"
 #include "chart/ObjectList.h"
 #include "res/graphdlg.h"
@@ -315,15 +316,9 @@ int CurveGetOutputSheet(HGLOBAL curveData) {
   return c ? c->sheet[1] - 1 : 0;
 }
 
-void CurveSetSourceSheet(HGLOBAL curveData, int index) {
-  DataLock<CurveRecord> c(curveData);
-  if (c) c->sheet[0] = static_cast<uint8_t>(index + 1);
-}
+void CurveSetSourceSheet(HGLOBAL curveData, int index) { CurveSetSideSheet(curveData, 0, index); }
 
-void CurveSetOutputSheet(HGLOBAL curveData, int index) {
-  DataLock<CurveRecord> c(curveData);
-  if (c) c->sheet[1] = static_cast<uint8_t>(index + 1);
-}
+void CurveSetOutputSheet(HGLOBAL curveData, int index) { CurveSetSideSheet(curveData, 1, index); }
 
 int CurveGetProcessKind(HGLOBAL curveData) {
   DataLock<CurveRecord> c(curveData);

@@ -105,6 +105,9 @@ class CElementOverride : public CurveArrayItem {
   ElementAttrs record;
 };
 
+// Fills the data variables' slot that asks whether an element is hidden.
+void RegisterElementOverrides();
+
 // ---- Merges -----------------------------------------------------------------------------
 // For each of the twelve mask bits set in `source`, the same bit and its fields.
 void MergeAttrOverride(StyleAttrs* target, const StyleAttrs& source);

@@ -5,8 +5,11 @@
 #include <unordered_map>
 
 #include "dialogs/ElementAttrs.h"
+
+#include "calc/DataSeam.h"
 #include "shell/services/MessageBox.h"
 #include "win/classlib/Exceptions.h"
+#include "win/kernel/DataLock.h"
 
 IMPLEMENT_DYNAMIC(CElementOverride, CObject)
 
@@ -174,3 +177,17 @@ void DeleteOverrideList(CurvePtrArray* list) {
   list->items.clear();
   list->Changed();
 }
+
+namespace {
+// An override with the element's exact key whose mask selects element flag 2
+// and sets it hides the element.
+bool ElementHidden(HGLOBAL curveData, int series, int32_t point, int side) {
+  DataLock<CurveRecord> curve(curveData);
+  int index = 0;
+  if (!curve || !FindElementOverride(curve.get(), 0, series, point, side, &index)) return false;
+  const CElementOverride* o = OverrideAt(CurveOverrideList(curve.get()), index);
+  return o && (o->record.elementMask & kElemFlag2) && (o->record.elementMask & kElemFlag2Value);
+}
+}  // namespace
+
+void RegisterElementOverrides() { AppDataVariableServices().elementHidden = ElementHidden; }

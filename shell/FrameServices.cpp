@@ -1,6 +1,8 @@
 // The frame's service slots, and the start-up calls that fill them.
 #include "shell/FrameServices.h"
 
+#include "chart/CurveRoles.h"
+#include "dialogs/ElementAttrs.h"
 #include "shell/Application.h"
 #include "spin/ZgSpin.h"
 
@@ -16,4 +18,8 @@ ChildHandlers& AppChildHandlers() {
 
 // A subsystem that serves the frame, or offers a class or a module, adds its
 // Register...() call here.
-void StartSubsystems() { spin::RegisterLibrary(); }
+void StartSubsystems() {
+  spin::RegisterLibrary();
+  RegisterCurveRoles();
+  RegisterElementOverrides();
+}

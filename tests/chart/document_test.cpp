@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveArrays.h"
 #include "chart/ObjectList.h"
@@ -40,24 +41,15 @@ int SheetByte(HGLOBAL curve, int side) {
   return r->sheet[side];
 }
 
-// A data role that names a worksheet by its number.
-struct SheetRole : CurveArrayItem {
-  int number;
-  explicit SheetRole(int n) : number(n) {}
-  std::unique_ptr<CurveArrayItem> Clone() const override { return std::make_unique<SheetRole>(number); }
-  void WorksheetDeleted(int deleted) override {
-    if (number > deleted) --number;
-  }
-};
-
 int RoleNumber(HGLOBAL curve, int side) {
   DataLock<CurveRecord> r(PageObjGetData(curve));
-  return static_cast<SheetRole*>(CurveArrayFromId(r->roles[side])->items[0].get())->number;
+  return RoleAt(CurveArrayFromId(r->roles[side]), 0)->sheetNumber;
 }
 
 void AddRole(HGLOBAL curve, int side, int number) {
   DataLock<CurveRecord> r(PageObjGetData(curve));
-  CurveArrayFromId(r->roles[side])->items.push_back(std::make_unique<SheetRole>(number));
+  CurvePtrArray* roles = CurveArrayFromId(r->roles[side]);
+  RoleAt(roles, GetOrAddCurveRole(0, roles))->sheetNumber = static_cast<uint8_t>(number);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// What data variables need of the chart document and of the element
+// overrides, which sit above the formulas: the document's worksheets and
+// whether an element of a curve is hidden. Their owners fill the slots at
+// start-up (RegisterCurveRoles, RegisterElementOverrides).
+#pragma once
+
+#include <cstdint>
+
+#include "win/base.h"
+
+class ChartDoc;
+class Worksheet;
+
+struct DataVariableServices {
+  // The document's worksheet of that index (-1: the default worksheet); null
+  // when there is none.
+  Worksheet* (*docWorksheet)(ChartDoc* doc, int index) = nullptr;
+  // Whether an override of the curve (by its kind data) hides the element
+  // {part 0, series, point, side}.
+  bool (*elementHidden)(HGLOBAL curveData, int series, int32_t point, int side) = nullptr;
+};
+
+DataVariableServices& AppDataVariableServices();
+
+// Through the slots: null and false when they are empty.
+Worksheet* DataDocWorksheet(ChartDoc* doc, int index);
+bool DataElementHidden(HGLOBAL curveData, int series, int32_t point, int side);

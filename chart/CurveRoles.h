@@ -1,0 +1,77 @@
+// Curve kinds and their data roles: the kind table and the role tables of the
+// resources, and the routines that give a curve side its role objects with
+// their default ranges.
+#pragma once
+
+#include <cstdint>
+
+#include "sheet/CellRange.h"
+#include "win/base.h"
+
+// One row of the curve-kind table.
+#pragma pack(push, 1)
+struct CurveKindEntry {
+  int16_t kind;
+  int16_t nameId;
+  int16_t roleCount;
+  int16_t roleTable;
+};
+
+// One row of a role table.
+struct CurveRoleEntry {
+  int16_t nameId;
+  int16_t slot;
+  int16_t roleCode;
+  int16_t firstTable;
+  int16_t firstRow;
+  int16_t firstColumn;
+  int16_t tableCount;
+  int16_t rowCount;
+  int16_t columnCount;
+  int16_t pointDim;
+  int16_t seriesDim;
+};
+#pragma pack(pop)
+static_assert(sizeof(CurveKindEntry) == 8 && sizeof(CurveRoleEntry) == 22);
+
+// The largest role table has 11 rows; callers give room for this many.
+constexpr int kMaxCurveRoles = 12;
+constexpr int kLastCurveKind = 36;
+
+// Role codes.
+constexpr int kRoleCategoryText = 1;
+constexpr int kRoleLegendLabels = 4;
+constexpr int kRoleDataLabels = 5;
+constexpr int kRoleX = 33;
+constexpr int kRoleY = 34;
+constexpr int kRoleZ = 35;
+constexpr int kRoleColorCoding = 49;
+
+// 1 with the count (and with `rows` given, the rows in table order); 0 and
+// count 0 for a kind without a row or a missing resource.
+int LoadCurveRoles(CurveRoleEntry* rows, int* count, int kind);
+int CurveKindRoleCount(int kind, int* count);
+// Copies the rows the kind table claims, at most those present and at most
+// kMaxCurveRoles; the number copied.
+int CopyCurveRoleRows(int claimed, const CurveRoleEntry* table, size_t present, CurveRoleEntry* out);
+// The default range of the role with that slot; 0 when there is none.
+int GetCurveRoleInfo(int kind, int slot, CellRange* out);
+// The default range of a role-table row, its flags chosen by its counts.
+CellRange DefaultRoleRange(const CurveRoleEntry& row);
+
+// Resets the role of one row (0 .. count - 1), or with -1 every role of the
+// side, to the default range.
+void BuildCurveRoles(HGLOBAL curveData, int row, int side);
+// Points every role of the side at the worksheet (unresolved) and stores
+// index + 1 as the side's worksheet byte; 0 without kind data or role array.
+int CurveSetSideSheet(HGLOBAL curveData, int side, int index);
+int CurveGetKind(HGLOBAL curveData, int side);
+// The processed side's kind when the curve has processing, else the source
+// side's; -1 without kind data.
+int CurveObjGetKind(HGLOBAL curve);
+// "data record" for a kind without a row (result 0); `maxLength` characters
+// and the NUL are written, so the buffer holds maxLength + 1 bytes.
+int CurveKindName(int kind, char* text, int maxLength);
+
+// Fills the data variables' slot for the document's worksheets.
+void RegisterCurveRoles();
