@@ -66,3 +66,46 @@ TEST(StoryCaret, TheCaretBeforeATabStandsAtTheEndOfTheTextBeforeIt) {
 }
 
 }  // namespace
+
+#include "win/test/Harness.h"
+#include "win/user/Caret.h"
+#include "win/windows.h"
+
+namespace {
+
+LRESULT CALLBACK EditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProc(hwnd, msg, wp, lp); }
+
+TEST(StoryCaret, TheEditorCaretIsOnePixelWideAndAsHighAsThePiece) {
+  win::test::StartHeadless([](const std::string& report) { ADD_FAILURE() << report; });
+  WNDCLASS wc{};
+  if (!GetClassInfo(HINSTANCE(), "StoryCaretTest", &wc)) {
+    wc = {};
+    wc.lpfnWndProc = EditorProc;
+    wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "StoryCaretTest";
+    ASSERT_TRUE(RegisterClass(&wc));
+  }
+  HWND window = win::test::StartWindow("StoryCaretTest", "editor", WS_OVERLAPPEDWINDOW, RECT{50, 50, 450, 250});
+  EditorStory t;
+  SetStoryEditorWindow(&t.s, window);
+  CreateStoryCaret(255, &t.s);  // 255 twips: 17 pixels
+  auto caret = win::user::QueryCaret();
+  EXPECT_EQ(caret.owner, window);
+  EXPECT_EQ(caret.size.cx, 1);
+  EXPECT_EQ(caret.size.cy, 17);
+  EXPECT_EQ(t.s.caretShown, 1);
+  SetStoryCaretPos(StoryPoint{90 + 150, -90 - 300}, &t.s);
+  caret = win::user::QueryCaret();
+  EXPECT_EQ(caret.pos.x, 10);
+  EXPECT_EQ(caret.pos.y, 20);
+  t.s.caretHidden = 1;
+  RecreateStoryCaret(540, &t.s);  // hidden: left alone
+  EXPECT_EQ(win::user::QueryCaret().size.cy, 17);
+  t.s.caretHidden = 0;
+  RecreateStoryCaret(540, &t.s);
+  EXPECT_EQ(win::user::QueryCaret().size.cy, 36);
+  DestroyCaret();
+  DestroyWindow(window);
+}
+
+}  // namespace
