@@ -1,6 +1,32 @@
 #include "shell/ViewMapping.h"
 
+#include <cmath>
+
+#include "chart/ChartDoc.h"
+#include "gfx/View.h"
+#include "shell/AppState.h"
+#include "shell/services/MulDiv.h"
 #include "win/kernel.h"
+
+namespace {
+
+// A zoom pair (numerator in the low word), each member at least 1.
+struct Zoom {
+  int num, den;
+};
+Zoom ZoomOf(uint32_t zoom) {
+  int num = static_cast<int16_t>(zoom & 0xFFFF), den = static_cast<int16_t>(zoom >> 16);
+  return {num < 1 ? 1 : num, den < 1 ? 1 : den};
+}
+uint32_t DocZoom(const ChartDoc* doc) { return doc->zoomNum | (static_cast<uint32_t>(doc->zoomDen) << 16); }
+
+// Pixels per inch at the zoom, at least 1 so that a tiny zoom still divides.
+int ScaleOf(int logPixels, Zoom z) {
+  int s = MulDiv(logPixels, z.num, z.den);
+  return s < 1 ? 1 : s;
+}
+
+}  // namespace
 
 DisplayResolution& AppDisplayResolution() {
   static DisplayResolution r;
@@ -26,6 +52,28 @@ void SetCurrentViewValues(int16_t zoomNum, int16_t zoomDen, int32_t originY, int
   v.zoomDen = zoomDen;
   v.originY = originY;
   v.originX = originX;
+}
+
+int SetCurrentView(const ChartDoc* doc) {
+  if (!doc) return 0;
+  SetCurrentViewValues(static_cast<int16_t>(doc->zoomNum), static_cast<int16_t>(doc->zoomDen), doc->originY,
+                       doc->originX);
+  return 1;
+}
+
+HDC& AppCurrentDrawDC() {
+  static HDC dc;
+  return dc;
+}
+
+HDC& AppCurrentPrinterDC() {
+  static HDC dc;
+  return dc;
+}
+
+int SetMapModeTracked(HDC hdc, int mode) {
+  AppTrackedMapping().mapMode = mode;
+  return SetMapMode(hdc, mode);
 }
 
 TrackedMapping& AppTrackedMapping() {
@@ -69,7 +117,7 @@ int SetViewMapping(HDC hdc, bool tracked) {
   const CurrentViewValues& v = AppCurrentView();
   int num = v.zoomNum < 1 ? 1 : v.zoomNum, den = v.zoomDen < 1 ? 1 : v.zoomDen;
   while (num % 2 == 0 && den % 2 == 0) num /= 2, den /= 2;
-  int previous = SetMapMode(hdc, MM_ANISOTROPIC);
+  int previous = hdc == AppCurrentDrawDC() ? SetMapModeTracked(hdc, MM_ANISOTROPIC) : SetMapMode(hdc, MM_ANISOTROPIC);
   int sx = MulDiv(GetDeviceCaps(hdc, LOGPIXELSX), num, den);
   int sy = MulDiv(GetDeviceCaps(hdc, LOGPIXELSY), num, den);
   if (tracked) {
@@ -88,11 +136,136 @@ int SetViewMapping(HDC hdc, bool tracked) {
 
 void PageToDeviceXY(int32_t x, int32_t y, int16_t* outX, int16_t* outY, uint32_t zoom, int32_t originY,
                     int32_t originX) {
-  int num = static_cast<int16_t>(zoom & 0xFFFF), den = static_cast<int16_t>(zoom >> 16);
-  if (num < 1) num = 1;
-  if (den < 1) den = 1;
+  Zoom z = ZoomOf(zoom);
   const DisplayResolution& r = AppDisplayResolution();
-  int sx = MulDiv(r.x, num, den), sy = MulDiv(r.y, num, den);
+  int sx = ScaleOf(r.x, z), sy = ScaleOf(r.y, z);
   if (outX) *outX = static_cast<int16_t>(MulDiv(static_cast<int16_t>(x - originX), sx, 1440));
   if (outY) *outY = static_cast<int16_t>(MulDiv(static_cast<int16_t>(y - originY), sy, -1440));
+}
+
+namespace {
+
+// Runs a conversion on the information context under the chosen mapping and
+// puts the context's state back.
+template <typename Convert>
+void OnInfoContext(bool zoomed, Convert convert) {
+  HDC ic = g_appState.displayIC;
+  bool own = !ic;
+  if (own) ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  if (!ic) return;
+  int saved = SaveDC(ic);
+  if (zoomed)
+    SetViewMapping(ic, false);
+  else
+    SetUnzoomedMapping(ic);
+  convert(ic);
+  RestoreDC(ic, saved);
+  if (own) DeleteDC(ic);
+}
+
+void ConvertRect(RECT* r, bool zoomed, bool toDevice) {
+  POINT p[2] = {{r->left, r->top}, {r->right, r->bottom}};
+  auto convert = [&](HDC dc) { toDevice ? LPtoDP(dc, p, 2) : DPtoLP(dc, p, 2); };
+  if (toDevice && AppCurrentPrinterDC())
+    convert(AppCurrentPrinterDC());
+  else
+    OnInfoContext(zoomed, convert);
+  *r = {p[0].x, p[0].y, p[1].x, p[1].y};
+}
+
+POINT ConvertPoint(int x, int y, bool zoomed, bool toDevice) {
+  POINT p{x, y};
+  OnInfoContext(zoomed, [&](HDC dc) { toDevice ? LPtoDP(dc, &p, 1) : DPtoLP(dc, &p, 1); });
+  return p;
+}
+
+}  // namespace
+
+void DeviceToLogicalRect(RECT* r, bool zoomed) { ConvertRect(r, zoomed, false); }
+void LogicalToDeviceRect(RECT* r, bool zoomed) { ConvertRect(r, zoomed, true); }
+
+void DeviceToLogicalXY(int x, int y, int* outX, int* outY, bool zoomed) {
+  POINT p = ConvertPoint(x, y, zoomed, false);
+  if (outX) *outX = p.x;
+  if (outY) *outY = p.y;
+}
+void DeviceToLogicalPoint(int x, int y, POINT* out, bool zoomed) { *out = ConvertPoint(x, y, zoomed, false); }
+
+void LogicalToDeviceXY(int x, int y, int* outX, int* outY, bool zoomed) {
+  POINT p = ConvertPoint(x, y, zoomed, true);
+  if (outX) *outX = p.x;
+  if (outY) *outY = p.y;
+}
+void LogicalToDevicePoint(int x, int y, POINT* out, bool zoomed) { *out = ConvertPoint(x, y, zoomed, true); }
+
+int PageToDevicePoints(const ChartDoc* doc, POINT16* points, int count) {
+  if (!doc) return 0;
+  Zoom z = ZoomOf(DocZoom(doc));
+  const DisplayResolution& r = AppDisplayResolution();
+  int sx = ScaleOf(r.x, z), sy = ScaleOf(r.y, z);
+  for (int i = count - 1; i >= 0; --i) {
+    points[i].x = static_cast<int16_t>(MulDivLong(points[i].x - doc->originX, sx, 1440));
+    points[i].y = static_cast<int16_t>(MulDivLong(points[i].y - doc->originY, sy, -1440));
+  }
+  return 1;
+}
+
+int DevicePointsToPage(const ChartDoc* doc, POINT16* points, int count) {
+  if (!doc) return 0;
+  Zoom z = ZoomOf(DocZoom(doc));
+  const DisplayResolution& r = AppDisplayResolution();
+  int sx = ScaleOf(r.x, z), sy = ScaleOf(r.y, z);
+  int16_t ox = static_cast<int16_t>(doc->originX), oy = static_cast<int16_t>(doc->originY);
+  for (int i = 0; i < count; ++i) {
+    points[i].x = static_cast<int16_t>(ox + MulDiv(points[i].x, 1440, sx));
+    points[i].y = static_cast<int16_t>(oy + MulDiv(points[i].y, -1440, sy));
+  }
+  return 1;
+}
+
+int ViewPageToDevice(const ChartDoc* doc, int32_t x, int32_t y, int16_t* outX, int16_t* outY) {
+  if (!doc) return 0;
+  PageToDeviceXY(x, y, outX, outY, DocZoom(doc), doc->originY, doc->originX);
+  return 1;
+}
+
+void DeviceToPageTwips(int32_t x, int32_t y, int32_t* outX, int32_t* outY, uint32_t zoom, int32_t originY,
+                       int32_t originX) {
+  Zoom z = ZoomOf(zoom);
+  const DisplayResolution& r = AppDisplayResolution();
+  int32_t sx = ScaleOf(r.x, z), sy = ScaleOf(r.y, z);
+  // Wrapping 32-bit products, as the stored coordinates do; done unsigned so
+  // that a huge device value is defined.
+  auto twips = [](int32_t v, int32_t s) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v) * 1440u) / s;
+  };
+  if (outX) *outX = static_cast<int32_t>(static_cast<uint32_t>(originX) + static_cast<uint32_t>(twips(x, sx)));
+  if (outY) *outY = static_cast<int32_t>(static_cast<uint32_t>(originY) + static_cast<uint32_t>(twips(y, sy)));
+}
+
+int GetPageAreaRect(const ChartDoc* doc, RECT* out) {
+  if (!doc) return 0;
+  const PrintSetup& p = doc->pageSetup;
+  out->left = 0;
+  out->top = 0;
+  out->right = static_cast<int16_t>(p.width - p.left - p.right + 1);
+  out->bottom = static_cast<int16_t>(p.top + p.bottom - p.height - 1);
+  return 1;
+}
+
+int GetPageDeviceRect(const ChartDoc* doc, RECT* out) {
+  if (!GetPageAreaRect(doc, out)) return 0;
+  POINT16 p[2] = {{static_cast<int16_t>(out->left), static_cast<int16_t>(out->top)},
+                  {static_cast<int16_t>(out->right), static_cast<int16_t>(out->bottom)}};
+  PageToDevicePoints(doc, p, 2);
+  *out = {p[0].x, p[0].y, p[1].x, p[1].y};
+  return 1;
+}
+
+void ProjectedLengthToWorld(double* out, double length) {
+  int16_t x0, y0, x1, y1;
+  GfxProjectPoint(0, -0.5, 0, &x0, &y0, nullptr);
+  GfxProjectPoint(0, 0.5, 0, &x1, &y1, nullptr);
+  double d = std::hypot(static_cast<double>(x1 - x0), static_cast<double>(y1 - y0));
+  *out = length / (d == 0 ? 1440 : d);
 }

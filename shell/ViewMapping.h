@@ -7,6 +7,8 @@
 
 #include "win/gdi.h"
 
+class ChartDoc;
+
 // LOGPIXELSX / LOGPIXELSY of the display, read once at start-up.
 struct DisplayResolution {
   int16_t x = 96, y = 96;
@@ -23,6 +25,7 @@ CurrentViewValues& AppCurrentView();
 void SetCurrentViewValues(int16_t zoomNum, int16_t zoomDen, int32_t originY, int32_t originX);
 
 struct TrackedMapping {
+  int mapMode = MM_TEXT;
   int16_t viewportOrgX = 0, viewportOrgY = 0;
   int16_t viewportExtX = 1, viewportExtY = 1;
   int32_t windowOrgX = 0, windowOrgY = 0;
@@ -30,6 +33,16 @@ struct TrackedMapping {
 };
 TrackedMapping& AppTrackedMapping();
 
+// Copies the document's zoom pair and view origin into the current view; 0
+// for a null document.
+int SetCurrentView(const ChartDoc* doc);
+
+// The DC the page drawing draws on, whose mapping is tracked, and the printer
+// DC of the page being printed; null when there is none.
+HDC& AppCurrentDrawDC();
+HDC& AppCurrentPrinterDC();
+
+int SetMapModeTracked(HDC hdc, int mode);
 void SetViewportOrgTracked(HDC hdc, int x, int y);
 void SetViewportExtTracked(HDC hdc, int x, int y);
 void SetWindowOrgTracked(HDC hdc, int32_t x, int32_t y);
@@ -46,3 +59,31 @@ int SetViewMapping(HDC hdc, bool tracked);
 // and an origin, in 16-bit arithmetic; either output may be null.
 void PageToDeviceXY(int32_t x, int32_t y, int16_t* outX, int16_t* outY, uint32_t zoom, int32_t originY,
                     int32_t originX);
+
+// Conversions on the display's information context, under the current view's
+// mapping (zoomed) or the 100 % mapping; the context's own mapping is kept.
+// LogicalToDeviceRect uses the printer DC unchanged while a page is printed.
+void DeviceToLogicalRect(RECT* r, bool zoomed);
+void LogicalToDeviceRect(RECT* r, bool zoomed);
+void DeviceToLogicalXY(int x, int y, int* outX, int* outY, bool zoomed);
+void DeviceToLogicalPoint(int x, int y, POINT* out, bool zoomed);
+void LogicalToDeviceXY(int x, int y, int* outX, int* outY, bool zoomed);
+void LogicalToDevicePoint(int x, int y, POINT* out, bool zoomed);
+
+// 16-bit page points to device points in place with the document's zoom and
+// origin, and back; 0 for a null document.
+int PageToDevicePoints(const ChartDoc* doc, POINT16* points, int count);
+int DevicePointsToPage(const ChartDoc* doc, POINT16* points, int count);
+int ViewPageToDevice(const ChartDoc* doc, int32_t x, int32_t y, int16_t* outX, int16_t* outY);
+// Device units to page twips in 32 bits; either output may be null.
+void DeviceToPageTwips(int32_t x, int32_t y, int32_t* outX, int32_t* outY, uint32_t zoom, int32_t originY,
+                       int32_t originX);
+
+// The printable area in page twips, y downward negative, and the same on the
+// device; 0 for a null document.
+int GetPageAreaRect(const ChartDoc* doc, RECT* out);
+int GetPageDeviceRect(const ChartDoc* doc, RECT* out);
+
+// The page length that the unit segment of the current 3-D view covers on the
+// device, divided into `length`.
+void ProjectedLengthToWorld(double* out, double length);
