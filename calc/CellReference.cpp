@@ -16,15 +16,8 @@ bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void AppendColumnLetters(std::string& out, int column) {
-  char rev[8];
-  int n = 0;
-  int v = column + 1;
-  while (v > 0 && n < 8) {
-    int d = (v - 1) % 26;
-    rev[n++] = static_cast<char>('A' + d);
-    v = (v - 1) / 26;
-  }
-  while (n > 0) out += rev[--n];
+  char letters[kColumnLettersSize];
+  out += ColumnLetters(column, letters);
 }
 
 void AppendCell(std::string& out, int table, int32_t row, int column, bool tableAbs, bool columnAbs, bool rowAbs) {

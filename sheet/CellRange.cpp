@@ -9,6 +9,16 @@
 #include "shell/services/HandleList.h"
 #include "win/kernel/DataLock.h"
 
+char* ColumnLetters(int column, char* buffer) {
+  char reversed[kColumnLettersSize];
+  size_t n = 0;
+  for (int64_t v = int64_t(column) + 1; v > 0 && n + 1 < kColumnLettersSize; v = (v - 1) / 26)
+    reversed[n++] = static_cast<char>('A' + (v - 1) % 26);
+  for (size_t i = 0; i < n; ++i) buffer[i] = reversed[n - 1 - i];
+  buffer[n] = 0;
+  return buffer;
+}
+
 int RangeLastTable(const CellRange& r) {
   return r.table_count == kOpenTables ? kMaxTable : r.first_table + r.table_count - 1;
 }

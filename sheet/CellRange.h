@@ -59,6 +59,12 @@ int RangeLastTable(const CellRange& r);
 int32_t RangeLastRow(const CellRange& r);
 int RangeLastColumn(const CellRange& r);
 
+// The letters of a 0-based column, base-26 numerals without a zero digit:
+// A to Z, AA to ZZ, AAA ...; a negative column gives "". The buffer holds
+// kColumnLettersSize characters.
+constexpr size_t kColumnLettersSize = 8;
+char* ColumnLetters(int column, char* buffer);
+
 bool RangeContains(int table, int32_t row, int column, const CellRange& range);
 bool RangesOverlap(const CellRange& a, const CellRange& b);
 

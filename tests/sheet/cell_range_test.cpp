@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "sheet/CellRange.h"
@@ -9,6 +10,17 @@ namespace {
 
 CellRange Range(int table, int tables, int32_t row, int32_t rows, int column, int columns) {
   return CellRange{uint8_t(table), uint8_t(tables), kRangeFormBlock, 0, row, int16_t(column), rows, int16_t(columns)};
+}
+
+TEST(CellRange, ColumnLetters) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "A"}, {25, "Z"}, {26, "AA"}, {701, "ZZ"}, {702, "AAA"}, {2046, "BZS"},
+      {18277, "ZZZ"}, {18278, "AAAA"}, {-1, ""},
+  };
+  for (const auto& [column, letters] : cases) {
+    char buffer[kColumnLettersSize];
+    EXPECT_STREQ(ColumnLetters(column, buffer), letters) << column;
+  }
 }
 
 TEST(CellRange, OverlapAndContainmentWithOpenCounts) {
