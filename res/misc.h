@@ -13,6 +13,7 @@
 #define IDS_SPLASH_NOTICE   596
 #define IDS_UNEXPECTED_EOF  612
 #define IDS_NO_MEMORY       625
+#define IDS_NO_DISK_SPACE   626
 #define IDS_CANNOT_OPEN     627
 #define IDS_INIT_FAILED     2238
 #define IDS_LINK_BUSY       2242

@@ -10,3 +10,8 @@
 #define IDS_FILTER_ALL_DOCUMENTS  2603
 #define IDS_FILTER_CHARTS         2604
 #define IDS_FILTER_NATIVE_CHART   2605
+
+// ---- strings: data files
+#define IDS_TABLE_TOO_LARGE       632
+#define IDS_USER_TERMINATED       633
+#define IDS_FREE_FORM_QUESTION    2525

@@ -45,29 +45,6 @@ void Finish(char* buffer, int size, const char* text, bool localize) {
 
 }  // namespace
 
-int ParseLocalDouble(const char* text, double* value, const CIntlSettings& settings) {
-  char copy[81];
-  int i = 0;
-  for (; text && text[i] && i < 80; ++i) copy[i] = text[i] == settings.decimal_sign ? '.' : text[i];
-  copy[i] = 0;
-  // Only decimal numbers: no hexadecimal, infinity or NaN spellings.
-  const char* p = copy;
-  while (*p == ' ' || *p == '\t') ++p;
-  const char* q = p;
-  if (*q == '+' || *q == '-') ++q;
-  if (!std::isdigit(static_cast<unsigned char>(*q)) &&
-      !(*q == '.' && std::isdigit(static_cast<unsigned char>(q[1])))) {
-    *value = 0;
-    return 0;
-  }
-  if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X')) {
-    *value = 0;
-    return 1;
-  }
-  *value = std::strtod(p, nullptr);
-  return 1;
-}
-
 int32_t ParseMeasureUnits(const char* text, bool* found, const CIntlSettings& settings) {
   char copy[40];
   UpperCopy(text, copy, 39);

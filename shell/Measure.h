@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class CIntlSettings;
+#include "shell/services/IntlSettings.h"  // ParseLocalDouble
 
 // Room for every text the Format routines make (40 characters and the NUL).
 constexpr int kMeasureTextSize = 41;
@@ -26,9 +26,6 @@ void FormatMeasure(char* buffer, int size, int twips);
 void FormatLineWidth(char* buffer, int size, int twips);
 void FormatSpacing(char* buffer, int size, int twips);
 
-// The leading number of the text, the local decimal sign read as '.'.
-// 1 when a number was read; *value is 0 otherwise.
-int ParseLocalDouble(const char* text, double* value, const CIntlSettings& settings);
 // Formats with `format` ("%lg" when null) and gives it the local signs.
 char* FormatLocalDouble(char* buffer, int size, const char* format, double value,
                         const CIntlSettings& settings);

@@ -1,5 +1,7 @@
 #include "shell/services/IntlSettings.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <new>
 
 #include "win/classlib/Exceptions.h"
@@ -76,3 +78,26 @@ ScopedIntlSettings::~ScopedIntlSettings() { g_settings = std::move(saved_); }
 CIntlSettings& ScopedIntlSettings::get() { return *g_settings; }
 
 }  // namespace shell::testing
+
+int ParseLocalDouble(const char* text, double* value, const CIntlSettings& settings) {
+  char copy[81];
+  int i = 0;
+  for (; text && text[i] && i < 80; ++i) copy[i] = text[i] == settings.decimal_sign ? '.' : text[i];
+  copy[i] = 0;
+  // Only decimal numbers: no hexadecimal, infinity or NaN spellings.
+  const char* p = copy;
+  while (*p == ' ' || *p == '\t') ++p;
+  const char* q = p;
+  if (*q == '+' || *q == '-') ++q;
+  if (!std::isdigit(static_cast<unsigned char>(*q)) &&
+      !(*q == '.' && std::isdigit(static_cast<unsigned char>(q[1])))) {
+    *value = 0;
+    return 0;
+  }
+  if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X')) {
+    *value = 0;
+    return 1;
+  }
+  *value = std::strtod(p, nullptr);
+  return 1;
+}

@@ -33,6 +33,10 @@ class CIntlSettings : public CObject {
   std::string currency = "$";
 };
 
+// The leading number of the text, the local decimal sign read as '.'.
+// 1 when a number was read; *value is 0 otherwise.
+int ParseLocalDouble(const char* text, double* value, const CIntlSettings& settings);
+
 // Sets the defaults, then takes every value WIN.INI [intl] gives.
 void ReadIntlSettings(CIntlSettings* settings);
 

@@ -59,3 +59,16 @@ void WarningIdString(UINT id, const char* name) {
   win::FormatN(text, sizeof text, format, upper.c_str());
   Box(AppMessageWindows().frame, text, MB_ICONWARNING);
 }
+
+void WarningIdNamed(UINT id, const char* name) {
+  if (!name || !*name) {
+    WarningId(id);
+    return;
+  }
+  char text[kWarningSize];
+  if (LoadString(HINSTANCE(), id, text, sizeof text) <= 0) return;
+  std::string upper = name;
+  AnsiUpper(upper.data());
+  std::string shown = std::string(text) + "\n\n" + upper;
+  Box(HWND(), shown.c_str(), MB_ICONWARNING);
+}

@@ -16,3 +16,6 @@ void WarningIdOwner(HWND owner, UINT id);
 // String `id` formatted with `text` (a file name, shown upper-cased; the
 // caller's text is left as it is), owned by the frame.
 void WarningIdString(UINT id, const char* text);
+// String `id` in a warning box with no owner, the file name (when there is
+// one) on a line under it, upper-cased as shown.
+void WarningIdNamed(UINT id, const char* name);

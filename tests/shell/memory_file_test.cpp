@@ -1,4 +1,4 @@
-#include "shell/MemoryFile.h"
+#include "shell/services/MemoryFile.h"
 
 #include <cstring>
 #include <string>
