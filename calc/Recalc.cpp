@@ -83,11 +83,21 @@ void ReportCircularCalculation() {
 // reads a formula cell not yet evaluated is suspended, that cell goes on the
 // stack, and the formula runs again once it is done. A chain of references
 // of any length thus costs heap, not native stack.
-int RecalcCells(Worksheet* ws, const FormulaIndex& index, const std::vector<CellAddress>& cells) {
-  int done = 0;
+namespace {
+
+// The stacks of RecalcCells, kept by a pass from one cell to the next.
+struct RecalcWork {
   std::vector<Pending> stack;
   std::vector<CellAddress> needs;
-  for (auto it = cells.rbegin(); it != cells.rend(); ++it) stack.push_back(Pending{*it});
+};
+
+int RecalcCellsWith(Worksheet* ws, const FormulaIndex& index, const CellAddress* cells, size_t count,
+                    RecalcWork& work) {
+  int done = 0;
+  std::vector<Pending>& stack = work.stack;
+  std::vector<CellAddress>& needs = work.needs;
+  stack.clear();
+  for (size_t i = count; i-- > 0;) stack.push_back(Pending{cells[i]});
   EvalContext ctx{ws, nullptr, &index, &needs, g_passResults};
   FormulaResult result;
   while (!stack.empty()) {
@@ -133,6 +143,13 @@ int RecalcCells(Worksheet* ws, const FormulaIndex& index, const std::vector<Cell
   return done;
 }
 
+}  // namespace
+
+int RecalcCells(Worksheet* ws, const FormulaIndex& index, const std::vector<CellAddress>& cells) {
+  RecalcWork work;
+  return RecalcCellsWith(ws, index, cells.data(), cells.size(), work);
+}
+
 int RecalcCell(Worksheet* ws, int table, int32_t row, int column) {
   if (!ws) return 0;
   FormulaIndex index(ws);
@@ -144,14 +161,14 @@ namespace {
 int RecalcRangeWith(Worksheet* ws, const FormulaIndex& index, const CellRange& range) {
   if (g_passDepth == 0) formula_pass::ClearErrorReported();
   int any = 0;
-  std::vector<CellAddress> one(1);
+  RecalcWork work;
   ForEachCellInUse(ws, range, [&](int t, int32_t r, int c) {
     if (FormulaPollAbort()) return false;
     CellFlags f = 0;
     if (!WorksheetGetCell(ws, t, r, c, &f, nullptr, nullptr) || !(f & kCellInRangeFormula) || (f & kCellEvaluated))
       return true;
-    one[0] = CellAddress{t, r, c};
-    if (RecalcCells(ws, index, one)) any = 1;
+    const CellAddress cell{t, r, c};
+    if (RecalcCellsWith(ws, index, &cell, 1, work)) any = 1;
     return true;
   });
   return any;
@@ -207,9 +224,9 @@ class ReaderIndex {
       });
   }
 
-  // The formulas that read the range, by position in the list, ascending.
-  std::vector<size_t> Readers(const CellRange& r) {
-    std::vector<size_t> out;
+  // Appends the formulas that read the range, by position in the list, ascending.
+  void Readers(const CellRange& r, std::vector<size_t>& out) {
+    const size_t start = out.size();
     if (++epoch_ == 0) {
       std::fill(seen_.begin(), seen_.end(), 0);
       epoch_ = 1;
@@ -223,7 +240,7 @@ class ReaderIndex {
     int64_t spanned = int64_t(RangeLastTable(r) - r.first_table + 1) * (RangeLastColumn(r) - r.first_column + 1);
     if (spanned > kMaxQueryColumns) {
       for (size_t i = 0; i < refs_.size(); ++i) consider(i);
-      return out;
+      return;
     }
     for (size_t i : wide_) consider(i);
     const int32_t first = r.first_row / kRowBlock, last = RangeLastRow(r) / kRowBlock;
@@ -235,8 +252,7 @@ class ReaderIndex {
                                 [](const Entry& x, int32_t block) { return x.block < block; });
       for (; e != entries.end() && e->block <= last; ++e) consider(e->formula);
     });
-    std::sort(out.begin(), out.end());
-    return out;
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
   }
 
  private:
@@ -269,26 +285,33 @@ class ReaderIndex {
 
 std::vector<size_t> CollectDependents(const FormulaIndex& index, const CellRange& range) {
   ReaderIndex readers(index);
-  // Depth first, in list order, as a recursion over the found formulas' ranges would go.
+  // Depth first, in list order, as a recursion over the found formulas' ranges
+  // would go. The readers of the open levels sit end to end in one list, the
+  // top level's last.
   std::vector<size_t> found;
   std::vector<bool> taken(index.size(), false);
-  struct Frame {
-    std::vector<size_t> readers;
-    size_t next;
-  };
-  std::vector<Frame> frames;
-  frames.push_back(Frame{readers.Readers(range), 0});
-  while (!frames.empty()) {
-    Frame& fr = frames.back();
-    if (fr.next >= fr.readers.size()) {
-      frames.pop_back();
+  std::vector<size_t> pending;
+  std::vector<size_t> next_of_level;  // where each open level goes on
+  std::vector<size_t> begin_of_level;
+  readers.Readers(range, pending);
+  begin_of_level.push_back(0);
+  next_of_level.push_back(0);
+  while (!next_of_level.empty()) {
+    size_t& next = next_of_level.back();
+    if (next >= pending.size()) {
+      pending.resize(begin_of_level.back());
+      begin_of_level.pop_back();
+      next_of_level.pop_back();
       continue;
     }
-    size_t i = fr.readers[fr.next++];
+    size_t i = pending[next++];
     if (taken[i]) continue;
     taken[i] = true;
     found.push_back(i);
-    frames.push_back(Frame{readers.Readers(index.at(i).range), 0});
+    const size_t begin = pending.size();
+    readers.Readers(index.at(i).range, pending);
+    begin_of_level.push_back(begin);
+    next_of_level.push_back(begin);
   }
   return found;
 }
