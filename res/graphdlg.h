@@ -174,3 +174,9 @@
 #define IDR_ROLES_KIND_32 137
 #define IDR_ROLES_KIND_33 138
 #define IDR_ROLES_KIND_36 142
+
+// ---- rcdata: graphics engine
+// Probability axes: the major and minor tick values and the quantile table.
+#define IDR_PROB_MAJOR_TICKS 7
+#define IDR_PROB_MINOR_TICKS 8
+#define IDR_PROB_QUANTILES 9
