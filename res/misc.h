@@ -18,6 +18,9 @@
 #define IDS_INIT_FAILED     2238
 #define IDS_LINK_BUSY       2242
 #define IDS_REDRAW_ABORTED  2802
+#define IDS_SAVE_CLIPBOARD  2319
+#define IDS_SAVE_CHANGES    2564
+#define IDS_NO_WINDOW_MEMORY 2527
 #define IDS_PRODUCT_NAME    57344
 
 // ---- strings: rich text
@@ -274,6 +277,10 @@
 // ---- child windows of the frame and of its bars
 #define IDC_STOP            215  // the tool bar's Stop button
 #define IDC_MDI_CLIENT      899
+#define IDC_PAGE_HSCROLL    915  // a chart window's children
+#define IDC_PAGE_VSCROLL    916
+#define IDC_PAGE_CORNER     917
+#define IDC_PAGE_DRAW       929
 #define IDC_PANE_MAIN       905  // the message bar's panes
 #define IDC_PANE_2          906
 #define IDC_PANE_3          907

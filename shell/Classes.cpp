@@ -6,6 +6,7 @@
 #include "shell/Application.h"
 #include "shell/FrameProcs.h"
 #include "shell/Messages.h"
+#include "shell/PageWindow.h"
 #include "shell/services/MessageBox.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -27,8 +28,8 @@ struct ClassEntry {
 // windows take the default procedure until those windows are built.
 const ClassEntry kClasses[] = {
     {"ZCFrame", FrameWndProc, true, 0, 0, kGrey},
-    {"ZCMDIChild", DefWindowProc, true, 12, 0, kWhite},
-    {"ZCDrawWnd", DefWindowProc, true, 4, 0, kWhite},
+    {"ZCMDIChild", PageChildWndProc, true, 12, 0, kWhite},
+    {"ZCDrawWnd", ViewWndProc, true, 4, 0, kWhite},
     {"ZCMDISpread", DefWindowProc, true, 12, 0, kWhite},
     {"ZCToolBar", ToolBarWndProc, true, 4, 0, kGrey},
     {"ZCEntryBar", EntryBarWndProc, true, 4, 0, kWhite},

@@ -21,6 +21,9 @@ void Delete(T& object) {
 
 void FreeAppResources() {
   AppState& s = g_appState;
+  // A quit that did not close the frame (the end of a snapshot run) still
+  // destroys the chart windows with their documents.
+  if (HWND frame = AppFrame(); frame && IsWindow(frame)) DestroyWindow(frame);
   for (HMENU& m : s.menus) {
     if (m && IsMenu(m)) DestroyMenu(m);
     m = HMENU();

@@ -18,6 +18,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/Settings.h"
+#include "shell/PageWindow.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/FillBitmaps.h"
 #include "shell/services/IntlSettings.h"
@@ -184,6 +185,12 @@ BOOL CApplication::InitInstance() {
     // Reading the named document into a chart window waits for the chart window.
   }
 
+  // Without a document read from the command line, an empty chart.
+  if (!opened && !cmd.embedding && !NewUntitledChart()) {
+    DestroyWindow(frame);
+    return Fail();
+  }
+
   if (auto show_attrs = AppFrameServices().showAttrsOnToolbar) show_attrs();
 
   if (cmd.embedding) {
@@ -195,6 +202,7 @@ BOOL CApplication::InitInstance() {
     ShowWindow(frame, LoadMaximizeSetting() ? SW_SHOWMAXIMIZED : m_showCmd);
     UpdateWindow(frame);
     SendMessage(AppMdiClient(), WM_MDITILE, 0, 0);
+    SendMessage(AppMdiClient(), WM_MDISETMENU, TRUE, 0);  // the Window list, now that its windows show
     if (!opened) PostMessage(frame, WM_COMMAND, IDM_QUICKSTART_AT_START, 0);
   }
   return TRUE;

@@ -119,6 +119,7 @@ TEST_F(RoutingTest, FrameCommandsFirstThenTheActiveChildByKind) {
 
 TEST_F(RoutingTest, MenuStateGoesToTheActiveChildsKind) {
   Run("", SW_SHOWNORMAL, [&] {
+    SendMessage(AppMdiClient(), WM_MDIDESTROY, ActiveMdiChild().value, 0);  // the chart made at start
     HMENU bar = GetMenu(AppFrame());
     SendMessage(AppFrame(), WM_INITMENU, bar.value, 0);
     HWND chart = Kid(KIND_CHART);

@@ -63,7 +63,14 @@ TEST_F(AppTest, FrameWithBarsMenuAndReady) {
     GetWindowText(frame, caption, sizeof caption);
     EXPECT_STREQ(caption, "Quorvel Dravimo");
     EXPECT_TRUE(IsWindowVisible(frame));
-    EXPECT_EQ(GetMenu(frame), g_appState.menus[0]);
+    // The empty chart made at start is active: the chart menu lists it, checked.
+    EXPECT_EQ(GetMenu(frame), g_appState.menus[1]);
+    HMENU window_menu = g_appState.windowMenus[0];
+    const int last = GetMenuItemCount(window_menu) - 1;
+    char item[64] = "";
+    GetMenuString(window_menu, last, item, sizeof item, MF_BYPOSITION);
+    EXPECT_STREQ(item, "&1 UNTITLED1");
+    EXPECT_TRUE(GetMenuState(window_menu, last, MF_BYPOSITION) & MF_CHECKED);
     RECT client;
     GetClientRect(frame, &client);
     auto rect_of = [&](int id) {

@@ -1,0 +1,173 @@
+// The chart window's procedure and the drawing window's: the children made at
+// creation, sizing, activation, scrolling, the close question, and the page
+// shown on its grey surround.
+#include "shell/PageWindow.h"
+
+#include <cstdint>
+
+#include "chart/ChartDoc.h"
+#include "res/misc.h"
+#include "shell/AppState.h"
+#include "shell/FrameServices.h"
+#include "shell/Settings.h"
+#include "shell/ViewMapping.h"
+#include "shell/services/MessageWindows.h"
+#include "win/gdi.h"
+#include "win/kernel.h"
+
+namespace {
+
+void CreatePageChildren(HWND window, ChartDoc* doc) {
+  if (!doc) return;
+  SetWindowLong(window, CHILD_LONG_KIND, KIND_CHART);
+  SetWindowLong(window, CHILD_LONG_OBJECT, reinterpret_cast<LONG_PTR>(doc));
+  doc->window = window;
+  const DWORD hidden = WS_CHILD | WS_CLIPCHILDREN;
+  CreateWindow("scrollbar", "", hidden | SBS_VERT, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, window,
+               HMENU(uint16_t{IDC_PAGE_VSCROLL}), g_appState.instance, nullptr);
+  CreateWindow("scrollbar", "", hidden | SBS_HORZ, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, window,
+               HMENU(uint16_t{IDC_PAGE_HSCROLL}), g_appState.instance, nullptr);
+  CreateWindow("static", "", hidden | SS_GRAYRECT, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, window,
+               HMENU(uint16_t{IDC_PAGE_CORNER}), g_appState.instance, nullptr);
+  CreateWindow("ZCDrawWnd", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, window,
+               HMENU(uint16_t{IDC_PAGE_DRAW}), g_appState.instance, nullptr);
+  g_appState.currentChart = window;
+  g_appState.activeChild = window;
+}
+
+void DestroyPageDoc(HWND window) {
+  ChartDoc* doc = PageWindowDoc(window);
+  SetWindowLong(window, CHILD_LONG_OBJECT, 0);
+  if (g_appState.currentChart == window) g_appState.currentChart = HWND();
+  if (g_appState.activeChild == window) g_appState.activeChild = HWND();
+  delete doc;
+}
+
+void ShowNoDocumentMenu() {
+  HWND client = AppMdiClient();
+  if (!client) return;
+  SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(g_appState.menus[0].value, 0));
+  UpdateRecentFileMenu();
+  DrawMenuBar(AppFrame());
+}
+
+void OnActivate(HWND window, bool active) {
+  if (auto end_tool = AppFrameServices().endCurrentTool) end_tool();
+  if (!active) {
+    ShowNoDocumentMenu();
+    return;
+  }
+  g_appState.currentChart = window;
+  g_appState.activeChild = window;
+  SelectAccelTable(ACCEL_FULL);
+  ShowChartMenu();
+  if (ChartDoc* doc = PageWindowDoc(window)) doc->currentLayer = 0;
+  SetFocus(window);
+}
+
+LRESULT OnClose(HWND window) {
+  if (!QueryClosePage(window)) return 0;
+  return DefMDIChildProc(window, WM_CLOSE, 0, 0);
+}
+
+// The page area white on the grey surround.
+void PaintPage(HWND view) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(view, &ps);
+  RECT client;
+  GetClientRect(view, &client);
+  RECT page{};
+  ChartDoc* doc = PageWindowDoc(GetParent(view));
+  if (doc) GetPageDeviceRect(doc, &page);
+  HRGN surround = CreateRectRgn(client.left, client.top, client.right, client.bottom);
+  HRGN area = CreateRectRgn(page.left, page.top, page.right, page.bottom);
+  CombineRgn(surround, surround, area, RGN_DIFF);
+  FillRgn(dc, surround, HBRUSH(GetStockObject(GRAY_BRUSH)));
+  DeleteObject(surround);
+  DeleteObject(area);
+  if (doc) FillRect(dc, &page, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  EndPaint(view, &ps);
+}
+
+}  // namespace
+
+ChartDoc* PageWindowDoc(HWND window) {
+  if (!window || !IsWindow(window) || GetWindowLong(window, CHILD_LONG_KIND) != KIND_CHART) return nullptr;
+  return reinterpret_cast<ChartDoc*>(GetWindowLong(window, CHILD_LONG_OBJECT));
+}
+
+LRESULT PageChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE: {
+      auto* cs = LParamToPtr<const CREATESTRUCT>(lp);
+      auto* mdi = cs ? static_cast<const MDICREATESTRUCT*>(cs->lpCreateParams) : nullptr;
+      CreatePageChildren(window, mdi ? reinterpret_cast<ChartDoc*>(mdi->lParam) : nullptr);
+      return 0;
+    }
+    case WM_DESTROY:
+      DestroyPageDoc(window);
+      break;
+    case WM_SIZE:
+      UpdatePageView(window);
+      LayoutPageWindow(window);
+      break;
+    case WM_SETFOCUS:
+      SelectAccelTable(ACCEL_FULL);
+      break;
+    case WM_CLOSE:
+      return OnClose(window);
+    case WM_QUERYENDSESSION:
+      return QueryClosePage(window) ? 0 : 1;
+    case WM_COMMAND:
+      if (auto command = AppChildHandlers().chartCommand)
+        return command(window, static_cast<UINT>(wp), lp);
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      PageScroll(window, msg, static_cast<int>(wp), static_cast<int16_t>(LOWORD(lp)));
+      return 0;
+    case WM_MDIACTIVATE:
+      OnActivate(window, wp != 0);
+      return 0;
+    default:
+      break;
+  }
+  return DefMDIChildProc(window, msg, wp, lp);
+}
+
+LRESULT ViewWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_PAINT:
+      PaintPage(window);
+      return 0;
+    case WM_COMMAND:
+      return SendMessage(GetParent(window), msg, wp, lp);
+    default:
+      return DefWindowProc(window, msg, wp, lp);
+  }
+}
+
+void ShowChartMenu() {
+  HWND client = AppMdiClient();
+  if (!client) return;
+  SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(g_appState.menus[1].value, g_appState.windowMenus[0].value));
+  UpdateRecentFileMenu();
+  DrawMenuBar(AppFrame());
+}
+
+void DrawRaisedBox(HDC dc, const RECT* r, BOOL outline) {
+  HGDIOBJ old_brush = SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
+  HGDIOBJ old_pen = SelectObject(dc, outline ? GetStockObject(BLACK_PEN) : g_appState.lightGreyPen);
+  Rectangle(dc, r->left, r->top, r->right, r->bottom);
+  const int e = outline ? 1 : 0;
+  SelectObject(dc, GetStockObject(WHITE_PEN));
+  MoveTo(dc, r->left + e, r->bottom);
+  LineTo(dc, r->left + e, r->top + e);
+  LineTo(dc, r->right, r->top + e);
+  SelectObject(dc, g_appState.greyPen);
+  MoveTo(dc, r->left + e, r->bottom);
+  LineTo(dc, r->right, r->bottom);
+  LineTo(dc, r->right, r->top - 1 + e);
+  SelectObject(dc, old_pen);
+  SelectObject(dc, old_brush);
+}

@@ -1,0 +1,60 @@
+// Chart windows: the MDI child that owns a chart document, its drawing window
+// and scroll bars, the zoom and scroll arithmetic, and the commands that make,
+// name and close chart windows.
+#pragma once
+
+#include <cstdint>
+
+#include "win/user.h"
+
+class ChartDoc;
+struct PrintSetup;
+
+LRESULT PageChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT ViewWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+
+// The document of a chart window; null for any other window.
+ChartDoc* PageWindowDoc(HWND window);
+
+// ---- View arithmetic, in page twips -----------------------------------------------
+// A zoom pair and view origin that fit a page into a client of w x h pixels.
+struct PageFit {
+  int16_t zoomNum, zoomDen;
+  int32_t originX, originY;
+};
+PageFit FitPageToClient(const PrintSetup& page, int w, int h, int dpiX, int dpiY);
+
+// Which bars a fixed zoom needs on a client of w x h pixels, and the origin
+// that centres the view on (x, y).
+struct PageBars {
+  bool horizontal, vertical;
+  int32_t originX, originY;
+  int32_t rangeX, rangeY;  // each bar's maximum; the minimum is 0
+};
+PageBars PlacePageBars(const PrintSetup& page, int w, int h, int zoomNum, int zoomDen, int32_t x, int32_t y,
+                       int dpiX, int dpiY);
+
+void LayoutPageWindow(HWND window);
+void UpdatePageView(HWND window);
+void FitPageView(HWND window);
+void SetPageScrollBars(HWND window, int32_t x, int32_t y);
+// The page point at the centre of the chart window's client.
+void ViewCentre(HWND window, int32_t* x, int32_t* y);
+void PageScroll(HWND window, UINT msg, int code, int pos);
+// Zoom choice 0 (fit) to 4 (100 %) on the current chart window.
+void ApplyPageZoom(int choice);
+void InvalidatePageChild(HWND window, BOOL erase);
+void DrawRaisedBox(HDC dc, const RECT* r, BOOL outline);
+
+// ---- Making and closing chart windows --------------------------------------------
+// The first "UNTITLED%d" that no chart window has as its title.
+void MakeUntitledName(char* buffer, int size);
+HWND NewUntitledChart();
+// Path and title may be null; the window owns the document from here on.
+HWND CreatePageWindow(ChartDoc* doc, const char* path, const char* title);
+// 1 when the chart window may close.
+int QueryClosePage(HWND window);
+HWND FindPageWindow(const ChartDoc* doc);
+int CountMdiChildren(HWND client);
+// The chart menu with its Window list, on the frame.
+void ShowChartMenu();
