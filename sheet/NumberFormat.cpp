@@ -357,5 +357,7 @@ int FindOrAddNumberFormatIn(HGLOBAL* list, int kind, int decimals, int flags, co
   if (text.size() > kTemplateMax) text.resize(kTemplateMax);
   int index = FindNumberFormat(*list, text.c_str());
   if (index >= 0) return index;
+  // Attribute blocks and cell styles hold the index in a byte.
+  if (HandleListCount(*list) >= kMaxNumberFormats) return -1;
   return AddNumberFormat(list, text.c_str(), category, FALSE);
 }

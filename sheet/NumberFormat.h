@@ -40,6 +40,7 @@ constexpr uint8_t kSignMantissaPlus = 0x02;
 constexpr uint8_t kSignExponentPlus = 0x04;
 
 constexpr int kTemplateMax = 127;
+constexpr int kMaxNumberFormats = 256;  // a find-or-add past them answers -1
 
 #pragma pack(push, 1)
 struct NumberFormatSection {

@@ -222,6 +222,18 @@ TEST(NumberFormatting, GeneralAndBadInput) {
 
 namespace {
 
+TEST(NumberFormatting, ADocumentListHoldsAtMost256Formats) {
+  HGLOBAL list = BuildDefaultNumberFormats();
+  for (int kind : {3, 4, 8})
+    for (int decimals = 1; decimals <= 100 && HandleListCount(list) < kMaxNumberFormats; ++decimals)
+      ASSERT_GE(FindOrAddNumberFormatIn(&list, kind, decimals, 0, nullptr, nullptr), 0) << kind << " " << decimals;
+  ASSERT_EQ(HandleListCount(list), kMaxNumberFormats);
+  EXPECT_EQ(FindOrAddNumberFormatIn(&list, 8, 99, 0, nullptr, nullptr), -1) << "a 257th is refused";
+  EXPECT_EQ(FindOrAddNumberFormatIn(&list, 3, 1, 0, nullptr, nullptr), 35) << "one there is still found";
+  EXPECT_EQ(HandleListCount(list), kMaxNumberFormats);
+  HandleListFreeAll(&list);
+}
+
 TEST(NumberFormatting, AnInvalidTemplateIsRefusedWithItsMessage) {
   win::test::MessageBoxRecorder boxes;
   boxes.Answer(IDOK);
