@@ -101,6 +101,15 @@ int StreamSeek(DocStream* stream, int32_t count, int flags) {
   return 1;
 }
 
+int64_t StreamRemaining(const DocStream* stream, int flags) {
+  if (!stream) return 0;
+  if (flags & kStreamMemory) return stream->memory.next ? stream->memory.end - stream->memory.next : 0;
+  LONG at = _llseek(stream->file, 0, 1);
+  LONG end = _llseek(stream->file, 0, 2);
+  _llseek(stream->file, at, 0);
+  return at < 0 || end < at ? 0 : end - at;
+}
+
 int DocStreamWriter(void* stream, const void* buffer, long count, int flags) {
   if (count > INT32_MAX) return 0;
   return StreamWrite(static_cast<DocStream*>(stream), buffer, static_cast<int32_t>(count), flags);

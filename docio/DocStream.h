@@ -40,6 +40,10 @@ int StreamWrite(DocStream* stream, const void* buffer, int32_t count, int flags)
 // Skips `count` bytes forward; a negative count fails.
 int StreamSeek(DocStream* stream, int32_t count, int flags);
 
+// The bytes left after the position: in a block, to its end; in a file, to
+// the file's end (the position stays).
+int64_t StreamRemaining(const DocStream* stream, int flags);
+
 // Bytes copied and the cursor advanced; 0 for a count of 0 or a range that
 // leaves the block.
 int32_t MemStreamRead(MemCursor* cursor, void* buffer, int32_t count);

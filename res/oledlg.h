@@ -15,3 +15,5 @@
 #define IDS_TABLE_TOO_LARGE       632
 #define IDS_USER_TERMINATED       633
 #define IDS_FREE_FORM_QUESTION    2525
+#define IDS_DATA_FILE_MISSING     654
+#define IDS_LOADING_DATA          1400

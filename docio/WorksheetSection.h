@@ -1,0 +1,44 @@
+// A worksheet as one self-describing section: a 612-byte header whose
+// (count, bytes) pairs size every sub-section that follows (variables, range
+// formulas, links, fonts, number formats, cell styles, the three format
+// lists, overlays of a linked worksheet, text and number cells). The same
+// bytes are stored in chart documents, copy worksheets and go to the
+// clipboard.
+#pragma once
+
+#include <cstdint>
+
+#include "docio/DocStream.h"
+#include "win/base.h"
+
+class Worksheet;
+
+constexpr int32_t kSectionHeaderSize = 612;
+
+// Writes (or with kStreamCount only measures) the section. Without
+// `include_cells` a worksheet read from a data file leaves its text and
+// number cells out; one without a data file always stores them.
+int SerializeWorksheet(DocStream* stream, const Worksheet* ws, int32_t* size, int flags, bool include_cells);
+// Replaces the worksheet's contents with the section's. Every count and size
+// is checked against the bytes present; a bad one fails the read with
+// "Unexpected end-of-file encountered!". Read from a file, a linked worksheet
+// then takes its values from its data file.
+int DeserializeWorksheet(Worksheet* ws, DocStream* stream, int flags);
+// Refills a linked worksheet from its data file; a missing file is asked
+// about (Yes: choose another, No: keep what the section held, Cancel: fail).
+int ReloadLinkedData(Worksheet* ws);
+// A new worksheet with the same contents, cells included; null on failure.
+Worksheet* CopyWorksheet(const Worksheet* ws);
+// The section, cells included, in a new movable block; 0 on failure.
+HGLOBAL WorksheetToGlobalBlock(const Worksheet* ws, int32_t* size);
+int WorksheetFromGlobalBlock(Worksheet* ws, HGLOBAL block);
+
+// Calls into parts not built yet: the data-file open dialog that edits a
+// moved file's path and type, and the imports of other data-file types.
+struct WorksheetSectionSlots {
+  // True when the user chose a file (path of 258 bytes and type changed).
+  bool (*choose_data_file)(char* path, uint8_t* type) = nullptr;
+  // Reads a data file of a type other than 0 and 1 into the worksheet.
+  int (*import_data_file)(const char* path, uint8_t type, Worksheet* ws) = nullptr;
+};
+WorksheetSectionSlots& AppWorksheetSectionSlots();
