@@ -1,7 +1,7 @@
 // What data variables need of the chart document and of the element
 // overrides, which sit above the formulas: the document's worksheets and
 // whether an element of a curve is hidden. Their owners fill the slots at
-// start-up (RegisterCurveRoles, RegisterElementOverrides).
+// start-up (RegisterCurveRoles, RegisterElementOverrides, RegisterAxisRange).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 class ChartDoc;
 class Worksheet;
+struct ProcSource;
 
 struct DataVariableServices {
   // The document's worksheet of that index (-1: the default worksheet); null
@@ -18,6 +19,12 @@ struct DataVariableServices {
   // Whether an override of the curve (by its kind data) hides the element
   // {part 0, series, point, side}.
   bool (*elementHidden)(HGLOBAL curveData, int series, int32_t point, int side) = nullptr;
+  // What a processing record reads of its curve; false when it is no curve.
+  bool (*procSource)(ChartDoc* doc, HGLOBAL curve, ProcSource* out) = nullptr;
+  // The curve's display-options byte (bit 0 shows residuals).
+  void (*setDisplayByte)(HGLOBAL curve, uint8_t value) = nullptr;
+  // Rounds a range outward to a tidy step (the axes' rounding).
+  void (*niceAxisRange)(double* low, double* high, double* step) = nullptr;
 };
 
 DataVariableServices& AppDataVariableServices();

@@ -5,6 +5,7 @@
 
 #include "calc/DataSeam.h"
 #include "calc/DataVariable.h"
+#include "calc/ProcessingParams.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveArrays.h"
 #include "chart/CurveRoles.h"
@@ -593,4 +594,40 @@ int IsFaceFrontFacing(double x1, double y1, double z1, double x2, double y2, dou
   // 64 bits: products of 16-bit differences overflow 32.
   int64_t cross = int64_t{bx - ax} * (cy - ay) - int64_t{cx - ax} * (by - ay);
   return cross > 0 ? 1 : 0;
+}
+
+// ---- What processing records read of their curve -----------------------------------------
+
+namespace {
+
+bool IsSelected(ChartDoc* doc, HGLOBAL curve) {
+  return doc->selection && HandleListIndexOf(doc->selection, curve) < HandleListCount(doc->selection);
+}
+
+bool ProcSourceOf(ChartDoc* doc, HGLOBAL curve, ProcSource* out) {
+  if (!doc || !curve || PageObjGetKind(curve) != OBJ_CURVE) return false;
+  HGLOBAL data = PageObjGetData(curve);
+  DataLock<GraphRecord> graph(PageObjGetData(DocOwningGraph(doc, curve)));
+  *out = ProcSource{};
+  out->graphType = graph ? graph->graphType : 0;
+  out->sourceKind = CurveGetKind(data, 0);
+  out->sheet = DocGetWorksheet(doc, DocCurveWorksheet(doc, curve, 1));
+  out->selected = IsSelected(doc, curve);
+  if (out->selected && GetCurvePointCells(doc, curve, &out->x, &out->y, &out->z)) return true;
+  GetCurveRoleRange(data, &out->x, kRoleX, 0);
+  GetCurveRoleRange(data, &out->y, kRoleY, 0);
+  GetCurveRoleRange(data, &out->z, kRoleZ, 0);
+  return true;
+}
+
+void SetDisplayByte(HGLOBAL curve, uint8_t value) {
+  DataLock<CurveRecord> r(PageObjGetData(curve));
+  if (r) r->displayByte = value;
+}
+
+}  // namespace
+
+void RegisterCurveData() {
+  AppDataVariableServices().procSource = ProcSourceOf;
+  AppDataVariableServices().setDisplayByte = SetDisplayByte;
 }

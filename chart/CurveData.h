@@ -105,6 +105,9 @@ int GetCurvePointCells(ChartDoc* doc, HGLOBAL curve, CellRange* x, CellRange* y,
 int IsFaceFrontFacing(double x1, double y1, double z1, double x2, double y2, double z2, double x3, double y3,
                       double z3);
 
+// Fills the formulas' slots that read a curve for its processing record.
+void RegisterCurveData();
+
 // ---- Current curve variables --------------------------------------------------------------------
 struct CurveVariables {
   CCurveRole* xVar;

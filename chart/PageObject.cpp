@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calc/ProcessingParams.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveRoles.h"
 #include "chart/DocRegistry.h"
@@ -41,22 +42,7 @@ DWORD PageObjDataSize(int kind) {
   }
 }
 
-DWORD ProcParamsSize(int processKind) {
-  switch (processKind) {
-    case 2: return 74;
-    case 4: return 76;
-    case 5: return 126;
-    case 6: return 106;
-    case 7: return 42;
-    case 8: return 86;
-    case 9:
-    case 10: return 101;
-    case 12: return 40;
-    case 13: return 56;
-    case 16: return 88;
-    default: return 0;
-  }
-}
+DWORD ProcParamsSize(int processKind) { return static_cast<DWORD>(ProcessingRecordSize(processKind)); }
 
 bool IsGraphPart(int kind) {
   return kind == OBJ_GRAPH || kind == OBJ_LEGEND || kind == OBJ_AXIS || kind == OBJ_CURVE;

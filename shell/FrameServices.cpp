@@ -1,8 +1,10 @@
 // The frame's service slots, and the start-up calls that fill them.
 #include "shell/FrameServices.h"
 
+#include "chart/CurveData.h"
 #include "chart/CurveRoles.h"
 #include "dialogs/ElementAttrs.h"
+#include "gfx/AxisRange.h"
 #include "shell/Application.h"
 #include "spin/ZgSpin.h"
 
@@ -21,5 +23,7 @@ ChildHandlers& AppChildHandlers() {
 void StartSubsystems() {
   spin::RegisterLibrary();
   RegisterCurveRoles();
+  RegisterCurveData();
+  RegisterAxisRange();
   RegisterElementOverrides();
 }
