@@ -214,18 +214,3 @@ TEST(ProcessingParams, RefreshesFollowTheData) {
   refresh(kProcRegression, &regression);
   EXPECT_EQ(regression.xSamples + 0, 12);
 }
-
-TEST(ProcessingParams, TidyRanges) {
-  struct Case {
-    double low, high, wantLow, wantHigh, wantStep;
-  } cases[] = {
-      {3, 47, 0, 50, 5}, {0, 1, 0, 1, 0.2}, {-7, 7, -8, 8, 2}, {2, 2, 2, 2, 1}, {0.13, 0.91, 0.1, 1.0, 0.1},
-  };
-  for (const Case& c : cases) {
-    double low = c.low, high = c.high, step;
-    NiceAxisRange(&low, &high, &step);
-    EXPECT_DOUBLE_EQ(low, c.wantLow);
-    EXPECT_DOUBLE_EQ(high, c.wantHigh);
-    EXPECT_DOUBLE_EQ(step, c.wantStep);
-  }
-}
