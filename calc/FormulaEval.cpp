@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "calc/CellEntry.h"
 #include "calc/FormulaCode.h"
 #include "calc/FormulaIndex.h"
 #include "calc/FormulaMessages.h"
@@ -452,8 +453,8 @@ EvalStatus EvaluateFormulaCode(const EvalContext& ctx, const uint8_t* code, uint
 }
 
 bool StoreFormulaResult(Worksheet* ws, int table, int32_t row, int column, const FormulaResult& result) {
-  if (result.kind == kFormulaText) return WorksheetSetText(ws, table, row, column, result.text.c_str());
-  return WorksheetSetNumber(ws, table, row, column, result.number);
+  if (result.kind == kFormulaText) return StoreCellEntry(ws, table, row, column, result.text.c_str(), kEntryText);
+  return StoreCellEntry(ws, table, row, column, &result.number, kEntryNumber);
 }
 
 int EvalFormula(Worksheet* ws, const FormulaVariableTable* variables, int table, int32_t row, int column,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "calc/CellEntry.h"
 #include "calc/FormulaCode.h"
 #include "calc/FormulaIndex.h"
 #include "calc/FormulaMessages.h"
@@ -63,7 +64,7 @@ std::vector<CellRange> ExpandedReferences(const IndexedFormula& f) {
 
 void Finish(Worksheet* ws, const CellAddress& a, EvalStatus status, const FormulaResult& result) {
   if (status == EvalStatus::Ok) StoreFormulaResult(ws, a.table, a.row, a.column, result);
-  else if (status == EvalStatus::Failed) WorksheetSetText(ws, a.table, a.row, a.column, "ERR");
+  else if (status == EvalStatus::Failed) StoreCellEntry(ws, a.table, a.row, a.column, "ERR", kEntryText);
   CellFlags f = 0;
   if (!WorksheetGetCell(ws, a.table, a.row, a.column, &f, nullptr, nullptr)) return;
   f &= ~kCellEvaluating;

@@ -27,6 +27,12 @@
 #define IDS_ERR_NAME_TOO_LONG           660
 #define IDS_WARN_PARAM_NOT_INITIALIZED  2318
 
+// ---- strings: cell entry
+#define IDS_MATRIX_NON_ANCHOR           2509
+#define IDS_LINK_NON_ANCHOR             2510
+#define IDS_OVERWRITE_FUNCTION          2552
+#define IDS_OVERWRITE_LINK              2553
+
 // ---- strings: number formats
 #define IDS_FORMAT_INVALID                  2246
 #define IDS_CATEGORY_ALL                    3090

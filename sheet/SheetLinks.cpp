@@ -41,6 +41,10 @@ bool IsLinkAnchor(const Worksheet* ws, int table, int32_t row, int column) {
 
 bool WorksheetHasDataFile(const Worksheet* ws) { return ws && ws->file_type != kNoDataFile; }
 
+bool CellTakesOverlay(const Worksheet* ws, int table, int32_t row, int column) {
+  return WorksheetHasDataFile(ws) || CellIsLinked(ws, table, row, column);
+}
+
 bool SelectionHasLinks(const Worksheet* ws, const CellRange& range) {
   if (!ws) return false;
   if (WorksheetHasDataFile(ws)) return true;
