@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chart/ChartDoc.h"
+#include "chart/PageDraw.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/FrameServices.h"
@@ -70,7 +71,7 @@ LRESULT OnClose(HWND window) {
   return DefMDIChildProc(window, WM_CLOSE, 0, 0);
 }
 
-// The page area white on the grey surround.
+// The page area white on the grey surround, and the page drawn on it.
 void PaintPage(HWND view) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(view, &ps);
@@ -85,7 +86,15 @@ void PaintPage(HWND view) {
   FillRgn(dc, surround, HBRUSH(GetStockObject(GRAY_BRUSH)));
   DeleteObject(surround);
   DeleteObject(area);
-  if (doc) FillRect(dc, &page, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  if (doc) {
+    FillRect(dc, &page, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    IntersectClipRect(dc, page.left, page.top, page.right, page.bottom);
+    SetCurrentView(doc);
+    AppCurrentDrawDC() = dc;
+    SetViewMapping(dc, true);
+    DrawPageObjects(dc, doc, DocCurrentPage(doc), nullptr);
+    AppCurrentDrawDC() = HDC();
+  }
   EndPaint(view, &ps);
 }
 
