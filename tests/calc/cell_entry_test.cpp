@@ -37,6 +37,7 @@ TEST(CellEntry, RangeFormulaCellsAreGuarded) {
   EXPECT_TRUE(CellInRangeFormula(sheet.ws, 0, 2, 1));
   AnswerBoxesWith(IDYES);
   EXPECT_EQ(StoreNumber(sheet.ws, 0, 1, 5, kTyped | kEntryAskAtAnchor), 1);
+  AnswerBoxesWith(IDOK);
   EXPECT_FALSE(CellInRangeFormula(sheet.ws, 0, 2, 1));
   EXPECT_EQ(sheet.Number(0, 1), 5);
   // Recalculation's own stores carry no guard.
