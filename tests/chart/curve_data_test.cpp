@@ -18,6 +18,7 @@
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DrawState.h"
 #include "gfx/SceneCapture.h"
+#include "gfx/View.h"
 #include "sheet/Worksheet.h"
 #include "shell/services/Abort.h"
 #include "win/kernel/DataLock.h"
@@ -433,4 +434,35 @@ TEST(CurveReaders, FuzzedArgumentsStayInBounds) {
     RoleSeriesRange(r, shape, s, &one);
     ASSERT_LE(one.first_row + 0, kMaxRow);
   }
+}
+
+TEST(CurveReaders, AnAbortedAlignLeavesWholeVectors) {
+  ValueVector* a = MakeIndexVector(3000);
+  ValueVector* b = MakeIndexVector(3000);
+  for (int i = 1; i < 3000; i += 2) a->valid[i] = 0;
+  ValueVector* both[] = {a, b};
+  shell::testing::InjectAbortAtPoll(2);  // polled at rows 0 and 1000
+  EXPECT_EQ(AlignValueVectors(both, 2), 0);
+  ClearUserAbort();
+  // Rows 0-999 were aligned (500 kept), the rest wait in order behind them.
+  for (ValueVector* v : both) {
+    EXPECT_EQ(v->count, 2500u);
+    EXPECT_EQ(v->values[499], 998.0);
+    EXPECT_EQ(v->values[500], 1000.0);
+    EXPECT_EQ(v->values[2499], 2999.0);
+  }
+  FreeValueVector(a);
+  FreeValueVector(b);
+}
+
+TEST(CurveData, FacesFacingTheViewerAcrossTheWholeDevice) {
+  ViewTransform saved = AppView();
+  AppView() = ViewTransform{};
+  AppView().mxx = AppView().myy = 1;
+  // Corners of the device: the cross product is past 32 bits.
+  EXPECT_EQ(IsFaceFrontFacing(-32767, -32767, 0, 32767, -32767, 0, -32767, 32767, 0), 1);
+  EXPECT_EQ(IsFaceFrontFacing(-32767, -32767, 0, -32767, 32767, 0, 32767, -32767, 0), 0);
+  EXPECT_EQ(IsFaceFrontFacing(0, 0, 0, 10, 0, 0, 0, 10, 0), 1);
+  EXPECT_EQ(IsFaceFrontFacing(0, 0, 0, 10, 0, 0, 20, 0, 0), 0);
+  AppView() = saved;
 }
