@@ -466,3 +466,57 @@ TEST(CurveData, FacesFacingTheViewerAcrossTheWholeDevice) {
   EXPECT_EQ(IsFaceFrontFacing(0, 0, 0, 10, 0, 0, 20, 0, 0), 0);
   AppView() = saved;
 }
+
+TEST(CurveData, PointCellsOfTheSelectedSeries) {
+  Doc d;
+  d.Fill(10, 3);
+  HGLOBAL curve = d.Curve(0);
+  {
+    DataLock<PageObjectHeader> o(curve);
+    o->selSeries = 1;
+    o->selSide = 0;
+  }
+  CellRange x, y, z;
+  ASSERT_EQ(GetCurvePointCells(d.doc, curve, &x, &y, &z), 1);
+  EXPECT_EQ(y.first_row + 0, 1);
+  EXPECT_EQ(y.first_column + 0, 2);
+  EXPECT_EQ(y.column_count + 0, 1);
+  EXPECT_EQ(y.row_count + 0, 10);
+  EXPECT_EQ(GetCurvePointCells(d.doc, d.graph, &x, &y, &z), 0);
+}
+
+TEST(CurveReaders, FuzzedReadsAreClean) {
+  Doc d;
+  for (int r = 0; r < 40; ++r)
+    for (int c = 0; c < 4; ++c) WorksheetSetNumber(d.sheet, 0, r, c, r - c);
+  std::mt19937 rng(97);
+  auto range = [&] {
+    CellRange r{};
+    r.first_table = static_cast<uint8_t>(rng() % 3);
+    r.table_count = static_cast<uint8_t>(rng() % 4);
+    r.first_row = static_cast<int32_t>(rng() % 50);
+    r.first_column = static_cast<int16_t>(rng() % 6);
+    r.row_count = static_cast<int32_t>(rng() % 60) - 2;
+    r.column_count = static_cast<int16_t>(rng() % 8 - 2);
+    return r;
+  };
+  for (int i = 0; i < 500; ++i) {
+    CellRange x = range(), y = range(), z = range();
+    int flags = static_cast<int>(rng() % 4);
+    int sx = static_cast<int>(rng() % 6) - 1, sy = static_cast<int>(rng() % 6) - 1;
+    HGLOBAL hx{}, hy{}, hz{};
+    int32_t n = -1;
+    if (ReadXYZTriples(d.sheet, x, y, &z, flags, sx, sy, 0, &hx, &hy, &hz, &n)) {
+      ASSERT_GE(n, 0);
+      ASSERT_LE(static_cast<size_t>(n) * sizeof(double), GlobalSize(hx));
+    }
+    for (HGLOBAL h : {hx, hy, hz})
+      if (h) GlobalFree(h);
+    HGLOBAL v{}, f{};
+    if (ReadSeriesValues(d.sheet, x, sx, &v, &f, &n, flags & 1, static_cast<int32_t>(rng() % 4))) {
+      ASSERT_LE(static_cast<size_t>(n), GlobalSize(f));
+    }
+    for (HGLOBAL h : {v, f})
+      if (h) GlobalFree(h);
+  }
+}
