@@ -9,6 +9,7 @@
 #include "calc/RangeFormulas.h"
 #include "calc/SheetVariables.h"
 #include "docio/DataFile.h"
+#include "res/oledlg.h"
 #include "docio/SectionBytes.h"
 #include "res/misc.h"
 #include "res/oledlg.h"
@@ -496,7 +497,10 @@ int ReloadLinkedData(Worksheet* ws) {
       result = ReadTextDataFile(ws->path, ws);
       break;
     default:
-      if (auto import = AppWorksheetSectionSlots().import_data_file) result = import(ws->path, ws->file_type, ws);
+      if (auto import = AppWorksheetSectionSlots().import_data_file)
+        result = import(ws->path, ws->file_type, ws);
+      else
+        WarningIdNamed(IDS_UNKNOWN_FORMAT, ws->path);
       break;
   }
   ShowStatusId(0);

@@ -17,3 +17,12 @@
 #define IDS_FREE_FORM_QUESTION    2525
 #define IDS_DATA_FILE_MISSING     654
 #define IDS_LOADING_DATA          1400
+
+// ---- strings: chart documents
+#define IDS_UNKNOWN_FORMAT        628
+#define IDS_INCOMPATIBLE_VERSION  630
+#define IDS_SAVE_FAILED           2202
+#define IDS_SIG_PRESENTATION      2701
+#define IDS_SIG_OLD_GALLERY       2702
+#define IDS_SIG_DOCUMENT          2703
+#define IDS_SIG_GALLERY           2704

@@ -1,0 +1,489 @@
+#include "docio/DocumentFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
+#include "dialogs/StyleRefs.h"
+#include "docio/SectionBytes.h"
+#include "docio/WorksheetSection.h"
+#include "gfx/FillStylePool.h"
+#include "gfx/LineStylePool.h"
+#include "res/misc.h"
+#include "res/oledlg.h"
+#include "sheet/NumberFormat.h"
+#include "sheet/Worksheet.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MemoryFile.h"
+#include "shell/services/MessageBox.h"
+#include "win/kernel.h"
+#include "win/kernel/DataLock.h"
+#include "win/kernel/Files.h"
+#include "win/kernel/HostPath.h"
+#include "win/kernel/ReplaceFile.h"
+#include "win/user.h"
+#include "win/user/MessageBox.h"
+#include "win/user/Window.h"
+
+namespace {
+
+constexpr int32_t kFontRecordSize = 124;
+constexpr int32_t kStyleRecordSize = 32;
+constexpr int kWindowRecordMin = 24;
+constexpr int kMaxTemplate = 127;
+
+// Header offsets.
+constexpr int kHOptions = 512, kHPaper = 514, kHSetup = 516, kHPageNumbers = 948, kHPrinters = 1076,
+              kHPageCount = 1236, kHSheets = 1238, kHPictures = 1240, kHFonts = 1242, kHLines = 1244,
+              kHFills = 1246, kHFormats = 1248, kHLegacy = 1250, kHDiscarded = 1252, kHObjects = 1254,
+              kHView = 1258, kHWindowCount = 1296, kHColorCount = 1297, kHWindowBytes = 1298,
+              kHColors = 1300, kHSkipFlags = 1364, kHLegacy80 = 1374, kHPlots = 1376;
+
+std::string Loaded(UINT id) {
+  char text[64] = "";
+  LoadString(HINSTANCE(), id, text, sizeof text);
+  return text;
+}
+
+void PutSetup(std::string* h, int at, const PrintSetup& s) {
+  const int32_t v[6] = {s.width, s.height, s.left, s.right, s.top, s.bottom};
+  for (int i = 0; i < 6; ++i) SetI32(h, at + 4 * i, v[i]);
+}
+void TakeSetup(const uint8_t* h, int at, PrintSetup* s) {
+  int32_t* v[6] = {&s->width, &s->height, &s->left, &s->right, &s->top, &s->bottom};
+  for (int i = 0; i < 6; ++i) *v[i] = GetI32(h + at + 4 * i);
+}
+void PutPrinter(std::string* h, int at, const PrinterNames& p) {
+  std::memcpy(&(*h)[at], p.driver, strnlen(p.driver, 31));
+  std::memcpy(&(*h)[at + 32], p.device, strnlen(p.device, 31));
+  std::memcpy(&(*h)[at + 64], p.port, strnlen(p.port, 15));
+}
+void TakePrinter(const uint8_t* h, int at, PrinterNames* p) {
+  CopyField(p->driver, sizeof p->driver, h + at, 32);
+  CopyField(p->device, sizeof p->device, h + at + 32, 32);
+  CopyField(p->port, sizeof p->port, h + at + 64, 16);
+}
+
+// The view state, 1258 to 1295, as the document holds it.
+void PutView(std::string* h, const ChartDoc* d) {
+  SetU16(h, kHView, d->currentPage);
+  (*h)[1262] = static_cast<char>(d->currentLayer);
+  (*h)[1263] = static_cast<char>(d->zoomMode);
+  SetI32(h, 1264, d->originX);
+  SetI32(h, 1268, d->originY);
+  SetU16(h, 1272, d->zoomNum);
+  SetU16(h, 1274, d->zoomDen);
+  SetU16(h, 1276, d->fileWords[0]);
+  SetU16(h, 1278, d->fileWords[1]);
+  SetI32(h, 1280, d->guideX);
+  SetI32(h, 1284, d->guideY);
+  SetI32(h, 1288, d->snapStep);
+  std::memcpy(&(*h)[1292], d->fileBytes, 4);
+}
+void TakeView(const uint8_t* h, ChartDoc* d) {
+  d->currentPage = GetU16(h + kHView);
+  d->currentLayer = h[1262];
+  d->zoomMode = h[1263];
+  d->originX = GetI32(h + 1264);
+  d->originY = GetI32(h + 1268);
+  d->zoomNum = GetU16(h + 1272);
+  d->zoomDen = GetU16(h + 1274);
+  d->fileWords[0] = GetU16(h + 1276);
+  d->fileWords[1] = GetU16(h + 1278);
+  d->guideX = GetI32(h + 1280);
+  d->guideY = GetI32(h + 1284);
+  d->snapStep = GetI32(h + 1288);
+  std::memcpy(d->fileBytes, h + 1292, 4);
+}
+
+int Count(HGLOBAL list) { return list ? HandleListCount(list) : 0; }
+int LineCount(const ChartDoc* d) { return d->lineStyles ? d->lineStyles->Count() : 0; }
+int FillCount(const ChartDoc* d) { return d->fillStyles ? d->fillStyles->Count() : 0; }
+
+std::string WindowRecords(const ChartDoc* d, int* count) {
+  std::string out;
+  *count = 0;
+  for (HGLOBAL n = d->windowRecords; n; n = HandleListNext(n)) {
+    HGLOBAL item = HandleListItem(n);
+    DataLock<const uint8_t> r(item);
+    if (!r || GlobalSize(item) < 2) continue;
+    uint16_t size = GetU16(r.get());
+    if (size < kWindowRecordMin || size > GlobalSize(item)) continue;
+    out.append(reinterpret_cast<const char*>(r.get()), size);
+    ++*count;
+  }
+  return out;
+}
+
+std::string Header(const ChartDoc* d, int windows, size_t window_bytes) {
+  std::string h(kDocHeaderSize, '\0');
+  SetU16(&h, kHOptions, d->options & 0x3F);
+  SetU16(&h, kHPaper, d->paperSize);
+  PutSetup(&h, kHSetup, d->sheetSetup);
+  PutSetup(&h, kHSetup + 24, d->pageSetup);
+  std::memcpy(&h[kHPageNumbers], d->pageNumbers, kMaxPages);
+  PutPrinter(&h, kHPrinters, d->sheetPrinter);
+  PutPrinter(&h, kHPrinters + 80, d->pagePrinter);
+  SetU16(&h, kHPageCount, d->pageCount);
+  SetU16(&h, kHSheets, d->worksheetCount);
+  SetU16(&h, kHPictures, static_cast<uint16_t>(Count(d->pictures)));
+  SetU16(&h, kHFonts, static_cast<uint16_t>(Count(d->fonts)));
+  SetU16(&h, kHLines, static_cast<uint16_t>(LineCount(d)));
+  SetU16(&h, kHFills, static_cast<uint16_t>(FillCount(d)));
+  SetU16(&h, kHFormats, static_cast<uint16_t>(Count(d->numberFormats)));
+  PutView(&h, d);
+  h[kHWindowCount] = static_cast<char>(windows);
+  int colors = std::min<int>(d->defaultColorCount, kMaxDefaultColors);
+  h[kHColorCount] = static_cast<char>(colors);
+  SetU16(&h, kHWindowBytes, static_cast<uint16_t>(window_bytes));
+  for (int i = 0; i < colors; ++i) SetI32(&h, kHColors + 4 * i, static_cast<int32_t>(d->defaultColors[i]));
+  return h;
+}
+
+std::string Fonts(const ChartDoc* d) {
+  std::string out;
+  for (HGLOBAL n = d->fonts; n; n = HandleListNext(n)) {
+    std::string r(kFontRecordSize, '\0');
+    if (DataLock<const FontEntry> f(HandleListItem(n)); f) {
+      std::memcpy(&r[2], &f->font, sizeof f->font);
+      SetI32(&r, 52, static_cast<int32_t>(f->color));
+    }
+    out += r;
+  }
+  return out;
+}
+
+std::string Formats(const ChartDoc* d) {
+  std::string out;
+  for (HGLOBAL n = d->numberFormats; n; n = HandleListNext(n)) {
+    DataLock<const NumberFormat> f(HandleListItem(n));
+    if (!f) continue;
+    size_t length = strnlen(f->template_text, kMaxTemplate) + 1;
+    PutU8(&out, static_cast<uint8_t>((f->category << 1) | ((f->flags & kFormatBuiltIn) ? 0 : 1)));
+    PutU16(&out, static_cast<uint16_t>(length));
+    out.append(f->template_text, length - 1);
+    out += '\0';
+  }
+  return out;
+}
+
+int Put(DocStream* s, const std::string& bytes, int32_t* size, int flags) {
+  *size += static_cast<int32_t>(bytes.size());
+  return StreamWrite(s, bytes.data(), static_cast<int32_t>(bytes.size()), flags);
+}
+
+// ---- Reading ---------------------------------------------------------------------------
+
+struct Image {
+  const uint8_t* p;
+  const uint8_t* end;
+  const uint8_t* Take(size_t n) {
+    if (n > size_t(end - p)) return nullptr;
+    const uint8_t* at = p;
+    p += n;
+    return at;
+  }
+};
+
+int Fail(UINT id, const char* name) {
+  WarningIdNamed(id, name);
+  return 0;
+}
+
+bool ReadWindowRecords(ChartDoc* doc, Image* in, int count, int total) {
+  const uint8_t* block = in->Take(static_cast<size_t>(total));
+  if (!block) return false;
+  Image records{block, block + total};
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* head = records.Take(2);
+    if (!head) return false;
+    uint16_t size = GetU16(head);
+    records.p -= 2;
+    const uint8_t* r = size >= kWindowRecordMin ? records.Take(size) : nullptr;
+    if (!r) return false;
+    HGLOBAL b = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    if (!b) return false;
+    if (DataLock<uint8_t> w(b); w) std::memcpy(w.get(), r, size);
+    if (!HandleListAppend(&doc->windowRecords, b)) {
+      GlobalFree(b);
+      return false;
+    }
+  }
+  return records.p == records.end;
+}
+
+bool ReadWorksheets(ChartDoc* doc, Image* in, int count, const char* name) {
+  if (count > kMaxWorksheets) return false;
+  for (int i = 0; i < count; ++i) {
+    Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+    if (!ws) return false;
+    DocStream s;
+    s.name = name;
+    s.memory = {const_cast<uint8_t*>(in->p), const_cast<uint8_t*>(in->end)};
+    if (!DeserializeWorksheet(ws, &s, kStreamMemory) || !ReloadLinkedData(ws)) {
+      WorksheetDelete(ws);
+      return false;
+    }
+    in->p = s.memory.next;
+    doc->worksheets[doc->worksheetCount++] = ws;
+  }
+  return true;
+}
+
+bool ReadFonts(ChartDoc* doc, Image* in, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* r = in->Take(kFontRecordSize);
+    if (!r) return false;
+    HGLOBAL b = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(FontEntry));
+    if (!b) return false;
+    if (DataLock<FontEntry> f(b); f) {
+      std::memcpy(&f->font, r + 2, sizeof f->font);
+      f->font.lfFaceName[sizeof f->font.lfFaceName - 1] = 0;
+      f->color = static_cast<uint32_t>(GetI32(r + 52));
+    }
+    if (!HandleListAppend(&doc->fonts, b)) {
+      GlobalFree(b);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadStyles(ChartDoc* doc, Image* in, int lines, int fills) {
+  for (int i = 0; i < lines; ++i) {
+    LineStyleRecord r;
+    const uint8_t* p = in->Take(kStyleRecordSize);
+    if (!p) return false;
+    std::memcpy(&r, p, sizeof r);
+    if (LineStylePoolAddRecord(r, doc->lineStyles.get()) < 0) return false;
+  }
+  for (int i = 0; i < fills; ++i) {
+    FillStyleRecord r;
+    const uint8_t* p = in->Take(kStyleRecordSize);
+    if (!p) return false;
+    std::memcpy(&r, p, sizeof r);
+    if (FillStylePoolAddRecord(r, doc->fillStyles.get()) < 0) return false;
+  }
+  return true;
+}
+
+bool ReadFormats(ChartDoc* doc, Image* in, int count) {
+  HandleListFreeAll(&doc->numberFormats);
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* head = in->Take(3);
+    if (!head) return false;
+    uint16_t length = GetU16(head + 1);
+    if (length < 1 || length > kMaxTemplate) return false;
+    const uint8_t* text = in->Take(length);
+    if (!text) return false;
+    char templ[kMaxTemplate + 1];
+    CopyField(templ, sizeof templ, text, length);
+    if (AddNumberFormat(&doc->numberFormats, templ, head[0] >> 1, (head[0] & 1) ? FALSE : TRUE) < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DocumentFileSlots& AppDocumentFileSlots() {
+  static DocumentFileSlots slots;
+  return slots;
+}
+
+HGLOBAL BuildChartWindowRecord(const ChartDoc* d, const WINDOWPLACEMENT& wp) {
+  std::string r(kChartWindowRecordSize, '\0');
+  SetU16(&r, 0, kChartWindowRecordSize);
+  r[2] = 1;
+  SetU16(&r, 6, wp.showCmd);
+  SetU16(&r, 8, static_cast<uint16_t>(wp.ptMinPosition.x));
+  SetU16(&r, 10, static_cast<uint16_t>(wp.ptMinPosition.y));
+  SetU16(&r, 12, static_cast<uint16_t>(wp.ptMaxPosition.x));
+  SetU16(&r, 14, static_cast<uint16_t>(wp.ptMaxPosition.y));
+  SetU16(&r, 16, static_cast<uint16_t>(wp.rcNormalPosition.left));
+  SetU16(&r, 18, static_cast<uint16_t>(wp.rcNormalPosition.top));
+  SetU16(&r, 20, static_cast<uint16_t>(wp.rcNormalPosition.right));
+  SetU16(&r, 22, static_cast<uint16_t>(wp.rcNormalPosition.bottom));
+  r[24] = static_cast<char>(d->currentPage);
+  r[26] = static_cast<char>(d->currentLayer);
+  r[27] = static_cast<char>(d->zoomMode);
+  SetU16(&r, 28, static_cast<uint16_t>(d->originX));
+  SetU16(&r, 30, static_cast<uint16_t>(d->originY));
+  SetU16(&r, 32, d->zoomNum);
+  SetU16(&r, 34, d->zoomDen);
+  SetU16(&r, 36, d->fileWords[0]);
+  SetU16(&r, 38, d->fileWords[1]);
+  r[40] = (d->options & DOC_GUIDES) ? 1 : 0;
+  r[41] = (d->options & DOC_SNAP) ? 1 : 0;
+  SetU16(&r, 42, static_cast<uint16_t>(d->snapStep));
+  SetU16(&r, 44, static_cast<uint16_t>(d->guideX));
+  SetU16(&r, 46, static_cast<uint16_t>(d->guideY));
+  HGLOBAL b = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kChartWindowRecordSize);
+  if (DataLock<uint8_t> w(b); w) std::memcpy(w.get(), r.data(), r.size());
+  return b;
+}
+
+int WriteDocument(DocStream* s, ChartDoc* doc, int32_t* size, int flags) {
+  *size = 0;
+  if (!doc) return 0;
+  // Page-object records and picture data are not stored yet: refusing the
+  // save keeps the file on disk instead of writing one without them.
+  if (DocObjectTotal(doc) > 0 || Count(doc->pictures) > 0) return 0;
+  int windows = 0;
+  std::string records = WindowRecords(doc, &windows);
+  std::string lead = Loaded(IDS_SIG_DOCUMENT).substr(0, kDocSignatureSize);
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "-V%06ld", kDocVersion);
+  lead.resize(kDocSignatureSize, '\0');
+  lead += std::string(tag, kDocVersionSize);
+  if (!Put(s, lead, size, flags) || !Put(s, Header(doc, windows, records.size()), size, flags)) {
+    if (flags & kStreamFile) WarningId(IDS_NO_DISK_SPACE);
+    return 0;
+  }
+  if (!Put(s, records, size, flags)) return 0;
+  for (int i = 0; i < doc->worksheetCount; ++i) {
+    int32_t bytes = 0;
+    if (!SerializeWorksheet(s, doc->worksheets[i], &bytes, flags, false)) return 0;
+    *size += bytes;
+  }
+  if (!Put(s, Fonts(doc), size, flags)) return 0;
+  long bytes = 0;
+  if (LineCount(doc) && !WriteLineStylePool(DocStreamWriter, s, &bytes, flags, doc->lineStyles.get())) return 0;
+  *size += static_cast<int32_t>(bytes);
+  bytes = 0;
+  if (FillCount(doc) && !WriteFillStylePool(DocStreamWriter, s, &bytes, flags, doc->fillStyles.get())) return 0;
+  *size += static_cast<int32_t>(bytes);
+  return Put(s, Formats(doc), size, flags);
+}
+
+HGLOBAL SerializeDocument(ChartDoc* doc, int32_t* size) {
+  *size = 0;
+  HCURSOR old = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  int32_t bytes = 0;
+  HGLOBAL block = HGLOBAL();
+  if (WriteDocument(nullptr, doc, &bytes, kStreamCount)) block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+  bool ok = false;
+  if (block) {
+    DataLock<uint8_t> b(block);
+    DocStream s;
+    s.memory = {b.get(), b.get() + bytes};
+    int32_t written = 0;
+    ok = b && WriteDocument(&s, doc, &written, kStreamMemory) && written == bytes;
+  }
+  SetCursor(old);
+  if (!ok) {
+    if (block) GlobalFree(block);
+    return HGLOBAL();
+  }
+  *size = bytes;
+  return block;
+}
+
+int FreeSpaceMargin(const char* path) {
+  char drive = path && path[0] && path[1] == ':' ? static_cast<char>(path[0] & ~0x20) : 'C';
+  return drive == 'A' || drive == 'B' ? 512 : 8192;
+}
+
+int HasRoomForFile(const char* path, int32_t size) {
+  std::optional<uint64_t> free = win::DiskFreeSpace(path);
+  if (!free) return 0;
+  const uint64_t needed = uint64_t(size) + FreeSpaceMargin(path);
+  if (*free >= needed) return 1;
+  std::optional<std::string> host = win::HostPath::ToHost(path ? path : "");
+  std::string old;
+  return host && win::kernel::ReadWholeFile(*host, &old) && *free + old.size() >= needed;
+}
+
+int SaveDocumentFile(ChartDoc* doc, const char* path) {
+  if (auto build = AppDocumentFileSlots().build_window_records) build(doc);
+  // The file keeps only the styles and fonts something uses.
+  PurgeUnusedLineStyles(doc);
+  PurgeUnusedFillStyles(doc);
+  PurgeUnusedFonts(doc);
+  int32_t size = 0;
+  HGLOBAL block = SerializeDocument(doc, &size);
+  if (!block) {
+    MessageBoxId(HWND(), MB_ICONWARNING, IDS_SAVE_FAILED);
+    return 0;
+  }
+  std::optional<std::string> host = win::HostPath::ToHost(path ? path : "");
+  int result = 0;
+  if (!HasRoomForFile(path, size)) {
+    WarningId(IDS_NO_DISK_SPACE);
+  } else if (!host) {
+    MessageBoxId(HWND(), MB_ICONWARNING, IDS_CANNOT_OPEN, path);
+  } else {
+    DataLock<const char> b(block);
+    result = b && win::kernel::ReplaceFileContents(*host, std::string_view(b.get(), static_cast<size_t>(size)));
+    if (!result) WarningId(IDS_NO_DISK_SPACE);
+  }
+  GlobalFree(block);
+  return result;
+}
+
+int DetectFileType(const uint8_t* data, size_t size, long* version) {
+  *version = 0;
+  if (size < kDocSignatureSize) return kFileTypeUnknown;
+  const struct { UINT id; int type; } kSignatures[] = {{IDS_SIG_DOCUMENT, kFileTypeDocument},
+                                                      {IDS_SIG_GALLERY, kFileTypeGallery},
+                                                      {IDS_SIG_PRESENTATION, kFileTypePresentation},
+                                                      {IDS_SIG_OLD_GALLERY, kFileTypePredecessorGallery}};
+  for (const auto& sig : kSignatures) {
+    if (std::memcmp(data, Loaded(sig.id).c_str(), kDocSignatureSize) != 0) continue;
+    if (size < kDocSignatureSize + kDocVersionSize) return sig.type;
+    char tag[kDocVersionSize + 1] = {};
+    std::memcpy(tag, data + kDocSignatureSize, kDocVersionSize);
+    long v = 0;
+    if (std::sscanf(tag, "-V%6ld", &v) == 1) *version = v;
+    return sig.type;
+  }
+  // The older chart program starts with its version as a double.
+  double v;
+  std::memcpy(&v, data, 8);
+  if (v == 1.1 || v == 2.01 || v == 2.1 || v == 2.2 || v == 3.0) return kFileTypeOldChart;
+  return kFileTypeUnknown;
+}
+
+int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const char* name) {
+  long version = 0;
+  int type = DetectFileType(data, size, &version);
+  if (type == kFileTypeUnknown) return Fail(IDS_UNKNOWN_FORMAT, name);
+  if (type != kFileTypeDocument || version != kDocVersion) return Fail(IDS_INCOMPATIBLE_VERSION, name);
+  Image in{data + kDocSignatureSize + kDocVersionSize, data + size};
+  const uint8_t* h = in.Take(kDocHeaderSize);
+  if (!h) return Fail(IDS_UNEXPECTED_EOF, name);
+  // Parts this reader does not take yet: page objects, pictures, function
+  // plots and the legacy blocks.
+  if (GetU16(h + kHObjects) || GetU16(h + kHPictures) || GetU16(h + kHPlots) || GetU16(h + kHLegacy) ||
+      GetU16(h + kHDiscarded) || GetU16(h + kHLegacy80) || h[kHSkipFlags])
+    return Fail(IDS_INCOMPATIBLE_VERSION, name);
+  doc->options = static_cast<uint8_t>((doc->options & ~0x3F) | (GetU16(h + kHOptions) & 0x3F));
+  doc->paperSize = GetU16(h + kHPaper);
+  TakeSetup(h, kHSetup, &doc->sheetSetup);
+  TakeSetup(h, kHSetup + 24, &doc->pageSetup);
+  std::memcpy(doc->pageNumbers, h + kHPageNumbers, kMaxPages);
+  TakePrinter(h, kHPrinters, &doc->sheetPrinter);
+  TakePrinter(h, kHPrinters + 80, &doc->pagePrinter);
+  doc->pageCount = std::min<uint16_t>(GetU16(h + kHPageCount), kMaxPages);
+  TakeView(h, doc);
+  doc->defaultColorCount = std::min<uint8_t>(h[kHColorCount], kMaxDefaultColors);
+  for (int i = 0; i < doc->defaultColorCount; ++i)
+    doc->defaultColors[i] = static_cast<COLORREF>(GetI32(h + kHColors + 4 * i));
+  if (!ReadWindowRecords(doc, &in, h[kHWindowCount], GetU16(h + kHWindowBytes)))
+    return Fail(IDS_UNEXPECTED_EOF, name);
+  // The section reader shows its own message.
+  if (GetU16(h + kHSheets) > kMaxWorksheets) return Fail(IDS_UNEXPECTED_EOF, name);
+  if (!ReadWorksheets(doc, &in, GetU16(h + kHSheets), name)) return 0;
+  if (!ReadFonts(doc, &in, GetU16(h + kHFonts)) || !ReadStyles(doc, &in, GetU16(h + kHLines), GetU16(h + kHFills)) ||
+      !ReadFormats(doc, &in, GetU16(h + kHFormats)))
+    return Fail(IDS_UNEXPECTED_EOF, name);
+  return 1;
+}
+
+int ReadDocument(ChartDoc* doc, const char* path) {
+  CMemoryFile file(path);
+  if (file.failed()) return 0;
+  return ReadNativeDocument(doc, file.data(), file.size(), path);
+}

@@ -1,0 +1,60 @@
+// The native chart document (.QDX): a signature, the version tag, a
+// 1390-byte header whose counts size every list, the window records, the
+// worksheet sections, pictures, fonts, line and fill styles, number formats,
+// function plots and page objects. Saved whole through a temporary file.
+#pragma once
+
+#include <cstdint>
+
+#include "docio/DocStream.h"
+#include "win/base.h"
+
+class ChartDoc;
+struct WINDOWPLACEMENT;
+
+constexpr int32_t kDocSignatureSize = 16;
+constexpr int32_t kDocVersionSize = 8;
+constexpr int32_t kDocHeaderSize = 1390;
+constexpr int32_t kChartWindowRecordSize = 64;
+constexpr long kDocVersion = 300001;
+
+// File types the detector tells apart.
+constexpr int kFileTypeUnknown = 0;
+constexpr int kFileTypePresentation = 5;
+constexpr int kFileTypeOldChart = 6;
+constexpr int kFileTypePredecessorGallery = 12;
+constexpr int kFileTypeGallery = 13;
+constexpr int kFileTypeDocument = 14;
+
+// Writes (or counts) the whole document; 0 at the first failure. A document
+// whose page objects or pictures cannot be stored yet is refused whole
+// rather than saved without them.
+int WriteDocument(DocStream* stream, ChartDoc* doc, int32_t* size, int flags);
+// The image in a new movable block (the caller frees it); 0 on failure.
+HGLOBAL SerializeDocument(ChartDoc* doc, int32_t* size);
+// Measures, checks the free space, and replaces the file; 1 when saved.
+int SaveDocumentFile(ChartDoc* doc, const char* path);
+// Whether the drive of `path` holds `size` bytes more (the old file's length
+// counts as free): 512 bytes of room on A: and B:, 8192 on other drives.
+int HasRoomForFile(const char* path, int32_t size);
+// The bytes kept free beyond the file on the drive of `path`.
+int FreeSpaceMargin(const char* path);
+
+// The type of the file by its first bytes, the file's version in *version.
+int DetectFileType(const uint8_t* data, size_t size, long* version);
+// Reads a native document image into an empty document; 0 after the
+// failure's message.
+int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const char* name);
+// Opens a file into the document: 1, or 0 after one message.
+int ReadDocument(ChartDoc* doc, const char* path);
+
+// A 64-byte chart-window record of the document's view in `placement`, in a
+// new block; 0 when memory fails.
+HGLOBAL BuildChartWindowRecord(const ChartDoc* doc, const WINDOWPLACEMENT& placement);
+
+// The window owner fills this: rebuilds the document's window-record list
+// from the windows that show it. Empty: the list is written as it stands.
+struct DocumentFileSlots {
+  void (*build_window_records)(ChartDoc* doc) = nullptr;
+};
+DocumentFileSlots& AppDocumentFileSlots();

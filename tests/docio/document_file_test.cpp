@@ -1,0 +1,208 @@
+#include "docio/DocumentFile.h"
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "DocioTest.h"
+#include "chart/ChartDoc.h"
+#include "gfx/FillStylePool.h"
+#include "gfx/LineStylePool.h"
+#include "sheet/NumberFormat.h"
+#include "shell/services/HandleList.h"
+#include "win/kernel.h"
+#include "win/kernel/DataLock.h"
+#include "win/kernel/Files.h"
+#include "win/user/Window.h"
+
+namespace {
+
+class DocumentFileTest : public DocioTest {
+ protected:
+  void TearDown() override {
+    for (ChartDoc* d : docs) {
+      DocDeleteContents(d);
+      delete d;
+    }
+    win::test::SetDiskFreeSpace(std::nullopt);
+    DocioTest::TearDown();
+  }
+  ChartDoc* NewDoc() {
+    docs.push_back(NewChartDoc("sales.qdx", 0));
+    return docs.back();
+  }
+  static void AddWindowRecord(ChartDoc* d) {
+    WINDOWPLACEMENT wp{};
+    wp.showCmd = 1;
+    wp.rcNormalPosition = {10, 20, 410, 320};
+    HandleListAppend(&d->windowRecords, BuildChartWindowRecord(d, wp));
+  }
+  static std::string Image(ChartDoc* d) {
+    int32_t size = 0;
+    HGLOBAL b = SerializeDocument(d, &size);
+    if (!b) return "";
+    std::string out;
+    {
+      DataLock<const char> p(b);
+      out.assign(p.get(), static_cast<size_t>(size));
+    }
+    GlobalFree(b);
+    return out;
+  }
+  std::vector<ChartDoc*> docs;
+};
+
+void Set16(std::string* b, size_t at, uint16_t v) { std::memcpy(&(*b)[at], &v, 2); }
+void Set32(std::string* b, size_t at, uint32_t v) { std::memcpy(&(*b)[at], &v, 4); }
+
+// An empty document in its page window: signature, tag, the header with its
+// defaults, and one 64-byte chart-window record.
+TEST_F(DocumentFileTest, EmptyDocumentIsExactly1478Bytes) {
+  ChartDoc* d = NewDoc();
+  AddWindowRecord(d);
+  std::string want = std::string("4KRMZCPC-DOCUMNT") + "-V300001" + std::string(1390 + 64, '\0');
+  const size_t h = 24;
+  const uint32_t setup[12] = {12240, 15840, 1440, 1440, 1440, 1440, 15840, 12240, 0, 0, 0, 0};
+  Set16(&want, h + 512, d->options & 0x3F);
+  for (int i = 0; i < 12; ++i) Set32(&want, h + 516 + 4 * i, setup[i]);
+  std::memcpy(&want[h + 948], d->pageNumbers, 128);
+  Set16(&want, h + 1236, 1);  // one page
+  Set16(&want, h + 1272, 1024);
+  Set16(&want, h + 1274, 1024);
+  Set16(&want, h + 1276, 1024);
+  Set16(&want, h + 1278, 2048);
+  Set32(&want, h + 1280, 288);
+  Set32(&want, h + 1284, 288);
+  Set32(&want, h + 1288, 144);
+  const char view[4] = {1, 0, 1, 3};
+  std::memcpy(&want[h + 1292], view, 4);
+  want[h + 1296] = 1;
+  want[h + 1297] = 10;
+  Set16(&want, h + 1298, 64);
+  const uint32_t colors[10] = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF,
+                               0xFF00FF, 0xFFFF00, 0x7F7F7F, 0xC0C0C0, 0xFFFFFF};
+  for (int i = 0; i < 10; ++i) Set32(&want, h + 1300 + 4 * i, colors[i]);
+  const size_t w = h + 1390;
+  Set16(&want, w, 64);
+  want[w + 2] = 1;
+  Set16(&want, w + 6, 1);
+  const uint16_t normal[4] = {10, 20, 410, 320};
+  for (int i = 0; i < 4; ++i) Set16(&want, w + 16 + 2 * i, normal[i]);
+  Set16(&want, w + 32, 1024);
+  Set16(&want, w + 34, 1024);
+  Set16(&want, w + 36, 1024);
+  Set16(&want, w + 38, 2048);
+  Set16(&want, w + 42, 144);
+  Set16(&want, w + 44, 288);
+  Set16(&want, w + 46, 288);
+  ASSERT_EQ(SaveDocumentFile(d, Dos("empty.qdx").c_str()), 1);
+  std::string got = Read(Host("empty.qdx"));
+  ASSERT_EQ(got.size(), 1478u);
+  for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << "byte " << i;
+}
+
+TEST_F(DocumentFileTest, SaveOpenSaveGivesTheSameBytes) {
+  ChartDoc* d = NewDoc();
+  AddWindowRecord(d);
+  d->numberFormats = BuildDefaultNumberFormats();
+  AddNumberFormat(&d->numberFormats, "0.000", 1, FALSE);
+  LineStyleRecord line;
+  DefaultLineStyleRecord(&line);
+  LineStylePoolAddRecord(line, d->lineStyles.get());
+  line.width = 40;
+  LineStylePoolAddRecord(line, d->lineStyles.get());
+  FillStyleRecord fill{};
+  fill.sizeX = fill.sizeY = 1440;
+  FillStylePoolAddRecord(fill, d->fillStyles.get());
+  HGLOBAL font = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(FontEntry));
+  if (DataLock<FontEntry> f(font); f) {
+    f->color = 0x0000FF;
+    f->font.lfHeight = 480;
+    std::strcpy(f->font.lfFaceName, "Face Not Installed");
+  }
+  HandleListAppend(&d->fonts, font);
+  for (int i = 0; i < 2; ++i) {
+    Worksheet* s = WorksheetCreate(nullptr, kNoDataFile, 1);
+    WorksheetSetText(s, 0, 0, 0, i ? "second" : "first");
+    WorksheetSetNumber(s, 0, 1, 0, 0.1 * (i + 1));
+    WorksheetSetText(s, 0, 1, 1, "ERR");
+    d->worksheets[d->worksheetCount++] = s;
+  }
+  const std::string first = Image(d);
+  std::string path = Put("Old Sales.qdx", first);
+  ChartDoc* back = NewDoc();
+  DocDeleteContents(back);
+  ASSERT_EQ(ReadDocument(back, path.c_str()), 1);
+  EXPECT_EQ(Image(back), first);
+  EXPECT_EQ(back->worksheetCount, 2);
+  FontEntry f{};
+  ASSERT_TRUE(HandleListCount(back->fonts) == 1);
+  if (DataLock<const FontEntry> e(HandleListItem(back->fonts)); e) f = *e;
+  EXPECT_STREQ(f.font.lfFaceName, "Face Not Installed");  // kept, not replaced by an installed face
+}
+
+TEST_F(DocumentFileTest, SignaturesAndVersions) {
+  ChartDoc* d = NewDoc();
+  const std::string good = Image(d);
+  struct Case { std::string bytes; const char* box; };
+  std::string v300000 = good;
+  std::memcpy(&v300000[16], "-V300000", 8);
+  std::string old_chart(64, '\0');
+  const double v22 = 2.2;
+  std::memcpy(old_chart.data(), &v22, 8);
+  const Case cases[] = {
+      {v300000, "Incompatible file version."},
+      {old_chart, "Incompatible file version."},
+      {std::string(100, 'z'), "Unknown file format."},
+      {good.substr(0, 600), "Unexpected end-of-file encountered!"},
+  };
+  for (const Case& c : cases) {
+    std::string path = Put("v.qdx", c.bytes);
+    ChartDoc* back = NewDoc();
+    BoxLog boxes;
+    EXPECT_EQ(ReadDocument(back, path.c_str()), 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.substr(0, boxes.Boxes()[0].text.find('\n')), c.box);
+  }
+}
+
+// The margin the free-space check keeps: 512 bytes on A:, 8192 elsewhere.
+TEST_F(DocumentFileTest, RoomForFile) {
+  EXPECT_EQ(FreeSpaceMargin("A:\\X.QDX"), 512);
+  EXPECT_EQ(FreeSpaceMargin("b:\\X.QDX"), 512);
+  EXPECT_EQ(FreeSpaceMargin("C:\\X.QDX"), 8192);
+  struct Case { const char* path; uint64_t free; int fits; };
+  const Case cases[] = {{"C:\\X.QDX", 1000 + 8192, 1}, {"C:\\X.QDX", 1000 + 8191, 0}};
+  for (const Case& c : cases) {
+    win::test::SetDiskFreeSpace(c.free);
+    EXPECT_EQ(HasRoomForFile(c.path, 1000), c.fits) << c.path << " " << c.free;
+  }
+}
+
+TEST_F(DocumentFileTest, DamagedDocumentsFailWithOneBox) {
+  ChartDoc* d = NewDoc();
+  AddWindowRecord(d);
+  Worksheet* s = WorksheetCreate(nullptr, kNoDataFile, 1);
+  WorksheetSetText(s, 0, 0, 0, "cell");
+  d->worksheets[d->worksheetCount++] = s;
+  const std::string good = Image(d);
+  std::mt19937 rng(5);
+  for (int i = 0; i < 2000; ++i) {
+    std::string b = good;
+    if (i < 200) {
+      b.resize(rng() % good.size());
+    } else {
+      for (int e = 0; e < 3; ++e) b[rng() % b.size()] = static_cast<char>(rng());
+    }
+    ChartDoc* back = new ChartDoc;
+    BoxLog boxes;
+    int ok = ReadNativeDocument(back, reinterpret_cast<const uint8_t*>(b.data()), b.size(), "X.QDX");
+    if (!ok) {
+      EXPECT_GE(boxes.Boxes().size(), 1u) << i;
+    }
+    DocDeleteContents(back);
+    delete back;
+  }
+}
+
+}  // namespace
