@@ -9,9 +9,9 @@
 #include "chart/ChartDoc.h"
 #include "chart/CurveArrays.h"
 #include "chart/CurveRoles.h"
-#include "chart/CurveSeam.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "gfx/AxisMap.h"
 #include "gfx/DrawState.h"
 #include "gfx/View.h"
 #include "res/misc.h"
@@ -182,11 +182,6 @@ void BindRoles(CurveData* d, int kind) {
 
 }  // namespace
 
-CurveDataServices& AppCurveDataServices() {
-  static CurveDataServices services;
-  return services;
-}
-
 // ---- CurveContext ---------------------------------------------------------------------------
 
 HGLOBAL CurveContextBuild(ChartDoc* doc, HGLOBAL curve) {
@@ -288,7 +283,7 @@ HGLOBAL GetCurveData(HGLOBAL context, int side) {
   d->curve = static_cast<CurveRecord*>(GlobalLock(curveData));
   if (legendData) d->legend = static_cast<LegendRecord*>(GlobalLock(legendData));
   BindRoles(d, d->curve->curveKind[d->side]);
-  if (auto place_axis = AppCurveDataServices().placeAxis) place_axis(d);
+  PlaceAxis(d->graph, d->clipWindow);
   d->pointStep = 1;
   if (AppDrawContext().capture && d->totalPoints > kCaptureTarget) d->pointStep = d->totalPoints / kCaptureTarget;
   GlobalUnlock(h);

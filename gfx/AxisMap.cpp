@@ -180,20 +180,22 @@ void PrepareGraphAxes(const CurveRecord* curve, int graph_type) {
   switch (graph_type) {
     case kGraphPolar:
     case kGraphPolar3D:
-      BindAxisRole(kRolePolarAngle, n[0]), BindAxisRole(kRolePolarRadius, n[1]), BindAxisRole(kRoleZ, n[2]);
+      BindAxisRole(kAxisRolePolarAngle, n[0]), BindAxisRole(kAxisRolePolarRadius, n[1]), BindAxisRole(kAxisRoleZ, n[2]);
       break;
     case kGraphSmith:
     case kGraphSmith3D:
-      BindAxisRole(kRoleSmithResistance, n[0]), BindAxisRole(kRoleSmithReactance, n[1]);
-      BindAxisRole(kRoleZ, n[2]);
+      BindAxisRole(kAxisRoleSmithResistance, n[0]), BindAxisRole(kAxisRoleSmithReactance, n[1]);
+      BindAxisRole(kAxisRoleZ, n[2]);
       break;
     case kGraphRect:
-      BindAxisRole(kRoleX, n[0]);
-      if (g_roles[kRoleX] && (g_roles[kRoleX]->flags & kAxisBreakOn)) g_breakPassCount = 2;
-      BindAxisRole(kRoleY, n[1]);
-      if (g_roles[kRoleY] && (g_roles[kRoleY]->flags & kAxisBreakOn)) g_breakPassCount *= 2;
+      BindAxisRole(kAxisRoleX, n[0]);
+      if (g_roles[kAxisRoleX] && (g_roles[kAxisRoleX]->flags & kAxisBreakOn)) g_breakPassCount = 2;
+      BindAxisRole(kAxisRoleY, n[1]);
+      if (g_roles[kAxisRoleY] && (g_roles[kAxisRoleY]->flags & kAxisBreakOn)) g_breakPassCount *= 2;
       break;
-    case kGraph3DNoFrame: BindAxisRole(kRoleX, n[0]), BindAxisRole(kRoleY, n[0]), BindAxisRole(kRoleZ, n[0]); break;
+    case kGraph3DNoFrame:
+      BindAxisRole(kAxisRoleX, n[0]), BindAxisRole(kAxisRoleY, n[0]), BindAxisRole(kAxisRoleZ, n[0]);
+      break;
     case kGraphLinkedScatter:
       for (int r = 0; r < kAxisRoleCount; ++r) g_roles[r] = r < CurrentAxes().count ? CurrentAxes().axes[r] : nullptr;
       break;
@@ -202,7 +204,9 @@ void PrepareGraphAxes(const CurveRecord* curve, int graph_type) {
     case kGraphBox3D:
     case kGraphQuadrants:
     case kGraphQuadrants3D:
-    case kGraphFront3D: BindAxisRole(kRoleX, n[0]), BindAxisRole(kRoleY, n[1]), BindAxisRole(kRoleZ, n[2]); break;
+    case kGraphFront3D:
+      BindAxisRole(kAxisRoleX, n[0]), BindAxisRole(kAxisRoleY, n[1]), BindAxisRole(kAxisRoleZ, n[2]);
+      break;
     default: break;
   }
   SetPlotCubeBounds(AppView().cube);
@@ -220,11 +224,11 @@ void SetPlotCubeBounds(double* bounds) {
 
 void SelectAxisBreakPass(int pass) {
   g_breakPass = pass;
-  if (AxisRecord* x = g_roles[kRoleX]) {
+  if (AxisRecord* x = g_roles[kAxisRoleX]) {
     AxisClearAboveBreak(x);
     if ((x->flags & kAxisBreakOn) && (pass & 1)) AxisSetAboveBreak(x);
   }
-  if (AxisRecord* y = g_roles[kRoleY]) {
+  if (AxisRecord* y = g_roles[kAxisRoleY]) {
     AxisClearAboveBreak(y);
     int bit = g_breakPassCount == 2 ? 1 : 2;
     if ((y->flags & kAxisBreakOn) && (pass & bit)) AxisSetAboveBreak(y);
@@ -278,13 +282,13 @@ double ApplyAxisConversion(const AxisRecord* a, double v) {
 }
 
 double UnmapDataX(const CurveMapping& d, double wx, double, double) {
-  return UnmapAlong(g_roles[kRoleX], ProjectionOf(d), 1, wx);
+  return UnmapAlong(g_roles[kAxisRoleX], ProjectionOf(d), 1, wx);
 }
 double UnmapDataY(const CurveMapping& d, double, double wy, double) {
-  return UnmapAlong(g_roles[kRoleY], ProjectionOf(d), 2, wy);
+  return UnmapAlong(g_roles[kAxisRoleY], ProjectionOf(d), 2, wy);
 }
 double UnmapDataZ(const CurveMapping& d, double, double, double wz) {
-  return UnmapAlong(g_roles[kRoleZ], ProjectionOf(d), 3, wz);
+  return UnmapAlong(g_roles[kAxisRoleZ], ProjectionOf(d), 3, wz);
 }
 
 void PlaceAxis(CurveMapping& d) {
@@ -292,12 +296,20 @@ void PlaceAxis(CurveMapping& d) {
   w = CurveClipWindow{};
   int type = GraphTypeOf(d);
   if (type != kGraphPie && type != kGraphRect && type != kGraphQuadrants) return;
-  if (const AxisRecord* x = g_roles[kRoleX]) ClipRangeOf(x, &w.xLow, &w.xHigh);
-  if (const AxisRecord* y = g_roles[kRoleY]) ClipRangeOf(y, &w.yLow, &w.yHigh);
-  if (const AxisRecord* z = g_roles[kRoleZ]) {
+  if (const AxisRecord* x = g_roles[kAxisRoleX]) ClipRangeOf(x, &w.xLow, &w.xHigh);
+  if (const AxisRecord* y = g_roles[kAxisRoleY]) ClipRangeOf(y, &w.yLow, &w.yHigh);
+  if (const AxisRecord* z = g_roles[kAxisRoleZ]) {
     w.zLow = z->worldOrigin;
     w.zHigh = z->worldOrigin + z->worldLength;
   }
+}
+
+void PlaceAxis(const GraphRecord* graph, double clip_window[6]) {
+  CurveMapping d{graph, nullptr, {}};
+  PlaceAxis(d);
+  const CurveClipWindow& w = d.clipWindow;
+  const double out[6] = {w.xLow, w.xHigh, w.yLow, w.yHigh, w.zLow, w.zHigh};
+  std::copy(out, out + 6, clip_window);
 }
 
 void BeginPlotAreaClip(const CurveMapping& d) {
@@ -331,8 +343,8 @@ double QuadrantGap(double v) { return v >= 0 ? 0.96 * v + 0.02 : 0.96 * v - 0.02
 
 // The polar point as world x (want_x) or y.
 double MapPolar(const CurveMapping&, double x, double y, bool want_x) {
-  const AxisRecord* r_axis = g_roles[kRolePolarRadius];
-  const AxisRecord* a_axis = g_roles[kRolePolarAngle];
+  const AxisRecord* r_axis = g_roles[kAxisRolePolarRadius];
+  const AxisRecord* a_axis = g_roles[kAxisRolePolarAngle];
   if (!r_axis || !a_axis) return AppView().backPlane[want_x ? 1 : 2];
   double m_r = AxisMultiplier(r_axis), m_a = AxisMultiplier(a_axis);
   double t = m_r != 0 ? r_axis->rangeStart / m_r : r_axis->rangeStart;
@@ -352,14 +364,14 @@ double MapPolar(const CurveMapping&, double x, double y, bool want_x) {
 }
 
 double MapSmith(const CurveMapping& d, double x, double y, double z, bool want_x) {
-  AxisRecord* res = g_roles[kRoleSmithResistance];
-  AxisRecord* rea = g_roles[kRoleSmithReactance];
+  AxisRecord* res = g_roles[kAxisRoleSmithResistance];
+  AxisRecord* rea = g_roles[kAxisRoleSmithReactance];
   if (!res || !rea) return AppView().backPlane[want_x ? 1 : 2];
-  AxisRecord* saved_x = g_roles[kRoleX];
-  AxisRecord* saved_y = g_roles[kRoleY];
-  g_roles[kRoleX] = res, g_roles[kRoleY] = rea;
+  AxisRecord* saved_x = g_roles[kAxisRoleX];
+  AxisRecord* saved_y = g_roles[kAxisRoleY];
+  g_roles[kAxisRoleX] = res, g_roles[kAxisRoleY] = rea;
   double r = ConvertCoordX(d, x, y, z), q = ConvertCoordY(d, x, y, z);
-  g_roles[kRoleX] = saved_x, g_roles[kRoleY] = saved_y;
+  g_roles[kAxisRoleX] = saved_x, g_roles[kAxisRoleY] = saved_y;
   double u = r + 1;
   double den = u * u + q * q;
   if (want_x) return std::fabs(u) < 0.001 ? 0.5 : 0.5 * (r * r - 1 + q * q) / den;
@@ -373,7 +385,7 @@ double ConvertCoordX(const CurveMapping& d, double x, double y, double z) {
   int conv = d.curve ? d.curve->curveFlags >> 3 & 3 : 0;
   if (conv == 1) v = x * std::cos(k * y);
   if (conv == 2) v = x * std::cos(k * y) * std::cos(k * z);
-  return Multiplied(g_roles[kRoleX], v);
+  return Multiplied(g_roles[kAxisRoleX], v);
 }
 
 double ConvertCoordY(const CurveMapping& d, double x, double y, double z) {
@@ -381,30 +393,30 @@ double ConvertCoordY(const CurveMapping& d, double x, double y, double z) {
   int conv = d.curve ? d.curve->curveFlags >> 3 & 3 : 0;
   if (conv == 1) v = x * std::sin(k * y);
   if (conv == 2) v = x * std::sin(k * y) * std::cos(k * z);
-  return Multiplied(g_roles[kRoleY], v);
+  return Multiplied(g_roles[kAxisRoleY], v);
 }
 
 double ConvertCoordZ(const CurveMapping& d, double x, double, double z) {
   double k = AngleFactor(), v = z;
   int conv = d.curve ? d.curve->curveFlags >> 3 & 3 : 0;
   if (conv == 2) v = x * std::sin(k * z);
-  return Multiplied(g_roles[kRoleZ], v);
+  return Multiplied(g_roles[kAxisRoleZ], v);
 }
 
 double MapDataX(const CurveMapping& d, double x, double y, double z) {
-  if (!g_roles[kRoleX] || ProjectionOf(d) == 1) return AppView().backPlane[1];
-  return MapAlong(kRoleX, 1, 1, d, ConvertCoordX(d, x, y, z));
+  if (!g_roles[kAxisRoleX] || ProjectionOf(d) == 1) return AppView().backPlane[1];
+  return MapAlong(kAxisRoleX, 1, 1, d, ConvertCoordX(d, x, y, z));
 }
 
 double MapDataY(const CurveMapping& d, double x, double y, double z) {
-  if (!g_roles[kRoleY] || ProjectionOf(d) == 2) return AppView().backPlane[2];
-  return MapAlong(kRoleY, 2, 2, d, ConvertCoordY(d, x, y, z));
+  if (!g_roles[kAxisRoleY] || ProjectionOf(d) == 2) return AppView().backPlane[2];
+  return MapAlong(kAxisRoleY, 2, 2, d, ConvertCoordY(d, x, y, z));
 }
 
 double MapDataZ(const CurveMapping& d, double x, double y, double z) {
-  if (!g_roles[kRoleZ] || ProjectionOf(d) == 3) return AppView().backPlane[0];
+  if (!g_roles[kAxisRoleZ] || ProjectionOf(d) == 3) return AppView().backPlane[0];
   if (ProjectionOf(d) == 4) return -AppView().backPlane[0];
-  return MapAlong(kRoleZ, 3, 0, d, ConvertCoordZ(d, x, y, z));
+  return MapAlong(kAxisRoleZ, 3, 0, d, ConvertCoordZ(d, x, y, z));
 }
 
 double MapPolarX(const CurveMapping& d, double x, double y, double) { return MapPolar(d, x, y, true); }

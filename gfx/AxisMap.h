@@ -12,13 +12,13 @@
 
 // Axis roles: the AxisRecord axisType byte.
 enum AxisRole : uint8_t {
-  kRoleX = 0,
-  kRoleY = 1,
-  kRoleZ = 2,
-  kRolePolarRadius = 3,
-  kRolePolarAngle = 4,
-  kRoleSmithResistance = 5,
-  kRoleSmithReactance = 6,
+  kAxisRoleX = 0,
+  kAxisRoleY = 1,
+  kAxisRoleZ = 2,
+  kAxisRolePolarRadius = 3,
+  kAxisRolePolarAngle = 4,
+  kAxisRoleSmithResistance = 5,
+  kAxisRoleSmithReactance = 6,
   kAxisRoleCount = 7,
 };
 
@@ -114,6 +114,8 @@ double UnmapDataY(const CurveMapping& data, double wx, double wy, double wz);
 double UnmapDataZ(const CurveMapping& data, double wx, double wy, double wz);
 // Fills the curve's clip window from its graph's axes.
 void PlaceAxis(CurveMapping& data);
+// The same for a clip window held as six doubles in the same order.
+void PlaceAxis(const GraphRecord* graph, double clip_window[6]);
 void BeginPlotAreaClip(const CurveMapping& data);
 void EndPlotAreaClip();
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-AxisRecord LinearAxis(double start, double end, uint8_t role = kRoleX) {
+AxisRecord LinearAxis(double start, double end, uint8_t role = kAxisRoleX) {
   AxisRecord a{};
   a.axisType = role;
   a.worldOrigin = -0.5, a.worldLength = 1.0;
@@ -95,7 +95,7 @@ TEST_F(AxisMapTest, ConversionsAndInverse) {
   }
 
   AxisRecord x = LinearAxis(10, 20);
-  AxisRecord y = LinearAxis(1, 1000, kRoleY);
+  AxisRecord y = LinearAxis(1, 1000, kAxisRoleY);
   y.scale = kScaleLog;
   AxisRecord* axes[] = {&x, &y};
   LockGraphAxes(axes);
@@ -106,17 +106,17 @@ TEST_F(AxisMapTest, ConversionsAndInverse) {
 }
 
 TEST_F(AxisMapTest, RolesBindByNumberAndBreakPasses) {
-  AxisRecord x1 = LinearAxis(0, 1), x2 = LinearAxis(0, 2), y = LinearAxis(0, 3, kRoleY);
+  AxisRecord x1 = LinearAxis(0, 1), x2 = LinearAxis(0, 2), y = LinearAxis(0, 3, kAxisRoleY);
   x2.flags = kAxisBreakOn;
   y.flags = kAxisBreakOn;
   x2.worldOrigin = -0.25, x2.worldLength = 0.5;
   AxisRecord* axes[] = {&x1, &y, &x2};
   LockGraphAxes(axes);
-  EXPECT_EQ(AxisRoleTable()[kRoleX], &x1);  // the first of its role
+  EXPECT_EQ(AxisRoleTable()[kAxisRoleX], &x1);  // the first of its role
   CurveRecord curve{};
   curve.axisNumber[0] = 2, curve.axisNumber[1] = 1;
   PrepareGraphAxes(&curve, kGraphRect);
-  EXPECT_EQ(AxisRoleTable()[kRoleX], &x2);
+  EXPECT_EQ(AxisRoleTable()[kAxisRoleX], &x2);
   EXPECT_EQ(AxisBreakPassCount(), 4);
   EXPECT_EQ(AppView().cube[0], -0.25);
   EXPECT_EQ(AppView().cube[3], 0.25);
@@ -126,16 +126,16 @@ TEST_F(AxisMapTest, RolesBindByNumberAndBreakPasses) {
   SelectAxisBreakPass(2);
   EXPECT_FALSE(AxisIsAboveBreak(&x2));
   EXPECT_TRUE(AxisIsAboveBreak(&y));
-  BindAxisRole(kRoleY, 2);  // only one Y axis
-  EXPECT_EQ(AxisRoleTable()[kRoleY], nullptr);
-  BindAxisRole(kRoleY, 0);
-  EXPECT_EQ(AxisRoleTable()[kRoleY], nullptr);
+  BindAxisRole(kAxisRoleY, 2);  // only one Y axis
+  EXPECT_EQ(AxisRoleTable()[kAxisRoleY], nullptr);
+  BindAxisRole(kAxisRoleY, 0);
+  EXPECT_EQ(AxisRoleTable()[kAxisRoleY], nullptr);
 }
 
 TEST_F(AxisMapTest, ClipWindowFollowsTheBreakSide) {
   AxisRecord x = LinearAxis(0, 100);
   x.flags = kAxisBreakOn, x.breakLow = 40, x.breakHigh = 60;
-  AxisRecord y = LinearAxis(0, 10, kRoleY);
+  AxisRecord y = LinearAxis(0, 10, kAxisRoleY);
   y.worldOrigin = -0.4, y.worldLength = 0.8;
   AxisRecord* axes[] = {&x, &y};
   LockGraphAxes(axes);
@@ -165,9 +165,9 @@ struct PointCase {
 };
 
 TEST_F(AxisMapTest, CoordinateSystems) {
-  AxisRecord angle = LinearAxis(0, 360, kRolePolarAngle), radius = LinearAxis(0, 10, kRolePolarRadius);
-  AxisRecord res = LinearAxis(0, 1, kRoleSmithResistance), rea = LinearAxis(0, 1, kRoleSmithReactance);
-  AxisRecord x = LinearAxis(-1, 1), y = LinearAxis(-1, 1, kRoleY);
+  AxisRecord angle = LinearAxis(0, 360, kAxisRolePolarAngle), radius = LinearAxis(0, 10, kAxisRolePolarRadius);
+  AxisRecord res = LinearAxis(0, 1, kAxisRoleSmithResistance), rea = LinearAxis(0, 1, kAxisRoleSmithReactance);
+  AxisRecord x = LinearAxis(-1, 1), y = LinearAxis(-1, 1, kAxisRoleY);
   AxisRecord* axes[] = {&angle, &radius, &res, &rea, &x, &y};
   LockGraphAxes(axes);
   FlatView();
@@ -207,7 +207,7 @@ TEST_F(AxisMapTest, CoordinateSystems) {
 }
 
 TEST_F(AxisMapTest, ConversionQuadrantsAndBackPlanes) {
-  AxisRecord x = LinearAxis(-1, 1), y = LinearAxis(-1, 1, kRoleY);
+  AxisRecord x = LinearAxis(-1, 1), y = LinearAxis(-1, 1, kAxisRoleY);
   AxisRecord* axes[] = {&x, &y};
   LockGraphAxes(axes);
   FlatView();
@@ -235,7 +235,7 @@ TEST_F(AxisMapTest, ConversionQuadrantsAndBackPlanes) {
     EXPECT_NEAR(wx, g.wx, 1e-12) << g.x;
   }
   graph.quadrants = 0;
-  BindAxisRole(kRoleY, 0);
+  BindAxisRole(kAxisRoleY, 0);
   MapDataPoint(d, 0, 5, 0, &wx, &wy, &wz);
   EXPECT_EQ(wy, AppView().backPlane[2]);  // no Y axis: on the y back plane
 }
