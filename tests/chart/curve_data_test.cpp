@@ -110,6 +110,7 @@ struct Recorder : SceneCapture {
   void ClosePath() override {}
   void Stroke() override {}
   void Fill() override {}
+  void Symbol(double, double, double, int, int, int, int) override {}
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gfx/Path.h"
 #include "shell/services/FillBitmaps.h"
 #include "win/gdi.h"
+#include "win/test/TraceDc.h"
 #include "win/user/MessageBox.h"
 
 // A white memory bitmap made the drawing layer's output; the GDI census must
@@ -85,4 +86,18 @@ class GfxTest : public ::testing::Test {
   int w_ = 0, h_ = 0;
   size_t objects_ = 0;
   mutable std::vector<uint32_t> bits_;
+};
+
+// The same, drawing on a 400-pixel trace page that records every GDI call.
+class TraceTest : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    Begin(trace.hdc());
+  }
+  void TearDown() override {
+    GfxFreeDrawingTools();
+    GfxTest::TearDown();
+  }
+  win::test::TraceDc trace{400, 400};
 };

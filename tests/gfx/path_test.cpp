@@ -14,19 +14,6 @@ std::vector<POINT> Points(const std::vector<int>& flat, size_t from = 0) {
   return out;
 }
 
-class TraceTest : public GfxTest {
- protected:
-  void SetUp() override {
-    GfxTest::SetUp();
-    Begin(trace.hdc());
-  }
-  void TearDown() override {
-    GfxFreeDrawingTools();
-    GfxTest::TearDown();
-  }
-  win::test::TraceDc trace{400, 400};
-};
-
 }  // namespace
 
 TEST_F(TraceTest, LongPolylineIsStrokedInJoinedPieces) {
@@ -162,6 +149,7 @@ struct Recorder : SceneCapture {
   void ClosePath() override { log.push_back("close"); }
   void Stroke() override { log.push_back("stroke"); }
   void Fill() override { log.push_back("fill"); }
+  void Symbol(double, double, double, int, int, int, int) override { log.push_back("symbol"); }
 };
 }  // namespace
 
