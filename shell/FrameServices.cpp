@@ -6,6 +6,7 @@
 #include "dialogs/ElementAttrs.h"
 #include "gfx/AxisRange.h"
 #include "shell/Application.h"
+#include "shell/ObjectText.h"
 #include "spin/ZgSpin.h"
 
 FrameServices& AppFrameServices() {
@@ -26,4 +27,5 @@ void StartSubsystems() {
   RegisterCurveData();
   RegisterAxisRange();
   RegisterElementOverrides();
+  RegisterLegendServices();
 }

@@ -1,7 +1,12 @@
 #include "shell/ObjectText.h"
+
+#include <cstdio>
+#include <cstring>
+
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
+#include "gfx/LegendCollector.h"
 #include "sheet/FormatNumber.h"
 #include "sheet/NumberFormat.h"
 #include "shell/services/FontRecord.h"
@@ -27,4 +32,23 @@ int GetObjectParagraph(HGLOBAL object, ParagraphLayout* out) {
   out->lineSpacing = 360;
   out->autoFlag = 1;
   return 0;
+}
+
+namespace {
+
+// A legend's level text: the number, and its power of ten when the format gives one.
+void FormatLegendNumber(ChartDoc* doc, char* text, int size, const StyleAttrs* attrs, double value) {
+  char second[32] = "";
+  FormatStyledNumber(doc, text, size, second, sizeof second, attrs, value);
+  if (second[0]) {
+    const size_t used = std::strlen(text);
+    if (used + 1 < static_cast<size_t>(size)) std::snprintf(text + used, size - used, "E%s", second);
+  }
+}
+
+}  // namespace
+
+void RegisterLegendServices() {
+  AppLegendServices().documentPools = DocStylePools;
+  AppLegendServices().formatNumber = FormatLegendNumber;
 }

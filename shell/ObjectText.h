@@ -16,4 +16,7 @@ void FormatStyledNumber(ChartDoc* doc, char* text, int text_size, char* second, 
 
 // The paragraph layout of an object whose kind carries an attribute block:
 // 1. Otherwise the defaults (360, 0 and 0 twips, auto-spacing, left) and 0.
+// Fills the legend collector's document slots: style pools and number formats.
+void RegisterLegendServices();
+
 int GetObjectParagraph(HGLOBAL object, ParagraphLayout* out);
