@@ -76,6 +76,28 @@ bool Overlaps(const RECT& a, const RECT& b) {
 
 bool IsEmptyOrPoint(const RECT& r) { return r.left == r.right && r.top == r.bottom; }
 
+// What the page walk reads of an object, under one lock.
+struct Entry {
+  int layer = -1, page = -1, kind = 0;
+  RECT extents{};
+};
+Entry ReadEntry(HGLOBAL object) {
+  Entry e;
+  ObjectLock o(object);
+  if (!o) return e;
+  e.layer = o->layer;
+  e.page = o->page;
+  e.kind = o->kind;
+  int32_t r[4];
+  std::memcpy(r, o->extents, sizeof r);
+  e.extents = {r[0], r[1], r[2], r[3]};
+  return e;
+}
+
+bool ExtentsMeetClip(const RECT& r, const RECT* clip) {
+  return !clip || IsEmptyOrPoint(r) || Overlaps(r, *clip);
+}
+
 }  // namespace
 
 PageDrawers& AppPageDrawers() {
@@ -243,15 +265,16 @@ void DrawPageObjects(HDC dc, ChartDoc* doc, int page, const RECT* clip) {
   for (int i = DocFirstIndexOfPage(doc, 0, page); i < n; ++i) {
     if (CheckUserAbort()) return;
     HGLOBAL o = DocGetObject(doc, i);
-    if (PageObjGetLayer(o) != 0) continue;
-    if (PageObjGetPage(o) > page) return;
-    const int kind = PageObjGetKind(o);
-    if (kind == OBJ_BACKDROP) continue;
-    if (!PageObjIntersects(doc, o, clip)) {
-      if (kind == OBJ_GRAPH) i = DocGroupEnd(doc, i);
+    Entry e = ReadEntry(o);
+    if (e.layer != 0) continue;
+    if (e.page > page) return;
+    if (e.kind == OBJ_BACKDROP) continue;
+    const bool inside = e.kind == OBJ_GRAPH ? PageObjIntersects(doc, o, clip) != 0 : ExtentsMeetClip(e.extents, clip);
+    if (!inside) {
+      if (e.kind == OBJ_GRAPH) i = DocGroupEnd(doc, i);
       continue;
     }
-    if (kind == OBJ_GRAPH) {
+    if (e.kind == OBJ_GRAPH) {
       DrawGraphGroup(doc, i);
       i = DocGroupEnd(doc, i);
     } else {

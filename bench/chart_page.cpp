@@ -1,0 +1,61 @@
+// Drawing a page: the walk over 1,000 and 10,000 mixed objects with their
+// styles, accumulators and hit records, and the same page under a clip that
+// misses all objects but one.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
+#include "chart/PageDraw.h"
+#include "chart/PageObject.h"
+#include "win/gdi.h"
+#include "win/test/Harness.h"
+
+namespace {
+
+const int kKinds[] = {OBJ_TEXT, OBJ_ARROW, OBJ_POLYGON, OBJ_ARC, OBJ_FRAME, OBJ_PICTURE};
+
+// n objects on the first page, each with its own small extents along a row.
+ChartDoc* PageOf(int n) {
+  static bool started = [] {
+    win::test::StartHeadless([](const std::string&) {});  // the abort poll reads the queue
+    return true;
+  }();
+  (void)started;
+  ChartDoc* doc = NewChartDoc(nullptr, 0);
+  DocNewObject(doc, OBJ_BACKDROP, 0, 0, 0);
+  for (int i = 0; i < n; ++i) {
+    HGLOBAL o = DocNewObject(doc, kKinds[i % 6], 0, 0, 0);
+    ObjectLock lock(o);
+    const int32_t e[4] = {i * 10, -100, i * 10 + 5, -200};
+    std::memcpy(lock->extents, e, sizeof e);
+  }
+  return doc;
+}
+
+void BM_DrawPage(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ChartDoc* doc = PageOf(n);
+  HDC dc = CreateCompatibleDC(HDC());
+  for (auto _ : state) DrawPageObjects(dc, doc, 0, nullptr);
+  state.SetItemsProcessed(state.iterations() * n);
+  DeleteDC(dc);
+  delete doc;
+}
+BENCHMARK(BM_DrawPage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A clip around the first object only: the rest are skipped by their extents.
+void BM_DrawPageClipped(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ChartDoc* doc = PageOf(n);
+  HDC dc = CreateCompatibleDC(HDC());
+  const RECT clip{0, -100, 4, -200};
+  for (auto _ : state) DrawPageObjects(dc, doc, 0, &clip);
+  state.SetItemsProcessed(state.iterations() * n);
+  DeleteDC(dc);
+  delete doc;
+}
+BENCHMARK(BM_DrawPageClipped)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
