@@ -1,5 +1,5 @@
 // Worksheets of 10^4 to 10^6 numbers (ten columns) written to and read from
-// .dat files and worksheet sections, and copied.
+// .dat files, worksheet sections and chart documents, and copied.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "chart/ChartDoc.h"
 #include "docio/DataFile.h"
+#include "docio/DocumentFile.h"
 #include "docio/WorksheetSection.h"
 #include "sheet/Worksheet.h"
 #include "win/kernel/HostPath.h"
@@ -22,13 +24,23 @@ Worksheet* NumberSheet(int64_t cells) {
   return ws;
 }
 
-std::string TempDat() {
-  static std::string path = [] {
+std::string TempPath(const char* name) {
+  static std::string folder = [] {
     char dir[] = "/tmp/qdv-bench-XXXXXX";
-    std::string d = ::mkdtemp(dir) ? dir : "/tmp";
-    return win::HostPath::ToDos(d + "/bench.dat");
+    return std::string(::mkdtemp(dir) ? dir : "/tmp");
   }();
-  return path;
+  return win::HostPath::ToDos(folder + "/" + name);
+}
+std::string TempDat() { return TempPath("bench.dat"); }
+
+ChartDoc* SheetDocument(int64_t cells) {
+  ChartDoc* doc = NewChartDoc("bench.qdx", 0);
+  doc->worksheets[doc->worksheetCount++] = NumberSheet(cells);
+  return doc;
+}
+void DeleteDocument(ChartDoc* doc) {
+  DocDeleteContents(doc);
+  delete doc;
 }
 
 void BM_WriteDataFile(benchmark::State& state) {
@@ -72,5 +84,26 @@ void BM_CopyWorksheet(benchmark::State& state) {
   WorksheetDelete(ws);
 }
 BENCHMARK(BM_CopyWorksheet)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveDocument(benchmark::State& state) {
+  ChartDoc* doc = SheetDocument(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(SaveDocumentFile(doc, TempPath("bench.qdx").c_str()));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  DeleteDocument(doc);
+}
+BENCHMARK(BM_SaveDocument)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenDocument(benchmark::State& state) {
+  ChartDoc* doc = SheetDocument(state.range(0));
+  SaveDocumentFile(doc, TempPath("bench.qdx").c_str());
+  DeleteDocument(doc);
+  for (auto _ : state) {
+    ChartDoc* back = new ChartDoc;
+    benchmark::DoNotOptimize(ReadDocument(back, TempPath("bench.qdx").c_str()));
+    DeleteDocument(back);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OpenDocument)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -142,11 +142,26 @@ Piece NodeList(const BlockNode* first, size_t size) {
   return p;
 }
 
-void PutCellHead(std::string* out, int t, int32_t r, int c) {
-  PutU8(out, static_cast<uint8_t>(t));
-  PutI32(out, r);
-  PutI32(out, c);
+// One append per record: the cell's place, then `size` bytes of its own.
+void PutCellRecord(std::string* out, int t, int32_t r, int c, const void* data, size_t size) {
+  char record[kCellHead + 8];
+  uint8_t head[kCellHead];
+  head[0] = static_cast<uint8_t>(t);
+  const uint32_t rr = static_cast<uint32_t>(r), cc = static_cast<uint32_t>(c);
+  for (int i = 0; i < 4; ++i) {
+    head[1 + i] = static_cast<uint8_t>(rr >> (8 * i));
+    head[5 + i] = static_cast<uint8_t>(cc >> (8 * i));
+  }
+  std::memcpy(record, head, kCellHead);
+  if (size <= 8) {
+    std::memcpy(record + kCellHead, data, size);
+    out->append(record, kCellHead + size);
+  } else {
+    out->append(record, kCellHead);
+    out->append(static_cast<const char*>(data), size);
+  }
 }
+void PutCellHead(std::string* out, int t, int32_t r, int c) { PutCellRecord(out, t, r, c, nullptr, 0); }
 
 // Every cell, table by table, each table from its last row and last column.
 template <class Visit>
@@ -184,8 +199,7 @@ void Cells(const Worksheet* ws, bool overlays, bool cells, Piece out[kSubCount])
     }
     double d;
     if (overlays && (f & kCellOverlayMask) == kCellOverlayNumber && WorksheetGetOverlayNumber(ws, t, r, c, &d)) {
-      PutCellHead(&out[kOverlayNumbers].bytes, t, r, c);
-      PutBytes(&out[kOverlayNumbers].bytes, &d, 8);
+      PutCellRecord(&out[kOverlayNumbers].bytes, t, r, c, &d, 8);
       ++out[kOverlayNumbers].count;
     }
     if (!cells) return;
@@ -202,8 +216,7 @@ void Cells(const Worksheet* ws, bool overlays, bool cells, Piece out[kSubCount])
       out[kTextCells].bytes += '\0';
       ++out[kTextCells].count;
     } else if ((f & kCellTypeMask) == kCellNumber) {
-      PutCellHead(&out[kNumberCells].bytes, t, r, c);
-      out[kNumberCells].bytes.append(reinterpret_cast<const char*>(value), 8);
+      PutCellRecord(&out[kNumberCells].bytes, t, r, c, value, 8);
       ++out[kNumberCells].count;
     }
   });
