@@ -154,7 +154,7 @@ void PutCellRecord(std::string* out, int t, int32_t r, int c, const void* data, 
   }
   std::memcpy(record, head, kCellHead);
   if (size <= 8) {
-    std::memcpy(record + kCellHead, data, size);
+    if (size) std::memcpy(record + kCellHead, data, size);
     out->append(record, kCellHead + size);
   } else {
     out->append(record, kCellHead);
