@@ -13,7 +13,11 @@
 #include <random>
 #include <string>
 
+#include "chart/ChartDoc.h"
+#include "chart/PageDraw.h"
+#include "chart/PageObject.h"
 #include "gfx/Path.h"
+#include "shell/ViewMapping.h"
 #include "tests/gfx/Fixture.h"
 #include "win/test/Png.h"
 
@@ -80,10 +84,29 @@ void StrokesScene(std::mt19937& rng) {
   }
 }
 
+// Pages of random sizes and margins with their backdrops, drawn as the page
+// window draws them, 11 inches across 200 pixels.
+void PageScene(std::mt19937& rng) {
+  HDC dc = AppDrawContext().outputDC;
+  for (int i = 0; i < 3; ++i) {
+    ChartDoc* doc = NewChartDoc(nullptr, 0);
+    doc->pageSetup = {4000 + Pick(rng, 12000), 4000 + Pick(rng, 9000), Pick(rng, 1440), Pick(rng, 1440),
+                      Pick(rng, 1440), Pick(rng, 1440)};
+    DocNewObject(doc, OBJ_BACKDROP, 0, 0, 0);
+    SetCurrentViewValues(200, 1056, 360 + 360 * i, -360 - 360 * i);
+    SetViewMapping(dc, false);
+    DrawPageObjects(dc, doc, 0, nullptr);
+    delete doc;
+  }
+  SetCurrentViewValues(1, 1, 0, 0);
+  SetMapMode(dc, MM_TEXT);
+}
+
 const GoldenScene kGoldenScenes[] = {
     {"Shapes1", ShapesScene, 1, 0x14212f0e87a43215ull},
     {"Shapes2", ShapesScene, 2, 0x42e5c3aae0463316ull},
     {"Strokes1", StrokesScene, 1, 0xfffa8f153e739f71ull},
+    {"Page1", PageScene, 1, 0xe725f162f2214605ull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
