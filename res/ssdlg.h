@@ -437,3 +437,13 @@
 #define IDS_FNHELP_KSTESTPROB       1882
 #define IDS_FNHELP_KSTESTSTAT       1883
 #define IDS_FNHELP_CORRCOEF         1884
+
+// ---- strings: histogram worksheets
+#define IDS_HIST_DISTRIBUTION           2400
+#define IDS_HIST_STATISTICS             2401
+#define IDS_HIST_SAMPLE_VALUE           2402
+#define IDS_HIST_DISTRIBUTION_COUNT     2403
+#define IDS_HIST_CUMULATIVE_COUNT       2404
+#define IDS_HIST_BELL_CURVE             2405
+#define IDS_HIST_CUMULATIVE_BELL_CURVE  2406
+#define IDS_HIST_GAUSSIAN_DISTRIBUTION  2407
