@@ -263,26 +263,26 @@ int DrawBuiltInSymbol(int shape, int size, int x, int y) {
   return 1;
 }
 
-int DrawSymbolAt(const StylePools* pools, SymbolKind kind, int shape, int fontIndex, COLORREF color, int size, int x,
+int DrawSymbolAt(const StylePools* pools, SymbolClass kind, int shape, int fontIndex, COLORREF color, int size, int x,
                  int y) {
   switch (kind) {
-    case SymbolKind::Shape:
+    case kSymbolShape:
       if (shape <= 0 || shape == kNoShape || shape > kLastSymbolShape) return 0;
       GfxSetGradient(0);
       GfxSetEffect(0);
       GfxSetPenColor(color);
       GfxSetFillColor(color);
       return DrawBuiltInSymbol(shape, size, x, y);
-    case SymbolKind::Picture: return DrawPictureSymbol(pools, shape, size, x, y);
-    case SymbolKind::Character: return DrawCharacterSymbol(pools, shape, fontIndex, color, size, x, y);
-    case SymbolKind::None: return 0;
+    case kSymbolPicture: return DrawPictureSymbol(pools, shape, size, x, y);
+    case kSymbolCharacter: return DrawCharacterSymbol(pools, shape, fontIndex, color, size, x, y);
+    case kSymbolNone: return 0;
   }
   return 0;
 }
 
-void DrawSymbol3D(const StylePools* pools, double x, double y, double z, SymbolKind kind, int shape, int fontIndex,
+void DrawSymbol3D(const StylePools* pools, double x, double y, double z, SymbolClass kind, int shape, int fontIndex,
                   COLORREF color, int size) {
-  if (kind == SymbolKind::None || (kind == SymbolKind::Shape && shape == 0)) return;
+  if (kind == kSymbolNone || (kind == kSymbolShape && shape == 0)) return;
   if (SceneCapture* capture = AppDrawContext().capture) {
     SceneCaptureSymbol(capture, x, y, z, static_cast<int>(kind), shape, fontIndex, size);
     return;

@@ -46,7 +46,7 @@ TEST_F(SymbolTest, BuiltInShapesFillTheirSquare) {
                {17, true}, {18, true}, {19, true}, {21, true}, {22, true}, {23, true}};
   for (const auto& c : cases) {
     Clear();
-    EXPECT_EQ(DrawSymbolAt(nullptr, SymbolKind::Shape, c.code, 0, kRed, 24, 0, 0), 1) << c.code;
+    EXPECT_EQ(DrawSymbolAt(nullptr, kSymbolShape, c.code, 0, kRed, 24, 0, 0), 1) << c.code;
     RECT r = Inked();
     const int width = r.right - r.left, height = r.bottom - r.top;
     // Size 24 is 240 page units across (the star's points 0.95 of that); the
@@ -61,11 +61,11 @@ TEST_F(SymbolTest, BuiltInShapesFillTheirSquare) {
   }
   for (int code : {0, 20, 24, 255}) {
     Clear();
-    EXPECT_EQ(DrawSymbolAt(nullptr, SymbolKind::Shape, code, 0, kRed, 24, 0, 0), 0) << code;
+    EXPECT_EQ(DrawSymbolAt(nullptr, kSymbolShape, code, 0, kRed, 24, 0, 0), 0) << code;
     EXPECT_EQ(Inked().right, -1) << "shape " << code << " draws nothing";
   }
   Clear();
-  EXPECT_EQ(DrawSymbolAt(nullptr, SymbolKind::Shape, 8, 0, kRed, 24, 0, 0), 1);
+  EXPECT_EQ(DrawSymbolAt(nullptr, kSymbolShape, 8, 0, kRed, 24, 0, 0), 1);
   Fresh();
   EXPECT_EQ(At(150, 150), kRed) << "a filled square takes the symbol colour";
 }
@@ -87,9 +87,9 @@ struct SymbolRecorder : SceneCapture {
 TEST_F(SymbolTest, ACaptureRecordsSymbolsAndDrawsNothing) {
   SymbolRecorder rec;
   AppDrawContext().capture = &rec;
-  DrawSymbol3D(nullptr, 7, 0, 0, SymbolKind::Shape, 3, 0, kRed, 24);
-  DrawSymbol3D(nullptr, 7, 0, 0, SymbolKind::Shape, 0, 0, kRed, 24);
-  DrawSymbol3D(nullptr, 7, 0, 0, SymbolKind::None, 3, 0, kRed, 24);
+  DrawSymbol3D(nullptr, 7, 0, 0, kSymbolShape, 3, 0, kRed, 24);
+  DrawSymbol3D(nullptr, 7, 0, 0, kSymbolShape, 0, 0, kRed, 24);
+  DrawSymbol3D(nullptr, 7, 0, 0, kSymbolNone, 3, 0, kRed, 24);
   AppDrawContext().capture = nullptr;
   EXPECT_EQ(rec.log, (std::vector<std::string>{"symbol 7 1 3 24"}));
   EXPECT_EQ(Inked().right, -1);
@@ -131,7 +131,7 @@ TEST_F(TraceTest, PicturesKeepTheirAspectAndCharactersAreOneCentredGlyph) {
   InitSymbolFont(&symbolFont.font);
   pools.AddFont(symbolFont);
 
-  EXPECT_EQ(DrawSymbolAt(&pools.pools, SymbolKind::Picture, 0, 0, kRed, 20, 1000, -1000), 1);
+  EXPECT_EQ(DrawSymbolAt(&pools.pools, kSymbolPicture, 0, 0, kRed, 20, 1000, -1000), 1);
   auto ext = trace.Calls("SetViewportExt");
   ASSERT_FALSE(ext.empty());
   const int w = ext.back().args[0], h = ext.back().args[1];
@@ -143,12 +143,12 @@ TEST_F(TraceTest, PicturesKeepTheirAspectAndCharactersAreOneCentredGlyph) {
   EXPECT_EQ(trace.Calls("Rectangle").size(), 1u);
 
   trace.Clear();
-  EXPECT_EQ(DrawSymbolAt(&pools.pools, SymbolKind::Picture, 1, 0, kRed, 20, 0, 0), 0) << "a frame of no height";
-  EXPECT_EQ(DrawSymbolAt(&pools.pools, SymbolKind::Picture, 5, 0, kRed, 20, 0, 0), 0) << "no such picture";
-  EXPECT_EQ(DrawSymbolAt(nullptr, SymbolKind::Character, 65, 0, kRed, 20, 0, 0), 0) << "no document";
+  EXPECT_EQ(DrawSymbolAt(&pools.pools, kSymbolPicture, 1, 0, kRed, 20, 0, 0), 0) << "a frame of no height";
+  EXPECT_EQ(DrawSymbolAt(&pools.pools, kSymbolPicture, 5, 0, kRed, 20, 0, 0), 0) << "no such picture";
+  EXPECT_EQ(DrawSymbolAt(nullptr, kSymbolCharacter, 65, 0, kRed, 20, 0, 0), 0) << "no document";
   EXPECT_TRUE(trace.Calls("Rectangle").empty());
 
-  EXPECT_EQ(DrawSymbolAt(&pools.pools, SymbolKind::Character, 65, 0, kRed, 20, 300, 400), 1);
+  EXPECT_EQ(DrawSymbolAt(&pools.pools, kSymbolCharacter, 65, 0, kRed, 20, 300, 400), 1);
   auto text = trace.Calls("DrawText");
   ASSERT_EQ(text.size(), 1u);
   EXPECT_EQ(text[0].text, "A");
