@@ -26,3 +26,9 @@
 #define IDS_SIG_OLD_GALLERY       2702
 #define IDS_SIG_DOCUMENT          2703
 #define IDS_SIG_GALLERY           2704
+
+// ---- strings: worksheet imports (DIF, Lotus)
+#define IDS_ERROR_IMPORTING       2239
+#define IDS_IMPORTING_DIF         2804
+#define IDS_IMPORTING_WK1         2805
+#define IDS_IMPORTING_WK3         2810

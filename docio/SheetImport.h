@@ -1,0 +1,29 @@
+// Worksheets filled from other programs' files: the Data Interchange Format
+// (.dif) and Lotus 1-2-3 WK1 and WK3 worksheets (.wk?). Each reader answers 1
+// on success and 0 after a failure, whose message it has shown; cells stored
+// before a failure stay in the worksheet.
+#pragma once
+
+#include <cstdint>
+
+class CMemoryFile;
+class Worksheet;
+
+int ImportDifFile(const char* path, Worksheet* ws);
+int ImportLotusFile(const char* path, Worksheet* ws);
+
+// "Error importing %s" with the file name, in a box with no owner.
+void ShowImportError(const char* path);
+
+// ---- Pieces of the readers ---------------------------------------------------------
+// Reads one line (at most size - 1 bytes kept, the rest of a longer line
+// skipped) without its line feed and a carriage return before it. 0 for an
+// empty line and at the end of the file.
+int ReadDifLine(CMemoryFile* file, char* buffer, int size);
+
+// A WK3 packed number: bit 0 clear, the signed upper 15 bits; set, the
+// signed upper 12 bits times the factor named by bits 1-3.
+double DecodeLotusSmallNumber(uint16_t encoded);
+// Converts a 10-byte extended value (64-bit mantissa with its explicit
+// integer bit, 15-bit exponent and the sign); false past the double range.
+bool LotusExtendedToDouble(const uint8_t bytes[10], double* out);

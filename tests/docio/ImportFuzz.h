@@ -1,0 +1,58 @@
+// Every truncation and fixed-seed mutants (cut, inflated, scrambled) of a
+// fixture through a reader: it answers, shows the system's own message on a
+// failure and never reads past its bytes (the sanitizers watch that).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "DocioTest.h"
+
+inline std::string Mutate(const std::string& bytes, std::mt19937* rng) {
+  std::string m = bytes;
+  std::uniform_int_distribution<int> byte(0, 255);
+  switch ((*rng)() % 3) {
+    case 0:  // scrambled bytes
+      for (int k = 1 + int((*rng)() % 8); k > 0 && !m.empty(); --k) m[(*rng)() % m.size()] = char(byte(*rng));
+      break;
+    case 1:  // inflated: a run of 0xFF or random bytes inserted
+      m.insert((*rng)() % (m.size() + 1), std::string(1 + (*rng)() % 64, (*rng)() % 2 ? '\xFF' : char(byte(*rng))));
+      break;
+    default:  // a cut from the middle
+      if (!m.empty()) {
+        size_t at = (*rng)() % m.size();
+        m.erase(at, 1 + (*rng)() % (m.size() - at));
+      }
+  }
+  return m;
+}
+
+// `read` imports the DOS path into the worksheet. A failure's boxes must all
+// be among `messages`' prefixes.
+// `put` writes the bytes to a file and answers its DOS path.
+inline void FuzzReader(const std::function<std::string(const std::string&)>& put, const std::string& fixture,
+                       const std::function<int(const char*, Worksheet*)>& read,
+                       const std::vector<std::string>& messages) {
+  std::mt19937 rng(20261227);
+  auto run = [&](const std::string& bytes) {
+    std::string path = put(bytes);
+    Worksheet* sheet = WorksheetCreate("", kNoDataFile, 1);
+    BoxLog boxes;
+    int result = read(path.c_str(), sheet);
+    std::vector<std::string> texts = boxes.Texts();
+    if (result == 0) {
+      EXPECT_FALSE(texts.empty()) << "a failure without a message, " << bytes.size() << " bytes";
+    }
+    for (const std::string& text : texts) {
+      bool known = false;
+      for (const std::string& m : messages) known = known || text.rfind(m, 0) == 0;
+      EXPECT_TRUE(known) << text;
+    }
+    WorksheetDelete(sheet);
+  };
+  for (size_t n = 0; n < fixture.size(); ++n) run(fixture.substr(0, n));
+  for (int i = 0; i < 2000; ++i) run(Mutate(fixture, &rng));
+}
