@@ -27,3 +27,10 @@ double DecodeLotusSmallNumber(uint16_t encoded);
 // Converts a 10-byte extended value (64-bit mantissa with its explicit
 // integer bit, 15-bit exponent and the sign); false past the double range.
 bool LotusExtendedToDouble(const uint8_t bytes[10], double* out);
+// The 4-byte format item of a WK3 cell from the rows' format records (`list`,
+// the reader's own), following a row's reference to another row at most 16
+// times. 1 when found.
+int FindLotusCellFormat(uint8_t out[4], int row, int column, int sheet, const void* list);
+// A date text for the value when the item's format is one of the dates; 1
+// when it was formatted.
+int FormatLotusDate(char* out, int size, double value, const uint8_t item[4]);

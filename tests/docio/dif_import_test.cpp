@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "DocioTest.h"
-#include "ImportFuzz.h"
+#include "DifFixtures.h"
 #include "docio/SheetImport.h"
 #include "shell/services/IntlSettings.h"
 #include "shell/services/MemoryFile.h"
@@ -34,26 +34,7 @@ class DifImportTest : public DocioTest {
   }
 };
 
-// An item of the header: keyword, numbers line, string line.
-std::string Item(const std::string& key, const std::string& numbers, const std::string& text) {
-  return key + "\n" + numbers + "\n" + text + "\n";
-}
-
-std::string Header(const std::string& title, int vectors, int tuples) {
-  return Item("TABLE", "0,1", title) + Item("VECTORS", "0," + std::to_string(vectors), "\"\"") +
-         Item("TUPLES", "0," + std::to_string(tuples), "\"\"") + Item("DATA", "0,0", "\"\"");
-}
-
-const std::string kBot = "-1,0\nBOT\n";
-const std::string kEod = "-1,0\nEOD\n";
-std::string Num(const std::string& n) { return "0," + n + "\nV\n"; }
-std::string Str(const std::string& s) { return "1,0\n" + s + "\n"; }
-
-// Three columns of two rows, written as another program writes them.
-std::string Fixture() {
-  return Header("\"\"", 3, 4) + kBot + Num("1") + Str("\"abc\"") + Num("1.5E+10") + kBot + Str("x") +
-         Num("-2.25") + Str("\"\"") + kEod;
-}
+using namespace dif_fixtures;
 
 TEST_F(DifImportTest, EmptyTitleSizesRowsByTuplesAndEachBotStartsARow) {
   shell::testing::ScopedIntlSettings intl;
@@ -144,11 +125,6 @@ TEST_F(DifImportTest, ALongLineIsCutAndItsRestSkipped) {
   EXPECT_EQ(ReadDifLine(&file, line, sizeof line), 0);
   EXPECT_EQ(ReadDifLine(&file, line, sizeof line), 4);
   EXPECT_EQ(ReadDifLine(&file, line, sizeof line), 0);
-}
-
-TEST_F(DifImportTest, MutantsFailCleanly) {
-  FuzzReader([this](const std::string& b) { return Put("FUZZ.DIF", b); }, Fixture(), ImportDifFile,
-             {"Error importing ", "Insufficient memory"});
 }
 
 }  // namespace

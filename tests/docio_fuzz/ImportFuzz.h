@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "DocioTest.h"
+#include "tests/docio/DocioTest.h"
 
 inline std::string Mutate(const std::string& bytes, std::mt19937* rng) {
   std::string m = bytes;
