@@ -9,7 +9,7 @@
 #include "calc/RangeFormulas.h"
 #include "calc/SheetVariables.h"
 #include "docio/DataFile.h"
-#include "res/oledlg.h"
+#include "docio/SheetImport.h"
 #include "docio/SectionBytes.h"
 #include "res/misc.h"
 #include "res/oledlg.h"
@@ -508,6 +508,12 @@ int ReloadLinkedData(Worksheet* ws) {
       break;
     case 1:
       result = ReadTextDataFile(ws->path, ws);
+      break;
+    case 2:
+      result = ImportDifFile(ws->path, ws);
+      break;
+    case 3:
+      result = ImportLotusFile(ws->path, ws);
       break;
     default:
       if (auto import = AppWorksheetSectionSlots().import_data_file)

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "DocioTest.h"
+#include "DifFixtures.h"
 #include "LotusFixtures.h"
+#include "docio/WorksheetSection.h"
 #include "docio/SheetImport.h"
 #include "shell/services/Abort.h"
 
@@ -118,6 +120,32 @@ TEST_F(LotusImportTest, LongLabelsStopAtTheBuffer) {
   std::string bytes = Rec(0x00, U16(0x0406)) + Rec(0x0F, Cell1(0, 0) + "'" + std::string(60000, 'x')) + kEof;
   ASSERT_EQ(ImportLotusFile(Put("L.WK1", bytes).c_str(), Sheet()), 1);
   EXPECT_EQ(WorksheetGetTextLength(ws, 0, 0, 0), 2051);
+}
+
+}  // namespace
+
+namespace {
+
+// A worksheet linked to a DIF (type 2) or Lotus (type 3) file takes its cells
+// from the file when reloaded.
+TEST_F(LotusImportTest, LinkedWorksheetsReloadFromDifAndLotusFiles) {
+  using namespace lotus_fixtures;
+  const std::string dif = dif_fixtures::Header("\"\"", 1, 1) + dif_fixtures::kBot + dif_fixtures::Num("4") +
+                          dif_fixtures::kEod;
+  const std::string wk1 = Rec(0x00, U16(0x0406)) + Rec(0x0D, Cell1(0, 0) + U16(4)) + kEof;
+  const struct {
+    const char* name;
+    uint8_t type;
+    std::string bytes;
+  } files[] = {{"LINK.DIF", 2, dif}, {"LINK.WK1", 3, wk1}};
+  for (const auto& f : files) {
+    if (ws) WorksheetDelete(ws);
+    ws = WorksheetCreate(Put(f.name, f.bytes).c_str(), f.type, 1);
+    BoxLog boxes;
+    EXPECT_EQ(ReloadLinkedData(ws), 1) << f.name;
+    EXPECT_TRUE(boxes.Texts().empty()) << f.name;
+    EXPECT_EQ(Cell(0, 0, 0), "n:4") << f.name;
+  }
 }
 
 }  // namespace
