@@ -16,7 +16,11 @@
 #include "chart/ChartDoc.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
+#include "gfx/FillStylePool.h"
+#include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
+#include "gfx/SceneList.h"
+#include "gfx/View.h"
 #include "shell/ViewMapping.h"
 #include "tests/gfx/Fixture.h"
 #include "win/test/Png.h"
@@ -102,11 +106,42 @@ void PageScene(std::mt19937& rng) {
   SetMapMode(dc, MM_TEXT);
 }
 
+// Random boxes in a turned 3-D view, ordered by depth and lit from the upper
+// left, 120 pixels to the unit cube.
+void LitBoxesScene(std::mt19937& rng) {
+  ViewParams view{};
+  view.angleX = 25, view.angleY = 35, view.angleZ = 5;
+  view.originX = view.originY = 100;
+  view.scaleX = view.scaleY = view.scaleZ = 120;
+  view.flags = VP_3D;
+  GfxSetViewTransform(&view);
+  LineStylePool lines;
+  FillStylePool fills;
+  LineStylePoolFindOrAdd(1, PS_SOLID, 0, RGB(0, 0, 0), &lines);
+  for (int i = 0; i < 4; ++i) FillStylePoolFindOrAdd(0, 0, PickColor(rng), RGB(255, 255, 255), 0, &fills);
+  StylePools pools{&lines, &fills, HGLOBAL(), HGLOBAL()};
+  SceneList scene;
+  SceneListInit(&pools, &scene);
+  // Kept faces have normals of negative depth, so the light points that way.
+  SceneSetLight({-0.5, -0.5, -1, 0.3, 0.6, 0.1, 6}, &scene);
+  auto at = [&](int n) { return (Pick(rng, n) - n / 2) / 100.0; };
+  for (int i = 0; i < 12; ++i) {
+    double x = at(80), y = at(80), z = at(80);
+    SceneAddBox(x, y, z, x + 0.05 + Pick(rng, 20) / 100.0, y + 0.05 + Pick(rng, 20) / 100.0,
+                z + 0.05 + Pick(rng, 20) / 100.0, Pick(rng, fills.Count()), 0, 1, &scene);
+  }
+  SceneRender(&scene);
+  GfxSelectLineStyle(nullptr);
+  GfxSelectFillStyle(nullptr);
+  LineStylePoolFreePens(&lines);
+}
+
 const GoldenScene kGoldenScenes[] = {
     {"Shapes1", ShapesScene, 1, 0x14212f0e87a43215ull},
     {"Shapes2", ShapesScene, 2, 0x42e5c3aae0463316ull},
     {"Strokes1", StrokesScene, 1, 0xfffa8f153e739f71ull},
     {"Page1", PageScene, 1, 0xe725f162f2214605ull},
+    {"LitBoxes1", LitBoxesScene, 1, 0xe763dd68b0fb051bull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
