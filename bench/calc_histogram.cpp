@@ -34,11 +34,11 @@ Worksheet* NormalSheet(int32_t rows) {
 
 HistogramParams Params(int16_t bins) {
   HistogramParams p{};
-  p.x_min = p.y_min = 0;
-  p.x_max = p.y_max = 10;
-  p.x_bins = p.y_bins = bins;
-  p.x_values = Column(0);
-  p.y_values = Column(1);
+  p.xMin = p.yMin = 0;
+  p.xMax = p.yMax = 10;
+  p.xBins = p.yBins = bins;
+  p.x = Column(0);
+  p.y = Column(1);
   return p;
 }
 

@@ -47,9 +47,9 @@ Bins MakeBins(double min, double max, int16_t count, const HistogramParams& p) {
   double range = max - b.min;
   if (!(range > 0) || !std::isfinite(range)) range = 1.0;
   b.width = range / b.count;
-  b.rounding = p.bin_rounding != 0;
-  b.priors = p.first_bin_priors != 0;
-  b.successors = p.last_bin_successors != 0;
+  b.rounding = p.binRounding != 0;
+  b.priors = p.firstBinPriors != 0;
+  b.successors = p.lastBinSuccessors != 0;
   return b;
 }
 
@@ -254,8 +254,8 @@ void WriteGaussianGrid(Worksheet* out, const HistogramParams& p, const Bins& bx,
   double spread = 1 - st.rho * st.rho;
   double norm = 1 / (2 * kPi * st.sx * st.sy * std::sqrt(spread));
   if (!p.densities) norm *= n * bx.width * by.width;
-  for (int i = 0; i <= p.x_bins; ++i) {
-    for (int j = 0; j <= ColumnsOf(p.y_bins); ++j) {
+  for (int i = 0; i <= p.xBins; ++i) {
+    for (int j = 0; j <= ColumnsOf(p.yBins); ++j) {
       double x = bx.Start(i), y = by.Start(j);
       if (i == 0 && j == 0) continue;
       if (i == 0) {
@@ -275,10 +275,10 @@ void WriteGaussianGrid(Worksheet* out, const HistogramParams& p, const Bins& bx,
 
 int Histogram1D(const Worksheet* source, const HistogramParams* params, Worksheet* out) {
   const HistogramParams& p = *params;
-  Bins b = MakeBins(p.x_min, p.x_max, p.x_bins, p);
+  Bins b = MakeBins(p.xMin, p.xMax, p.xBins, p);
   WriteDistributionFrame(out, b);
   CellRange r;
-  if (!ClipRangeToSheet(source, p.x_values, &r)) return 1;
+  if (!ClipRangeToSheet(source, p.x, &r)) return 1;
   std::vector<double> values;
   std::vector<int32_t> counts(b.count, 0);
   if (!CountValues(source, r, b, out, &values, &counts)) return 1;
@@ -293,7 +293,7 @@ int Histogram1D(const Worksheet* source, const HistogramParams* params, Workshee
   double q = m.squares / n;  // the population variance
   double s = q > 0 ? std::sqrt(q) : q;
   if (s == 0) return 1;
-  WriteFittedNormal(out, b, p.x_bins, m.mean, q, s, n, p.densities != 0);
+  WriteFittedNormal(out, b, p.xBins, m.mean, q, s, n, p.densities != 0);
   static const char* const kNames[] = {"mean", "stddev"};
   double stats[] = {m.mean, s};
   WriteStatistics(out, 1, "Parameter", "Value", kNames, stats, 2);
@@ -302,13 +302,13 @@ int Histogram1D(const Worksheet* source, const HistogramParams* params, Workshee
 
 int Histogram2D(const Worksheet* source, const HistogramParams* params, Worksheet* out) {
   const HistogramParams& p = *params;
-  Bins bx = MakeBins(p.x_min, p.x_max, p.x_bins, p);
-  Bins by = MakeBins(p.y_min, p.y_max, p.y_bins, p);
+  Bins bx = MakeBins(p.xMin, p.xMax, p.xBins, p);
+  Bins by = MakeBins(p.yMin, p.yMax, p.yBins, p);
   WriteGridFrame(out, bx, by);
   CellRange rx, ry;
-  if (!ClipRangeToSheet(source, p.x_values, &rx) || !ClipRangeToSheet(source, p.y_values, &ry)) return 1;
+  if (!ClipRangeToSheet(source, p.x, &rx) || !ClipRangeToSheet(source, p.y, &ry)) return 1;
   Pairs pairs = CountPairs(source, rx, ry, bx, by, out);
-  WriteCumulativeGrid(out, p.x_bins, p.y_bins);
+  WriteCumulativeGrid(out, p.xBins, p.yBins);
   if (pairs.x.empty()) return 1;
   double n = static_cast<double>(pairs.x.size());
   Moments mx = MomentsOf(pairs.x), my = MomentsOf(pairs.y);

@@ -15,12 +15,12 @@ namespace {
 
 HistogramParams Params(double min, double max, int16_t bins) {
   HistogramParams p{};
-  p.x_min = min;
-  p.x_max = max;
-  p.x_bins = bins;
+  p.xMin = min;
+  p.xMax = max;
+  p.xBins = bins;
   p.variables = 1;
-  p.x_values = Block(0, 0, 0, kOpenRows, 1);
-  p.y_values = Block(0, 0, 1, kOpenRows, 1);
+  p.x = Block(0, 0, 0, kOpenRows, 1);
+  p.y = Block(0, 0, 1, kOpenRows, 1);
   return p;
 }
 
@@ -56,9 +56,9 @@ TEST(Histogram1D, BinsByTruncationWithTheOutsideBins) {
     SCOPED_TRACE(c.what);
     HistRun run(c.values);
     HistogramParams p = Params(1, 3, 2);
-    p.bin_rounding = c.rounding;
-    p.first_bin_priors = c.priors;
-    p.last_bin_successors = c.successors;
+    p.binRounding = c.rounding;
+    p.firstBinPriors = c.priors;
+    p.lastBinSuccessors = c.successors;
     run.One(p);
     EXPECT_EQ(run.out.Text(1, 0), c.label1);
     EXPECT_EQ(run.out.Text(2, 0), c.label2);
@@ -133,9 +133,9 @@ TEST(Histogram2D, CountsPairsIntoTheGridWithTheFittedDensity) {
   run.source.SetText(6, 0, "x");  // a pair needs two numbers
   run.source.Set(6, 1, 1);
   HistogramParams p = Params(1, 3, 2);
-  p.y_min = 1;
-  p.y_max = 3;
-  p.y_bins = 2;
+  p.yMin = 1;
+  p.yMax = 3;
+  p.yBins = 2;
   p.variables = 2;
   EXPECT_EQ(Histogram2D(run.source.ws, &p, run.out.ws), 1);
   const char* names[] = {"Distribution", "Cumulative Count", "Gaussian Distribution", "Statistics"};
@@ -171,9 +171,9 @@ TEST(Histogram2D, PerfectCorrelationStopsAfterTheCumulativeGrid) {
   for (int i = 0; i < 3; ++i) run.source.Set(i, 1, 2 * i);
   run.source.Set(2, 1, 3);  // y = 2x - 2 on every pair
   HistogramParams p = Params(1, 3, 2);
-  p.y_min = 0;
-  p.y_max = 4;
-  p.y_bins = 2;
+  p.yMin = 0;
+  p.yMax = 4;
+  p.yBins = 2;
   EXPECT_EQ(Histogram2D(run.source.ws, &p, run.out.ws), 1);
   EXPECT_EQ(run.out.Number(2, 2, 1), 3);
   EXPECT_FALSE(run.Exists(1, 1, 2));
