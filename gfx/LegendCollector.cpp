@@ -145,3 +145,26 @@ bool GetLegendEntry(ElementAttrs* attrs, LegendKind* kind, char* text, int size,
   if (text) CopyLegendEntryText(text, size, e);
   return true;
 }
+
+void LegendSetDeviceScale(int resX, int resY) {
+  if (C().lineStyles) LineStylePoolSetScale(resX, resY, C().lineStyles.get());
+}
+
+bool BuildLegendColumnText(char* out, int size, int column, int rows, int count, bool inverted) {
+  constexpr char kLineBreak = 13;
+  if (!out || size < 3 || column < 0 || rows <= 0 || count < 0) return false;
+  out[0] = 0;
+  int length = 0;
+  const int first = column * rows, end = std::min(first + rows, count);
+  for (int n = first; n < end; ++n) {
+    const int index = inverted ? count - n - 1 : n;
+    if (index < 0 || index >= static_cast<int>(C().entries.size())) continue;
+    const char* text = C().entries[index]->text;
+    const int add = static_cast<int>(std::strlen(text)) + (length ? 1 : 0);
+    if (length + add >= size - 2) break;
+    if (length) out[length++] = kLineBreak;
+    std::strcpy(out + length, text);
+    length += static_cast<int>(std::strlen(text));
+  }
+  return true;
+}

@@ -54,3 +54,10 @@ int AddColorMapLegendEntries(ChartDoc* doc, const StyleAttrs* block, const Color
 // (the buffer holds size + 1). False when there is no such entry.
 bool GetLegendEntry(ElementAttrs* attrs, LegendKind* kind, char* text, int size, int index);
 int CopyLegendEntryText(char* out, int size, const LegendEntry& entry);
+
+// Fits the entries' line styles to the output's resolution.
+void LegendSetDeviceScale(int resX, int resY);
+// The texts of the entries of legend column j (R rows per column, M entries,
+// last first when inverted) joined by carriage returns, stopping before a text
+// that would bring the length to size - 2. False for arguments that name no column.
+bool BuildLegendColumnText(char* out, int size, int column, int rows, int count, bool inverted);

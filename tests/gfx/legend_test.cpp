@@ -103,4 +103,22 @@ TEST_F(LegendTest, ColourMapLevelsListHighestFirst) {
   EXPECT_EQ(AppLegendCollector().entries.size(), 16u);
 }
 
+TEST_F(LegendTest, ColumnTextsJoinTheirEntriesInOrder) {
+  for (const char* t : {"a", "b", "c", "d", "e"}) AddLegendEntry(nullptr, attrs, LegendKind::Line, t);
+  struct Case {
+    int size, column, rows;
+    bool inverted;
+    const char* text;
+  } cases[] = {{64, 0, 2, false, "a\rb"},          {64, 2, 2, false, "e"},   {64, 0, 2, true, "e\rd"},
+               {64, 0, 5, false, "a\rb\rc\rd\re"}, {6, 0, 5, false, "a\rb"}, {64, 3, 2, false, ""}};
+  for (const auto& c : cases) {
+    char out[64] = "junk";
+    ASSERT_TRUE(BuildLegendColumnText(out, c.size, c.column, c.rows, 5, c.inverted));
+    EXPECT_STREQ(out, c.text) << c.column << " of " << c.rows << (c.inverted ? " inverted" : "");
+  }
+  char out[8];
+  EXPECT_FALSE(BuildLegendColumnText(out, sizeof out, 0, 0, 5, false)) << "no rows";
+  EXPECT_FALSE(BuildLegendColumnText(nullptr, 8, 0, 2, 5, false));
+}
+
 }  // namespace
