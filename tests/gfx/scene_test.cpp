@@ -320,3 +320,33 @@ TEST_F(ScenePlaybackTest, PlaysFarFirstAndKeepsStylesForMissingEntries) {
 }
 
 }  // namespace
+
+// Grid lines of an axis through the trace device.
+#include "gfx/AxisMarks.h"
+
+namespace {
+
+TEST_F(ScenePlaybackTest, GridLinesMinorFirstWithinTheLimits) {
+  AxisRecord x{};
+  x.axisType = kAxisRoleX;
+  x.worldOrigin = -0.5, x.worldLength = 1;
+  x.rangeStart = 0, x.rangeEnd = 100, x.majorStep = 20, x.minorStep = 5;
+  x.showFlags = kAxisMajorGrid | kAxisMinorGrid;
+  const double base[3] = {0, -0.5, 0}, grid[3] = {0, 0.5, 0};
+  trace.Clear();
+  AxisGridPass(&pools, &x, base, grid, EnumLinearMajorTicks, EnumLinearMinorTicks);
+  std::vector<int> xs;
+  for (const auto& c : trace.Calls("MoveTo")) {
+    if (xs.empty() || xs.back() != c.args[0]) xs.push_back(c.args[0]);
+  }
+  // Page x = 4500 + 10 v: 21 minor positions 0 ... 100 (no line past the end), then the 6 major ones.
+  ASSERT_GE(xs.size(), 27u);
+  // The projection's whole-number matrix puts some a unit off.
+  const int want[6] = {4500, 4700, 4900, 5100, 5300, 5500};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(xs[xs.size() - 6 + i], want[i], 1) << i;
+  EXPECT_NEAR(xs[1], 4550, 1) << "minor lines come first";
+  EXPECT_EQ(xs.size(), 27u) << "21 minor positions, none past the end, then 6 major";
+  EXPECT_LE(*std::max_element(xs.begin(), xs.end()), 5501);
+}
+
+}  // namespace

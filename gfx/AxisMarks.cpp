@@ -1,0 +1,99 @@
+#include "gfx/AxisMarks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gfx/DrawState.h"
+#include "gfx/LineStylePool.h"
+#include "gfx/Path.h"
+
+namespace {
+
+constexpr int16_t kRoundCap = 1;
+
+// The limits of the side of the breakpoint being drawn.
+void TickLimits(const AxisRecord* a, double* lo, double* hi) {
+  *lo = a->rangeStart, *hi = a->rangeEnd;
+  if (!(a->flags & kAxisBreakOn)) return;
+  if (AxisIsAboveBreak(a)) {
+    *lo = a->breakHigh;
+  } else {
+    *hi = a->breakLow;
+  }
+}
+
+// The clip window's range along one role's direction.
+void ClipRange(const CurveClipWindow& w, int role, double* low, double* high) {
+  const double lows[3] = {w.xLow, w.yLow, w.zLow}, highs[3] = {w.xHigh, w.yHigh, w.zHigh};
+  *low = lows[role], *high = highs[role];
+}
+
+void Segment(const double a[3], const double b[3]) {
+  GfxNewPath();
+  GfxMoveTo3D(a[0], a[1], a[2], 1);
+  GfxLineTo3D(b[0], b[1], b[2], 1);
+  GfxStroke();
+}
+
+// Selects a pool's line style; an index without an entry keeps the one in use.
+void SelectStyle(const StylePools* pools, int index) {
+  if (!pools) return;
+  if (LineStyle* style = GetArrayElement(index, pools->lineStyles)) GfxSelectLineStyle(style);
+}
+
+}  // namespace
+
+int DrawAxisTick(TickRecord* t, void* context) {
+  auto* job = static_cast<AxisTickJob*>(context);
+  const AxisRecord* a = job->axis;
+  double lo, hi;
+  TickLimits(a, &lo, &hi);
+  if (!job->curveData && (t->value < std::min(lo, hi) || t->value > std::max(lo, hi))) return 1;
+  double p[3] = {job->base[0], job->base[1], job->base[2]};
+  int role = a->axisType;
+  if (role <= kAxisRoleZ) {
+    p[role] = AxisValueToFraction(a, t->value);
+    if (job->curveData) {
+      double low, high;
+      ClipRange(job->curveData->clipWindow, role, &low, &high);
+      if (p[role] < low || p[role] > high) return 1;
+    }
+  }
+  ++job->tickCounter;
+  if (job->mode & kJobTicks) {
+    double from[3], to[3];
+    int location = a->tickFlags & kTickLocationMask;
+    for (int i = 0; i < 3; ++i) {
+      double v = job->tick[i];
+      from[i] = location == 2 ? p[i] - 0.5 * v : p[i];
+      to[i] = location == 1 ? p[i] - v : (location == 2 ? p[i] + 0.5 * v : p[i] + v);
+    }
+    Segment(from, to);
+  }
+  if (job->mode & kJobGrid) {
+    double to[3] = {p[0] + job->grid[0], p[1] + job->grid[1], p[2] + job->grid[2]};
+    Segment(p, to);
+  }
+  return 1;
+}
+
+void AxisGridPass(const StylePools* pools, AxisRecord* axis, const double base[3], const double grid[3],
+                  TickEnumerator major, TickEnumerator minor) {
+  AxisTickJob job;
+  job.axis = axis;
+  std::copy(base, base + 3, job.base);
+  std::copy(grid, grid + 3, job.grid);
+  job.mode = kJobGrid;
+  if (minor && (axis->showFlags & kAxisMinorGrid)) {
+    SelectStyle(pools, axis->gridMinorStyle);
+    GfxSetLineCap(kRoundCap);
+    job.tickCounter = 0;
+    if (minor(axis, DrawAxisTick, &job) == 0) return;
+  }
+  if (major && (axis->showFlags & kAxisMajorGrid)) {
+    SelectStyle(pools, axis->gridMajorStyle);
+    GfxSetLineCap(kRoundCap);
+    job.tickCounter = 0;
+    major(axis, DrawAxisTick, &job);
+  }
+}
