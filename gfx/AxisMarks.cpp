@@ -6,10 +6,24 @@
 #include "gfx/DrawState.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
+#include "shell/services/Abort.h"
 
 namespace {
 
 constexpr int16_t kRoundCap = 1;
+// Sine table steps: 60 / pi a radian, 120 a turn, and a quarter turn more for the cosines.
+constexpr double kStepsPerRadian = 19.09859317;
+constexpr int kSineSteps = 151;
+constexpr double kTurn = 6.283185307179586;
+
+const double* SineTable() {
+  static const double* table = [] {
+    static double t[kSineSteps];
+    for (int i = 0; i < kSineSteps; ++i) t[i] = std::sin(i * kTurn / 120);
+    return t;
+  }();
+  return table;
+}
 
 // The limits of the side of the breakpoint being drawn.
 void TickLimits(const AxisRecord* a, double* lo, double* hi) {
@@ -96,4 +110,19 @@ void AxisGridPass(const StylePools* pools, AxisRecord* axis, const double base[3
     job.tickCounter = 0;
     major(axis, DrawAxisTick, &job);
   }
+}
+
+void DrawArc3D(double cx, double cy, double z, double r, double a0, double a1) {
+  if (CheckUserAbort() || !std::isfinite(a0) || !std::isfinite(a1)) return;
+  // Angles past a turn would read the table beyond its end.
+  a0 = std::clamp(a0, 0.0, kTurn), a1 = std::clamp(a1, 0.0, kTurn);
+  const double* table = SineTable();
+  GfxSetLineCap(0);
+  GfxSetLineJoin(0);
+  GfxNewPath();
+  GfxMoveTo3D(cx + r * std::sin(a0), cy + r * std::cos(a0), z, 1);
+  for (int i = int(a0 * kStepsPerRadian) + 1; i < int(a1 * kStepsPerRadian) + 1; ++i) {
+    GfxLineTo3D(cx + r * table[i], cy + r * table[i + 30], z, 1);
+  }
+  GfxLineTo3D(cx + r * std::sin(a1), cy + r * std::cos(a1), z, 1);
 }

@@ -35,3 +35,8 @@ int DrawAxisTick(TickRecord* tick, void* job);
 // The grid lines across a wall: minor ones first, so major lines lie on top.
 void AxisGridPass(const StylePools* pools, AxisRecord* axis, const double base[3], const double grid[3],
                   TickEnumerator major, TickEnumerator minor);
+
+// Adds to the path the arc of radius r about (cx, cy) in the plane z from
+// angle a0 to a1 (radians from +y toward +x, kept within 0 to 2 pi), through
+// a table of sines in steps of 3 degrees.
+void DrawArc3D(double cx, double cy, double z, double r, double a0, double a1);

@@ -1,5 +1,6 @@
 // Scene lists: collection, culling and normals, growth, depth order with the
 // overlap pass, light and shading, and playback through the trace device.
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -347,6 +348,47 @@ TEST_F(ScenePlaybackTest, GridLinesMinorFirstWithinTheLimits) {
   EXPECT_NEAR(xs[1], 4550, 1) << "minor lines come first";
   EXPECT_EQ(xs.size(), 27u) << "21 minor positions, none past the end, then 6 major";
   EXPECT_LE(*std::max_element(xs.begin(), xs.end()), 5501);
+}
+
+}  // namespace
+
+#include "gfx/SceneCapture.h"
+
+namespace {
+
+// Records the points a path is built from.
+struct PointRecorder : SceneCapture {
+  std::vector<std::array<double, 3>> points;
+  void MoveTo(double x, double y, double z) override { points.push_back({x, y, z}); }
+  void LineTo(double x, double y, double z) override { points.push_back({x, y, z}); }
+  void NewPath() override {}
+  void ClosePath() override {}
+  void Stroke() override {}
+  void Fill() override {}
+  void Symbol(double, double, double, int, int, int, int) override {}
+};
+
+TEST_F(ScenePlaybackTest, ArcsRunThroughTheSineTableWithinOneTurn) {
+  PointRecorder rec;
+  AppDrawContext().capture = &rec;
+  struct Case {
+    double a0, a1;
+    size_t points;
+  } cases[] = {{0, 2 * M_PI, 121}, {0, M_PI / 2, 31}, {-50, 1e6, 121}, {std::nan(""), 1, 0}};
+  for (const Case& c : cases) {
+    rec.points.clear();
+    DrawArc3D(0.1, 0.2, 0.3, 0.25, c.a0, c.a1);
+    ASSERT_EQ(rec.points.size(), c.points) << c.a0 << " " << c.a1;
+    if (c.points == 0) continue;
+    EXPECT_NEAR(rec.points.front()[1], 0.45, 1e-12);
+    for (const auto& p : rec.points) EXPECT_NEAR(std::hypot(p[0] - 0.1, p[1] - 0.2), 0.25, 1e-9);
+  }
+  rec.points.clear();
+  DrawArc3D(0.1, 0.2, 0.3, 0.25, 0, 2 * M_PI);
+  EXPECT_NEAR(rec.points.back()[0], 0.1, 1e-12);
+  EXPECT_NEAR(rec.points.back()[1], 0.45, 1e-12) << "a full turn ends at (cx, cy + r)";
+  EXPECT_NEAR(rec.points[30][0], 0.35, 1e-12) << "a quarter turn is at +x";
+  AppDrawContext().capture = nullptr;
 }
 
 }  // namespace
