@@ -18,6 +18,7 @@ constexpr uint16_t SA_TRANSPARENT = 0x0001;
 constexpr uint16_t SA_FILLED = 0x0002;
 constexpr uint16_t SA_FRAME_STYLE_MASK = 0x0F00;  // 0 none, 1 single, 2 offset, 3 raised
 constexpr int SA_FRAME_STYLE_SHIFT = 8;
+inline int FrameStyleOf(uint16_t flags) { return (flags & SA_FRAME_STYLE_MASK) >> SA_FRAME_STYLE_SHIFT; }
 
 // Field mask bits of StyleAttrs: which fields a block sets; a merge copies
 // exactly the fields of each set bit.

@@ -5,6 +5,7 @@
 
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
+#include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "gfx/DrawState.h"
@@ -126,6 +127,7 @@ void DrawObject(void* depthList, ChartDoc* doc, HGLOBAL graph, HGLOBAL object) {
   if (!doc || !object || !PageObjGetData(object)) return;
   if (!(PageObjGetFlags(object) & OF_VISIBLE) || PageObjIsUndoCopy(object)) return;
   ApplyObjectStyle(doc, object);
+  SetObjectViewTransform(object);
   StartAccumulators();
   PageDrawers& d = AppPageDrawers();
   const int kind = PageObjGetKind(object);
@@ -139,6 +141,10 @@ void DrawObject(void* depthList, ChartDoc* doc, HGLOBAL graph, HGLOBAL object) {
     case OBJ_POLYGON: CallAlone(d.polygon, doc, object); break;
     case OBJ_ARC: CallAlone(d.arc, doc, object); break;
     case OBJ_OLE: CallAlone(d.ole, doc, object); break;
+    case OBJ_FRAME:
+      ClearHitRecords(object);
+      DrawFrameObject(doc, object);
+      break;
     case OBJ_LEGEND:
       ClearHitRecords(object);
       if (graph && d.legend) d.legend(doc, graph, object);
@@ -226,6 +232,7 @@ int PageObjIntersects(ChartDoc* doc, HGLOBAL object, const RECT* clip) {
 void FillRectPath(ChartDoc* doc, const StyleAttrs* attrs, int left, int top, int right, int bottom) {
   StylePools pools = DocStylePools(doc);
   GfxApplyAttrs(&pools, attrs);
+  if (FrameStyleOf(attrs->flags) == 0) GfxSetPenStyle(kNoLine);
   GfxNewPath();
   GfxMoveTo((left + right) / 2, top, 1);
   GfxLineTo(right, top, 1);

@@ -1,0 +1,80 @@
+#include "chart/ObjectFrames.h"
+
+#include <algorithm>
+
+#include "chart/ChartDoc.h"
+#include "chart/KindRecords.h"
+#include "chart/PageDraw.h"
+#include "chart/PageObject.h"
+#include "gfx/DrawState.h"
+#include "gfx/Path.h"
+#include "gfx/View.h"
+
+void AddHitPoint(HGLOBAL object, double x, double y, double z, int kind, int subKind, int flag, int word,
+                 int series, int32_t point) {
+  if (g_hitRecordsSuspended || AppDrawContext().capture) return;
+  int16_t dx, dy;
+  GfxProjectPoint(x, y, z, &dx, &dy, nullptr);
+  AppendHitRecord(object, dx, dy, kind, subKind, flag, word, series, point);
+}
+
+void AddRectHandles(HGLOBAL object, int subKind, double x1, double y1, double x2, double y2) {
+  const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+  const struct { double x, y; int kind; } handles[8] = {
+      {x1, y1, 3}, {mx, y1, 2}, {x2, y1, 3}, {x2, my, 1}, {x2, y2, 3}, {mx, y2, 2}, {x1, y2, 3}, {x1, my, 1},
+  };
+  for (const auto& h : handles) AddHitPoint(object, h.x, h.y, 0, h.kind, subKind, 0, 0, 0, 0);
+}
+
+void AddFrameHandles(HGLOBAL object, int subKind) { AddRectHandles(object, subKind, -0.5, 0.5, 0.5, -0.5); }
+
+void FillQuad3D(ChartDoc* doc, const StyleAttrs* attrs, const double c[4][2]) {
+  StylePools pools = DocStylePools(doc);
+  GfxApplyAttrs(&pools, attrs);
+  if (FrameStyleOf(attrs->flags) == 0) GfxSetPenStyle(kNoLine);
+  GfxNewPath();
+  GfxMoveTo3D((c[0][0] + c[1][0]) / 2, (c[0][1] + c[1][1]) / 2, 0, 1);
+  for (int k = 1; k <= 4; ++k) GfxLineTo3D(c[k % 4][0], c[k % 4][1], 0, 1);
+  GfxClosePath();
+  GfxFillStroke();
+}
+
+void DrawFrameRect(ChartDoc* doc, const StyleAttrs* attrs, double x1, double y1, double x2, double y2) {
+  const ViewTransform& v = AppView();
+  if (!v.is3D && v.mxy == 0) {
+    POINT a, b;
+    GfxProjectToPoint(x1, y1, 0, &a);
+    GfxProjectToPoint(x2, y2, 0, &b);
+    FillRectPath(doc, attrs, std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x), std::min(a.y, b.y));
+    return;
+  }
+  const double corners[4][2] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
+  FillQuad3D(doc, attrs, corners);
+}
+
+void SetObjectViewTransform(HGLOBAL object) {
+  ViewParams view;
+  if (!PageObjGetViewParams(object, &view)) return;
+  switch (PageObjGetKind(object)) {
+    case OBJ_TEXT:
+    case OBJ_LEGEND: {
+      StyleAttrs attrs;
+      if (PageObjGetAttrs(object, &attrs) && FrameStyleOf(attrs.flags) == 3) {
+        view.scaleX += 180;
+        view.scaleY += 180;
+      }
+      break;
+    }
+    case OBJ_ARROW: case OBJ_FRAME: case OBJ_POLYGON: case OBJ_ARC: case OBJ_PICTURE: case OBJ_OLE: break;
+    default: return;
+  }
+  GfxSetViewTransform(&view);
+}
+
+void DrawFrameObject(ChartDoc* doc, HGLOBAL object) {
+  StyleAttrs attrs;
+  if (!PageObjGetAttrs(object, &attrs)) return;
+  GfxSetBevelOutside(0);
+  DrawFrameRect(doc, &attrs, -0.5, -0.5, 0.5, 0.5);
+  AddFrameHandles(object, OBJ_FRAME);
+}
