@@ -521,3 +521,33 @@ TEST(CurveReaders, FuzzedReadsAreClean) {
       if (h) GlobalFree(h);
   }
 }
+
+// A point reads its number; an empty cell, a text and a cell past the data
+// read 0.0 and answer 0, in a column and in a single cell alike.
+TEST(CurveReaders, OnlyNumbersReadAsValues) {
+  Doc d;
+  WorksheetSetNumber(d.sheet, 0, 0, 0, 7.5);
+  WorksheetSetText(d.sheet, 0, 2, 0, "abc");
+  struct Case {
+    CellRange range;
+    int32_t point;
+    int result;
+    double value;
+  } cases[] = {
+      {Block(0, 0, 4, 1), 0, 1, 7.5},  // a number
+      {Block(0, 0, 4, 1), 1, 0, 0.0},  // an empty cell
+      {Block(0, 0, 4, 1), 2, 0, 0.0},  // a text
+      {Block(0, 0, 4, 1), 3, 0, 0.0},  // past the data in use
+      {Block(0, 0, 1, 1), 0, 1, 7.5},  // a single number cell
+      {Block(2, 0, 1, 1), 0, 0, 0.0},  // a single text cell
+  };
+  for (const Case& c : cases) {
+    int16_t shape, series;
+    int32_t points;
+    RangeShape(c.range, &shape, &series, &points);
+    double v = -1.0;
+    EXPECT_EQ(RangeReadPointValue(d.sheet, c.range, shape, 0, c.point, &v), c.result)
+        << "row " << c.range.first_row << " point " << c.point;
+    EXPECT_EQ(v, c.value) << "row " << c.range.first_row << " point " << c.point;
+  }
+}
