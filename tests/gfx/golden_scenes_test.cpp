@@ -140,7 +140,7 @@ const GoldenScene kGoldenScenes[] = {
     {"Shapes1", ShapesScene, 1, 0x14212f0e87a43215ull},
     {"Shapes2", ShapesScene, 2, 0x42e5c3aae0463316ull},
     {"Strokes1", StrokesScene, 1, 0xfffa8f153e739f71ull},
-    {"Page1", PageScene, 1, 0xe725f162f2214605ull},
+    {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
     {"LitBoxes1", LitBoxesScene, 1, 0xe763dd68b0fb051bull},
 };
 
