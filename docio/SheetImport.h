@@ -1,5 +1,6 @@
 // Worksheets filled from other programs' files: the Data Interchange Format
-// (.dif) and Lotus 1-2-3 WK1 and WK3 worksheets (.wk?). Each reader answers 1
+// (.dif), Lotus 1-2-3 WK1 and WK3 worksheets (.wk?) and Excel BIFF2 to BIFF4
+// worksheets (.xls). Each reader answers 1
 // on success and 0 after a failure, whose message it has shown; cells stored
 // before a failure stay in the worksheet.
 #pragma once
@@ -11,6 +12,9 @@ class Worksheet;
 
 int ImportDifFile(const char* path, Worksheet* ws);
 int ImportLotusFile(const char* path, Worksheet* ws);
+// 1 when the first worksheet was read to its EOF record; BIFF5 and later
+// files are refused with message 2253.
+int ImportExcelFile(const char* path, Worksheet* ws);
 
 // "Error importing %s" with the file name, in a box with no owner.
 void ShowImportError(const char* path);
@@ -34,3 +38,13 @@ int FindLotusCellFormat(uint8_t out[4], int row, int column, int sheet, const vo
 // A date text for the value when the item's format is one of the dates; 1
 // when it was formatted.
 int FormatLotusDate(char* out, int size, double value, const uint8_t item[4]);
+
+// A BIFF5 or later file: the compound-file signature or a first BOF 0x0809.
+bool IsBiff5File(CMemoryFile* file);
+// An RK number: bit 1 set, the signed upper 30 bits; clear, the upper 32 bits
+// of a double. Bit 0 divides by 100.
+double DecodeRkValue(uint32_t rk);
+// An Excel number format's class: 1 general, 2 currency, 3 date, 4 time,
+// 5 percent, 6 fraction, 7 scientific. Letters in quotes, after an escape or
+// in brackets do not count.
+int ClassifyNumberFormat(const char* text);

@@ -515,6 +515,9 @@ int ReloadLinkedData(Worksheet* ws) {
     case 3:
       result = ImportLotusFile(ws->path, ws);
       break;
+    case 4:
+      result = ImportExcelFile(ws->path, ws);
+      break;
     default:
       if (auto import = AppWorksheetSectionSlots().import_data_file)
         result = import(ws->path, ws->file_type, ws);

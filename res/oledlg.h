@@ -27,8 +27,12 @@
 #define IDS_SIG_DOCUMENT          2703
 #define IDS_SIG_GALLERY           2704
 
-// ---- strings: worksheet imports (DIF, Lotus)
+// ---- strings: worksheet imports (DIF, Lotus, Excel)
 #define IDS_ERROR_IMPORTING       2239
 #define IDS_IMPORTING_DIF         2804
 #define IDS_IMPORTING_WK1         2805
 #define IDS_IMPORTING_WK3         2810
+#define IDS_EXCEL5_FILE           2253
+#define IDS_IMPORTING_EXCEL2      2803
+#define IDS_IMPORTING_EXCEL3      2811
+#define IDS_IMPORTING_EXCEL4      2812

@@ -5,6 +5,7 @@
 #include "ImportFuzz.h"
 #include "docio/SheetImport.h"
 #include "tests/docio/DifFixtures.h"
+#include "tests/docio/ExcelFixtures.h"
 #include "tests/docio/LotusFixtures.h"
 
 namespace {
@@ -22,6 +23,13 @@ TEST_F(ImportFuzzTest, Dif) { FuzzReader(Writer("FUZZ.DIF"), dif_fixtures::Fixtu
 TEST_F(ImportFuzzTest, Lotus) {
   FuzzReader(Writer("FUZZ.WK1"), lotus_fixtures::Wk1Fixture(), ImportLotusFile, messages);
   FuzzReader(Writer("FUZZ.WK3"), lotus_fixtures::Wk3Fixture(), ImportLotusFile, messages);
+}
+
+TEST_F(ImportFuzzTest, Excel) {
+  std::vector<std::string> excel = messages;
+  excel.push_back("Cannot read Excel 5 file, ");
+  FuzzReader(Writer("FUZZ.XLS"), excel_fixtures::Biff4Fixture(), ImportExcelFile, excel);
+  FuzzReader(Writer("FUZZ2.XLS"), excel_fixtures::Biff2Fixture(), ImportExcelFile, excel);
 }
 
 }  // namespace
