@@ -289,6 +289,23 @@
 #define IDC_TOOL_BAR        910
 #define IDC_MSG_BAR         911
 #define IDC_ENTRY_BAR       934
+// a spreadsheet window's children; the pane children's ids repeat in every pane
+#define IDC_SHEET_PANE_TL   10
+#define IDC_SHEET_PANE_BL   11
+#define IDC_SHEET_PANE_TR   12
+#define IDC_SHEET_PANE_BR   13
+#define IDC_SHEET_CORNER    14
+#define IDC_SHEET_COLS      15
+#define IDC_SHEET_ROWS      16
+#define IDC_SHEET_VSPLIT    17  // the bar between top and bottom panes, and its box
+#define IDC_SHEET_HSPLIT    18  // the bar between left and right panes, and its box
+#define IDC_SHEET_CELLS     19
+#define IDC_SHEET_NEXT_TABS 118
+#define IDC_SHEET_PREV_TABS 119
+#define IDC_SHEET_HSCROLL   915
+#define IDC_SHEET_VSCROLL   916
+#define IDC_SHEET_SIZE_BOX  917
+#define IDC_SHEET_CELL_EDIT 927
 
 // ---- dialog 4921: another copy is running
 #define IDD_PREVIOUS_INSTANCE  4921

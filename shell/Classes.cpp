@@ -7,6 +7,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/Messages.h"
 #include "shell/PageWindow.h"
+#include "shell/SheetWindow.h"
 #include "shell/services/MessageBox.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -30,7 +31,7 @@ const ClassEntry kClasses[] = {
     {"ZCFrame", FrameWndProc, true, 0, 0, kGrey},
     {"ZCMDIChild", PageChildWndProc, true, 12, 0, kWhite},
     {"ZCDrawWnd", ViewWndProc, true, 4, 0, kWhite},
-    {"ZCMDISpread", DefWindowProc, true, 12, 0, kWhite},
+    {"ZCMDISpread", SheetWindowProc, true, 12, 0, kWhite},
     {"ZCToolBar", ToolBarWndProc, true, 4, 0, kGrey},
     {"ZCEntryBar", EntryBarWndProc, true, 4, 0, kWhite},
     {"ZCMsgBar", MessageBarWndProc, true, 4, 0, kGrey},
@@ -40,13 +41,13 @@ const ClassEntry kClasses[] = {
     {"ZCPButton", PictureButtonWndProc, false, 14, 0, kGrey},
     {"ZCRuler", DefWindowProc, true, 4, 0, kGrey},
     {"ZCGreek", DefWindowProc, false, 4, 0, kGrey},
-    {"ZCSSChild", DefWindowProc, true, 4, 16, kNone},
-    {"ZCSSCells", DefWindowProc, true, 0, 16, kNone},
-    {"ZCSSCorner", DefWindowProc, true, 0, 16, kGrey},
-    {"ZCSSRows", DefWindowProc, true, 0, 16, kGrey},
-    {"ZCSSCols", DefWindowProc, true, 0, 16, kGrey},
-    {"ZChsplit", DefWindowProc, true, 0, IDCUR_HSPLIT, kGrey},
-    {"ZCvsplit", DefWindowProc, true, 0, IDCUR_VSPLIT, kGrey},
+    {"ZCSSChild", SheetPaneProc, true, 4, 16, kNone},
+    {"ZCSSCells", SheetCellsProc, true, 0, 16, kNone},
+    {"ZCSSCorner", SheetCornerProc, true, 0, 16, kGrey},
+    {"ZCSSRows", SheetRowsProc, true, 0, 16, kGrey},
+    {"ZCSSCols", SheetColsProc, true, 0, 16, kGrey},
+    {"ZChsplit", SheetHSplitProc, true, 0, IDCUR_HSPLIT, kGrey},
+    {"ZCvsplit", SheetVSplitProc, true, 0, IDCUR_VSPLIT, kGrey},
     {"QDVMPreview", DefWindowProc, true, 4, 0, kWhite},
 };
 

@@ -1,0 +1,133 @@
+// Spreadsheet windows in the running program: the window tree a new one opens
+// with, its title, and the panes' first layout.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "chart/ChartDoc.h"
+#include "res/misc.h"
+#include "sheet/SheetWindow.h"
+#include "shell/PageWindow.h"
+#include "shell/SheetWindow.h"
+#include "tests/shell_app/AppFixture.h"
+#include "win/display/Display.h"
+#include "win/windows.h"
+
+namespace {
+
+std::string Text(HWND w) {
+  char text[256] = "";
+  GetWindowText(w, text, sizeof text);
+  return text;
+}
+
+std::string ClassOf(HWND w) {
+  char cls[64] = "";
+  GetClassName(w, cls, sizeof cls);
+  return cls;
+}
+
+// Class names compare without case, as the system looks them up.
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// "parent id/class id" for every window under `root`, the root's own children
+// with parent "-".
+void Tree(HWND root, const std::string& parent, std::multiset<std::string>* out) {
+  for (HWND c = GetWindow(root, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    std::string id = std::to_string(GetDlgCtrlID(c));
+    out->insert(Lower(parent + "/" + ClassOf(c) + " " + id));
+    Tree(c, id, out);
+  }
+}
+
+RECT RectIn(HWND w, HWND parent) {
+  RECT r;
+  GetWindowRect(w, &r);
+  MapWindowPoints(HWND(), parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+HWND FirstChart() {
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (PageWindowDoc(c)) return c;
+  return HWND();
+}
+
+using SheetWindowTest = AppTest;
+
+TEST_F(SheetWindowTest, NewWindowOpensWithItsPanesAndTabButtons) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ChartDoc* doc = PageWindowDoc(FirstChart());
+    ASSERT_TRUE(doc);
+    CSheetWindow* object = NewSheetWindow(doc, nullptr, 0, 0);
+    ASSERT_TRUE(object);
+    HWND sheet = CreateSheetMdiChild(object->worksheet ? "Spreadsheet1" : "", nullptr, object);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(Text(sheet), "Spreadsheet1");
+    EXPECT_EQ(ClassOf(sheet), "ZCMDISpread");
+    EXPECT_EQ(SheetWindowObject(sheet), object);
+    EXPECT_TRUE(DocFindWorksheet(doc, "Spreadsheet1"));
+
+    std::multiset<std::string> tree;
+    Tree(sheet, "-", &tree);
+    std::multiset<std::string> want = {
+        "-/ZCPButton 119", "-/ZCPButton 118", "-/ZCPButton 114", "-/BUTTON 103",
+        "-/ZCvsplit 17",   "-/ZChsplit 18",   "13/ZCvsplit 17",  "13/ZChsplit 18",
+        "13/static 917",   "13/scrollbar 916", "12/scrollbar 916", "13/scrollbar 915",
+        "11/scrollbar 915"};
+    for (int pane = IDC_SHEET_PANE_TL; pane <= IDC_SHEET_PANE_BR; ++pane) {
+      std::string p = std::to_string(pane);
+      want.insert("-/ZCSSChild " + p);
+      for (const char* child : {"ZCSSCorner 14", "ZCSSCols 15", "ZCSSRows 16", "ZCSSCells 19"})
+        want.insert(p + "/" + child);
+    }
+    std::multiset<std::string> want_lower;
+    for (const std::string& w : want) want_lower.insert(Lower(w));
+    EXPECT_EQ(tree, want_lower);
+
+    HWND close = GetDlgItem(sheet, IDM_CLOSE);
+    EXPECT_EQ(Text(close), "Ok");
+    EXPECT_EQ(Text(GetDlgItem(sheet, IDC_SHEET_PREV_TABS)), "ssprev");
+
+    // Unsplit: pane 13 takes everything below the 27-pixel tab strip, and the
+    // close button sits 45 pixels in from the right.
+    RECT client;
+    GetClientRect(sheet, &client);
+    RECT br = RectIn(GetDlgItem(sheet, IDC_SHEET_PANE_BR), sheet);
+    EXPECT_EQ(br.left, 0);
+    EXPECT_EQ(br.top, 27);
+    EXPECT_EQ(br.right, client.right);
+    EXPECT_EQ(br.bottom, client.bottom);
+    RECT tl = RectIn(GetDlgItem(sheet, IDC_SHEET_PANE_TL), sheet);
+    EXPECT_EQ(tl.right - tl.left, 0);
+    EXPECT_EQ(RectIn(close, sheet).left, client.right - 45);
+    EXPECT_EQ(RectIn(close, sheet).top, 2);
+
+    // A split within the header band goes; one past it stays and gives the
+    // bottom panes no column header.
+    LayoutSheetPanes(sheet, 0, 5);
+    EXPECT_EQ(object->horizontalSplit, 0);
+    LayoutSheetPanes(sheet, 0, 120);
+    EXPECT_EQ(object->horizontalSplit, 120);
+    EXPECT_EQ(RectIn(GetDlgItem(sheet, IDC_SHEET_PANE_BR), sheet).top, 27 + 122);
+    HWND bottom_cols = GetDlgItem(GetDlgItem(sheet, IDC_SHEET_PANE_BR), IDC_SHEET_COLS);
+    RECT cols;
+    GetClientRect(bottom_cols, &cols);
+    EXPECT_EQ(cols.bottom, 0);
+
+    if (const char* png = std::getenv("QDV_SHEET_PNG")) {
+      UpdateWindow(sheet);
+      win::display::WriteScreenPng(png);
+    }
+    SendMessage(AppMdiClient(), WM_MDIDESTROY, sheet.value, 0);
+    EXPECT_FALSE(IsWindow(sheet));
+  });
+}
+
+}  // namespace
