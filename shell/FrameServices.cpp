@@ -3,6 +3,7 @@
 
 #include "chart/CurveData.h"
 #include "chart/CurveRoles.h"
+#include "chart/DrawShapes.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/AxisRange.h"
 #include "shell/Application.h"
@@ -28,4 +29,5 @@ void StartSubsystems() {
   RegisterAxisRange();
   RegisterElementOverrides();
   RegisterLegendServices();
+  RegisterDrawingObjects();
 }

@@ -5,6 +5,7 @@
 
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
+#include "chart/DrawShapes.h"
 #include "chart/ObjectFrames.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
@@ -42,10 +43,17 @@ void ExpectHits(HGLOBAL object, const std::vector<Hit>& want) {
 
 class DrawingObjects : public TraceTest {
  protected:
+  void SetUp() override {
+    TraceTest::SetUp();
+    saved_ = AppPageDrawers();
+    RegisterDrawingObjects();
+  }
   void TearDown() override {
+    AppPageDrawers() = saved_;
     delete doc_;
     TraceTest::TearDown();
   }
+  PageDrawers saved_;
   // An object of the kind at the origin with the unit frame's size.
   HGLOBAL Place(int kind, int x, int y, int w, int h, int frameStyle = 1) {
     HGLOBAL o = DocNewObject(doc_, kind, 0, 0, 0);
@@ -105,6 +113,115 @@ TEST_F(DrawingObjects, TurnedFrameIsAQuadrilateral) {
   ASSERT_EQ(hits.size(), 8u);
   EXPECT_EQ(hits[0].x, 900);  // top-left (-0.5, 0.5) turned
   EXPECT_EQ(hits[0].y, 1800);
+}
+
+
+// Head size 6 on a 20-twip shaft: f = 70, a head 210 long and 140 wide, one
+// closed 7-point polygon; a line of no length points its head along +x.
+TEST_F(DrawingObjects, ArrowsAreOneSevenPointPolygon) {
+  HGLOBAL arrow = Place(OBJ_ARROW, 1000, 1000, 1000, 0);
+  {
+    DataLock<ArrowRecord> r(PageObjGetData(arrow));
+    r->view.angleX = -1000;
+    r->headStyle = 1;
+    r->headSize = 6;
+    r->attrs.lineStyle = static_cast<uint8_t>(LineStylePoolFindOrAdd(1, PS_SOLID, 20, RGB(0, 0, 0), doc_->lineStyles.get()));
+  }
+  DrawObject(nullptr, doc_, HGLOBAL(), arrow);
+  auto polygons = trace.Calls("Polygon");
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_EQ(Args(polygons[0]), (std::vector<int>{2000, 1000, 1790, 930, 1790, 990, 0, 990, 0, 1010, 1790, 1010,
+                                                 1790, 1070, 2000, 1000}));
+  ExpectHits(arrow, {{2000, 1000, 48, 3, 0}, {1000, 1000, 0, 3, 0}, {0, 1000, 64, 3, 0}});
+  // Above 0.5 the ceiling, else the floor: not the nearest integer.
+  const struct { double x; int want; } rounds[] = {{1.2, 2}, {0.6, 1}, {0.5, 0}, {3.0, 3}, {-0.4, -1}, {-1.2, -2}};
+  for (const auto& r : rounds) EXPECT_EQ(RoundCoordinate(r.x), r.want) << r.x;
+  trace.Clear();
+  DrawArrow(500, 500, 500, 500, 0, 10);
+  polygons = trace.Calls("Polygon");
+  ASSERT_EQ(polygons.size(), 1u);
+  // Without a shaft its two sides meet at the tail.
+  EXPECT_EQ(Args(polygons[0]),
+            (std::vector<int>{500, 500, 470, 490, 470, 500, 500, 500, 470, 500, 470, 510, 500, 500}));
+}
+
+// A 2000 x 1000 circle has diameter 1000 about its centre; an arc with the
+// filled flag is a chord; both keep the eight handles of their box.
+TEST_F(DrawingObjects, ArcFamily) {
+  HGLOBAL circle = Place(OBJ_ARC, 3000, 3000, 2000, 1000);
+  {
+    DataLock<ArcRecord> r(PageObjGetData(circle));
+    r->shape = 4;
+  }
+  DrawObject(nullptr, doc_, HGLOBAL(), circle);
+  auto ellipses = trace.Calls("Ellipse");
+  ASSERT_EQ(ellipses.size(), 1u);
+  EXPECT_EQ(Args(ellipses[0]), (std::vector<int>{2500, 3500, 3500, 2500}));
+  std::vector<Hit> hits = Hits(circle);
+  ASSERT_EQ(hits.size(), 8u);
+  EXPECT_EQ(hits[3].x, 3500);  // right-middle, handle 3
+  EXPECT_EQ(hits[3].y, 3000);
+  EXPECT_EQ(hits[3].kind, 1);
+  EXPECT_EQ(hits[3].series, 3);
+  HGLOBAL arc = Place(OBJ_ARC, 3000, 3000, 2000, 1000);
+  {
+    DataLock<ArcRecord> r(PageObjGetData(arc));
+    r->shape = 0;
+    r->startX = 1000;
+    r->endY = 500;
+  }
+  DrawObject(nullptr, doc_, HGLOBAL(), arc);
+  auto chords = trace.Calls("Chord");
+  ASSERT_EQ(chords.size(), 1u);
+  EXPECT_EQ(Args(chords[0]), (std::vector<int>{2000, 3500, 4000, 2500, 4000, 3000, 3000, 3500}));
+}
+
+// A polyline's vertices are recorded one each; a count past the record's 16
+// points uses the 16; one point draws and records nothing; four equal Bezier
+// points evaluate to 51 copies.
+TEST_F(DrawingObjects, PolygonsAndBeziers) {
+  HGLOBAL poly = Place(OBJ_POLYGON, 100, 100, 0, 0);
+  auto set = [&](int shape, int count) {
+    DataLock<PolygonRecord> r(PageObjGetData(poly));
+    r->shape = static_cast<uint8_t>(shape);
+    r->count = static_cast<uint16_t>(count);
+    r->attrs.flags &= ~SA_FILLED;
+    for (int i = 0; i < kPolygonMaxPoints; ++i) r->points[i] = {10 * i, i % 2 ? 50 : 0};
+  };
+  set(1, 40);
+  ClearHitRecords(poly);
+  DrawPolygonObject(doc_, poly);
+  std::vector<Hit> hits = Hits(poly);
+  ASSERT_EQ(hits.size(), 16u);
+  EXPECT_EQ(hits[15].x, 250);
+  EXPECT_EQ(hits[15].y, 150);
+  EXPECT_EQ(hits[15].series, 15);
+  EXPECT_TRUE(trace.Calls("Polygon").empty());  // a polyline is stroked open
+  auto lines = trace.Calls("Polyline");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].args.size(), 32u);
+  trace.Clear();
+  set(1, 1);
+  ClearHitRecords(poly);
+  DrawPolygonObject(doc_, poly);
+  EXPECT_TRUE(Hits(poly).empty());
+  EXPECT_TRUE(trace.Calls("Polyline").empty());
+  set(2, 3);
+  DrawPolygonObject(doc_, poly);
+  auto polygons = trace.Calls("Polygon");
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_EQ(Args(polygons[0]), (std::vector<int>{100, 100, 110, 150, 120, 100, 100, 100}));
+
+  const POINT same[4] = {{7, -3}, {7, -3}, {7, -3}, {7, -3}};
+  POINT out[51];
+  EvaluateBezier(same, out, 51);
+  for (const POINT& p : out) EXPECT_TRUE(p.x == 7 && p.y == -3);
+  const POINT curve[4] = {{0, 0}, {0, 300}, {300, 300}, {300, 0}};
+  EvaluateBezier(curve, out, 51);
+  EXPECT_EQ(out[25].x, 150);  // the middle of the symmetric arch: 3/4 of its height
+  EXPECT_EQ(out[25].y, 225);
+  EXPECT_EQ(out[50].x, 300);
+  EXPECT_EQ(out[50].y, 0);
 }
 
 }  // namespace
