@@ -1,4 +1,4 @@
-// Reading DIF and Lotus WK1 files of n cells (1,000 columns wide) into a
+// Reading DIF, Lotus WK1 and Excel BIFF4 files of n cells (1,000 columns wide) into a
 // worksheet: the time per cell should stay flat as n grows.
 #include <benchmark/benchmark.h>
 
@@ -45,6 +45,22 @@ std::string Wk1File(int64_t cells) {
   return out + Rec(0x01, "");
 }
 
+// Every cell a NUMBER whose XF names a plain "0.00" format.
+std::string Biff4File(int64_t cells) {
+  const int64_t rows = cells / kColumns;
+  std::string out = Rec(0x0409, U16(0) + U16(0x10) + U16(0)) + Rec(0x041E, U16(0) + char(4) + "0.00") +
+                    Rec(0x0443, std::string(12, '\0')) +
+                    Rec(0x0200, U16(0) + U16(int(rows)) + U16(0) + U16(kColumns) + U16(0));
+  for (int64_t r = 0; r < rows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      double v = r * 0.5 + c;
+      std::string d(8, '\0');
+      std::memcpy(d.data(), &v, 8);
+      out += Rec(0x0203, U16(int(r)) + U16(c) + U16(0) + d);
+    }
+  return out + Rec(0x000A, "");
+}
+
 void Run(benchmark::State& state, std::string (*make)(int64_t), int (*import)(const char*, Worksheet*),
          const char* name) {
   static const bool headless = (win::test::StartHeadless([](const std::string&) {}), true);
@@ -63,8 +79,10 @@ void Run(benchmark::State& state, std::string (*make)(int64_t), int (*import)(co
 
 void BM_ImportDif(benchmark::State& state) { Run(state, DifFile, ImportDifFile, ".dif"); }
 void BM_ImportWk1(benchmark::State& state) { Run(state, Wk1File, ImportLotusFile, ".wk1"); }
+void BM_ImportBiff4(benchmark::State& state) { Run(state, Biff4File, ImportExcelFile, ".xls"); }
 
 BENCHMARK(BM_ImportDif)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportWk1)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBiff4)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

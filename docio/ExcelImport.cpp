@@ -5,6 +5,7 @@
 // workbook's globals are read past, the first worksheet's EOF ends the import.
 #include <algorithm>
 #include <cstring>
+#include <iconv.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -51,8 +52,34 @@ struct ExcelFormat {
   int category = 0;  // 0 until classified
 };
 
+// The upper half of a DOS or Mac code page in cp1252, '?' where cp1252 has no
+// such character; null for a file already in cp1252 (or one we cannot map).
+const char* CodePageTable(int code_page) {
+  const char* name = code_page == 437 ? "IBM437" : code_page == 850 ? "IBM850"
+                     : code_page == 10000 || code_page == 0x8000 ? "MACINTOSH" : nullptr;
+  if (!name) return nullptr;
+  static char tables[3][128];
+  static bool made[3];
+  const int slot = code_page == 437 ? 0 : code_page == 850 ? 1 : 2;
+  if (made[slot]) return tables[slot];
+  iconv_t cd = iconv_open("CP1252", name);
+  if (cd == iconv_t(-1)) return nullptr;
+  for (int c = 0x80; c < 0x100; ++c) {
+    char in = char(c), out = '?';
+    char *src = &in, *dst = &out;
+    size_t in_left = 1, out_left = 1;
+    if (iconv(cd, &src, &in_left, &dst, &out_left) == size_t(-1)) out = '?';
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    tables[slot][c - 0x80] = out;
+  }
+  iconv_close(cd);
+  made[slot] = true;
+  return tables[slot];
+}
+
 struct ExcelImport {
   Worksheet* ws = nullptr;
+  const char* code_page = nullptr;  // CodePageTable of the CODEPAGE record
   int version = 0;
   bool date1904 = false;
   std::vector<uint8_t> xf_formats;  // byte 1 of each XF
@@ -73,7 +100,11 @@ const char* BodyText(ExcelImport* im, const uint8_t* body, int body_length, int 
 }
 
 void StoreText(ExcelImport* im, int row, int column, const char* text) {
-  if (InWorksheet(im)) WorksheetSetText(im->ws, 0, row, column, text);
+  if (!InWorksheet(im)) return;
+  if (im->code_page && text == im->text)
+    for (char* p = im->text; *p; ++p)
+      if (uint8_t(*p) >= 0x80) *p = im->code_page[uint8_t(*p) - 0x80];
+  WorksheetSetText(im->ws, 0, row, column, text);
 }
 
 void StoreNumber(ExcelImport* im, int row, int column, double value) {
@@ -325,6 +356,7 @@ Outcome ReadRecord(ExcelImport* im, uint16_t raw, const uint8_t* body, int lengt
   if (raw > 0x04FF) return Outcome::kRunning;  // no family this reader knows
   if (type == kBof) return ReadBof(im, family, body, length);
   if (type == kEof) return ReadEof(im);
+  if (type == kCodePage) return im->code_page = length >= 2 ? CodePageTable(U16(body)) : nullptr, Outcome::kRunning;
   if (type == kDateMode) return im->date1904 = length >= 2 && U16(body) == 1, Outcome::kRunning;
   if (family == 0x0400) ReadExcelRecord4(type, body, length, im, file_size);
   else if (family == 0x0200) ReadExcelRecord3(type, body, length, im, file_size);

@@ -50,7 +50,7 @@ inline std::string Biff4Lists() {
 }
 
 inline std::string Biff4Fixture() {
-  return Bof4() + Biff4Lists() + Rec(0x0200, U16(0) + U16(6) + U16(0) + U16(4) + U16(0)) +
+  return Bof4() + Rec(0x0042, U16(437)) + Biff4Lists() + Rec(0x0200, U16(0) + U16(6) + U16(0) + U16(4) + U16(0)) +
          Number(0, 0, 2, 34000) + Number(0, 1, 1, 34000) + Number(0, 2, 3, 34000.75) +
          Rec(0x027E, Cell3(1, 0, 0) + U32(3078)) + Rec(0x027E, Cell3(1, 1, 0) + U32(3079)) +
          Rec(0x027E, Cell3(1, 2, 0) + U32(0x3FF00000)) + Label(2, 0, "biff5") + Rec(0x0099, "unlisted") +

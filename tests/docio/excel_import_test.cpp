@@ -175,6 +175,23 @@ TEST_F(ExcelImportTest, BadFilesSayTheirMessageAndKeepTheirCells) {
   }
 }
 
+TEST_F(ExcelImportTest, CodePagesConvertToTheWindowsSet) {
+  const struct {
+    int code_page;
+    const char* bytes;
+    const char* want;
+  } cases[] = {
+      {437, "\x82t\x81\xB0", "\xE9t\xFC?"},  // e acute, u diaeresis, a shade block
+      {850, "\x82\x9D", "\xE9\xD8"},
+      {0x8000, "\x8E\xA5", "\xE9\x95"},       // Mac e acute, bullet
+      {1252, "\xE9\x80", "\xE9\x80"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Import(Bof4() + Rec(0x0042, U16(c.code_page)) + Label(0, 0, c.bytes) + kEof), 1) << c.code_page;
+    EXPECT_EQ(Cell(0, 0), c.want) << c.code_page;
+  }
+}
+
 TEST_F(ExcelImportTest, AbortKeepsTheCellsAndSucceeds) {
   const std::string bytes = Bof4() + Number(0, 0, 0, 1) + Number(1, 0, 0, 2) + kEof;
   shell::testing::InjectAbortAtPoll(3);  // before the second cell
