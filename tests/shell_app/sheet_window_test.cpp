@@ -130,4 +130,49 @@ TEST_F(SheetWindowTest, NewWindowOpensWithItsPanesAndTabButtons) {
   });
 }
 
+// Each new window steps one caption button and frame (18 + 4 pixels) in,
+// until the step passes half the client: then it takes the default place.
+TEST_F(SheetWindowTest, CascadeStepsInUntilHalfTheClient) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    MoveWindow(AppFrame(), 0, 0, 420, 380, TRUE);
+    ChartDoc* doc = PageWindowDoc(FirstChart());
+    ASSERT_TRUE(doc);
+    RECT area;
+    GetClientRect(AppMdiClient(), &area);
+    ASSERT_LT(area.bottom, 6 * 22 * 2);  // the sixth step passes half the height
+    for (int n = CountMdiChildren(AppMdiClient()); n <= 6; ++n) {
+      HWND sheet = CreateSheetMdiChild("Sheet", nullptr, NewSheetWindow(doc, nullptr, 0, 0));
+      ASSERT_TRUE(sheet);
+      RECT r = RectIn(sheet, AppMdiClient());
+      if (22 * n <= area.right / 2 && 22 * n <= area.bottom / 2 - 21) {
+        EXPECT_EQ(r.left, 22 * n) << n;
+        EXPECT_EQ(r.top, 22 * n) << n;
+        EXPECT_EQ(r.right, area.right) << n;
+      } else if (n == 6) {
+        EXPECT_EQ(r.right - r.left, area.right * 3 / 4);
+        EXPECT_EQ(r.bottom - r.top, area.bottom * 3 / 4);
+      }
+    }
+  });
+}
+
+// A text with a drive or starting with a backslash shows its file-name part.
+TEST_F(SheetWindowTest, TitleIsTheFileNamePart) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ChartDoc* doc = PageWindowDoc(FirstChart());
+    ASSERT_TRUE(doc);
+    const char* cases[][2] = {{"C:\\DATA\\SALES.WKS", "SALES.WKS"},
+                              {"\\TMP\\Q1.WKS", "Q1.WKS"},
+                              {"Report/2024", "Report/2024"},
+                              {"sheet:part", "part"}};
+    for (const auto& c : cases) {
+      HWND sheet = CreateSheetMdiChild(c[0], nullptr, NewSheetWindow(doc, nullptr, 0, 0));
+      ASSERT_TRUE(sheet);
+      EXPECT_EQ(Text(sheet), c[1]) << c[0];
+    }
+  });
+}
+
 }  // namespace
