@@ -14,10 +14,12 @@
 #include "docio/NumericText.h"
 #include "docio/SheetImport.h"
 #include "res/oledlg.h"
+#include "sheet/CellFormat.h"
 #include "sheet/Dates.h"
 #include "sheet/FormatNumber.h"
 #include "sheet/Worksheet.h"
 #include "shell/services/Abort.h"
+#include "shell/services/HandleList.h"
 #include "shell/services/MemoryFile.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/Status.h"
@@ -160,6 +162,18 @@ int ClassifyNumberFormat(const char* text) {
   return 1;
 }
 
+void ConvertBiff3Xf(const uint8_t in[12], uint8_t out[12]) {
+  std::memset(out, 0, 12);
+  out[0] = in[0];
+  out[1] = in[1];
+  const uint16_t word = uint16_t((U16(in + 2) & 0x0007) | (U16(in + 4) & 0xFFF0));  // parent style to bits 4-15
+  out[2] = uint8_t(word);
+  out[3] = uint8_t(word >> 8);
+  out[4] = in[4] & 0x0F;  // alignment and wrap
+  out[5] = in[3] & 0xFC;  // attribute-used flags
+  std::memcpy(out + 6, in + 6, 6);
+}
+
 double DecodeRkValue(uint32_t rk) {
   double value;
   if (rk & 2) {
@@ -185,11 +199,45 @@ void StoreExcelNumber(ExcelImport* im, int row, int column, int xf, double value
   StoreText(im, row, column, out.text);
 }
 
+// The worksheet keeps the file's formats and styles after its own: the
+// format's template (its class not yet determined) and the XF in the BIFF4
+// layout. An entry that cannot be made is not kept.
+void KeepFormat(ExcelImport* im, const std::string& text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(NumberFormat));
+  if (!block) return;
+  if (auto* f = static_cast<NumberFormat*>(GlobalLock(block))) {
+    CopyStringN(f->template_text, text.c_str(), sizeof f->template_text - 1);
+    GlobalUnlock(block);
+  }
+  if (!HandleListAppend(&im->ws->number_formats, block)) GlobalFree(block);
+}
+
+void ReadXf(ExcelImport* im, const uint8_t* body, int length, bool biff3) {
+  if (length < 2) return;
+  im->xf_formats.push_back(body[1]);
+  if (length < 12) return;
+  CellStyle style;
+  uint8_t bytes[12];
+  if (biff3) ConvertBiff3Xf(body, bytes);
+  else std::memcpy(bytes, body, sizeof bytes);
+  std::memcpy(&style, bytes, sizeof style);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(CellStyle));
+  if (!h) return;
+  if (void* p = GlobalLock(h)) {
+    std::memcpy(p, &style, sizeof style);
+    GlobalUnlock(h);
+  }
+  if (!HandleListAppend(&im->ws->cell_styles, h)) GlobalFree(h);
+}
+
 // A FORMAT body: BIFF4's carries its index first. A text of 128 or more
 // characters keeps its place with an empty format, so later indexes hold.
 void ReadFormat(ExcelImport* im, const uint8_t* body, int length, int at) {
   ExcelFormat format;
-  if (at < length && body[at] <= kFormatTextMax) format.text = BodyText(im, body, length, at + 1, body[at]);
+  if (at < length && body[at] <= kFormatTextMax) {
+    format.text = BodyText(im, body, length, at + 1, body[at]);
+    KeepFormat(im, format.text);
+  }
   im->formats.push_back(std::move(format));
 }
 
@@ -294,9 +342,7 @@ void ReadExcelRecord3(int type, const uint8_t* body, int length, ExcelImport* im
     case kDimensions: return ReadDimensions(im, body, length, file_size);
     case kString: return ReadString(im, body, length, true);
     case kName: return ReadName(im, body, length);
-    case kXf:
-      if (length >= 2) im->xf_formats.push_back(body[1]);
-      return;
+    case kXf: return ReadXf(im, body, length, true);
     default: break;
   }
   if (length < 6) return;
@@ -325,9 +371,7 @@ void ReadExcelRecord3(int type, const uint8_t* body, int length, ExcelImport* im
 void ReadExcelRecord4(int type, const uint8_t* body, int length, ExcelImport* im, DWORD file_size) {
   switch (type) {
     case kFormat: return ReadFormat(im, body, length, 2);
-    case kXf:
-      if (length >= 2) im->xf_formats.push_back(body[1]);
-      return;
+    case kXf: return ReadXf(im, body, length, false);
     case kFormula: return ReadExcelRecord3(type, body, length, im, file_size);
     default: return;
   }

@@ -48,3 +48,5 @@ double DecodeRkValue(uint32_t rk);
 // 5 percent, 6 fraction, 7 scientific. Letters in quotes, after an escape or
 // in brackets do not count.
 int ClassifyNumberFormat(const char* text);
+// A BIFF3 XF body in the BIFF4 layout, field by field, other bits zero.
+void ConvertBiff3Xf(const uint8_t in[12], uint8_t out[12]);

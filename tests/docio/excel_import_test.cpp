@@ -3,7 +3,12 @@
 
 #include "DocioTest.h"
 #include "ExcelFixtures.h"
+#include <cstring>
+
 #include "calc/SheetVariables.h"
+#include "sheet/CellFormat.h"
+#include "sheet/NumberFormat.h"
+#include "shell/services/HandleList.h"
 #include "docio/SheetImport.h"
 #include "docio/WorksheetSection.h"
 #include "shell/services/Abort.h"
@@ -96,6 +101,25 @@ TEST_F(ExcelImportTest, FormatClasses) {
       {"0.0\" mm\"", 1},   {"0\\m", 1},       {"[Magenta]0.00", 1}, {"0_m", 1},             {"\"Year\" yy", 3},
   };
   for (const auto& f : formats) EXPECT_EQ(ClassifyNumberFormat(f.text), f.want) << f.text;
+}
+
+TEST_F(ExcelImportTest, FormatsAndStylesJoinTheWorksheetLists) {
+  const uint8_t biff3[12] = {0x05, 0x02, 0xFF, 0xFF, 0x3B, 0xA5, 1, 2, 3, 4, 5, 6};
+  const uint8_t want[12] = {0x05, 0x02, 0x37, 0xA5, 0x0B, 0xFC, 1, 2, 3, 4, 5, 6};
+  uint8_t out[12];
+  ConvertBiff3Xf(biff3, out);
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 12), std::vector<uint8_t>(want, want + 12));
+  ASSERT_EQ(Import(Bof3() + Rec(0x001E, char(6) + std::string("m/d/yy")) +
+                   Rec(0x0243, std::string(reinterpret_cast<const char*>(biff3), 12)) + kEof), 1);
+  const int formats = HandleListCount(ws->number_formats), styles = CellStyleCount(ws);
+  ASSERT_GE(formats, 1);
+  ASSERT_GE(styles, 1);
+  NumberFormat f;
+  ASSERT_TRUE(NumberFormatListGet(ws->number_formats, formats - 1, &f));
+  EXPECT_STREQ(f.template_text, "m/d/yy");
+  CellStyle style;
+  GetCellStyle(ws, styles - 1, &style);
+  EXPECT_EQ(std::memcmp(&style, want, 12), 0);
 }
 
 TEST_F(ExcelImportTest, RkValues) {
