@@ -11,6 +11,7 @@
 class ChartDoc;
 class Worksheet;
 struct ProcSource;
+struct CellRange;
 
 struct DataVariableServices {
   // The document's worksheet of that index (-1: the default worksheet); null
@@ -25,6 +26,11 @@ struct DataVariableServices {
   void (*setDisplayByte)(HGLOBAL curve, uint8_t value) = nullptr;
   // Rounds a range outward to a tidy step (the axes' rounding).
   void (*niceAxisRange)(double* low, double* high, double* step) = nullptr;
+  // The curve readers' triples (z may be null for pairs): the cells where all
+  // are numbers, into new blocks the caller frees; 0 when the read failed.
+  int (*readXYZTriples)(const Worksheet* sheet, const CellRange& x, const CellRange& y, const CellRange* z,
+                        int flags, int xSeries, int ySeries, int zSeries, HGLOBAL* xValues, HGLOBAL* yValues,
+                        HGLOBAL* zValues, int32_t* count) = nullptr;
 };
 
 DataVariableServices& AppDataVariableServices();

@@ -136,7 +136,7 @@ void InterpolationDefaults(const ProcSource& s, InterpolationParams* p) {
   p->y = s.selected ? s.y : Body(0);
 }
 void FftDefaults(const ProcSource& s, FftParams* p) {
-  std::memset(p->flags, 1, sizeof p->flags);
+  p->forward = p->scaled = p->magnitudePhase = p->degrees = 1;
   p->x = s.selected ? s.x : Column(0);
   p->y = s.selected ? s.y : Column(1);
   p->z = s.selected ? s.z : Column(2);

@@ -78,8 +78,8 @@ struct InterpolationParams {
   CellRange x, y;
 };
 struct FftParams {
-  uint8_t flags[4];
-  int32_t reserved4;
+  uint8_t forward, scaled, magnitudePhase, degrees;
+  int32_t extraZeros;
   CellRange x, y, z;
 };
 struct TubeParams {

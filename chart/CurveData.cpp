@@ -625,4 +625,5 @@ void SetDisplayByte(HGLOBAL curve, uint8_t value) {
 void RegisterCurveData() {
   AppDataVariableServices().procSource = ProcSourceOf;
   AppDataVariableServices().setDisplayByte = SetDisplayByte;
+  AppDataVariableServices().readXYZTriples = ReadXYZTriples;
 }

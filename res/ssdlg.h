@@ -447,3 +447,9 @@
 #define IDS_HIST_BELL_CURVE             2405
 #define IDS_HIST_CUMULATIVE_BELL_CURVE  2406
 #define IDS_HIST_GAUSSIAN_DISTRIBUTION  2407
+
+// ---- strings: Fourier transforms
+#define IDS_INSUFFICIENT_DATA           635
+#define IDS_FFT_NON_MONOTONIC           636
+#define IDS_FFT_TABLE                   2480
+#define IDS_FFT_BASEBAND                2568

@@ -1,0 +1,65 @@
+// Forward transforms of a sampled wave: time per point should grow as
+// log n for lengths of small factors (powers of two and of 2, 3 and 5).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "calc/Fft.h"
+#include "chart/CurveData.h"
+#include "sheet/Worksheet.h"
+#include "win/user/Backend.h"
+
+namespace {
+
+CellRange Column(int column) {
+  CellRange r{};
+  r.table_count = 1;
+  r.flags = kRangeIsRange;
+  r.row_count = kOpenRows;
+  r.first_column = static_cast<int16_t>(column);
+  r.column_count = 1;
+  return r;
+}
+
+Worksheet* WaveSheet(int32_t rows) {
+  Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+  for (int32_t r = 0; r < rows; ++r) {
+    WorksheetSetNumber(ws, 0, r, 0, r * 0.01);
+    WorksheetSetNumber(ws, 0, r, 1, std::sin(r * 0.05) + 0.3 * std::cos(r * 0.41));
+  }
+  return ws;
+}
+
+// The transform polls for the user's abort per group; a headless run with no
+// script would otherwise idle at every poll.
+bool KeepPolling() { return true; }
+
+void BM_ForwardFft(benchmark::State& state) {
+  win::user::SetIdleHook(KeepPolling);
+  RegisterCurveData();
+  Worksheet* source = WaveSheet(static_cast<int32_t>(state.range(0)));
+  FftParams p{};
+  p.forward = p.scaled = p.magnitudePhase = p.degrees = 1;
+  p.x = Column(0);
+  p.y = Column(1);
+  for (auto _ : state) {
+    Worksheet* out = WorksheetCreate(nullptr, kNoDataFile, 1);
+    benchmark::DoNotOptimize(ProcessFft(source, &p, out));
+    WorksheetDelete(out);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+  WorksheetDelete(source);
+}
+// 2N = 2^13 ... 2^19, and 2N = 2 * 3^3 * 5^3 * 2^k.
+BENCHMARK(BM_ForwardFft)
+    ->Arg(4096)
+    ->Arg(16384)
+    ->Arg(65536)
+    ->Arg(262144)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForwardFft)->Arg(3375)->Arg(27000)->Arg(216000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
