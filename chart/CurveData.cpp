@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr uint8_t kCurveStacked = 0x01;
-constexpr uint8_t kCurvePercent = 0x02;
 constexpr int kGraphTypeOneAxis = 9;
 constexpr int kGraphTypeAxisByRole = 10;
 constexpr int kCaptureTarget = 16;  // points a curve keeps while a scene is captured

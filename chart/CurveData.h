@@ -46,6 +46,9 @@ enum BoundRole { kBindX = 0, kBindY, kBindZ, kBindLabels, kBindColors, kBindLege
 // Role-present flags.
 constexpr uint8_t kPresentX = 0x01, kPresentY = 0x02, kPresentZ = 0x04, kPresentLabels = 0x08, kPresentColors = 0x10,
                   kPresentLegend = 0x20, kPresentKindSet = 0x40, kStackedX = 0x80;
+// The curve record's stacked and percent options (curveFlags).
+constexpr uint8_t kCurveStacked = 0x01;
+constexpr uint8_t kCurvePercent = 0x02;
 // Pairing flags.
 constexpr uint8_t kStackedY = 0x01, kPairXY = 0x02, kPairKindSet = 0x04;
 

@@ -1,0 +1,238 @@
+// The line layout's walk over a curve side: lockstep and crossed series,
+// dropped points and their ordinals, labels and legend texts, the extents.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "calc/DataVariable.h"
+#include "chart/ChartDoc.h"
+#include "chart/CurveArrays.h"
+#include "chart/CurveData.h"
+#include "chart/CurveRoles.h"
+#include "chart/KindRecords.h"
+#include "chart/PageObject.h"
+#include "curves/CurvePoints.h"
+#include "dialogs/ElementAttrs.h"
+#include "sheet/Worksheet.h"
+#include "win/kernel/DataLock.h"
+
+namespace {
+
+constexpr int kLines = 0, kXYCurve = 4, kXYZCurve = 22;
+
+// A worksheet whose cell (r, c) holds 100 * c + r, a graph and its curves.
+struct Doc {
+  Doc() {
+    RegisterCurveRoles();
+    RegisterElementOverrides();
+    ResetCurveVariables();
+    sheet = DocFindOrAddWorksheet(nullptr, doc);
+    DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
+  }
+  ~Doc() { delete doc; }
+  void Fill(int rows, int columns) {
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) WorksheetSetNumber(sheet, 0, r, c, 100 * c + r);
+  }
+  HGLOBAL Curve(int kind) {
+    HGLOBAL c = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
+    HGLOBAL data = PageObjGetData(c);
+    {
+      DataLock<CurveRecord> r(data);
+      r->curveKind[0] = static_cast<uint8_t>(kind);
+    }
+    CurveSetSourceSheet(data, 0);
+    BuildCurveRoles(data, -1, 0);
+    return c;
+  }
+  ChartDoc* doc = NewChartDoc(nullptr, 0);
+  Worksheet* sheet = nullptr;
+};
+
+// Rows and columns from 0, series along columns.
+CellRange Columns(int32_t row, int16_t column, int32_t rows, int16_t columns) {
+  CellRange r{};
+  r.table_count = 1;
+  r.flags = kRangeFormBlock;
+  r.first_row = row;
+  r.first_column = column;
+  r.row_count = rows;
+  r.column_count = columns;
+  return r;
+}
+
+void SetRole(HGLOBAL curve, int code, const CellRange& range) {
+  DataLock<CurveRecord> r(PageObjGetData(curve));
+  CurvePtrArray* roles = CurveArrayFromId(r->roles[0]);
+  int index = FindById(code, RoleKey::RoleCode, roles);
+  ASSERT_GE(index, 0) << "role " << code;
+  RoleAt(roles, index)->given = range;
+}
+
+struct Side {
+  Side(ChartDoc* doc, HGLOBAL curve) {
+    context = CurveContextBuild(doc, curve);
+    handle = GetCurveData(context, 0);
+    d = static_cast<CurveData*>(GlobalLock(handle));
+  }
+  ~Side() {
+    if (handle) GlobalUnlock(handle);
+    ReleaseCurveData(handle);
+    CurveContextFree(context);
+  }
+  HGLOBAL context, handle;
+  CurveData* d;
+};
+
+std::vector<CurvePoint> Points(const CurveData* d, int filter = -1) {
+  std::vector<CurvePoint> out;
+  ForEachLinePoint(
+      d, filter,
+      [](CurvePoint* p, void* c) {
+        static_cast<std::vector<CurvePoint>*>(c)->push_back(*p);
+        return 1;
+      },
+      &out);
+  return out;
+}
+
+}  // namespace
+
+TEST(LinePoints, SeriesPairInLockstepOrCross) {
+  struct Case {
+    int kind;
+    int16_t xSeries, ySeries, zSeries;  // columns per role; 0 leaves the role at its default
+    int series;                         // series visited
+    int probe;                          // a series number and the X, Y, Z series it reads
+    int16_t probeX, probeY, probeZ;
+  } cases[] = {
+      {kXYCurve, 2, 2, 0, 2, 1, 1, 1, 1},    // lockstep: series 1 of each
+      {kXYCurve, 1, 3, 0, 3, 2, 0, 2, 0},    // crossed onto X series 0
+      {kXYZCurve, 3, 3, 2, 18, 5, 0, 2, 1},  // 3 x 3 x 2, Z fastest
+      {kXYZCurve, 3, 3, 2, 18, 17, 2, 2, 1},
+  };
+  for (const Case& c : cases) {
+    Doc doc;
+    doc.Fill(4, 12);
+    HGLOBAL curve = doc.Curve(c.kind);
+    SetRole(curve, kRoleX, Columns(0, 0, 4, c.xSeries));
+    SetRole(curve, kRoleY, Columns(0, 3, 4, c.ySeries));
+    if (c.zSeries) SetRole(curve, kRoleZ, Columns(0, 6, 4, c.zSeries));
+    Side s(doc.doc, curve);
+    ASSERT_NE(s.d, nullptr);
+    SCOPED_TRACE(c.series);
+    EXPECT_EQ(ForEachLineSeries(s.d, 0, nullptr, nullptr), c.series);
+    EXPECT_EQ(ForEachLinePoint(s.d, -1, nullptr, nullptr), c.series * 4);
+    std::vector<CurvePoint> pts = Points(s.d, c.probe);
+    ASSERT_EQ(pts.size(), 4u);
+    const CurvePoint& p = pts[2];
+    EXPECT_EQ(p.series, c.probe);
+    EXPECT_EQ(p.xSeries, c.probeX);
+    EXPECT_EQ(p.ySeries, c.probeY);
+    EXPECT_EQ(p.zSeries, c.probeZ);
+    EXPECT_EQ(p.x, 100 * c.probeX + 2);
+    EXPECT_EQ(p.y, 100 * (3 + c.probeY) + 2);
+    EXPECT_EQ(p.z, c.zSeries ? 100 * (6 + c.probeZ) + 2 : 0.0);
+  }
+}
+
+TEST(LinePoints, MissingValuesDropOnlyTheirPoint) {
+  Doc doc;
+  doc.Fill(10, 3);
+  WorksheetSetText(doc.sheet, 0, 2, 1, "n/a");
+  WorksheetSetNumber(doc.sheet, 0, 4, 1, std::numeric_limits<double>::quiet_NaN());
+  WorksheetSetNumber(doc.sheet, 0, 5, 1, std::numeric_limits<double>::infinity());
+  HGLOBAL curve = doc.Curve(kLines);
+  SetRole(curve, kRoleY, Columns(0, 1, 10, 2));
+  Side s(doc.doc, curve);
+  ASSERT_NE(s.d, nullptr);
+  std::vector<CurvePoint> pts = Points(s.d, 0);
+  std::vector<int> index, ordinal;
+  for (const CurvePoint& p : pts) {
+    index.push_back(p.pointIndex);
+    ordinal.push_back(p.ordinal);
+    EXPECT_EQ(p.x, p.pointIndex);  // a Lines curve numbers its points
+  }
+  EXPECT_EQ(index, (std::vector<int>{0, 1, 3, 6, 7, 8, 9}));
+  EXPECT_EQ(ordinal, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  double x0, x1, y0, y1, z0, z1;
+  EXPECT_EQ(GetLineCurveExtents(s.d, &x0, &x1, &y0, &y1, &z0, &z1), 17);
+  EXPECT_EQ(x0, 0.0);
+  EXPECT_EQ(x1, 9.0);
+  EXPECT_EQ(y0, 100.0);
+  EXPECT_EQ(y1, 209.0);
+  EXPECT_EQ(z1, 0.0);
+}
+
+TEST(LinePoints, AnEmptySideHasNoExtents) {
+  Doc doc;
+  HGLOBAL curve = doc.Curve(kLines);
+  SetRole(curve, kRoleY, Columns(0, 1, 0, 1));
+  Side s(doc.doc, curve);
+  double x0 = 5, x1 = 5;
+  EXPECT_EQ(GetLineCurveExtents(s.d, &x0, &x1, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(x0, 0.0);
+  EXPECT_EQ(x1, 0.0);
+}
+
+TEST(LinePoints, TextsKeepAllTheirCharacters) {
+  Doc doc;
+  doc.Fill(3, 2);
+  const std::string label(kCurveTextChars, 'L'), legend(kCurveTextChars, 'G');
+  WorksheetSetText(doc.sheet, 0, 0, 5, label.c_str());
+  WorksheetSetText(doc.sheet, 0, 0, 6, legend.c_str());
+  HGLOBAL curve = doc.Curve(kLines);
+  SetRole(curve, kRoleY, Columns(0, 1, 3, 1));
+  SetRole(curve, kRoleDataLabels, Columns(0, 5, 3, 1));
+  SetRole(curve, kRoleLegendLabels, Columns(0, 6, 1, 1));
+  Side s(doc.doc, curve);
+  std::vector<CurvePoint> pts = Points(s.d);
+  ASSERT_FALSE(pts.empty());
+  EXPECT_TRUE(pts[0].flags & kPointLabelValid);
+  EXPECT_EQ(std::string(pts[0].labelText), label);
+  CurveSeries got{};
+  ForEachLineSeries(
+      s.d, 0,
+      [](CurveSeries* series, void* c) {
+        *static_cast<CurveSeries*>(c) = *series;
+        return 1;
+      },
+      &got);
+  EXPECT_TRUE(got.flags & kSeriesLegendText);
+  EXPECT_EQ(std::string(got.legendText), legend);
+}
+
+// 40 X, 40 Y and 39 Z series cross into 62400 combinations, more than a
+// series number holds: the walk stops at the last one.
+TEST(LinePoints, CrossedSeriesStopAtTheLastNumber) {
+  Doc doc;
+  doc.Fill(41, 120);
+  HGLOBAL curve = doc.Curve(kXYZCurve);
+  SetRole(curve, kRoleX, Columns(0, 0, 41, 40));
+  SetRole(curve, kRoleY, Columns(0, 40, 41, 40));
+  SetRole(curve, kRoleZ, Columns(0, 80, 41, 39));
+  Side s(doc.doc, curve);
+  ASSERT_NE(s.d, nullptr);
+  int16_t last = -1;
+  int32_t seen = 0;
+  struct Walk {
+    int16_t* last;
+    int32_t* seen;
+  } walk{&last, &seen};
+  int32_t result = ForEachLineSeries(
+      s.d, 1,
+      [](CurveSeries* series, void* c) {
+        auto* w = static_cast<Walk*>(c);
+        if (series->series < 0) return 0;
+        *w->last = series->series;
+        ++*w->seen;
+        return 1;
+      },
+      &walk);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(seen, 32768);
+  EXPECT_EQ(last, 32767);
+}
