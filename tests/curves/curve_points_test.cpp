@@ -236,3 +236,36 @@ TEST(LinePoints, CrossedSeriesStopAtTheLastNumber) {
   EXPECT_EQ(seen, 32768);
   EXPECT_EQ(last, 32767);
 }
+
+// Two Y series, 100 + r and 200 + r, a zero row 3 in both.
+TEST(LinePoints, StackedAndPercentYs) {
+  struct Case {
+    uint8_t options;
+    int series;
+    double y0, y3;  // at points 0 and 3
+  } cases[] = {
+      {kCurveStacked, 1, 300.0, 0.0},
+      {kCurvePercent, 0, 100.0 * 100.0 / 300.0, 0.0},
+      {kCurveStacked | kCurvePercent, 0, 100.0 * 100.0 / 300.0, 0.0},
+      {kCurveStacked | kCurvePercent, 1, 100.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    Doc doc;
+    doc.Fill(5, 3);
+    WorksheetSetNumber(doc.sheet, 0, 3, 1, 0.0);
+    WorksheetSetNumber(doc.sheet, 0, 3, 2, 0.0);
+    HGLOBAL curve = doc.Curve(kLines);
+    SetRole(curve, kRoleY, Columns(0, 1, 5, 2));
+    {
+      DataLock<CurveRecord> r(PageObjGetData(curve));
+      r->curveFlags = c.options;
+    }
+    Side s(doc.doc, curve);
+    ASSERT_NE(s.d, nullptr);
+    std::vector<CurvePoint> pts = Points(s.d, c.series);
+    ASSERT_EQ(pts.size(), 5u);
+    SCOPED_TRACE(static_cast<int>(c.options));
+    EXPECT_DOUBLE_EQ(pts[0].y, c.y0);
+    EXPECT_EQ(pts[3].y, c.y3);
+  }
+}
