@@ -14,6 +14,8 @@
 #include <string>
 
 #include "chart/ChartDoc.h"
+#include "chart/DrawShapes.h"
+#include "chart/KindRecords.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
 #include "gfx/FillStylePool.h"
@@ -23,6 +25,7 @@
 #include "gfx/View.h"
 #include "shell/ViewMapping.h"
 #include "tests/gfx/Fixture.h"
+#include "win/kernel/DataLock.h"
 #include "win/test/Png.h"
 
 namespace {
@@ -106,6 +109,59 @@ void PageScene(std::mt19937& rng) {
   SetMapMode(dc, MM_TEXT);
 }
 
+// A letter page with an outlined backdrop and random frames, arrows, arcs,
+// polygons and Bezier curves, drawn through the registered drawers as the
+// page window draws them.
+void ObjectsScene(std::mt19937& rng) {
+  HDC dc = AppDrawContext().outputDC;
+  const PageDrawers saved = AppPageDrawers();
+  RegisterDrawingObjects();
+  ChartDoc* doc = NewChartDoc(nullptr, 0);
+  HGLOBAL backdrop = DocNewObject(doc, OBJ_BACKDROP, 0, 0, 0);
+  DataLock<StyleAttrs>(PageObjGetData(backdrop))->flags |= 1 << SA_FRAME_STYLE_SHIFT;
+  const int kinds[] = {OBJ_FRAME, OBJ_ARROW, OBJ_ARC, OBJ_POLYGON};
+  for (int i = 0; i < 16; ++i) {
+    const int kind = kinds[Pick(rng, 4)];
+    HGLOBAL o = DocNewObject(doc, kind, 0, 0, 0);
+    ViewParams v{};
+    v.originX = 1500 + Pick(rng, 12000), v.originY = -1500 - Pick(rng, 9000);
+    v.scaleX = 800 + Pick(rng, 3000), v.scaleY = 800 + Pick(rng, 3000), v.scaleZ = 1;
+    PageObjSetViewParams(o, v);
+    {
+      DataLock<StyleAttrs> a(PageObjGetData(o));
+      a->flags = static_cast<uint16_t>((Pick(rng, 2) ? SA_FILLED : 0) | (Pick(rng, 3) << SA_FRAME_STYLE_SHIFT));
+      a->lineStyle = static_cast<uint8_t>(
+          LineStylePoolFindOrAdd(1, PS_SOLID, 20 * Pick(rng, 4), PickColor(rng), doc->lineStyles.get()));
+      a->fillStyle = static_cast<uint8_t>(
+          FillStylePoolFindOrAdd(0, 0, PickColor(rng), RGB(255, 255, 255), 0, doc->fillStyles.get()));
+    }
+    HGLOBAL data = PageObjGetData(o);
+    if (kind == OBJ_ARROW) {
+      DataLock<ArrowRecord> r(data);
+      r->view.scaleY = -r->view.scaleY / 2;
+      r->view.angleX = static_cast<int16_t>(-Pick(rng, 2000)), r->view.angleY = static_cast<int16_t>(Pick(rng, 2000));
+      r->headStyle = static_cast<uint8_t>(Pick(rng, 3));
+      r->headSize = static_cast<uint8_t>(4 + Pick(rng, 10));
+    } else if (kind == OBJ_ARC) {
+      DataLock<ArcRecord> r(data);
+      r->shape = static_cast<uint8_t>(Pick(rng, 5));
+      r->startX = v.scaleX / 2, r->endY = v.scaleY / 2;
+    } else if (kind == OBJ_POLYGON) {
+      DataLock<PolygonRecord> r(data);
+      r->shape = static_cast<uint8_t>(Pick(rng, 3));
+      r->count = static_cast<uint16_t>(r->shape == 0 ? 4 : 3 + Pick(rng, 6));
+      for (int k = 0; k < r->count; ++k) r->points[k] = {Pick(rng, 3000) - 1500, Pick(rng, 3000) - 1500};
+    }
+  }
+  SetCurrentViewValues(200, 1056, 360, -360);
+  SetViewMapping(dc, false);
+  DrawPageObjects(dc, doc, 0, nullptr);
+  delete doc;
+  AppPageDrawers() = saved;
+  SetCurrentViewValues(1, 1, 0, 0);
+  SetMapMode(dc, MM_TEXT);
+}
+
 // Random boxes in a turned 3-D view, ordered by depth and lit from the upper
 // left, 120 pixels to the unit cube.
 void LitBoxesScene(std::mt19937& rng) {
@@ -141,6 +197,7 @@ const GoldenScene kGoldenScenes[] = {
     {"Shapes2", ShapesScene, 2, 0x42e5c3aae0463316ull},
     {"Strokes1", StrokesScene, 1, 0xfffa8f153e739f71ull},
     {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
+    {"Objects1", ObjectsScene, 1, 0xb46fa5d9a80d5fbbull},
     {"LitBoxes1", LitBoxesScene, 1, 0xe763dd68b0fb051bull},
 };
 
