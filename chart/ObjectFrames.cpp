@@ -28,13 +28,13 @@ void AddRectHandles(HGLOBAL object, int subKind, double x1, double y1, double x2
 
 void AddFrameHandles(HGLOBAL object, int subKind) { AddRectHandles(object, subKind, -0.5, 0.5, 0.5, -0.5); }
 
-void FillQuad3D(ChartDoc* doc, const StyleAttrs* attrs, const double c[4][2]) {
+void FillQuad3D(ChartDoc* doc, const StyleAttrs* attrs, const double c[4][3]) {
   StylePools pools = DocStylePools(doc);
   GfxApplyAttrs(&pools, attrs);
   if (FrameStyleOf(attrs->flags) == 0) GfxSetPenStyle(kNoLine);
   GfxNewPath();
-  GfxMoveTo3D((c[0][0] + c[1][0]) / 2, (c[0][1] + c[1][1]) / 2, 0, 1);
-  for (int k = 1; k <= 4; ++k) GfxLineTo3D(c[k % 4][0], c[k % 4][1], 0, 1);
+  GfxMoveTo3D((c[0][0] + c[1][0]) / 2, (c[0][1] + c[1][1]) / 2, (c[0][2] + c[1][2]) / 2, 1);
+  for (int k = 1; k <= 4; ++k) GfxLineTo3D(c[k % 4][0], c[k % 4][1], c[k % 4][2], 1);
   GfxClosePath();
   GfxFillStroke();
 }
@@ -48,7 +48,7 @@ void DrawFrameRect(ChartDoc* doc, const StyleAttrs* attrs, double x1, double y1,
     FillRectPath(doc, attrs, std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x), std::min(a.y, b.y));
     return;
   }
-  const double corners[4][2] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
+  const double corners[4][3] = {{x1, y1, 0}, {x1, y2, 0}, {x2, y2, 0}, {x2, y1, 0}};
   FillQuad3D(doc, attrs, corners);
 }
 

@@ -5,25 +5,15 @@
 
 #include <cstdint>
 
+#include "chart/FrameSeam.h"
 #include "win/gdi.h"
 
 class ChartDoc;
 struct StyleAttrs;
 
-// A hit record at a point of the object's own coordinates, projected through
-// the current view; none while rendering into a bitmap or capturing a scene.
-void AddHitPoint(HGLOBAL object, double x, double y, double z, int kind, int subKind, int flag, int word,
-                 int series, int32_t point);
 // The eight handles of a rectangle: corners kind 3, middles of the edges at
 // y1 and y2 kind 2, at x1 and x2 kind 1; top-left first, clockwise.
 void AddRectHandles(HGLOBAL object, int subKind, double x1, double y1, double x2, double y2);
-void AddFrameHandles(HGLOBAL object, int subKind);
-
-// A filled and outlined rectangle in object coordinates: a page rectangle
-// while the view is flat and unturned, a projected quadrilateral otherwise.
-void DrawFrameRect(ChartDoc* doc, const StyleAttrs* attrs, double x1, double y1, double x2, double y2);
-// Four corners at z = 0, filled and outlined.
-void FillQuad3D(ChartDoc* doc, const StyleAttrs* attrs, const double corners[4][2]);
 
 // The view transform an object is drawn through, from its placement.
 void SetObjectViewTransform(HGLOBAL object);

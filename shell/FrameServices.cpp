@@ -4,6 +4,7 @@
 #include "chart/CurveData.h"
 #include "chart/CurveRoles.h"
 #include "chart/DrawShapes.h"
+#include "chart/GraphFrameDraw.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/AxisRange.h"
 #include "shell/Application.h"
@@ -30,4 +31,5 @@ void StartSubsystems() {
   RegisterElementOverrides();
   RegisterLegendServices();
   RegisterDrawingObjects();
+  RegisterGraphFrames();
 }

@@ -19,6 +19,7 @@
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
 #include "gfx/FillStylePool.h"
+#include "gfx/GraphFrames.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
 #include "gfx/SceneList.h"
@@ -192,6 +193,32 @@ void LitBoxesScene(std::mt19937& rng) {
   LineStylePoolFreePens(&lines);
 }
 
+// Graph frames of four types, one in each quarter, 80 pixels to the unit
+// cube: a plot rectangle, a Smith disc with its rings, a turned 3-D box and
+// separated raised quadrants.
+void FramesScene(std::mt19937& rng) {
+  ChartDoc* doc = NewChartDoc(nullptr, 0);
+  HGLOBAL graph = DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
+  StylePools pools = DocStylePools(doc);
+  const GraphFrameRoutine routines[] = {DrawGraphFrame2D, DrawGraphFrameSmith, DrawGraphFrameBox, DrawGraphFrameFaces};
+  for (int i = 0; i < 4; ++i) {
+    ViewParams view{};
+    view.originX = 50 + 100 * (i % 2), view.originY = 50 + 100 * (i / 2);
+    view.scaleX = view.scaleY = view.scaleZ = 70;
+    if (i == 2) view.flags = VP_3D, view.angleX = 20 + Pick(rng, 10), view.angleY = 30;
+    GfxSetViewTransform(&view);
+    GraphRecord g{};
+    g.view = view;
+    g.attrs.flags = static_cast<uint16_t>(SA_FILLED | (1 << SA_FRAME_STYLE_SHIFT) | kSmithRings);
+    g.quadrants = 3;
+    GfxSetFillColor(PickColor(rng));
+    routines[i](GraphFrameData{doc, graph, &g, nullptr, &pools, 0});
+  }
+  GfxSelectLineStyle(nullptr);
+  GfxSelectFillStyle(nullptr);
+  delete doc;
+}
+
 const GoldenScene kGoldenScenes[] = {
     {"Shapes1", ShapesScene, 1, 0x14212f0e87a43215ull},
     {"Shapes2", ShapesScene, 2, 0x42e5c3aae0463316ull},
@@ -199,6 +226,7 @@ const GoldenScene kGoldenScenes[] = {
     {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
     {"Objects1", ObjectsScene, 1, 0xb46fa5d9a80d5fbbull},
     {"LitBoxes1", LitBoxesScene, 1, 0xe763dd68b0fb051bull},
+    {"Frames1", FramesScene, 1, 0x71553265493eebc4ull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
