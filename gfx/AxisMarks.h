@@ -40,3 +40,8 @@ void AxisGridPass(const StylePools* pools, AxisRecord* axis, const double base[3
 // angle a0 to a1 (radians from +y toward +x, kept within 0 to 2 pi), through
 // a table of sines in steps of 3 degrees.
 void DrawArc3D(double cx, double cy, double z, double r, double a0, double a1);
+
+// The axis line alone from O along A. A broken X or Y axis is drawn once, on
+// the pass below its break: two segments with a half-circle mark, 180 page
+// units across, at each side of the gap.
+void DrawAxisLine(AxisRecord* axis, const double origin[3], const double along[3]);
