@@ -38,5 +38,7 @@ void CreateSheetChildren(HWND window, CSheetWindow* object);
 void CreatePaneChildren(HWND pane, int id);
 void LayoutSheetTabs(HWND window);
 void LayoutSheetPanes(HWND window, int x, int y);
+// The cells of a pane's grid over `area`, from the pane's first row and column.
+void PaintCells(HDC dc, const RECT& area, const CSheetWindow& object, const SheetPane& pane);
 // The width of the row header showing row `row`, in pixels.
 int RowHeaderWidth(int32_t row);

@@ -188,12 +188,16 @@ void PaintHeader(HWND header) {
   EndPaint(header, &ps);
 }
 
-void PaintEmptyGrid(HWND grid) {
+void PaintGrid(HWND grid) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(grid, &ps);
   RECT r;
   GetClientRect(grid, &r);
-  FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  const SheetPane* rec = SheetPaneRecord(GetParent(grid));
+  if (rec && rec->object)
+    PaintCells(dc, r, *rec->object, *rec);
+  else
+    FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
   EndPaint(grid, &ps);
 }
 
@@ -373,7 +377,7 @@ LRESULT PaintingProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, void (*paint)(
 
 }  // namespace
 
-LRESULT SheetCellsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintEmptyGrid); }
+LRESULT SheetCellsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintGrid); }
 LRESULT SheetCornerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintCorner); }
 LRESULT SheetColsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintHeader); }
 LRESULT SheetRowsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintHeader); }

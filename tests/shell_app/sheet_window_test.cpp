@@ -9,6 +9,8 @@
 #include "chart/ChartDoc.h"
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
+#include "sheet/Worksheet.h"
+#include "shell/AppState.h"
 #include "shell/PageWindow.h"
 #include "shell/SheetWindow.h"
 #include "tests/shell_app/AppFixture.h"
@@ -172,6 +174,53 @@ TEST_F(SheetWindowTest, TitleIsTheFileNamePart) {
       ASSERT_TRUE(sheet);
       EXPECT_EQ(Text(sheet), c[1]) << c[0];
     }
+  });
+}
+
+// Dark pixels in the left and right thirds of a cell of pane 13's grid.
+struct Thirds {
+  int left = 0, right = 0;
+};
+Thirds InkOfCell(HWND grid, int row, int column) {
+  int w = g_appState.sheetColumnWidth, h = g_appState.sheetRowHeight;
+  HDC dc = GetDC(grid);
+  Thirds t;
+  for (int y = row * h + 1; y < (row + 1) * h - 1; ++y)
+    for (int x = column * w + 1; x < (column + 1) * w - 1; ++x) {
+      COLORREF c = GetPixel(dc, x, y);
+      if (c == CLR_INVALID || GetRValue(c) > 100) continue;
+      if (x < column * w + w / 3) ++t.left;
+      if (x >= column * w + 2 * w / 3) ++t.right;
+    }
+  ReleaseDC(grid, dc);
+  return t;
+}
+
+TEST_F(SheetWindowTest, GridShowsNumbersRightAndTextsLeft) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ChartDoc* doc = PageWindowDoc(FirstChart());
+    ASSERT_TRUE(doc);
+    Worksheet* ws = WorksheetCreate("Cells", 0, 1);
+    ASSERT_TRUE(ws);
+    int index;
+    ASSERT_TRUE(DocAddWorksheet(doc, &index, ws, "Cells"));
+    WorksheetSetNumber(ws, 0, 1, 1, 12.5);
+    WorksheetSetText(ws, 0, 1, 0, "Sales");
+    HWND sheet = CreateSheetMdiChild("Cells", nullptr, NewSheetWindow(doc, ws, 0, 0));
+    ASSERT_TRUE(sheet);
+    HWND grid = GetDlgItem(GetDlgItem(sheet, IDC_SHEET_PANE_BR), IDC_SHEET_CELLS);
+    InvalidateRect(grid, nullptr, TRUE);
+    UpdateWindow(grid);
+    Thirds number = InkOfCell(grid, 1, 1);
+    Thirds text = InkOfCell(grid, 1, 0);
+    Thirds empty = InkOfCell(grid, 2, 2);
+    EXPECT_EQ(number.left, 0);
+    EXPECT_GT(number.right, 10);
+    EXPECT_GT(text.left, 10);
+    EXPECT_EQ(text.right, 0);
+    EXPECT_EQ(empty.left + empty.right, 0);
+    if (const char* png = std::getenv("QDV_SHEET_PNG")) win::display::WriteScreenPng(png);
   });
 }
 
