@@ -29,7 +29,7 @@ ini=$work/start/qdravimo.ini
 start_program() {
   before=$(temporaries | tr '\n' ' ')
   (cd "$work/start" && exec env -i PATH="$PATH" HOME="$work" XDG_CONFIG_HOME="$work/cfg" \
-    XDG_RUNTIME_DIR="$work/run" QDV_DISPLAY=headless QDV_SNAPSHOT="$work/shot.png" ASAN_OPTIONS=detect_leaks=0 "$prog" >/dev/null 2>&1) &
+    XDG_RUNTIME_DIR="$work/run" QDV_DISPLAY=headless QDV_SNAPSHOT="$work/shot.png" "$prog" >/dev/null 2>&1) &
   pid=$!
 }
 

@@ -8,7 +8,6 @@
 set -u
 prog=${1:-build/release/qdravimo}
 prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
-export ASAN_OPTIONS=detect_leaks=0
 [ -x "$prog" ] || { echo "no program at $prog" >&2; exit 2; }
 work=$(mktemp -d /tmp/qdv-special-XXXXXX)
 trap 'rm -rf "$work"' EXIT

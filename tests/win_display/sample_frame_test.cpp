@@ -110,13 +110,22 @@ TEST(SampleFrame, ASnapshotThatCannotBeWrittenFailsTheRun) {
   fs::remove_all(dir);
 }
 
+// SDL loads Mesa's GL driver and unloads it at SDL_Quit; LeakSanitizer would
+// then find the driver's blocks with no module left to name or free them.
+// Preloaded, the driver stays resident and the leak check stays on.
+std::string ResidentGlDrivers() {
+  std::string preload;
+  for (const char* dir : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib64"})
+    for (const char* lib : {"libGL.so.1", "libGLX_mesa.so.0", "dri/swrast_dri.so"})
+      if (fs::exists(fs::path(dir) / lib)) preload += (preload.empty() ? "" : " ") + (fs::path(dir) / lib).string();
+  if (preload.empty()) return "";
+  return "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 LD_PRELOAD='" + preload + "' ";
+}
+
 TEST(SampleFrame, RunsOnTheSdlDisplayInAVirtualXServer) {
   if (RunShell("command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null && echo yes").out != "yes\n")
     GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-  // No leak check here: SDL loads Mesa's GL driver and libdbus and unloads them
-  // at SDL_Quit, and LeakSanitizer then reports their own allocations with no
-  // module left to name. The headless runs above check our code for leaks.
-  Outcome r = RunShell("ASAN_OPTIONS=detect_leaks=0 QDV_DISPLAY=sdl SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a '" +
+  Outcome r = RunShell(ResidentGlDrivers() + "QDV_DISPLAY=sdl SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a '" +
                        SampleFrame().string() + "' --self-test 2>&1");
   EXPECT_EQ(r.status, 0) << r.out;
   for (const char* line : {"painted", "clipboard ok", "screen 800x600", "dropped 1 ", "sample.rc", "clicked"})
