@@ -5,6 +5,7 @@
 #include "chart/CurveRoles.h"
 #include "chart/DrawShapes.h"
 #include "chart/GraphFrameDraw.h"
+#include "curves/CurveExtentsRegistry.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/AxisRange.h"
 #include "shell/Application.h"
@@ -32,4 +33,5 @@ void StartSubsystems() {
   RegisterLegendServices();
   RegisterDrawingObjects();
   RegisterGraphFrames();
+  RegisterCurveExtents();
 }
