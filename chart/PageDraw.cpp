@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "chart/ChartDoc.h"
+#include "chart/CurveData.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
@@ -111,12 +112,13 @@ int CurveRendererOf(int curveKind) {
   return kRendererOfKind[curveKind];
 }
 
-void DrawCurve(void* depthList, void* context, int side, int curveKind) {
+void DrawCurve(void* depthList, HGLOBAL context, int side, int curveKind) {
   PageDrawers& d = AppPageDrawers();
   const int renderer = CurveRendererOf(curveKind);
   if (renderer == RENDER_NONE) return;
   void* local = nullptr;
   if (!depthList && d.depthListNew) local = d.depthListNew(nullptr);
+  if (context) PrepareCurveVariables(CurveContextDoc(context), PageObjGetData(CurveContextCurve(context)), side);
   GfxSetLineCap(0);
   GfxSetLineJoin(0);
   if (auto render = d.curveRenderers[renderer]) render(context, side);

@@ -41,7 +41,8 @@ struct PageDrawers {
   // The depth list of a graph's 3-D parts; unsorted while empty.
   void* (*depthListNew)(ChartDoc* doc);
   void (*depthListSortDrawFree)(void* list);
-  void (*curveRenderers[RENDER_COUNT])(void* context, int side);
+  // Each takes the curve's context (chart/CurveData.h) and the side.
+  void (*curveRenderers[RENDER_COUNT])(HGLOBAL context, int side);
 };
 PageDrawers& AppPageDrawers();
 
@@ -50,8 +51,8 @@ PageDrawers& AppPageDrawers();
 void DrawPageObjects(HDC dc, ChartDoc* doc, int page, const RECT* clip);
 void DrawGraphGroup(ChartDoc* doc, int graphIndex);
 void DrawObject(void* depthList, ChartDoc* doc, HGLOBAL graph, HGLOBAL object);
-// One side of a curve through its kind's renderer.
-void DrawCurve(void* depthList, void* context, int side, int curveKind);
+// One side of a curve through its kind's renderer, its data variables bound.
+void DrawCurve(void* depthList, HGLOBAL context, int side, int curveKind);
 void DrawBackdrop(ChartDoc* doc, HGLOBAL backdrop);
 
 // The page's first backdrop on that layer, or 0.

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "calc/DataSeam.h"
+#include "curves/RoleReads.h"
 #include "shell/services/Abort.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr int kWholeSeries = -1;
 constexpr int64_t kMaxSeriesNumber = 32767;  // the series number is 16 bits wide
 constexpr int kAbortPollPoints = 100;
 
-bool Has(const CurveData* d, uint8_t flag) { return (d->present & flag) && d->sheet; }
+bool Has(const CurveData* d, uint8_t flag) { return RoleReadable(d, flag); }
 
 // The roles' counts and pairing, shared by the point and series walks.
 struct LineWalk {
@@ -59,13 +59,11 @@ struct LineWalk {
   int16_t FollowSeries(int role, int64_t n) const {
     return d->seriesCounts[role] >= combinations ? static_cast<int16_t>(n) : 0;
   }
-  bool Hidden(int series, int32_t point) const { return DataElementHidden(d->curveData, series, point, d->side); }
+  bool Hidden(int series, int32_t point) const { return RoleElementHidden(d, series, point); }
 };
 
-// A number of the role; NaN and infinities count as missing.
 bool ReadNumber(const CurveData* d, int role, int series, int32_t point, double* out) {
-  if (!RangeReadPointValue(d->sheet, d->ranges[role], d->shapes[role], series, point, out)) return false;
-  return std::isfinite(*out);
+  return ReadRoleNumber(d, role, series, point, out);
 }
 
 // Stacked, y sums the visible values of the Y series up to this one; as a
@@ -117,8 +115,7 @@ bool ReadPoint(const LineWalk& w, CurvePoint* pt, int32_t p) {
   pt->labelSeries = 0;
   if (Has(d, kPresentLabels) && p < d->pointCounts[kBindLabels]) {
     pt->labelSeries = w.FollowSeries(kBindLabels, pt->series);
-    if (RangeReadPointText(d->sheet, d->ranges[kBindLabels], d->shapes[kBindLabels], pt->labelSeries, p, pt->labelText,
-                           sizeof pt->labelText))
+    if (ReadRoleText(d, kBindLabels, pt->labelSeries, p, pt->labelText, sizeof pt->labelText))
       pt->flags |= kPointLabelValid;
   }
   return true;
@@ -144,17 +141,8 @@ int32_t ForEachLinePoint(const CurveData* data, int filter, PointCallback callba
     pt.series = static_cast<int16_t>(n);
     w.Indexes(n, &pt.xSeries, &pt.ySeries, &pt.zSeries);
     pt.flags = (w.hasX ? kPointFromX : 0) | (w.hasY ? kPointFromY : 0) | (w.hasZ ? kPointFromZ : 0);
-    pt.ordinal = 0;
-    for (int32_t p = 0; p < w.points; ++p) {
-      if (w.Hidden(pt.series, p) || !ReadPoint(w, &pt, p)) continue;
-      if (callback) {
-        result = callback(&pt, context);
-        if (result == 0) return 0;
-      } else {
-        ++result;
-      }
-      ++pt.ordinal;
-    }
+    auto read = [&w](CurvePoint* point, int32_t p) { return ReadPoint(w, point, p); };
+    if (!DeliverSeriesPoints(data, &pt, w.points, read, callback, context, &result)) return 0;
   }
   return result;
 }
@@ -175,12 +163,7 @@ int32_t ForEachLineSeries(const CurveData* data, int includeHidden, SeriesCallba
                            sizeof s.legendText) &&
         s.legendText[0])
       s.flags |= kSeriesLegendText;
-    if (callback) {
-      result = callback(&s, context);
-      if (result == 0) return 0;
-    } else {
-      ++result;
-    }
+    if (!DeliverRecord(callback, &s, context, &result)) return 0;
   }
   return result;
 }
@@ -202,16 +185,20 @@ int32_t AccumulatePointExtents(CurvePoint* point, void* context) {
   return 1;
 }
 
-int32_t GetLineCurveExtents(const CurveData* data, double* xMin, double* xMax, double* yMin, double* yMax, double* zMin,
-                            double* zMax) {
-  double* outputs[] = {xMin, xMax, yMin, yMax, zMin, zMax};
-  for (double* o : outputs)
-    if (o) *o = 0.0;
+int32_t GatherPointExtents(PointWalk walk, const CurveData* data, double* const outputs[6]) {
+  for (int i = 0; i < 6; ++i)
+    if (outputs[i]) *outputs[i] = 0.0;
   ExtentsAccumulator acc{};
   acc.curve = data ? data->curve : nullptr;
-  if (!ForEachLinePoint(data, kWholeSeries, AccumulatePointExtents, &acc)) return 0;
+  if (!walk(data, kWholeSeries, AccumulatePointExtents, &acc)) return 0;
   const double values[] = {acc.xMin, acc.xMax, acc.yMin, acc.yMax, acc.zMin, acc.zMax};
   for (int i = 0; i < 6; ++i)
     if (outputs[i]) *outputs[i] = values[i];
   return acc.pointCount;
+}
+
+int32_t GetLineCurveExtents(const CurveData* data, double* xMin, double* xMax, double* yMin, double* yMax, double* zMin,
+                            double* zMax) {
+  double* const outputs[] = {xMin, xMax, yMin, yMax, zMin, zMax};
+  return GatherPointExtents(ForEachLinePoint, data, outputs);
 }

@@ -39,6 +39,8 @@ struct CurveSeries {
 // 0 stops the walk; anything else goes on and becomes the walk's result.
 using PointCallback = int32_t (*)(CurvePoint* point, void* context);
 using SeriesCallback = int32_t (*)(CurveSeries* series, void* context);
+// A layout's point walk: `filter` a series number or -1 for all.
+using PointWalk = int32_t (*)(const CurveData* data, int filter, PointCallback callback, void* context);
 
 // Without a callback: how many points would be delivered. With one: the last
 // callback's result, 0 when a callback returned 0, the user aborted or
@@ -56,6 +58,9 @@ struct ExtentsAccumulator {
 // A point callback widening the accumulator that `context` points at.
 int32_t AccumulatePointExtents(CurvePoint* point, void* context);
 
+// The ranges of every point the walk delivers into the six outputs (x, y, z
+// minimum and maximum; any may be null); the point count.
+int32_t GatherPointExtents(PointWalk walk, const CurveData* data, double* const outputs[6]);
 // The ranges of every delivered point of the side (kinds 0, 4, 10, 20, 22,
 // 27); any output may be null, each starts at 0.0 and stays there when there
 // are no points or the user aborted. Returns the point count.

@@ -456,6 +456,12 @@ void ProjectDataPoint(const CurveMapping& d, double x, double y, double z, int16
   GfxProjectPoint(w[0], w[1], w[2], dx, dy, depth);
 }
 
+int16_t DataPointDepth(const CurveMapping& d, double x, double y, double z) {
+  int16_t dx, dy, depth;
+  ProjectDataPoint(d, x, y, z, &dx, &dy, &depth);
+  return depth;
+}
+
 bool UnmapDataPoint(const CurveMapping& d, double* x, double* y, double* z, double wx, double wy, double wz) {
   *x = *y = *z = 0.0;
   switch (GraphTypeOf(d)) {

@@ -133,6 +133,9 @@ double MapSmithY(const CurveMapping& d, double x, double y, double z);
 void MapDataPoint(const CurveMapping& d, double x, double y, double z, double* wx, double* wy, double* wz);
 void MapDataPointVec(const CurveMapping& d, double x, double y, double z, double out[3]);
 void ProjectDataPoint(const CurveMapping& d, double x, double y, double z, int16_t* dx, int16_t* dy, int16_t* depth);
+// The depth of a data point once mapped and projected: renderers compare
+// depths to draw the far side first.
+int16_t DataPointDepth(const CurveMapping& d, double x, double y, double z);
 bool UnmapDataPoint(const CurveMapping& d, double* x, double* y, double* z, double wx, double wy, double wz);
 void MapDataPointOnPlane(const CurveMapping& d, double* x, double* y, double* z, double wx, double wy, double wz);
 

@@ -10,6 +10,9 @@
 #define IDS_DELETE_FAILED       2207
 #define IDS_TOO_MANY_PAGES      2505
 
+// ---- strings: curve drawing
+#define IDS_DRAWING_CURVE       1401
+
 // ---- strings: page object names (object kind order)
 #define IDS_OBJ_ARC            3000
 #define IDS_OBJ_BACKDROP       3001

@@ -5,6 +5,7 @@
 #include "chart/CurveRoles.h"
 #include "chart/DrawShapes.h"
 #include "chart/GraphFrameDraw.h"
+#include "curves/CurveDrawer.h"
 #include "curves/CurveExtentsRegistry.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/AxisRange.h"
@@ -34,4 +35,5 @@ void StartSubsystems() {
   RegisterDrawingObjects();
   RegisterGraphFrames();
   RegisterCurveExtents();
+  RegisterCurveDrawer();
 }

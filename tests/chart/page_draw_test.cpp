@@ -146,8 +146,8 @@ std::string g_rendered;
 TEST(CurveDispatch, KindsReachTheirRenderers) {
   PageDrawers saved = AppPageDrawers();
   PageDrawers& d = AppPageDrawers();
-  d.curveRenderers[RENDER_RIBBON] = [](void*, int side) { g_rendered += 'r' + std::to_string(side); };
-  d.curveRenderers[RENDER_LINES] = [](void*, int) { g_rendered += 'l'; };
+  d.curveRenderers[RENDER_RIBBON] = [](HGLOBAL, int side) { g_rendered += 'r' + std::to_string(side); };
+  d.curveRenderers[RENDER_LINES] = [](HGLOBAL, int) { g_rendered += 'l'; };
   struct Case { int kind; const char* want; };
   const Case cases[] = {{25, "r0"}, {27, "r0"}, {0, "l"}, {4, "l"}, {22, "l"}, {37, ""}, {-1, ""}, {3, ""}};
   for (const Case& k : cases) {

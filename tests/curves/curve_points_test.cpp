@@ -15,77 +15,12 @@
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
 #include "curves/CurvePoints.h"
+#include "tests/curves/CurveFixture.h"
 #include "dialogs/ElementAttrs.h"
 #include "sheet/Worksheet.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
-
-constexpr int kLines = 0, kXYCurve = 4, kXYZCurve = 22;
-
-// A worksheet whose cell (r, c) holds 100 * c + r, a graph and its curves.
-struct Doc {
-  Doc() {
-    RegisterCurveRoles();
-    RegisterElementOverrides();
-    ResetCurveVariables();
-    sheet = DocFindOrAddWorksheet(nullptr, doc);
-    DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
-  }
-  ~Doc() { delete doc; }
-  void Fill(int rows, int columns) {
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c) WorksheetSetNumber(sheet, 0, r, c, 100 * c + r);
-  }
-  HGLOBAL Curve(int kind) {
-    HGLOBAL c = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
-    HGLOBAL data = PageObjGetData(c);
-    {
-      DataLock<CurveRecord> r(data);
-      r->curveKind[0] = static_cast<uint8_t>(kind);
-    }
-    CurveSetSourceSheet(data, 0);
-    BuildCurveRoles(data, -1, 0);
-    return c;
-  }
-  ChartDoc* doc = NewChartDoc(nullptr, 0);
-  Worksheet* sheet = nullptr;
-};
-
-// Rows and columns from 0, series along columns.
-CellRange Columns(int32_t row, int16_t column, int32_t rows, int16_t columns) {
-  CellRange r{};
-  r.table_count = 1;
-  r.flags = kRangeFormBlock;
-  r.first_row = row;
-  r.first_column = column;
-  r.row_count = rows;
-  r.column_count = columns;
-  return r;
-}
-
-void SetRole(HGLOBAL curve, int code, const CellRange& range) {
-  DataLock<CurveRecord> r(PageObjGetData(curve));
-  CurvePtrArray* roles = CurveArrayFromId(r->roles[0]);
-  int index = FindById(code, RoleKey::RoleCode, roles);
-  ASSERT_GE(index, 0) << "role " << code;
-  RoleAt(roles, index)->given = range;
-}
-
-struct Side {
-  Side(ChartDoc* doc, HGLOBAL curve) {
-    context = CurveContextBuild(doc, curve);
-    handle = GetCurveData(context, 0);
-    d = static_cast<CurveData*>(GlobalLock(handle));
-  }
-  ~Side() {
-    if (handle) GlobalUnlock(handle);
-    ReleaseCurveData(handle);
-    CurveContextFree(context);
-  }
-  HGLOBAL context, handle;
-  CurveData* d;
-};
 
 std::vector<CurvePoint> Points(const CurveData* d, int filter = -1) {
   std::vector<CurvePoint> out;

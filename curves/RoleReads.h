@@ -1,0 +1,58 @@
+// Reading a side's bound roles for the point walks: a role with its
+// worksheet, its numbers (non-finite ones missing), texts and hidden points.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+
+#include "calc/DataSeam.h"
+#include "chart/CurveData.h"
+#include "curves/CurvePoints.h"
+
+inline bool RoleReadable(const CurveData* d, uint8_t presentFlag) { return (d->present & presentFlag) && d->sheet; }
+
+// A role the curve was given a range for, bound or not (a contour's Z).
+inline bool RoleGiven(const CurveData* d, int role) {
+  return (d->present & (1u << role)) || d->ranges[role].table_count > 0;
+}
+
+// A number of the role; NaN and infinities count as missing.
+inline bool ReadRoleNumber(const CurveData* d, int role, int series, int32_t point, double* out) {
+  if (!RangeReadPointValue(d->sheet, d->ranges[role], d->shapes[role], series, point, out)) return false;
+  return std::isfinite(*out);
+}
+
+inline bool ReadRoleText(const CurveData* d, int role, int series, int32_t point, char* buffer, size_t size) {
+  return RangeReadPointText(d->sheet, d->ranges[role], d->shapes[role], series, point, buffer, size) != 0;
+}
+
+// A series (point -1) or a point hidden by its override.
+inline bool RoleElementHidden(const CurveData* d, int series, int32_t point) {
+  return DataElementHidden(d->curveData, series, point, d->side);
+}
+
+// Hands the record to the callback, or counts it without one; false when the
+// callback stopped the walk (its 0 becomes the walk's result).
+template <class Record, class Callback>
+bool DeliverRecord(Callback callback, Record* record, void* context, int32_t* result) {
+  if (!callback) {
+    ++*result;
+    return true;
+  }
+  *result = callback(record, context);
+  return *result != 0;
+}
+
+// The points 0 .. points-1 of the record's series: hidden ones and those
+// `read` drops are left out, the others delivered with their ordinal.
+template <class Read, class Callback>
+bool DeliverSeriesPoints(const CurveData* d, CurvePoint* pt, int32_t points, Read read, Callback callback,
+                         void* context, int32_t* result) {
+  pt->ordinal = 0;
+  for (int32_t p = 0; p < points; ++p) {
+    if (RoleElementHidden(d, pt->series, p) || !read(pt, p)) continue;
+    if (!DeliverRecord(callback, pt, context, result)) return false;
+    ++pt->ordinal;
+  }
+  return true;
+}
