@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/FormulaMessages.h"
+#include "calc/ProcessOutput.h"
 #include "res/ssdlg.h"
 #include "sheet/CellFormat.h"
 #include "sheet/NumberText.h"
@@ -78,44 +79,6 @@ std::string BinLabel(const Bins& b, int k) {
   return std::string(label).substr(0, kLabelSize - 1);
 }
 
-void EnsureTables(Worksheet* out, int count) {
-  int table = 0;
-  while (WorksheetTableCount(out) < count && WorksheetAddTable(out, 1, 1, &table)) {
-  }
-}
-
-void NameTable(Worksheet* out, int table, unsigned id) { SetTableName(FormulaString(id).c_str(), out, table); }
-
-void SetText(Worksheet* out, int table, int32_t row, int column, const std::string& text) {
-  WorksheetSetText(out, table, row, column, text.c_str());
-}
-
-// A finite number of the cell; texts, blanks and non-finite values are missing.
-bool ReadNumber(const Worksheet* ws, int table, int32_t row, int column, double* v) {
-  return WorksheetGetNumber(ws, table, row, column, v) && std::isfinite(*v);
-}
-
-// Mean and spread in two passes: the sum of squares about the mean does not
-// cancel for a large mean with a small spread. The mean is corrected by the
-// first-pass residual sum.
-struct Moments {
-  double mean = 0;
-  double squares = 0;  // sum of (v - mean)^2
-};
-
-Moments MomentsOf(const std::vector<double>& v) {
-  Moments m;
-  if (v.empty()) return m;
-  double sum = 0;
-  for (double x : v) sum += x;
-  double mean = sum / v.size();
-  double residual = 0;
-  for (double x : v) residual += x - mean;
-  m.mean = mean + residual / v.size();
-  for (double x : v) m.squares += (x - m.mean) * (x - m.mean);
-  return m;
-}
-
 double CrossProducts(const std::vector<double>& x, double mx, const std::vector<double>& y, double my) {
   double sum = 0;
   for (size_t i = 0; i < x.size(); ++i) sum += (x[i] - mx) * (y[i] - my);
@@ -123,12 +86,12 @@ double CrossProducts(const std::vector<double>& x, double mx, const std::vector<
 }
 
 void WriteDistributionFrame(Worksheet* out, const Bins& b) {
-  EnsureTables(out, 2);
-  NameTable(out, 0, IDS_HIST_DISTRIBUTION);
-  NameTable(out, 1, IDS_HIST_STATISTICS);
-  for (int c = 0; c < 5; ++c) SetText(out, 0, 0, c, FormulaString(IDS_HIST_SAMPLE_VALUE + c));
+  EnsureOutputTables(out, 2);
+  NameOutputTable(out, 0, IDS_HIST_DISTRIBUTION);
+  NameOutputTable(out, 1, IDS_HIST_STATISTICS);
+  for (int c = 0; c < 5; ++c) SetOutputText(out, 0, 0, c, FormulaString(IDS_HIST_SAMPLE_VALUE + c));
   for (int k = 1; k <= b.count; ++k) {
-    SetText(out, 0, k, 0, BinLabel(b, k));
+    SetOutputText(out, 0, k, 0, BinLabel(b, k));
     for (int c = 1; c < 5; ++c) WorksheetSetNumber(out, 0, k, c, 0.0);
   }
 }
@@ -141,7 +104,7 @@ bool CountValues(const Worksheet* source, const CellRange& r, const Bins& b, Wor
       for (int32_t row = 0; row < r.row_count; ++row) {
         if (CheckUserAbort()) return false;
         double v;
-        if (!ReadNumber(source, r.first_table + t, r.first_row + row, r.first_column + c, &v)) continue;
+        if (!ReadFiniteNumber(source, r.first_table + t, r.first_row + row, r.first_column + c, &v)) continue;
         values->push_back(v);
         int bin = b.Of(v);
         if (bin < 0) continue;
@@ -170,10 +133,10 @@ void WriteFittedNormal(Worksheet* out, const Bins& b, int bins, double mean, dou
 
 void WriteStatistics(Worksheet* out, int table, const char* head, const char* value,
                      const char* const* names, const double* values, int count) {
-  SetText(out, table, 0, 0, head);
-  SetText(out, table, 0, 1, value);
+  SetOutputText(out, table, 0, 0, head);
+  SetOutputText(out, table, 0, 1, value);
   for (int i = 0; i < count; ++i) {
-    SetText(out, table, i + 1, 0, names[i]);
+    SetOutputText(out, table, i + 1, 0, names[i]);
     WorksheetSetNumber(out, table, i + 1, 1, values[i]);
   }
 }
@@ -182,16 +145,16 @@ void WriteStatistics(Worksheet* out, int table, const char* head, const char* va
 int ColumnsOf(int bins) { return std::min<int>(bins, kMaxColumn); }
 
 void WriteGridFrame(Worksheet* out, const Bins& bx, const Bins& by) {
-  EnsureTables(out, 4);
+  EnsureOutputTables(out, 4);
   static const unsigned kTables[] = {IDS_HIST_DISTRIBUTION, IDS_HIST_CUMULATIVE_COUNT,
                                      IDS_HIST_GAUSSIAN_DISTRIBUTION};
   for (int t = 0; t < 3; ++t) {
-    NameTable(out, t, kTables[t]);
-    SetText(out, t, 0, 0, FormulaString(kTables[t]));
-    for (int i = 1; i <= bx.count; ++i) SetText(out, t, i, 0, BinLabel(bx, i));
-    for (int j = 1; j <= ColumnsOf(by.count); ++j) SetText(out, t, 0, j, BinLabel(by, j));
+    NameOutputTable(out, t, kTables[t]);
+    SetOutputText(out, t, 0, 0, FormulaString(kTables[t]));
+    for (int i = 1; i <= bx.count; ++i) SetOutputText(out, t, i, 0, BinLabel(bx, i));
+    for (int j = 1; j <= ColumnsOf(by.count); ++j) SetOutputText(out, t, 0, j, BinLabel(by, j));
   }
-  NameTable(out, 3, IDS_HIST_STATISTICS);
+  NameOutputTable(out, 3, IDS_HIST_STATISTICS);
   for (int i = 1; i <= bx.count; ++i)
     for (int j = 1; j <= ColumnsOf(by.count); ++j) WorksheetSetNumber(out, 0, i, j, 0.0);
 }
@@ -213,8 +176,8 @@ Pairs CountPairs(const Worksheet* source, const CellRange& rx, const CellRange& 
     for (int c = 0; c < columns; ++c) {
       for (int32_t row = 0; row < rows; ++row) {
         double x, y;
-        if (!ReadNumber(source, rx.first_table + t, rx.first_row + row, rx.first_column + c, &x) ||
-            !ReadNumber(source, ry.first_table + t, ry.first_row + row, ry.first_column + c, &y))
+        if (!ReadFiniteNumber(source, rx.first_table + t, rx.first_row + row, rx.first_column + c, &x) ||
+            !ReadFiniteNumber(source, ry.first_table + t, ry.first_row + row, ry.first_column + c, &y))
           continue;
         pairs.x.push_back(x);
         pairs.y.push_back(y);

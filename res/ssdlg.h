@@ -438,7 +438,7 @@
 #define IDS_FNHELP_KSTESTSTAT       1883
 #define IDS_FNHELP_CORRCOEF         1884
 
-// ---- strings: histogram worksheets
+// ---- strings: histogram, statistics and sort worksheets
 #define IDS_HIST_DISTRIBUTION           2400
 #define IDS_HIST_STATISTICS             2401
 #define IDS_HIST_SAMPLE_VALUE           2402
@@ -447,6 +447,9 @@
 #define IDS_HIST_BELL_CURVE             2405
 #define IDS_HIST_CUMULATIVE_BELL_CURVE  2406
 #define IDS_HIST_GAUSSIAN_DISTRIBUTION  2407
+#define IDS_BOX_WHISKER_STATS           2410
+#define IDS_ERRORBAR_STATS              2440
+#define IDS_SORTED_DATA                 2470
 
 // ---- strings: Fourier transforms
 #define IDS_INSUFFICIENT_DATA           635
