@@ -7,6 +7,7 @@
 #include "chart/KindRecords.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
+#include "chart/TextObjectDraw.h"
 #include "gfx/DrawState.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
@@ -196,4 +197,5 @@ void RegisterDrawingObjects() {
   d.arrow = DrawArrowObject;
   d.arc = DrawArcObject;
   d.polygon = DrawPolygonObject;
+  d.text = DrawTextObject;
 }

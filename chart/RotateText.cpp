@@ -16,7 +16,7 @@ bool g_rotateWarned = false;
 
 int32_t Turn(double v) { return static_cast<int32_t>(std::trunc(v)); }
 
-void TurnFonts(int angle, CTextBlock* b) {
+void TurnFonts(int angle, CTextStory* b) {
   for (int i = 0; i < b->fonts->Count(); ++i) {
     FontCacheEntry* e = FontCacheAt(i, b->fonts);
     if (!e->font) continue;
@@ -45,7 +45,7 @@ void TurnFonts(int angle, CTextBlock* b) {
 
 void ClearRotateFontWarning() { g_rotateWarned = false; }
 
-void RotateTextLayout(int32_t cx, int32_t cy, int angle, TextBounds* bounds, CTextBlock* b) {
+void RotateTextLayout(int32_t cx, int32_t cy, int angle, TextBounds* bounds, CTextStory* b) {
   if (ParagraphCount(b) == 0 || !b->fonts) return;
   double t = std::atan(1.0) * angle / 450.0;
   double c = std::cos(t), s = std::sin(t);

@@ -62,9 +62,7 @@ void ClearStory(CTextStory* s) {
   if (s->fonts) FreeFontCache(s->fonts);
 }
 
-int BindStoryToObject(CTextStory* s, HGLOBAL object) {
-  s->object = object;
-  s->doc = PageObjGetDoc(object);
+void TakeCurrentView(CTextStory* s) {
   const CurrentViewValues& view = AppCurrentView();
   if (view.zoomNum > 0 && view.zoomDen > 0) {
     s->zoomDiv = view.zoomNum;
@@ -72,6 +70,12 @@ int BindStoryToObject(CTextStory* s, HGLOBAL object) {
   }
   s->viewOffsetX = view.originX;
   s->viewOffsetY = view.originY;
+}
+
+int BindStoryToObject(CTextStory* s, HGLOBAL object) {
+  s->object = object;
+  s->doc = PageObjGetDoc(object);
+  TakeCurrentView(s);
   StyleAttrs attrs{};
   if (!PageObjGetAttrs(object, &attrs)) return 0;
   s->shadowColor = attrs.shadowColor;

@@ -123,6 +123,8 @@ void DestroyTextStory(CTextStory* story);
 // Frees paragraphs and undo state and empties the font cache.
 void ClearStory(CTextStory* story);
 int BindStoryToObject(CTextStory* story, HGLOBAL object);
+// The current view's zoom and origin become the story's.
+void TakeCurrentView(CTextStory* story);
 void ResetStoryForEditor(CTextStory* story);
 void SetStoryEditorWindow(CTextStory* story, HWND window);
 void SetStoryOrigin(int32_t x, int32_t y, CTextStory* story);
