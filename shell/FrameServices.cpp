@@ -5,6 +5,7 @@
 #include "chart/CurveRoles.h"
 #include "chart/DrawShapes.h"
 #include "chart/GraphFrameDraw.h"
+#include "curves/BarRenderers.h"
 #include "curves/CurveDrawer.h"
 #include "curves/CurveExtentsRegistry.h"
 #include "dialogs/ElementAttrs.h"
@@ -36,4 +37,5 @@ void StartSubsystems() {
   RegisterGraphFrames();
   RegisterCurveExtents();
   RegisterCurveDrawer();
+  RegisterBarRenderers();
 }

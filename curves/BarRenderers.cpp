@@ -1,0 +1,11 @@
+#include "curves/BarRenderers.h"
+
+#include "chart/PageDraw.h"
+#include "curves/Bars2D.h"
+
+void RegisterBarRenderers() {
+  auto& r = AppPageDrawers().curveRenderers;
+  r[RENDER_HORIZONTAL_BARS] = DrawHorizontalBars;
+  r[RENDER_VERTICAL_COLUMNS] = DrawVerticalColumns;
+  r[RENDER_GANTT] = DrawGanttBars;
+}

@@ -1,0 +1,5 @@
+// Start-up registration of the bar, pie and bubble renderers and of their
+// extents routines.
+#pragma once
+
+void RegisterBarRenderers();

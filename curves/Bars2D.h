@@ -1,0 +1,49 @@
+// Bars, columns, Pareto columns and Gantt bars in 2-D: the renderers, the
+// point callback that draws one bar (histograms draw theirs with it too),
+// the Gantt layout's walks and extents, and the outline of one bar for the
+// point editor.
+#pragma once
+
+#include <cstdint>
+
+#include "curves/BarLayout.h"
+
+// Hit records of bars: element kind 16, sub-kind 10.
+constexpr int kBarHitKind = 16, kBarHitSubKind = 10;
+
+// Renderers of kinds 1; 2 and 14; 7. `context` is the curve's CurveContext.
+void DrawHorizontalBars(HGLOBAL context, int side);
+void DrawVerticalColumns(HGLOBAL context, int side);
+void DrawGanttBars(HGLOBAL context, int side);
+
+// Series callbacks (`context` is a BarContext); always 1.
+int16_t DrawBarSeries(BarSeries* series, void* context);
+int16_t DrawGanttSeries(BarSeries* series, void* context);
+// One bar in the passes of the BarContext; 0 stops (no record, abort).
+int32_t DrawBarRect(BarPoint* point, void* context);
+
+// The Gantt layout: tasks are points, phases the Duration series, end to end
+// on the task's row.
+int32_t ForEachGanttPoint(ChartDoc* doc, HGLOBAL curveData, int side, int filter, BarPointFn callback, void* context);
+int16_t ForEachGanttSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool includeHidden, BarSeriesFn callback,
+                           void* context);
+int32_t GetGanttExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, double* xMax, double* yMin,
+                        double* yMax);
+
+// The same two for the autoscaling's table, from the side's data.
+int32_t BarCurveExtents(const CurveData* data, double* xMin, double* xMax, double* yMin, double* yMax, double* zMin,
+                        double* zMax);
+int32_t GanttCurveExtents(const CurveData* data, double* xMin, double* xMax, double* yMin, double* yMax,
+                          double* zMin, double* zMax);
+
+// The outline of the bar of `point` in the current series of the data, in
+// device points: 6 with the corners, edge flags and outline codes, 0 when the
+// point has no value or its bar is outside the plot area.
+struct OutlinePoint {
+  int16_t x, y;
+};
+int16_t GetBarPointOutline(CurveData* data, int32_t point, OutlinePoint corners[4], uint8_t edges[4], uint8_t codes[6]);
+int GetHorizontalBarRect(CurveData* data, int32_t point, double offset, double categoryStep, double width,
+                         double seriesStep, double* x1, double* y1, double* x2, double* y2);
+int GetVerticalColumnRect(CurveData* data, int32_t point, double offset, double categoryStep, double width,
+                          double seriesStep, double* x1, double* y1, double* x2, double* y2);

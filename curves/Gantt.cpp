@@ -1,0 +1,123 @@
+// The Gantt layout: a task's phases follow one another from its start time.
+#include <cstring>
+
+#include "calc/DataSeam.h"
+#include "calc/DataVariable.h"
+#include "chart/CurveData.h"
+#include "chart/CurveRoles.h"
+#include "chart/KindRecords.h"
+#include "curves/Bars2D.h"
+#include "curves/RoleVariables.h"
+#include "sheet/Dates.h"
+#include "shell/services/Abort.h"
+#include "win/kernel/DataLock.h"
+
+namespace {
+
+constexpr int kRoleDuration = 40;
+constexpr int kStartTextChars = 79;  // a start time's text is read this long
+
+struct GanttWalk {
+  RoleVariable start, duration, labels;
+  int32_t tasks = 0;
+  int16_t phases = 0;
+};
+
+bool StartGanttWalk(ChartDoc* doc, HGLOBAL curveData, int side, GanttWalk* w) {
+  DataLock<CurveRecord> c(curveData);
+  CurvePtrArray* roles = SideRoles(c.get(), side);
+  if (!roles) return false;
+  w->start = FindRoleVariable(doc, roles, kRoleX);
+  w->duration = FindRoleVariable(doc, roles, kRoleDuration);
+  w->labels = FindRoleVariable(doc, roles, kRoleDataLabels);
+  const int32_t starts = w->start.Present() ? w->start.points : 0;
+  const int32_t durations = w->duration.Present() ? w->duration.points : 0;
+  w->tasks = std::min(starts, durations);
+  w->phases = w->duration.Present() ? w->duration.series : 0;
+  return true;
+}
+
+// A start cell holds a number or a date and time text.
+bool ReadStart(const GanttWalk& w, int32_t task, double* start) {
+  if (w.start.Number(0, task, start)) return true;
+  char text[kStartTextChars + 1];
+  return w.start.Text(0, task, text, sizeof text) && ParseDateTime(text, start) > 0;
+}
+
+bool ReadTask(ChartDoc* doc, HGLOBAL curveData, int side, const GanttWalk& w, int s, int32_t j, BarPoint* pt) {
+  double start = 0.0, cum, own;
+  if (!ReadStart(w, j, &start)) return false;
+  if (!SumPointAcrossSeries(doc, curveData, s, side, j, &cum, w.duration.var)) return false;
+  own = cum;
+  if (s > 0 && !w.duration.Number(s, j, &own)) return false;
+  pt->pointIndex = j;
+  pt->xLow = start + cum - own;
+  pt->xHigh = start + cum;
+  pt->yLow = pt->yHigh = j;
+  pt->flags &= static_cast<uint8_t>(~kBarLabelText);
+  pt->labelText[0] = 0;
+  if (w.labels.Present() && j < w.labels.points && s < w.labels.series &&
+      w.labels.Text(s, j, pt->labelText, sizeof pt->labelText))
+    pt->flags |= kBarLabelText;
+  return true;
+}
+
+}  // namespace
+
+int32_t ForEachGanttPoint(ChartDoc* doc, HGLOBAL curveData, int side, int filter, BarPointFn callback, void* context) {
+  GanttWalk w;
+  if (CheckUserAbort() || !StartGanttWalk(doc, curveData, side, &w)) return 0;
+  BarPoint pt;
+  std::memset(&pt, 0, sizeof pt);
+  pt.flags = w.start.Present() ? kBarFromX : 0;
+  int32_t result = 0;
+  for (int s = 0; s < w.phases; ++s) {
+    if (CheckUserAbort()) return 0;
+    if ((filter != -1 && filter != s) || DataElementHidden(curveData, s, -1, side)) continue;
+    pt.series = static_cast<int16_t>(s);
+    pt.ordinal = 0;
+    for (int32_t j = 0; j < w.tasks; ++j) {
+      if (DataElementHidden(curveData, s, j, side) || !ReadTask(doc, curveData, side, w, s, j, &pt)) continue;
+      if (callback) {
+        result = callback(&pt, context);
+        if (!result) break;  // ends this phase only
+      } else {
+        ++result;
+      }
+      ++pt.ordinal;
+    }
+    ++pt.seriesOrdinal;
+  }
+  return result;
+}
+
+int16_t ForEachGanttSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool includeHidden, BarSeriesFn callback,
+                           void* context) {
+  RoleVariable duration, legend;
+  {
+    DataLock<CurveRecord> c(curveData);
+    CurvePtrArray* roles = SideRoles(c.get(), side);
+    if (!roles) return 0;
+    duration = FindRoleVariable(doc, roles, kRoleDuration);
+    legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
+  }
+  return WalkBarSeries(curveData, side, duration.series, legend, includeHidden, callback, context);
+}
+
+int32_t GetGanttExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, double* xMax, double* yMin,
+                        double* yMax) {
+  for (double* out : {xMin, xMax, yMin, yMax})
+    if (out) *out = 0.0;
+  BarExtents e{};
+  if (!ForEachGanttPoint(doc, curveData, side, -1, AccumulateBarExtents, &e) || e.pointCount == 0) return 0;
+  if (xMin) *xMin = e.xMin;
+  if (xMax) *xMax = e.xMax;
+  if (yMin) *yMin = e.yMin;
+  if (yMax) *yMax = e.yMax;
+  return e.pointCount;
+}
+
+int32_t GanttCurveExtents(const CurveData* d, double* xMin, double* xMax, double* yMin, double* yMax, double*,
+                          double*) {
+  return d ? GetGanttExtents(CurveContextDoc(d->context), d->curveData, d->side, xMin, xMax, yMin, yMax) : 0;
+}

@@ -1,0 +1,31 @@
+// A curve side's data role found by its code, with the worksheet it reads
+// and its counts, for the renderers that read their roles by code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class ChartDoc;
+class CCurveRole;
+class Worksheet;
+struct CurveRecord;
+class CurvePtrArray;
+
+struct RoleVariable {
+  CCurveRole* var = nullptr;
+  Worksheet* sheet = nullptr;
+  int32_t points = 0;
+  int16_t series = 0;
+
+  // The role is there and its worksheet exists.
+  bool Present() const { return var && sheet; }
+  // A finite number; NaN and infinities count as missing.
+  bool Number(int s, int32_t p, double* out) const;
+  // The text's length, 0 without one; `size` bytes hold size - 1 characters.
+  int Text(int s, int32_t p, char* buffer, size_t size) const;
+};
+
+// The side's role list, or null.
+CurvePtrArray* SideRoles(const CurveRecord* curve, int side);
+// The role of that code; all empty when the list has none.
+RoleVariable FindRoleVariable(ChartDoc* doc, CurvePtrArray* roles, int code);
