@@ -124,6 +124,9 @@ HWND DocGetWindow(ChartDoc* doc);
 void DocSetDefaultColors(ChartDoc* doc, const COLORREF* colors, int count);
 
 // ---- The document of a chart window ------------------------------------------------
+// The document a chart window shows (window long 4 exactly 900); null for any
+// other window.
+ChartDoc* DocOfChartWindow(HWND window);
 // The title of the document shown by a chart window, cut to `size` - 1
 // characters; 1 when it is not empty. Any other window gives an empty text and 0.
 int GetPageWindowName(HWND window, char* buffer, int size = 256);

@@ -9,12 +9,12 @@ constexpr int kLongDocument = 0;
 constexpr int kLongKind = 4;
 constexpr LONG_PTR kChartWindowKind = 900;
 
+}  // namespace
+
 ChartDoc* DocOfChartWindow(HWND window) {
-  if (!IsWindow(window) || GetWindowLong(window, kLongKind) != kChartWindowKind) return nullptr;
+  if (!window || !IsWindow(window) || GetWindowLong(window, kLongKind) != kChartWindowKind) return nullptr;
   return reinterpret_cast<ChartDoc*>(static_cast<intptr_t>(GetWindowLong(window, kLongDocument)));
 }
-
-}  // namespace
 
 int GetPageWindowName(HWND window, char* buffer, int size) {
   if (!buffer || size <= 0) return 0;

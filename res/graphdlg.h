@@ -9,6 +9,7 @@
 #define IDS_TOO_MANY_RESOURCES  634
 #define IDS_DELETE_FAILED       2207
 #define IDS_TOO_MANY_PAGES      2505
+#define IDS_EDIT_OBJECT 2506  // "Edit %s": the message bar names the selected object
 
 // ---- strings: curve drawing
 #define IDS_DRAWING_CURVE       1401

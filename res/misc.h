@@ -266,6 +266,20 @@
 #define IDM_SHEET_LINKS             6525
 #define IDM_INSERT_OBJECT           6532
 #define IDM_PASTE_SPECIAL           6534
+// the chart window's tool-bar and editor commands
+#define IDM_NEW_SHEET_TOOL 121
+#define IDM_PRINT_NOW 122
+#define IDM_STOP_REDRAW 215
+#define IDM_REDO 235
+#define IDM_FILL_SWITCH 247
+#define IDM_BOLD 270
+#define IDM_ITALIC 271
+#define IDM_UNDERLINE 272
+#define IDM_ALIGN_LEFT 277
+#define IDM_ALIGN_JUSTIFY 280
+#define IDM_OLE_VERB_FIRST 6401  // the Object item's verbs, 6401-6415
+#define IDM_OLE_VERB_LAST 6415
+#define IDC_TEXT_EDITOR 918  // the in-place text editor in a drawing window
 
 // ---- commands the program posts, and command ranges filled at run time
 #define IDM_RECENT_FILE_FIRST    170   // the recent-file items, 170-173

@@ -11,6 +11,7 @@
 #include "dialogs/ElementAttrs.h"
 #include "gfx/AxisRange.h"
 #include "shell/Application.h"
+#include "shell/ChartCommands.h"
 #include "shell/ObjectText.h"
 #include "spin/ZgSpin.h"
 
@@ -28,6 +29,7 @@ ChildHandlers& AppChildHandlers() {
 // Register...() call here.
 void StartSubsystems() {
   spin::RegisterLibrary();
+  RegisterChartCommands();
   RegisterCurveRoles();
   RegisterCurveData();
   RegisterAxisRange();

@@ -1,0 +1,185 @@
+// The chart command handler. Commands are tested in ascending order of id;
+// an id it does not know goes back to the frame. The operations it routes
+// to live with their subsystems; a command whose operation is not part of
+// the program yet is not taken here.
+#include "shell/ChartCommands.h"
+
+#include "chart/ChartDoc.h"
+#include "chart/Selection.h"
+#include "chart/SelectionOps.h"
+#include "dialogs/CurrentAttrs.h"
+#include "docio/ExchangeState.h"
+#include "res/misc.h"
+#include "shell/FrameServices.h"
+#include "shell/PageWindow.h"
+#include "shell/services/Abort.h"
+#include "shell/services/HandleList.h"
+#include "win/user/Controls.h"
+
+namespace {
+
+constexpr int16_t kBold = 700;
+constexpr int16_t kSemiBold = 500;
+
+// ---- Cut, Copy and Clear ------------------------------------------------------------
+void ClearCommand(HWND window, ChartDoc* doc, HGLOBAL first) {
+  HGLOBAL list = DocSelectionList(doc);
+  // An axis selected on its title loses only the title; that operation
+  // belongs to the axis editor, so such a Clear leaves the axis whole.
+  if (HandleListCount(list) == 1 && PageObjGetDisplayKind(first) == DISPLAY_AXIS_TITLE) return;
+  AdjustSelectionForOperation(window, kOperationDeletion);
+  DeleteSelection(window);
+}
+
+// ---- Attribute and font switches -----------------------------------------------------
+void FontStyleSwitch(HWND window, UINT id) {
+  AdjustSelectionForOperation(window, kOperationFormatting);
+  FontRecord& font = AppCurrentAttrs().font;
+  switch (id) {
+    case IDM_BOLD: font.lfWeight = font.lfWeight == kBold ? kSemiBold : kBold; break;
+    case IDM_ITALIC: font.lfItalic = font.lfItalic ? 0 : 1; break;
+    default: font.lfUnderline = font.lfUnderline ? 0 : 1; break;
+  }
+}
+
+void AttributeSwitch(HWND window, UINT id) {
+  AdjustSelectionForOperation(window, kOperationFormatting);
+  AttributeSwitchBlock(id);
+}
+
+// ---- The in-place editor's windows ---------------------------------------------------
+HWND ActiveEditor(HWND window) {
+  HWND draw = PageDrawWindow(window);
+  return draw ? GetDlgItem(draw, IDC_TEXT_EDITOR) : HWND();
+}
+
+void SymbolWindows(HWND window, UINT id) {
+  if (!ActiveEditor(window)) return;
+  ChartCommandFlags& f = AppChartCommandFlags();
+  if (id == IDM_GREEK_SYMBOLS) {
+    f.greekSymbols ^= 1;
+    if (f.greekSymbols && f.mathSymbols) f.mathSymbols = 0;
+  } else {
+    f.mathSymbols ^= 1;
+    if (f.greekSymbols && f.mathSymbols) f.greekSymbols = 0;
+  }
+}
+
+// ---- Page navigation ------------------------------------------------------------------
+void ShowPage(HWND window, ChartDoc* doc, int number) {
+  DocSetCurrentPage(doc, DocPageIndexOfNumber(doc, number));
+  ClearSelectionFlags(window);
+  InvalidatePageChild(window, TRUE);
+}
+
+void PageNavigation(HWND window, ChartDoc* doc, UINT id, UINT lp_high) {
+  g_pasteOffsetCount = -1;
+  ClearSelection(window);
+  int current = DocCurrentPageNumber(doc);
+  int count = 0;
+  DocPageCount(doc, &count);
+  switch (id) {
+    case IDM_KEY_PAGE_UP:
+      if (current > 0) ShowPage(window, doc, current - 1);
+      break;
+    case IDM_KEY_PAGE_DOWN:
+      if (current + 1 < count) ShowPage(window, doc, current + 1);
+      break;
+    default: {
+      int target = DocPageIndexOfNumber(doc, static_cast<int>(lp_high));
+      if (target != DocCurrentPage(doc)) {
+        DocSetCurrentPage(doc, target);
+        InvalidatePageChild(window, TRUE);
+        ClearSelectionFlags(window);
+      }
+      break;
+    }
+  }
+}
+
+void EditorChanged(ChartDoc* doc, UINT code) {
+  if (code == EN_CHANGE) DocSetModified(doc, 1);
+}
+
+int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_high) {
+  switch (id) {
+    case IDOK:
+    case IDM_REDRAW: InvalidatePageChild(window, TRUE); return 1;
+    case IDM_CLOSE: PostMessage(window, WM_CLOSE, 0, 0); return 1;
+    case IDM_CLEAR: ClearCommand(window, doc, first); return 1;
+    case IDM_STOP_REDRAW: g_abortFlag = 1; return 1;
+    case IDM_FILL_SWITCH:
+    case IDM_TRANSPARENT:
+    case IDM_FRAME_NONE:
+    case IDM_FRAME_SINGLE:
+    case IDM_FRAME_OFFSET:
+    case IDM_FRAME_RAISED: AttributeSwitch(window, id); return 1;
+    case IDM_BOLD:
+    case IDM_ITALIC:
+    case IDM_UNDERLINE: FontStyleSwitch(window, id); return 1;
+    case IDM_ZOOM_FIT:
+    case IDM_ZOOM_33:
+    case IDM_ZOOM_50:
+    case IDM_ZOOM_66:
+    case IDM_ZOOM_100:
+      ApplyPageZoom(static_cast<int>(id - IDM_ZOOM_FIT));
+      UpdatePickTolerance(window);
+      return 1;
+    case IDM_TEXT_RULER: AppChartCommandFlags().textRuler ^= 1; return 1;
+    case IDM_GREEK_SYMBOLS:
+    case IDM_MATH_SYMBOLS: SymbolWindows(window, id); return 1;
+    case IDC_TEXT_EDITOR: EditorChanged(doc, lp_high); return 1;
+    case IDM_KEY_PAGE_UP:
+    case IDM_KEY_PAGE_DOWN:
+    case IDM_GOTO_PAGE: PageNavigation(window, doc, id, lp_high); return 1;
+    case IDM_KEY_LEFT:
+    case IDM_KEY_BACK_TAB: NextSelectable(window, 2); return 1;
+    case IDM_KEY_RIGHT:
+    case IDM_KEY_TAB: NextSelectable(window, 1); return 1;
+    case IDM_KEY_UP:
+    case IDM_KEY_DOWN: return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+ChartCommandFlags& AppChartCommandFlags() {
+  static ChartCommandFlags flags;
+  return flags;
+}
+
+StyleAttrs AttributeSwitchBlock(UINT id) {
+  CurrentAttrs& current = AppCurrentAttrs();
+  StyleAttrs block = {};
+  auto filled_bit = [&] { return current.filled ? SA_FILLED : uint16_t{0}; };
+  if (id == IDM_FILL_SWITCH) {
+    current.filled ^= 1;
+    block.mask = kAttrFilled;
+    block.flags = filled_bit();
+  } else if (id == IDM_TRANSPARENT) {
+    current.transparent ^= 1;
+    block.mask = kAttrTransparent;
+    block.flags = current.transparent ? SA_TRANSPARENT : 0;
+  } else {
+    // Choosing the style that is already current turns the frame off.
+    int style = static_cast<int>(id - IDM_FRAME_NONE);
+    if (style == current.frameStyle) style = 0;
+    current.frameStyle = static_cast<uint8_t>(style);
+    block.mask = kAttrFrame | kAttrFilled;
+    block.flags = static_cast<uint16_t>((style << SA_FRAME_STYLE_SHIFT) | filled_bit());
+    block.frameValue = kFrameValue;
+  }
+  return block;
+}
+
+int HandleChartCommand(HWND window, UINT id, UINT /*lp_low*/, UINT lp_high) {
+  ChartDoc* doc = DocOfChartWindow(window);
+  if (!doc) return 0;
+  HGLOBAL first = HandleListItem(DocSelectionList(doc));
+  return CommandTable(window, doc, first, id & 0xFFFF, lp_high);
+}
+
+int ChartCommandSlot(HWND window, UINT id, LPARAM lp) { return HandleChartCommand(window, id, LOWORD(lp), HIWORD(lp)); }
+
+void RegisterChartCommands() { AppChildHandlers().chartCommand = ChartCommandSlot; }

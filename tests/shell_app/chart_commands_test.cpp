@@ -1,0 +1,408 @@
+// The chart command handler and the page selection in the running program:
+// the handler's first test, the switches it keeps, page navigation, Tab and
+// the arrows, Clear; clicks, the refinement cycle, bands and the marks.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "chart/Selection.h"
+#include "dialogs/CurrentAttrs.h"
+#include "docio/ExchangeState.h"
+#include "res/misc.h"
+#include "shell/ChartCommands.h"
+#include "shell/FrameProcs.h"
+#include "shell/FrameServices.h"
+#include "shell/PageWindow.h"
+#include "shell/ViewMapping.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MessageWindows.h"
+#include "tests/shell_app/AppFixture.h"
+#include "win/kernel/DataLock.h"
+#include "win/windows.h"
+
+namespace {
+
+HWND FirstChart() {
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (PageWindowDoc(c)) return c;
+  return HWND();
+}
+
+struct ChartPage {
+  HWND chart, draw;
+  ChartDoc* doc;
+};
+
+class ChartCommandsTest : public AppTest {
+ protected:
+  // Runs the body on the untitled chart the program opens, which is left
+  // unmodified so that closing asks nothing.
+  void OnChart(std::function<void(ChartPage)> body) {
+    WriteSettings("");
+    Run("", SW_SHOWNORMAL, [body] {
+      HWND chart = FirstChart();
+      ASSERT_TRUE(chart);
+      UpdatePickTolerance(chart);
+      body({chart, PageDrawWindow(chart), PageWindowDoc(chart)});
+      DocSetModified(PageWindowDoc(chart), 0);
+    });
+  }
+};
+
+std::string StatusText() {
+  char text[256] = "";
+  GetWindowText(AppMessageWindows().status_pane, text, sizeof text);
+  return text;
+}
+
+// An object on page 0 whose frame and extents are the box, with hit records
+// at the given points (series s, point p each). The tests give y downward
+// from the page's top edge; the page counts it upward from there.
+struct Hit {
+  int x, y, series, point;
+};
+HGLOBAL AddObject(ChartDoc* doc, int kind, RECT box, const std::vector<Hit>& hits, int page = 0) {
+  HGLOBAL o = DocNewObject(doc, kind, page, 0, 0);
+  {
+    ObjectLock h(o);
+    h->frame[0] = h->extents[0] = box.left;
+    h->frame[1] = h->extents[1] = -box.top;
+    h->frame[2] = h->extents[2] = box.right;
+    h->frame[3] = h->extents[3] = -box.bottom;
+  }
+  for (const Hit& h : hits) AppendHitRecord(o, h.x, -h.y, kind, kind, 0, 0, h.series, h.point);
+  return o;
+}
+
+int Command(HWND chart, UINT id, UINT high = 0) { return HandleChartCommand(chart, id, 0, high); }
+
+std::vector<HGLOBAL> Selected(ChartDoc* doc) {
+  std::vector<HGLOBAL> out;
+  for (HGLOBAL n = DocSelectionList(doc); n; n = HandleListNext(n)) out.push_back(HandleListItem(n));
+  return out;
+}
+
+POINT DeviceOf(ChartDoc* doc, int x, int y) {
+  POINT16 p{static_cast<int16_t>(x), static_cast<int16_t>(-y)};
+  PageToDevicePoints(doc, &p, 1);
+  return {p.x, p.y};
+}
+
+// The drawing window's pixels, to compare what the marks leave behind.
+std::vector<COLORREF> Pixels(HWND draw) {
+  RECT c;
+  GetClientRect(draw, &c);
+  HDC dc = GetDC(draw);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < c.bottom; ++y)
+    for (int x = 0; x < c.right; ++x) out.push_back(GetPixel(dc, x, y));
+  ReleaseDC(draw, dc);
+  return out;
+}
+
+TEST_F(ChartCommandsTest, OnlyAChartWindowTakesCommands) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    EXPECT_EQ(Command(AppFrame(), IDM_REDRAW), 0);
+    EXPECT_EQ(Command(HWND(), IDM_REDRAW), 0);
+    // The kind is compared in full: 900 in the low word only is not a chart.
+    LONG kind = GetWindowLong(chart, CHILD_LONG_KIND);
+    SetWindowLong(chart, CHILD_LONG_KIND, 900 + 0x10000);
+    EXPECT_EQ(Command(chart, IDM_REDRAW), 0);
+    SetWindowLong(chart, CHILD_LONG_KIND, kind);
+    EXPECT_EQ(Command(chart, IDM_REDRAW), 1);
+    EXPECT_EQ(Command(chart, IDOK), 1);
+    // Keys that belong to point editing and the spreadsheet go back.
+    for (UINT id : {UINT(IDCANCEL), UINT(IDM_KEY_END), UINT(IDM_KEY_HOME), UINT(IDM_KEY_EDIT), UINT(IDM_KEY_CTRL_UP)})
+      EXPECT_EQ(Command(chart, id), 0) << id;
+    // The command arrives through the frame's routing too.
+    EXPECT_EQ(AppChildHandlers().chartCommand, &ChartCommandSlot);
+  });
+}
+
+TEST_F(ChartCommandsTest, FontAndFrameSwitches) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    FontRecord& font = AppCurrentAttrs().font;
+    struct {
+      int16_t before, after;
+    } weights[] = {{700, 500}, {400, 700}, {800, 700}, {500, 700}};
+    for (auto w : weights) {
+      font.lfWeight = w.before;
+      EXPECT_EQ(Command(chart, IDM_BOLD), 1);
+      EXPECT_EQ(font.lfWeight, w.after) << w.before;
+    }
+    font.lfItalic = 0;
+    Command(chart, IDM_ITALIC);
+    EXPECT_EQ(font.lfItalic, 1);
+    Command(chart, IDM_ITALIC);
+    EXPECT_EQ(font.lfItalic, 0);
+
+    CurrentAttrs& attrs = AppCurrentAttrs();
+    attrs.frameStyle = 0;
+    attrs.filled = 1;
+    StyleAttrs single = AttributeSwitchBlock(IDM_FRAME_SINGLE);
+    EXPECT_EQ(single.mask, 0x0140);
+    EXPECT_EQ(single.flags, 0x0102);
+    EXPECT_EQ(single.frameValue, 90);
+    EXPECT_EQ(attrs.frameStyle, 1);
+    Command(chart, IDM_FRAME_SINGLE);  // the current style again: off
+    EXPECT_EQ(attrs.frameStyle, 0);
+    StyleAttrs raised = AttributeSwitchBlock(IDM_FRAME_RAISED);
+    EXPECT_EQ(raised.flags, 0x0302);
+    EXPECT_EQ(AttributeSwitchBlock(IDM_FRAME_NONE).flags, 0x0002);
+    StyleAttrs fill = AttributeSwitchBlock(IDM_FILL_SWITCH);
+    EXPECT_EQ(fill.mask, 0x0040);
+    EXPECT_EQ(fill.flags, 0);
+    EXPECT_EQ(attrs.filled, 0);
+    attrs.transparent = 0;
+    StyleAttrs transparent = AttributeSwitchBlock(IDM_TRANSPARENT);
+    EXPECT_EQ(transparent.mask, 0x0020);
+    EXPECT_EQ(transparent.flags, 0x0001);
+    ResetCurrentAttrs();
+  });
+}
+
+TEST_F(ChartCommandsTest, SymbolPickersNeedAnEditorAndNeverShowBoth) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    ChartCommandFlags& f = AppChartCommandFlags();
+    f = {};
+    EXPECT_EQ(Command(chart, IDM_GREEK_SYMBOLS), 1);
+    EXPECT_EQ(f.greekSymbols, 0);  // no editor: nothing
+    HWND editor = CreateWindow("EDIT", "", WS_CHILD, 0, 0, 10, 10, PageDrawWindow(chart),
+                               HMENU(static_cast<uint16_t>(IDC_TEXT_EDITOR)), HINSTANCE(), nullptr);
+    ASSERT_TRUE(editor);
+    Command(chart, IDM_GREEK_SYMBOLS);
+    EXPECT_EQ(f.greekSymbols, 1);
+    Command(chart, IDM_MATH_SYMBOLS);
+    EXPECT_EQ(f.greekSymbols, 0);
+    EXPECT_EQ(f.mathSymbols, 1);
+    Command(chart, IDM_MATH_SYMBOLS);
+    EXPECT_EQ(f.greekSymbols + f.mathSymbols, 0);
+    DestroyWindow(editor);
+    f = {};
+  });
+}
+
+TEST_F(ChartCommandsTest, PageKeysClearTheSelectionAndStopAtTheEnds) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    DocAddPage(doc, 1);
+    HGLOBAL frame = AddObject(doc, OBJ_FRAME, {1000, 3000, 3000, 1000}, {{2000, 2000, 0, 0}});
+    ASSERT_TRUE(AddToSelection(PageDrawWindow(chart), frame));
+    g_pasteOffsetCount = 3;
+    EXPECT_EQ(Command(chart, IDM_KEY_PAGE_UP), 1);
+    EXPECT_EQ(g_pasteOffsetCount, -1);
+    EXPECT_TRUE(Selected(doc).empty());
+    EXPECT_EQ(PageObjGetFlags(frame) & (OF_SELECTED | OF_MULTI_SELECTED), 0);
+    EXPECT_EQ(DocCurrentPageNumber(doc), 0);
+    Command(chart, IDM_KEY_PAGE_DOWN);
+    EXPECT_EQ(DocCurrentPageNumber(doc), 1);
+    Command(chart, IDM_KEY_PAGE_DOWN);  // the last page
+    EXPECT_EQ(DocCurrentPageNumber(doc), 1);
+    Command(chart, IDM_KEY_PAGE_UP);
+    EXPECT_EQ(DocCurrentPageNumber(doc), 0);
+    Command(chart, IDM_GOTO_PAGE, 1);  // F5 carries 1
+    EXPECT_EQ(DocCurrentPageNumber(doc), 1);
+  });
+}
+
+// Tab and Right step forward through the objects and a curve's series,
+// Left and Shift+Tab back, each naming what it selected; Up and Down do
+// nothing.
+TEST_F(ChartCommandsTest, TabAndArrowsStepThroughThePage) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    HGLOBAL frame = AddObject(doc, OBJ_FRAME, {1000, 3000, 3000, 1000}, {{2000, 2000, 0, 0}});
+    HGLOBAL arrow = AddObject(doc, OBJ_ARROW, {4000, 3000, 5000, 1000}, {{4500, 2000, 0, 0}});
+    EXPECT_EQ(Command(chart, IDM_KEY_TAB), 1);
+    EXPECT_EQ(Selected(doc), std::vector<HGLOBAL>{frame});
+    EXPECT_EQ(StatusText(), "Edit frame");
+    Command(chart, IDM_KEY_RIGHT);
+    EXPECT_EQ(Selected(doc), std::vector<HGLOBAL>{arrow});
+    EXPECT_EQ(StatusText(), "Edit line");  // an arrow without a head
+    EXPECT_EQ(PageObjGetFlags(frame) & OF_SELECTED, 0);
+    Command(chart, IDM_KEY_TAB);  // round to the first
+    EXPECT_EQ(Selected(doc), std::vector<HGLOBAL>{frame});
+    Command(chart, IDM_KEY_BACK_TAB);
+    EXPECT_EQ(Selected(doc), std::vector<HGLOBAL>{arrow});
+    Command(chart, IDM_KEY_LEFT);
+    EXPECT_EQ(Selected(doc), std::vector<HGLOBAL>{frame});
+    EXPECT_EQ(Command(chart, IDM_KEY_UP), 1);
+    EXPECT_EQ(Command(chart, IDM_KEY_DOWN), 1);
+    EXPECT_EQ(Selected(doc), std::vector<HGLOBAL>{frame});
+  });
+}
+
+TEST_F(ChartCommandsTest, ClearDeletesTheSelectionAndNothingWithout) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    HGLOBAL frame = AddObject(doc, OBJ_FRAME, {1000, 3000, 3000, 1000}, {{2000, 2000, 0, 0}});
+    AddObject(doc, OBJ_ARROW, {4000, 3000, 5000, 1000}, {{4500, 2000, 0, 0}});
+    EXPECT_EQ(Command(chart, IDM_CLEAR), 1);
+    EXPECT_EQ(DocObjectTotal(doc), 2);
+    AddToSelection(PageDrawWindow(chart), frame);
+    Command(chart, IDM_CLEAR);
+    EXPECT_EQ(DocObjectTotal(doc), 1);
+    EXPECT_EQ(PageObjGetKind(DocGetObject(doc, 0)), OBJ_ARROW);
+    EXPECT_TRUE(Selected(doc).empty());
+    EXPECT_TRUE(DocIsModified(doc));
+  });
+}
+
+// Deleting a page takes every object on it, unselected ones and other
+// layers' too; the objects of later pages move down one page.
+TEST_F(ChartCommandsTest, DeletingAPageTakesAllItsObjects) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    DocAddPage(doc, 1);
+    AddObject(doc, OBJ_FRAME, {1000, 3000, 3000, 1000}, {{2000, 2000, 0, 0}}, 0);
+    HGLOBAL backing = DocNewObject(doc, OBJ_FRAME, 0, 1, 0);
+    HGLOBAL later = AddObject(doc, OBJ_ARROW, {4000, 3000, 5000, 1000}, {{4500, 2000, 0, 0}}, 1);
+    ASSERT_TRUE(backing);
+    HGLOBAL pages = DocPageSelection(doc);
+    HandleListAppend(&pages, HGLOBAL(static_cast<uint16_t>(0 << 8)));
+    DocSetSelectedPages(doc, pages);
+    Command(chart, IDM_CLEAR);
+    ASSERT_EQ(DocObjectTotal(doc), 1);
+    EXPECT_EQ(DocGetObject(doc, 0), later);
+    EXPECT_EQ(PageObjGetPage(later), 0);
+    int count = 0;
+    DocPageCount(doc, &count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(DocPageNumberOf(doc, 0), 0);
+  });
+}
+
+// ---- Selection ----------------------------------------------------------------------
+
+// The nearest record by Manhattan distance wins; of equal ones the first,
+// across objects too; an object whose frame is far from the point is not
+// looked at.
+TEST_F(ChartCommandsTest, HitTestTakesTheNearestRecordFirstOfEquals) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    HGLOBAL a = AddObject(doc, OBJ_FRAME, {1000, 3000, 3000, 1000}, {{1000, 1000, 0, 1}, {2100, 2100, 0, 2}});
+    HGLOBAL b = AddObject(doc, OBJ_ARROW, {1000, 3000, 3000, 1000}, {{1900, 1900, 0, 3}, {2050, 2000, 0, 4}});
+    AddObject(doc, OBJ_FRAME, {8000, 9000, 9000, 8000}, {{2000, 2000, 0, 5}});
+    HitRecord hit;
+    EXPECT_EQ(HitTestElements(doc, {2000, -2000}, &hit), b);
+    EXPECT_EQ(int{hit.point}, 4);  // 50 away; the others 200
+    EXPECT_EQ(HitTestElements(doc, {2000, -1900}, &hit), b);
+    EXPECT_EQ(int{hit.point}, 3);
+    // 2100,2100 and 1900,1900 are both 400 from 1800,2200 (2050,2000 is 450): a's comes first.
+    EXPECT_EQ(HitTestElements(doc, {1800, -2200}, &hit), a);
+    EXPECT_EQ(int{hit.point}, 2);
+    EXPECT_FALSE(HitTestElements(doc, {6000, -6000}, &hit));
+  });
+}
+
+// Clicks on one point of a three-series line curve: the series, the point,
+// the point in every series, the series again. A surface curve is never
+// taken as one series. Ctrl takes the whole curve.
+TEST_F(ChartCommandsTest, RepeatedClicksRefineACurveSelection) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    std::vector<Hit> hits;
+    for (int s = 0; s < 3; ++s)
+      for (int p = 0; p < 4; ++p) hits.push_back({2000 + 500 * p, 2000 + 1000 * s, s, p});
+    HGLOBAL curve = AddObject(doc, OBJ_CURVE, {1500, 5000, 4000, 1500}, hits);
+    auto element = [&] {
+      ObjectLock o(curve);
+      return std::vector<int>{o->selSeries, static_cast<int>(o->selPoint)};
+    };
+    POINT at = DeviceOf(doc, 3000, 3000);  // series 1, point 2
+    const std::vector<std::vector<int>> cycle = {{1, -1}, {1, 2}, {-1, 2}, {1, -1}};
+    for (const auto& want : cycle) {
+      SelectAtPoint(draw, 0, at);
+      EXPECT_EQ(element(), want);
+    }
+    EXPECT_EQ(Selected(doc), std::vector<HGLOBAL>{curve});
+    EXPECT_TRUE(PageObjGetFlags(curve) & OF_SELECTED);
+    // The element list holds the selected element.
+    DataLock<HitRecord> e(HandleListItem(PageObjGetElements(curve)));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(int{e->series}, 1);
+    EXPECT_EQ(int{e->point}, -1);
+
+    ClearSelection(chart);
+    SelectAtPoint(draw, MK_CONTROL, at);
+    EXPECT_EQ(element(), (std::vector<int>{-1, -1}));
+
+    ClearSelection(chart);
+    { DataLock<CurveRecord>(PageObjGetData(curve))->curveKind[0] = 11; }
+    SelectAtPoint(draw, 0, at);
+    EXPECT_EQ(element(), (std::vector<int>{-1, -1}));
+  });
+}
+
+// Shift adds and takes away; a plain click on another object replaces the
+// selection; a press on empty page clears it, with Shift keeps it. The
+// primary object leaving takes the rest along, flags and marks.
+TEST_F(ChartCommandsTest, ShiftClicksAddAndRemove) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    HGLOBAL a = AddObject(doc, OBJ_FRAME, {1000, 3000, 3000, 1000}, {{2000, 2000, 0, 0}});
+    HGLOBAL b = AddObject(doc, OBJ_FRAME, {4000, 3000, 6000, 1000}, {{5000, 2000, 0, 0}});
+    HGLOBAL c = AddObject(doc, OBJ_FRAME, {7000, 3000, 8000, 1000}, {{7500, 2000, 0, 0}});
+    win::test::PumpUntilIdle();
+    std::vector<COLORREF> plain = Pixels(draw);
+    POINT pa = DeviceOf(doc, 2000, 2000), pb = DeviceOf(doc, 5000, 2000), pc = DeviceOf(doc, 7500, 2000);
+    SelectAtPoint(draw, 0, pa);
+    SelectAtPoint(draw, MK_SHIFT, pb);
+    SelectAtPoint(draw, MK_SHIFT, pc);
+    EXPECT_EQ(Selected(doc), (std::vector<HGLOBAL>{a, b, c}));
+    EXPECT_NE(Pixels(draw), plain);
+    EXPECT_EQ(PageObjGetFlags(a) & 6, OF_MULTI_SELECTED);  // demoted by the Shift press
+    EXPECT_EQ(PageObjGetFlags(c) & 6, OF_MULTI_SELECTED);
+    SelectAtPoint(draw, MK_SHIFT, pb);
+    EXPECT_EQ(Selected(doc), (std::vector<HGLOBAL>{a, c}));
+    EXPECT_EQ(PageObjGetFlags(b) & 6, 0);
+    // Press on empty page with Shift keeps; without clears.
+    POINT empty = DeviceOf(doc, 12000, 8000);
+    SelectionButtonDown(MK_SHIFT, empty, draw);
+    EXPECT_EQ(Selected(doc).size(), 2u);
+    SelectionButtonDown(0, empty, draw);
+    EXPECT_TRUE(Selected(doc).empty());
+    EXPECT_EQ(Pixels(draw), plain);
+
+    // The primary object leaving the selection takes the others along.
+    SelectAtPoint(draw, 0, pa);
+    AddToSelection(draw, b);
+    AddToSelection(draw, c);
+    ASSERT_EQ(PageObjGetFlags(a) & 6, OF_SELECTED);
+    RemoveFromSelection(draw, a);
+    EXPECT_TRUE(Selected(doc).empty());
+    for (HGLOBAL o : {a, b, c}) EXPECT_EQ(PageObjGetFlags(o) & 6, 0);
+    EXPECT_EQ(Pixels(draw), plain);
+  });
+}
+
+// A band takes the objects wholly inside it, with frame marks and no
+// handles; one sticking out stays out. Removing them restores the screen.
+TEST_F(ChartCommandsTest, BandSelectsWhatLiesInside) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    HGLOBAL a = AddObject(doc, OBJ_FRAME, {1000, 3000, 3000, 1000}, {{2000, 2000, 0, 0}});
+    HGLOBAL b = AddObject(doc, OBJ_ARROW, {4000, 3000, 5000, 1000}, {{4500, 2000, 0, 0}});
+    HGLOBAL out = AddObject(doc, OBJ_FRAME, {5500, 3000, 9000, 1000}, {{7000, 2000, 0, 0}});
+    win::test::PumpUntilIdle();
+    std::vector<COLORREF> plain = Pixels(draw);
+    POINT lt = DeviceOf(doc, 500, 3500), rb = DeviceOf(doc, 6000, 500);
+    RECT band = {lt.x, lt.y, rb.x, rb.y};
+    SelectInRect(draw, &band);
+    EXPECT_EQ(Selected(doc), (std::vector<HGLOBAL>{a, b}));
+    EXPECT_EQ(PageObjGetFlags(a) & 6, OF_MULTI_SELECTED);
+    EXPECT_EQ(PageObjGetFlags(b) & 6, OF_MULTI_SELECTED);
+    EXPECT_EQ(PageObjGetFlags(out) & 6, 0);
+    EXPECT_NE(Pixels(draw), plain);
+    ClearSelection(chart);
+    EXPECT_EQ(Pixels(draw), plain);
+  });
+}
+
+}  // namespace
