@@ -129,8 +129,17 @@ HGLOBAL DocNewObject(ChartDoc* doc, int kind, int page, int layer, int undoWord)
   if (!doc || !doc->objects) return HGLOBAL();
   HGLOBAL object = CreatePageObject(doc, kind, page, layer, undoWord);
   if (!object) return HGLOBAL();
+  return DocInsertObject(doc, object);
+}
+
+HGLOBAL DocInsertObject(ChartDoc* doc, HGLOBAL object) {
+  if (!doc || !doc->objects) {
+    PageObjFree(object);
+    return HGLOBAL();
+  }
+  const int kind = PageObjGetKind(object), page = PageObjGetPage(object), layer = PageObjGetLayer(object);
   CPageObjList* list = doc->objects.get();
-  if (kind == OBJ_BACKDROP && !undoWord) {
+  if (kind == OBJ_BACKDROP && !PageObjIsUndoCopy(object)) {
     int at = DocFirstIndexOfPage(doc, layer, page);
     CPageObjEntry* entry = list->At(at);
     HGLOBAL old = entry ? entry->object : HGLOBAL();
@@ -251,7 +260,22 @@ void PageObjFree(HGLOBAL object) {
   GlobalFree(object);
 }
 
+ObjectCloneSlots& AppObjectCloneSlots() {
+  static ObjectCloneSlots slots;
+  return slots;
+}
+
 HGLOBAL PageObjClone(ChartDoc* doc, HGLOBAL object, int page, int layer, int undoWord) {
+  if (auto through_record = AppObjectCloneSlots().clone_through_record) {
+    HGLOBAL copy = through_record(doc, object);
+    if (copy) {
+      ObjectLock c(copy);
+      c->page = static_cast<int16_t>(page);
+      c->layer = static_cast<uint8_t>(layer);
+      c->undoWord = static_cast<uint16_t>(undoWord);
+    }
+    return copy;
+  }
   PageObjectHeader from;
   {
     ObjectLock o(object);

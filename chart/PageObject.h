@@ -182,9 +182,18 @@ bool IsGraph3D(const GraphRecord* graph);
 HGLOBAL CreatePageObject(ChartDoc* doc, int kind, int page, int layer, int undoWord);
 // Creates an object and inserts it into the document's object list.
 HGLOBAL DocNewObject(ChartDoc* doc, int kind, int page, int layer, int undoWord);
+// Inserts a made object in page order (a backdrop first on its page, taking
+// the place of the page's old one); the object, or 0 with it freed.
+HGLOBAL DocInsertObject(ChartDoc* doc, HGLOBAL object);
 void PageObjFree(HGLOBAL object);
 void PageObjFreeData(HGLOBAL data, int kind);
+// A copy made by writing the object's file record and reading it back when
+// the document files have registered that; else a copy of its blocks.
 HGLOBAL PageObjClone(ChartDoc* doc, HGLOBAL object, int page, int layer, int undoWord);
+struct ObjectCloneSlots {
+  HGLOBAL (*clone_through_record)(ChartDoc* doc, HGLOBAL object) = nullptr;
+};
+ObjectCloneSlots& AppObjectCloneSlots();
 // A zero-filled copy of a block of the same size; 0 for a null or empty block.
 HGLOBAL DupGlobalBlock(HGLOBAL block);
 void PageObjFreeDepthList(HGLOBAL object);

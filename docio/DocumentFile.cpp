@@ -7,7 +7,9 @@
 
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
+#include "chart/PageObject.h"
 #include "dialogs/StyleRefs.h"
+#include "docio/ObjectRecords.h"
 #include "docio/SectionBytes.h"
 #include "docio/WorksheetSection.h"
 #include "gfx/FillStylePool.h"
@@ -32,6 +34,9 @@ namespace {
 
 constexpr int32_t kFontRecordSize = 124;
 constexpr int32_t kStyleRecordSize = 32;
+constexpr int32_t kPictureRecordSize = 24;
+constexpr int32_t kLegacyRecordSize = 1174;
+constexpr int32_t kLegacy80RecordSize = 80;
 constexpr int kWindowRecordMin = 24;
 constexpr int kMaxTemplate = 127;
 
@@ -134,6 +139,7 @@ std::string Header(const ChartDoc* d, int windows, size_t window_bytes) {
   SetU16(&h, kHLines, static_cast<uint16_t>(LineCount(d)));
   SetU16(&h, kHFills, static_cast<uint16_t>(FillCount(d)));
   SetU16(&h, kHFormats, static_cast<uint16_t>(Count(d->numberFormats)));
+  SetU16(&h, kHObjects, static_cast<uint16_t>(DocCountRealObjects(const_cast<ChartDoc*>(d))));
   PutView(&h, d);
   h[kHWindowCount] = static_cast<char>(windows);
   int colors = std::min<int>(d->defaultColorCount, kMaxDefaultColors);
@@ -154,6 +160,28 @@ std::string Fonts(const ChartDoc* d) {
     out += r;
   }
   return out;
+}
+
+// The picture list: a 24-byte record each, then the metafile's bytes. A
+// picture without its bytes is stored with size 0.
+bool Pictures(const ChartDoc* d, std::string* out) {
+  for (HGLOBAL n = d->pictures; n; n = HandleListNext(n)) {
+    DataLock<const PictureRecord> p(HandleListItem(n));
+    if (!p) return false;
+    std::string r(kPictureRecordSize, '\0');
+    const int32_t frame[4] = {p->left, p->top, p->right, p->bottom};
+    for (int i = 0; i < 4; ++i) SetI32(&r, 4 * i, frame[i]);
+    SetU16(&r, 16, p->unitsPerInch);
+    const uint32_t size = p->metafile ? p->size : 0;
+    if (size > INT32_MAX || (size && GlobalSize(p->metafile) < size)) return false;
+    SetI32(&r, 20, static_cast<int32_t>(size));
+    *out += r;
+    if (!size) continue;
+    DataLock<const char> bits(p->metafile);
+    if (!bits) return false;
+    out->append(bits.get(), size);
+  }
+  return true;
 }
 
 std::string Formats(const ChartDoc* d) {
@@ -252,21 +280,102 @@ bool ReadFonts(ChartDoc* doc, Image* in, int count) {
   return true;
 }
 
-bool ReadStyles(ChartDoc* doc, Image* in, int lines, int fills) {
+// Each record finds an equal entry or adds one; the maps say where record j went.
+bool ReadStyles(ChartDoc* doc, Image* in, int lines, int fills, IndexMap* line_map, IndexMap* fill_map) {
   for (int i = 0; i < lines; ++i) {
     LineStyleRecord r;
     const uint8_t* p = in->Take(kStyleRecordSize);
     if (!p) return false;
     std::memcpy(&r, p, sizeof r);
-    if (LineStylePoolAddRecord(r, doc->lineStyles.get()) < 0) return false;
+    int k = LineStylePoolAddRecord(r, doc->lineStyles.get());
+    if (k < 0 || !IndexMapAdd(i, k, line_map)) return false;
   }
   for (int i = 0; i < fills; ++i) {
     FillStyleRecord r;
     const uint8_t* p = in->Take(kStyleRecordSize);
     if (!p) return false;
     std::memcpy(&r, p, sizeof r);
-    if (FillStylePoolAddRecord(r, doc->fillStyles.get()) < 0) return false;
+    int k = FillStylePoolAddRecord(r, doc->fillStyles.get());
+    if (k < 0 || !IndexMapAdd(i, k, fill_map)) return false;
   }
+  return true;
+}
+
+void TakeHeader(const uint8_t* h, ChartDoc* doc) {
+  doc->options = static_cast<uint8_t>((doc->options & ~0x3F) | (GetU16(h + kHOptions) & 0x3F));
+  doc->paperSize = GetU16(h + kHPaper);
+  TakeSetup(h, kHSetup, &doc->sheetSetup);
+  TakeSetup(h, kHSetup + 24, &doc->pageSetup);
+  std::memcpy(doc->pageNumbers, h + kHPageNumbers, kMaxPages);
+  TakePrinter(h, kHPrinters, &doc->sheetPrinter);
+  TakePrinter(h, kHPrinters + 80, &doc->pagePrinter);
+  doc->pageCount = std::min<uint16_t>(GetU16(h + kHPageCount), kMaxPages);
+  TakeView(h, doc);
+  doc->defaultColorCount = std::min<uint8_t>(h[kHColorCount], kMaxDefaultColors);
+  for (int i = 0; i < doc->defaultColorCount; ++i)
+    doc->defaultColors[i] = static_cast<COLORREF>(GetI32(h + kHColors + 4 * i));
+}
+
+bool Skip(Image* in, int64_t bytes) { return bytes >= 0 && in->Take(static_cast<size_t>(bytes)); }
+
+// The two blocks that may follow the header; no writer makes them.
+bool SkipBlocks(const uint8_t* h, Image* in) {
+  if ((h[kHSkipFlags] & 1) && !Skip(in, GetI32(h + kHSkipFlags + 2))) return false;
+  return !(h[kHSkipFlags] & 2) || Skip(in, GetI32(h + kHSkipFlags + 6));
+}
+
+bool SkipLegacyRecords(const uint8_t* h, Image* in) {
+  return Skip(in, int64_t(GetU16(h + kHLegacy)) * kLegacyRecordSize) &&
+         Skip(in, int64_t(GetU16(h + kHLegacy80)) * kLegacy80RecordSize);
+}
+
+bool ReadPictures(ChartDoc* doc, Image* in, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* r = in->Take(kPictureRecordSize);
+    if (!r) return false;
+    const int32_t size = GetI32(r + 20);
+    const uint8_t* bits = size >= 0 ? in->Take(static_cast<size_t>(size)) : nullptr;
+    if (!bits) return false;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(PictureRecord));
+    HGLOBAL data = size && block ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size)) : HGLOBAL();
+    if (!block || (size && !data)) {
+      if (block) GlobalFree(block);
+      return false;
+    }
+    if (data) std::memcpy(DataLock<uint8_t>(data).get(), bits, static_cast<size_t>(size));
+    {
+      DataLock<PictureRecord> p(block);
+      p->metafile = HMETAFILE(data);
+      p->left = GetI32(r);
+      p->top = GetI32(r + 4);
+      p->right = GetI32(r + 8);
+      p->bottom = GetI32(r + 12);
+      p->unitsPerInch = GetU16(r + 16);
+      p->size = static_cast<uint32_t>(size);
+    }
+    if (!HandleListAppend(&doc->pictures, block)) {
+      if (data) GlobalFree(data);
+      GlobalFree(block);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Objects an older writer kept for its own use are read and dropped; then the
+// page objects go into the document's list in page order.
+bool ReadObjects(ChartDoc* doc, Image* in, int discarded, int objects, const char* name) {
+  DocStream s;
+  s.name = name;
+  s.memory = {const_cast<uint8_t*>(in->p), const_cast<uint8_t*>(in->end)};
+  for (int i = 0; i < discarded; ++i) {
+    HGLOBAL object = ReadPageObject(&s, doc, 0, kStreamMemory);
+    if (!object) return false;
+    PageObjFree(object);
+  }
+  for (int i = 0; i < objects; ++i)
+    if (!ReadPageObject(&s, doc, 1, kStreamMemory)) return false;
+  in->p = s.memory.next;
   return true;
 }
 
@@ -325,12 +434,9 @@ HGLOBAL BuildChartWindowRecord(const ChartDoc* d, const WINDOWPLACEMENT& wp) {
   return b;
 }
 
-int WriteDocument(DocStream* s, ChartDoc* doc, int32_t* size, int flags) {
+int WriteDocument(DocStream* s, ChartDoc* doc, int32_t* size, int flags, bool include_linked) {
   *size = 0;
   if (!doc) return 0;
-  // Page-object records and picture data are not stored yet: refusing the
-  // save keeps the file on disk instead of writing one without them.
-  if (DocObjectTotal(doc) > 0 || Count(doc->pictures) > 0) return 0;
   int windows = 0;
   std::string records = WindowRecords(doc, &windows);
   std::string lead = Loaded(IDS_SIG_DOCUMENT).substr(0, kDocSignatureSize);
@@ -345,9 +451,11 @@ int WriteDocument(DocStream* s, ChartDoc* doc, int32_t* size, int flags) {
   if (!Put(s, records, size, flags)) return 0;
   for (int i = 0; i < doc->worksheetCount; ++i) {
     int32_t bytes = 0;
-    if (!SerializeWorksheet(s, doc->worksheets[i], &bytes, flags, false)) return 0;
+    if (!SerializeWorksheet(s, doc->worksheets[i], &bytes, flags, include_linked)) return 0;
     *size += bytes;
   }
+  std::string pictures;
+  if (!Pictures(doc, &pictures) || !Put(s, pictures, size, flags)) return 0;
   if (!Put(s, Fonts(doc), size, flags)) return 0;
   long bytes = 0;
   if (LineCount(doc) && !WriteLineStylePool(DocStreamWriter, s, &bytes, flags, doc->lineStyles.get())) return 0;
@@ -355,7 +463,16 @@ int WriteDocument(DocStream* s, ChartDoc* doc, int32_t* size, int flags) {
   bytes = 0;
   if (FillCount(doc) && !WriteFillStylePool(DocStreamWriter, s, &bytes, flags, doc->fillStyles.get())) return 0;
   *size += static_cast<int32_t>(bytes);
-  return Put(s, Formats(doc), size, flags);
+  if (!Put(s, Formats(doc), size, flags)) return 0;
+  // Function-plot definitions: none are kept yet, so none are written.
+  for (int i = 0; i < DocObjectTotal(doc); ++i) {
+    HGLOBAL object = DocGetObject(doc, i);
+    if (!object || PageObjIsUndoCopy(object)) continue;
+    int32_t bytes = 0;
+    if (!WriteObjectRecord(s, object, &bytes, flags)) return 0;
+    *size += bytes;
+  }
+  return 1;
 }
 
 HGLOBAL SerializeDocument(ChartDoc* doc, int32_t* size) {
@@ -454,36 +571,71 @@ int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const ch
   Image in{data + kDocSignatureSize + kDocVersionSize, data + size};
   const uint8_t* h = in.Take(kDocHeaderSize);
   if (!h) return Fail(IDS_UNEXPECTED_EOF, name);
-  // Parts this reader does not take yet: page objects, pictures, function
-  // plots and the legacy blocks.
-  if (GetU16(h + kHObjects) || GetU16(h + kHPictures) || GetU16(h + kHPlots) || GetU16(h + kHLegacy) ||
-      GetU16(h + kHDiscarded) || GetU16(h + kHLegacy80) || h[kHSkipFlags])
-    return Fail(IDS_INCOMPATIBLE_VERSION, name);
-  doc->options = static_cast<uint8_t>((doc->options & ~0x3F) | (GetU16(h + kHOptions) & 0x3F));
-  doc->paperSize = GetU16(h + kHPaper);
-  TakeSetup(h, kHSetup, &doc->sheetSetup);
-  TakeSetup(h, kHSetup + 24, &doc->pageSetup);
-  std::memcpy(doc->pageNumbers, h + kHPageNumbers, kMaxPages);
-  TakePrinter(h, kHPrinters, &doc->sheetPrinter);
-  TakePrinter(h, kHPrinters + 80, &doc->pagePrinter);
-  doc->pageCount = std::min<uint16_t>(GetU16(h + kHPageCount), kMaxPages);
-  TakeView(h, doc);
-  doc->defaultColorCount = std::min<uint8_t>(h[kHColorCount], kMaxDefaultColors);
-  for (int i = 0; i < doc->defaultColorCount; ++i)
-    doc->defaultColors[i] = static_cast<COLORREF>(GetI32(h + kHColors + 4 * i));
-  if (!ReadWindowRecords(doc, &in, h[kHWindowCount], GetU16(h + kHWindowBytes)))
+  // Function-plot definitions are not kept yet: refused, never dropped.
+  if (GetU16(h + kHPlots)) return Fail(IDS_INCOMPATIBLE_VERSION, name);
+  TakeHeader(h, doc);
+  if (!SkipBlocks(h, &in) || !ReadWindowRecords(doc, &in, h[kHWindowCount], GetU16(h + kHWindowBytes)))
     return Fail(IDS_UNEXPECTED_EOF, name);
   // The section reader shows its own message.
   if (GetU16(h + kHSheets) > kMaxWorksheets) return Fail(IDS_UNEXPECTED_EOF, name);
   if (!ReadWorksheets(doc, &in, GetU16(h + kHSheets), name)) return 0;
-  if (!ReadFonts(doc, &in, GetU16(h + kHFonts)) || !ReadStyles(doc, &in, GetU16(h + kHLines), GetU16(h + kHFills)) ||
-      !ReadFormats(doc, &in, GetU16(h + kHFormats)))
+  IndexMap lines(doc, doc), fills(doc, doc);
+  if (doc->lineStyles) LineStylePoolClear(doc->lineStyles.get());
+  if (doc->fillStyles) FillStylePoolClear(doc->fillStyles.get());
+  if (!ReadPictures(doc, &in, GetU16(h + kHPictures)) || !ReadFonts(doc, &in, GetU16(h + kHFonts)) ||
+      !ReadStyles(doc, &in, GetU16(h + kHLines), GetU16(h + kHFills), &lines, &fills) ||
+      !ReadFormats(doc, &in, GetU16(h + kHFormats)) || !SkipLegacyRecords(h, &in))
     return Fail(IDS_UNEXPECTED_EOF, name);
+  if (!ReadObjects(doc, &in, GetU16(h + kHDiscarded), GetU16(h + kHObjects), name)) return 0;
+  // References now name the merged pool entries; what nothing uses goes.
+  if (GetU16(h + kHLines)) {
+    VisitAllLineStyleRefs(doc, 0, 0, RenumberStyleRef, &lines);
+    PurgeUnusedLineStyles(doc);
+  }
+  if (GetU16(h + kHFills)) {
+    VisitAllFillStyleRefs(doc, 0, 0, RenumberStyleRef, &fills);
+    PurgeUnusedFillStyles(doc);
+  }
   return 1;
 }
 
 int ReadDocument(ChartDoc* doc, const char* path) {
+  if (!doc) return 0;
   CMemoryFile file(path);
   if (file.failed()) return 0;
-  return ReadNativeDocument(doc, file.data(), file.size(), path);
+  if (ReadNativeDocument(doc, file.data(), file.size(), path)) return 1;
+  // A half-read document never remains.
+  DocDeleteContents(doc);
+  return 0;
+}
+
+ChartDoc* CloneChartDoc(ChartDoc* doc) {
+  if (!doc) return nullptr;
+  HCURSOR old = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  int32_t size = 0;
+  HGLOBAL block;
+  if (WriteDocument(nullptr, doc, &size, kStreamCount, true)) {
+    block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size));
+    if (!block) NoMemoryMessage();
+  }
+  ChartDoc* copy = block ? NewChartDoc(nullptr, 0) : nullptr;
+  bool ok = false;
+  if (copy) {
+    DocDeleteContents(copy);
+    DataLock<uint8_t> b(block);
+    DocStream s;
+    s.memory = {b.get(), b.get() + size};
+    int32_t written = 0;
+    ok = b && WriteDocument(&s, doc, &written, kStreamMemory, true) && written == size &&
+         ReadNativeDocument(copy, b.get(), static_cast<size_t>(size), doc->title);
+  }
+  if (block) GlobalFree(block);
+  if (copy && !ok) {
+    DocDeleteContents(copy);
+    delete copy;
+    copy = nullptr;
+  }
+  if (copy) std::memcpy(copy->title, doc->title, sizeof copy->title);
+  SetCursor(old);
+  return copy;
 }

@@ -27,9 +27,10 @@ constexpr int kFileTypeGallery = 13;
 constexpr int kFileTypeDocument = 14;
 
 // Writes (or counts) the whole document; 0 at the first failure. A document
-// whose page objects or pictures cannot be stored yet is refused whole
-// rather than saved without them.
-int WriteDocument(DocStream* stream, ChartDoc* doc, int32_t* size, int flags);
+// holding what cannot be stored yet (OLE objects) is refused whole rather
+// than saved without it. Worksheets linked to a data file keep their cells
+// only with `include_linked`; the files the user saves leave them out.
+int WriteDocument(DocStream* stream, ChartDoc* doc, int32_t* size, int flags, bool include_linked = false);
 // The image in a new movable block (the caller frees it); 0 on failure.
 HGLOBAL SerializeDocument(ChartDoc* doc, int32_t* size);
 // Measures, checks the free space, and replaces the file; 1 when saved.
@@ -45,8 +46,12 @@ int DetectFileType(const uint8_t* data, size_t size, long* version);
 // Reads a native document image into an empty document; 0 after the
 // failure's message.
 int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const char* name);
-// Opens a file into the document: 1, or 0 after one message.
+// Opens a file into the document: 1, or 0 after one message with the
+// document emptied.
 int ReadDocument(ChartDoc* doc, const char* path);
+// A new unnamed document read from the image of this one (worksheets whole);
+// null after the failure's message.
+ChartDoc* CloneChartDoc(ChartDoc* doc);
 
 // A 64-byte chart-window record of the document's view in `placement`, in a
 // new block; 0 when memory fails.

@@ -26,6 +26,10 @@
 #define IDS_SIG_OLD_GALLERY       2702
 #define IDS_SIG_DOCUMENT          2703
 #define IDS_SIG_GALLERY           2704
+#define IDS_UNKNOWN_OBJECT        656
+#define IDS_OLE_READ_FAILED       2247
+#define IDS_OLE_RECONNECT_FAILED  2223
+#define IDS_LOADING_FILE          1419
 
 // ---- strings: worksheet imports (DIF, Lotus, Excel)
 #define IDS_ERROR_IMPORTING       2239

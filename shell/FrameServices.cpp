@@ -9,6 +9,7 @@
 #include "curves/CurveDrawer.h"
 #include "curves/CurveExtentsRegistry.h"
 #include "dialogs/ElementAttrs.h"
+#include "docio/ObjectRecords.h"
 #include "gfx/AxisRange.h"
 #include "shell/Application.h"
 #include "shell/ChartCommands.h"
@@ -30,6 +31,7 @@ ChildHandlers& AppChildHandlers() {
 void StartSubsystems() {
   spin::RegisterLibrary();
   RegisterChartCommands();
+  RegisterObjectRecords();
   RegisterCurveRoles();
   RegisterCurveData();
   RegisterAxisRange();

@@ -1,0 +1,42 @@
+// Page objects in a document file: an 88-byte object header, then a kind
+// record of fixed size into which the kind data's stored fields are copied one
+// by one (every other byte zero), then the lists and blocks the kind owns:
+// text and runs, curve roles, overrides and processing parameters, picture
+// data, group members.
+#pragma once
+
+#include <cstdint>
+
+#include "docio/DocStream.h"
+#include "shell/services/TaggedRecord.h"
+#include "win/base.h"
+
+class ChartDoc;
+
+constexpr int32_t kObjectHeaderSize = 88;
+// Groups inside groups, at most this deep, in a file as in memory.
+constexpr int kMaxStoredGroupDepth = 32;
+
+// The size of a kind's record; 0 for a kind that has none.
+int32_t KindRecordSize(int kind);
+
+// Writes (or counts) the header and the kind part with its lists; *size is
+// 88 + the kind part. 0 for an object that cannot be stored whole.
+int WriteObjectRecord(DocStream* stream, HGLOBAL object, int32_t* size, int flags, int depth = 0);
+// The kind part's size that the header carries; -1 when it cannot be written.
+int32_t ObjectPartSize(HGLOBAL object, int depth = 0);
+
+// Reads one record. A top-level object is inserted into the document's list
+// in page order; a group member is only made. 0 after the failure's message.
+HGLOBAL ReadPageObject(DocStream* stream, ChartDoc* doc, int topLevel, int flags, int depth = 0);
+// Reads the kind part into a made object of the header's kind.
+HGLOBAL ReadObjectRecord(DocStream* stream, ChartDoc* doc, HGLOBAL object, int flags, int depth = 0);
+
+// The text and run blocks of stored text; counts of 0 are absent blocks.
+int WriteTextBlocks(DocStream* stream, const TextData& text, int32_t* size, int flags);
+int ReadTextBlocks(DocStream* stream, TextData* text, int flags);
+
+// A copy of the object through its record, in memory: not inserted.
+HGLOBAL CloneObjectThroughRecord(ChartDoc* doc, HGLOBAL object);
+// Page objects are cloned through their records from now on.
+void RegisterObjectRecords();
