@@ -303,6 +303,8 @@
 #define IDC_TOOL_BAR        910
 #define IDC_MSG_BAR         911
 #define IDC_ENTRY_BAR       934
+#define IDC_ENTRY_EDIT 904                  // the entry bar's edit field
+#define IDC_ENTRY_LABEL IDC_CENTRED_STATUS  // the entry bar's cell reference, centred
 // a spreadsheet window's children; the pane children's ids repeat in every pane
 #define IDC_SHEET_PANE_TL   10
 #define IDC_SHEET_PANE_BL   11

@@ -14,6 +14,7 @@
 #include "shell/Application.h"
 #include "shell/ChartCommands.h"
 #include "shell/ObjectText.h"
+#include "shell/SheetWindow.h"
 #include "spin/ZgSpin.h"
 
 FrameServices& AppFrameServices() {
@@ -42,4 +43,5 @@ void StartSubsystems() {
   RegisterCurveExtents();
   RegisterCurveDrawer();
   RegisterBarRenderers();
+  RegisterSheetWindow();
 }

@@ -6,6 +6,9 @@
 
 #include "win/user.h"
 
+class ChartDoc;
+class Worksheet;
+
 struct FrameServices {
   // A click on the frame itself ends data-point editing, the text editor and
   // the current tool.
@@ -30,5 +33,8 @@ struct ChildHandlers {
   int (*sheetCommand)(HWND child, UINT id, LPARAM lp);
   void (*chartMenus)(HWND frame, HMENU menu);
   void (*sheetMenus)(HWND frame, HMENU menu);
+  // Cells of a worksheet changed: the charts reading it follow (recalculating
+  // first when asked).
+  void (*sheetChanged)(ChartDoc* doc, Worksheet* sheet, int recalc);
 };
 ChildHandlers& AppChildHandlers();

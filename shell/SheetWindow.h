@@ -2,6 +2,8 @@
 // under a tab strip, its window procedures and the layout of its children.
 #pragma once
 
+#include <cstdint>
+
 #include "win/user.h"
 
 class ChartDoc;
@@ -40,5 +42,55 @@ void LayoutSheetTabs(HWND window);
 void LayoutSheetPanes(HWND window, int x, int y);
 // The cells of a pane's grid over `area`, from the pane's first row and column.
 void PaintCells(HDC dc, const RECT& area, const CSheetWindow& object, const SheetPane& pane);
+// The grid's cells with the selection and the current cell's frame.
+void PaintSheetGrid(HDC dc, HWND grid, const CSheetWindow& object, const SheetPane& pane, const RECT& update);
 // The width of the row header showing row `row`, in pixels.
 int RowHeaderWidth(int32_t row);
+
+// ---- Where the cells lie --------------------------------------------------------------
+// At most this many rows and columns are measured, drawn and walked per grid.
+constexpr int kMaxGridCells = 256;
+// A row's height and a column's width on the screen: the default for -1,
+// nothing for a size of 0 or any other negative one.
+int RowPixels(const Worksheet* ws, int table, int32_t row);
+int ColumnPixels(const Worksheet* ws, int table, int column);
+HWND PaneGrid(HWND pane);
+// Rows and columns from the pane's first ones (or before them) needed to
+// fill the grid; at least 1, at most kMaxGridCells each.
+void CountVisibleCells(HWND grid, const SheetPane& pane, int32_t* rows, int* columns);
+void CountVisibleCellsBackward(HWND grid, const SheetPane& pane, int32_t* rows, int* columns);
+// The cell's rectangle in the grid's client area; false before the pane's
+// first row or column or too far past them to be shown.
+bool GridCellRect(const SheetPane& pane, int32_t row, int column, RECT* out);
+// The same, true only when the cell starts inside the grid.
+bool IsCellVisible(HWND grid, const SheetPane& pane, int32_t row, int column, RECT* out);
+// The cell under a point of the grid.
+void CellFromPoint(const SheetPane& pane, int y, int x, int* column, int32_t* row);
+
+// ---- Moving the view and the selection ------------------------------------------------
+// A scroll bar's thumb, 0 to 1024, for a first row or column within an extent;
+// monotonic for every extent up to the last row.
+int PaneScrollThumb(int64_t position, int64_t extent);
+void SetPaneScrollBars(HWND pane);
+// Rows and columns of default size that fit the MDI client, less one each.
+void GridCapacity(int32_t* rows, int* columns);
+void SetPaneScrollExtent(HWND pane);
+void RefreshPaneScrollBars(HWND window);
+// The row-header width the largest row shown in any pane needs.
+int NeededRowHeaderWidth(HWND window);
+// Headers, corner and grid of every pane that has room, repainted at once
+// with `update`.
+void SheetWindowInvalidate(HWND window, bool update);
+bool ScrollCellIntoView(HWND pane, int32_t row, int column);
+// A navigation command from the pane: the selection moves (or, with Shift,
+// extends); with `move` false only the view pages.
+void NavigateSheet(HWND pane, UINT command, bool move);
+// WM_VSCROLL and WM_HSCROLL of a pane: lines, pages and the thumb.
+void ScrollPaneRows(HWND pane, int code, int thumb);
+void ScrollPaneColumns(HWND pane, int code, int thumb);
+// The table index, or the table count for one that does not exist.
+int SheetWindowSelectTable(HWND window, int table);
+
+// The spreadsheet window's command handler, registered at start-up.
+int HandleSheetCommand(HWND window, UINT id, LPARAM lp);
+void RegisterSheetWindow();

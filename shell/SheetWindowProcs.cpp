@@ -2,17 +2,23 @@
 // strip and the four panes laid out, activation, and the empty grid frame.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "shell/AppState.h"
+#include "shell/EntryBar.h"
+#include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
+#include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -97,6 +103,8 @@ LRESULT OnPaneCreate(HWND pane, LPARAM lp) {
   CreatePaneChildren(pane, rec->paneId);
   SetupScrollBar(pane, IDC_SHEET_VSCROLL);
   SetupScrollBar(pane, IDC_SHEET_HSCROLL);
+  SetPaneScrollExtent(pane);
+  SetPaneScrollBars(pane);
   return 0;
 }
 
@@ -105,30 +113,75 @@ void OnPaneDestroy(HWND pane) {
   SetWindowLong(pane, 0, 0);
 }
 
+void ShowEntryBar() {
+  HWND bar = GetDlgItem(AppFrame(), IDC_ENTRY_BAR);
+  if (!bar || IsWindowVisible(bar)) return;
+  LayoutFrame(AppFrame(), LAYOUT_REAL_TOOLBAR | LAYOUT_REAL_MSGBAR | LAYOUT_ENTRYBAR);
+  ShowWindow(bar, SW_SHOW);
+}
+
+// A pending entry's text and caret come back; otherwise the current cell's entry.
+void RestoreEntry(CSheetWindow* object) {
+  const SheetSelection& s = object->selection;
+  HWND edit = AppEntryBar().edit;
+  bool restored = false;
+  if (object->cellEdit && object->savedEntryText) {
+    if (DataLock<const char> text(object->savedEntryText); text) {
+      SetEntryTextByProgram(text.get());
+      if (edit) SendMessage(edit, EM_SETSEL, 0, object->savedEntryCaret);
+      restored = true;
+    }
+  }
+  if (!restored) ShowCellInEntryBar(object->worksheet, s.anchor_table, s.anchor_row, s.anchor_column, true);
+  ShowCellInEntryBar(object->worksheet, s.anchor_table, s.anchor_row, s.anchor_column, false);
+  EnableEntryBar(true);
+}
+
+// The entry bar's text and caret are kept in the window while it is inactive.
+void SaveEntry(CSheetWindow* object) {
+  HWND edit = AppEntryBar().edit;
+  if (!edit) return;
+  std::string text = EntryBarText();
+  if (object->savedEntryText) GlobalFree(object->savedEntryText);
+  object->savedEntryText = GlobalAlloc(GHND, static_cast<DWORD>(text.size() + 1));
+  if (DataLock<char> block(object->savedEntryText); block) std::memcpy(block.get(), text.c_str(), text.size() + 1);
+  object->savedEntryCaret = static_cast<int32_t>(SendMessage(edit, EM_GETSEL, 0, 0));
+  SetEntryTextByProgram("");
+  EnableEntryBar(false);
+}
+
 // The spreadsheet menu with its Window list; the grid of pane 13 takes the keys.
 void OnActivate(HWND window, bool active) {
   AppState& s = g_appState;
   HWND client = AppMdiClient();
+  CSheetWindow* object = SheetWindowObject(window);
   if (!active) {
+    SetCellReferenceText("");
     if (s.activeChild == window) s.activeChild = HWND();
     if (client) SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(s.menus[0].value, 0));
     DrawMenuBar(AppFrame());
+    if (object) SaveEntry(object);
+    if (object) SheetWindowSetModifiedBit(object, false);
     return;
   }
-  CSheetWindow* object = SheetWindowObject(window);
-  if (object) object->state &= static_cast<uint8_t>(~CSheetWindow::kEndMode);
+  ShowEndModeIndicator(FALSE);
   if (client) SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(s.menus[2].value, s.windowMenus[1].value));
   DrawMenuBar(AppFrame());
+  SetStatusPanes(0, 0, 0);
+  ShowEntryBar();
   s.activeChild = window;
-  if (object && object->pageWindow) s.currentChart = object->pageWindow;
-  if (object) LayoutSheetPanes(window, object->verticalSplit, object->horizontalSplit);
-  if (HWND pane = GetDlgItem(window, IDC_SHEET_PANE_BR))
-    if (HWND grid = GetDlgItem(pane, IDC_SHEET_CELLS)) SetFocus(grid);
+  if (!object) return;
+  object->state &= static_cast<uint8_t>(~CSheetWindow::kEndMode);
+  RestoreEntry(object);
+  LayoutSheetPanes(window, object->verticalSplit, object->horizontalSplit);
+  if (object->pageWindow) s.currentChart = object->pageWindow;
+  RefreshPaneScrollBars(window);
+  if (HWND grid = PaneGrid(GetDlgItem(window, IDC_SHEET_PANE_BR))) SetFocus(grid);
 }
 
 void OnSheetDestroy(HWND window) {
   CSheetWindow* object = SheetWindowObject(window);
-  if (object && object->cellEdit && IsWindow(object->cellEdit)) DestroyWindow(object->cellEdit);
+  if (object) SetEntryPending(object, false);
   SetWindowLong(window, CHILD_LONG_OBJECT, 0);
   if (g_appState.activeChild == window) g_appState.activeChild = HWND();
   delete object;
@@ -186,19 +239,6 @@ void PaintHeader(HWND header) {
   GetClientRect(header, &r);
   DrawRaisedBox(dc, &r, FALSE);
   EndPaint(header, &ps);
-}
-
-void PaintGrid(HWND grid) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(grid, &ps);
-  RECT r;
-  GetClientRect(grid, &r);
-  const SheetPane* rec = SheetPaneRecord(GetParent(grid));
-  if (rec && rec->object)
-    PaintCells(dc, r, *rec->object, *rec);
-  else
-    FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
-  EndPaint(grid, &ps);
 }
 
 }  // namespace
@@ -320,7 +360,9 @@ LRESULT SheetWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CREATE: {
       auto* cs = LParamToPtr<const CREATESTRUCT>(lp);
       auto* mdi = cs ? static_cast<const MDICREATESTRUCT*>(cs->lpCreateParams) : nullptr;
-      CreateSheetChildren(window, mdi ? reinterpret_cast<CSheetWindow*>(mdi->lParam) : nullptr);
+      CSheetWindow* object = mdi ? reinterpret_cast<CSheetWindow*>(mdi->lParam) : nullptr;
+      CreateSheetChildren(window, object);
+      if (object) ShowCellInEntryBar(object->worksheet, 0, 0, 0, true);
       return 0;
     }
     case WM_DESTROY:
@@ -334,6 +376,10 @@ LRESULT SheetWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_MDIACTIVATE:
       OnActivate(window, wp != 0);
+      return 0;
+    case WM_CHAR:
+      if (CSheetWindow* object = SheetWindowObject(window))
+        if (HWND grid = PaneGrid(GetDlgItem(window, object->activePane))) SendMessage(grid, WM_CHAR, wp, lp);
       return 0;
     case WM_COMMAND:
       if (auto command = AppChildHandlers().sheetCommand) return command(window, static_cast<UINT>(wp), lp);
@@ -354,6 +400,8 @@ LRESULT SheetPaneProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       if (SheetPane* rec = SheetPaneRecord(window)) LayoutPane(window, *rec);
       return 0;
+    case WM_HSCROLL: ScrollPaneColumns(window, static_cast<int>(wp), LOWORD(lp)); return 0;
+    case WM_VSCROLL: ScrollPaneRows(window, static_cast<int>(wp), LOWORD(lp)); return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       if (SheetPane* rec = SheetPaneRecord(window))
@@ -377,7 +425,6 @@ LRESULT PaintingProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, void (*paint)(
 
 }  // namespace
 
-LRESULT SheetCellsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintGrid); }
 LRESULT SheetCornerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintCorner); }
 LRESULT SheetColsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintHeader); }
 LRESULT SheetRowsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintHeader); }

@@ -11,10 +11,13 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
+#include "shell/Application.h"
+#include "shell/EntryBar.h"
 #include "shell/PageWindow.h"
 #include "shell/SheetWindow.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/display/Display.h"
+#include "win/test/Harness.h"
 #include "win/windows.h"
 
 namespace {
@@ -152,8 +155,12 @@ TEST_F(SheetWindowTest, CascadeStepsInUntilHalfTheClient) {
         EXPECT_EQ(r.top, 22 * n) << n;
         EXPECT_EQ(r.right, area.right) << n;
       } else if (n == 6) {
-        EXPECT_EQ(r.right - r.left, area.right * 3 / 4);
-        EXPECT_EQ(r.bottom - r.top, area.bottom * 3 / 4);
+        // The entry bar, shown since the first window's activation, takes its height off the client.
+        RECT now;
+        GetClientRect(AppMdiClient(), &now);
+        EXPECT_EQ(now.bottom, area.bottom - 21);
+        EXPECT_EQ(r.right - r.left, now.right * 3 / 4);
+        EXPECT_EQ(r.bottom - r.top, now.bottom * 3 / 4);
       }
     }
   });
@@ -222,6 +229,75 @@ TEST_F(SheetWindowTest, GridShowsNumbersRightAndTextsLeft) {
     EXPECT_EQ(empty.left + empty.right, 0);
     if (const char* png = std::getenv("QDV_SHEET_PNG")) win::display::WriteScreenPng(png);
   });
+}
+
+double NumberAt(const Worksheet* ws, int32_t row, int column) {
+  double v = -1;
+  return WorksheetGetNumber(ws, 0, row, column, &v) ? v : -1;
+}
+
+// Typed into the grid and entered with Enter, moving with the arrows: a
+// number, a text and a formula that follows the number it reads.
+TEST_F(SheetWindowTest, TypedEntriesAreStoredAndShown) {
+  WriteSettings("");
+  HWND sheet;
+  Worksheet* ws = nullptr;
+  using namespace win::test;
+  ScriptStep(
+      [&] {
+        CSheetWindow* object = NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0);
+        ASSERT_TRUE(object);
+        ws = object->worksheet;
+        sheet = CreateSheetMdiChild("Spreadsheet1", nullptr, object);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(TextOf(AppEntryBar().label), "T1A1");
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(AppFrame(), IDC_ENTRY_BAR)));
+      },
+      "open a spreadsheet");
+  ScriptType("12.5");
+  ScriptPress(VK_RETURN);
+  ScriptPress(VK_RIGHT);
+  ScriptType("Sales");
+  ScriptPress(VK_RETURN);
+  ScriptPress(VK_LEFT);
+  ScriptPress(VK_DOWN);
+  ScriptType("=A1*2");
+  ScriptPress(VK_RETURN);
+  ScriptStep(
+      [&] {
+        ASSERT_TRUE(ws);
+        EXPECT_EQ(NumberAt(ws, 0, 0), 12.5);
+        char text[32] = "";
+        WorksheetGetText(ws, 0, 0, 1, text, sizeof text - 1);
+        EXPECT_STREQ(text, "Sales");
+        EXPECT_EQ(NumberAt(ws, 1, 0), 25);
+        EXPECT_EQ(TextOf(AppEntryBar().label), "T1A2");
+        EXPECT_EQ(EntryBarText(), "=T1A1*2");
+        HWND grid = GetDlgItem(GetDlgItem(sheet, IDC_SHEET_PANE_BR), IDC_SHEET_CELLS);
+        UpdateWindow(grid);
+        Thirds formula = InkOfCell(grid, 1, 0);
+        EXPECT_EQ(formula.left, 0);
+        EXPECT_GT(formula.right, 10);
+        if (const char* png = std::getenv("QDV_SHEET_PNG")) win::display::WriteScreenPng(png);
+      },
+      "look at the cells");
+  ScriptPress(VK_UP);
+  ScriptType("1");
+  ScriptPress(VK_RETURN);
+  ScriptType("9");
+  ScriptPress(VK_ESCAPE);
+  ScriptStep(
+      [&] {
+        EXPECT_EQ(NumberAt(ws, 0, 0), 1);
+        EXPECT_EQ(NumberAt(ws, 1, 0), 2);
+        EXPECT_EQ(EntryBarText(), "1");  // Esc gave the cell's entry back
+        if (AppFrame()) SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+        if (AppFrame()) DestroyWindow(AppFrame());
+      },
+      "a changed number, then Esc");
+  ScriptAnswerBox(IDNO);
+  std::string line;
+  WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL);
 }
 
 }  // namespace

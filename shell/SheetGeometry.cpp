@@ -1,0 +1,105 @@
+// Where the cells of a pane lie on the screen: row heights and column widths
+// in pixels, the cells that fill a grid, the cell under a point and a cell's
+// rectangle. Every walk is bounded by what a grid can show, so rows or
+// columns of no size never make it run on towards the sheet's last row.
+#include <algorithm>
+
+#include "sheet/CellFormat.h"
+#include "sheet/SheetWindow.h"
+#include "shell/AppState.h"
+#include "shell/SheetWindow.h"
+#include "shell/ViewMapping.h"
+#include "shell/services/MessageWindows.h"
+#include "win/kernel.h"
+
+namespace {
+
+// A size in twips as screen pixels; the default for -1, and 0 for any other
+// negative size.
+int Pixels(int twips, int ppi, int fallback) {
+  if (twips == -1) return fallback;
+  if (twips < 0) return 0;
+  return MulDiv(twips, ppi, 1440);
+}
+
+}  // namespace
+
+int RowPixels(const Worksheet* ws, int table, int32_t row) {
+  return Pixels(GetRowHeight(ws, table, row, nullptr), AppDisplayResolution().y, g_appState.sheetRowHeight);
+}
+
+int ColumnPixels(const Worksheet* ws, int table, int column) {
+  return Pixels(GetColumnWidth(ws, table, column, nullptr), AppDisplayResolution().x, g_appState.sheetColumnWidth);
+}
+
+HWND PaneGrid(HWND pane) { return pane ? GetDlgItem(pane, IDC_SHEET_CELLS) : HWND(); }
+
+namespace {
+
+// Rows and columns from the pane's first ones onward (step 1) or before them
+// (step -1) that fill the grid.
+void CountCells(HWND grid, const SheetPane& pane, int step, int32_t* rows, int* columns) {
+  RECT r{};
+  if (grid) GetClientRect(grid, &r);
+  const Worksheet* ws = pane.object ? pane.object->worksheet : nullptr;
+  int table = pane.object ? pane.object->currentTable : 0;
+  int32_t first_row = step > 0 ? pane.firstRow : pane.firstRow - 1;
+  int first_column = step > 0 ? pane.firstColumn : pane.firstColumn - 1;
+  int32_t n = 0;
+  for (int y = 0; n < kMaxGridCells && y < r.bottom; ++n) {
+    int32_t row = first_row + step * n;
+    if (row < 0 || row > kMaxRow) break;
+    y += RowPixels(ws, table, row);
+  }
+  int m = 0;
+  for (int x = 0; m < kMaxGridCells && x < r.right; ++m) {
+    int column = first_column + step * m;
+    if (column < 0 || column > kMaxColumn) break;
+    x += ColumnPixels(ws, table, column);
+  }
+  if (rows) *rows = std::max<int32_t>(n, 1);
+  if (columns) *columns = std::max(m, 1);
+}
+
+}  // namespace
+
+void CountVisibleCells(HWND grid, const SheetPane& pane, int32_t* rows, int* columns) {
+  CountCells(grid, pane, 1, rows, columns);
+}
+
+void CountVisibleCellsBackward(HWND grid, const SheetPane& pane, int32_t* rows, int* columns) {
+  CountCells(grid, pane, -1, rows, columns);
+}
+
+bool GridCellRect(const SheetPane& pane, int32_t row, int column, RECT* out) {
+  if (!pane.object || row < pane.firstRow || column < pane.firstColumn) return false;
+  if (row - pane.firstRow >= kMaxGridCells || column - pane.firstColumn >= kMaxGridCells) return false;
+  const Worksheet* ws = pane.object->worksheet;
+  int table = pane.object->currentTable;
+  int y = 0, x = 0;
+  for (int32_t r = pane.firstRow; r < row; ++r) y += RowPixels(ws, table, r);
+  for (int c = pane.firstColumn; c < column; ++c) x += ColumnPixels(ws, table, c);
+  *out = RECT{x, y, x + ColumnPixels(ws, table, column), y + RowPixels(ws, table, row)};
+  return true;
+}
+
+bool IsCellVisible(HWND grid, const SheetPane& pane, int32_t row, int column, RECT* out) {
+  RECT cell, client{};
+  if (!grid || !GridCellRect(pane, row, column, &cell)) return false;
+  GetClientRect(grid, &client);
+  if (out) *out = cell;
+  return cell.left < client.right && cell.top < client.bottom;
+}
+
+void CellFromPoint(const SheetPane& pane, int y, int x, int* column, int32_t* row) {
+  const Worksheet* ws = pane.object ? pane.object->worksheet : nullptr;
+  int table = pane.object ? pane.object->currentTable : 0;
+  int c = pane.firstColumn;
+  for (int right = ColumnPixels(ws, table, c), n = 0; right <= x && c < kMaxColumn && n < kMaxGridCells; ++n)
+    right += ColumnPixels(ws, table, ++c);
+  int32_t r = pane.firstRow;
+  for (int bottom = RowPixels(ws, table, r), n = 0; bottom <= y && r < kMaxRow && n < kMaxGridCells; ++n)
+    bottom += RowPixels(ws, table, ++r);
+  *column = c;
+  *row = r;
+}
