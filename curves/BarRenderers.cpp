@@ -2,10 +2,12 @@
 
 #include "chart/PageDraw.h"
 #include "curves/Bars2D.h"
+#include "curves/Pies.h"
 
 void RegisterBarRenderers() {
   auto& r = AppPageDrawers().curveRenderers;
   r[RENDER_HORIZONTAL_BARS] = DrawHorizontalBars;
   r[RENDER_VERTICAL_COLUMNS] = DrawVerticalColumns;
   r[RENDER_GANTT] = DrawGanttBars;
+  r[RENDER_PIE] = DrawPieCurve;
 }

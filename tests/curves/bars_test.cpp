@@ -25,7 +25,7 @@
 #include "sheet/Dates.h"
 #include "sheet/Worksheet.h"
 #include "shell/services/Abort.h"
-#include "tests/curves/CurveFixture.h"
+#include "tests/curves/GraphFixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/TraceDc.h"
 
@@ -34,104 +34,8 @@ namespace {
 constexpr int kHorizontalBars = 1, kColumns = 2, kGantt = 7, kBoxWhisker = 6, kHistogram = 12, kPareto = 14;
 constexpr int kRoleDuration = 40;
 
-// A document with one worksheet, a graph with an X and a Y axis, and bar
-// curves in the graph's group; a 400-unit trace page with the plot cube
-// filling it, world (0, 0) at (200, 200).
-class BarTest : public ::testing::Test {
+class BarTest : public GraphTest {
  protected:
-  void SetUp() override {
-    RegisterCurveRoles();
-    RegisterElementOverrides();
-    ResetCurveVariables();
-    doc = NewChartDoc(nullptr, 0);
-    sheet = DocFindOrAddWorksheet(nullptr, doc);
-    graph = DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
-    {
-      DataLock<GraphRecord> g(PageObjGetData(graph));
-      g->graphType = kGraphRect;
-    }
-    for (int role : {kAxisRoleX, kAxisRoleY}) {
-      axes[role] = DocNewObject(doc, OBJ_AXIS, 0, 0, 0);
-      PlaceInGraphGroup(doc, graph, axes[role]);
-      DataLock<AxisRecord> a(PageObjGetData(axes[role]));
-      a->axisType = static_cast<uint8_t>(role);
-      a->worldOrigin = -0.5, a->worldLength = 1.0;
-    }
-    census = win::GdiObjectCount();
-    AppDrawContext() = DrawContext{};
-    AppDrawContext().outputDC = trace.hdc();
-    SetMapMode(trace.hdc(), MM_ANISOTROPIC);
-    SetWindowExt(trace.hdc(), 1, -1);
-    SetViewportExt(trace.hdc(), 1, 1);
-    SetViewportOrg(trace.hdc(), 0, 400);
-    GfxSelectLineStyle(nullptr);
-    GfxSelectFillStyle(nullptr);
-    GfxBeginDrawing(0);
-    ViewParams view{};
-    view.originX = view.originY = 200;
-    view.scaleX = view.scaleY = view.scaleZ = 400;
-    GfxSetViewTransform(&view);
-  }
-  void TearDown() override {
-    UnlockGraphAxes();
-    shell::testing::InjectAbortAtPoll(0);
-    ClearUserAbort();
-    GfxSelectLineStyle(nullptr);
-    GfxSelectFillStyle(nullptr);
-    GfxFreeDrawingTools();
-    AppDrawContext() = DrawContext{};
-    delete doc;
-    doc = nullptr;
-    EXPECT_EQ(win::GdiObjectCount(), census);
-  }
-
-  void Column(int column, std::initializer_list<double> values) {
-    int r = 0;
-    for (double v : values) WorksheetSetNumber(sheet, 0, r++, column, v);
-  }
-  HGLOBAL Curve(int kind, uint8_t arrangement = 0, uint8_t flags = 0, uint8_t width = 60) {
-    HGLOBAL c = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
-    PlaceInGraphGroup(doc, graph, c);
-    HGLOBAL data = PageObjGetData(c);
-    {
-      DataLock<CurveRecord> r(data);
-      r->curveKind[0] = static_cast<uint8_t>(kind);
-      r->styleOptions = arrangement;
-      r->curveFlags = flags;
-      r->symbolWidth = width;
-      r->axisNumber[0] = r->axisNumber[1] = r->axisNumber[2] = 1;
-      r->attrs.flags =
-          static_cast<uint16_t>((r->attrs.flags & ~SA_FRAME_STYLE_MASK) | SA_FILLED | (1 << SA_FRAME_STYLE_SHIFT));
-    }
-    CurveSetSourceSheet(data, 0);
-    BuildCurveRoles(data, -1, 0);
-    return c;
-  }
-  static void SetLabelByte(HGLOBAL curve, uint8_t label) {
-    DataLock<CurveRecord> r(PageObjGetData(curve));
-    CurvePtrArray* list = CurveOverrideList(r.get());
-    ASSERT_NE(list, nullptr);
-    int slot = FindOrAddOverride(-1, -1, -1, 0, list);
-    ASSERT_GE(slot, 0);
-    OverrideAt(list, slot)->record.elementMask |= kElemLabel;
-    OverrideAt(list, slot)->record.labelByte = label;
-  }
-  // The X axis from x0 to x1, Y from y0 to y1, bound for the curve.
-  void Axes(HGLOBAL curve, double x0, double x1, double y0, double y1, bool reverseY = false) {
-    const double limits[2][2] = {{x0, x1}, {y0, y1}};
-    std::vector<AxisRecord*> list;
-    for (int role : {kAxisRoleX, kAxisRoleY}) {
-      auto* a = static_cast<AxisRecord*>(GlobalLock(PageObjGetData(axes[role])));
-      a->rangeStart = limits[role][0], a->rangeEnd = limits[role][1];
-      if (role == kAxisRoleY && reverseY) a->flags |= kAxisReverse;
-      list.push_back(a);
-    }
-    LockGraphAxes(list);
-    DataLock<CurveRecord> r(PageObjGetData(curve));
-    PrepareGraphAxes(r.get(), kGraphRect);
-    for (int role : {kAxisRoleX, kAxisRoleY}) GlobalUnlock(PageObjGetData(axes[role]));
-  }
-  HGLOBAL Data(HGLOBAL curve) const { return PageObjGetData(curve); }
   std::vector<BarPoint> Points(HGLOBAL curve, int filter = -1, bool reverse = false) {
     std::vector<BarPoint> out;
     ForEachBarPoint(
@@ -143,30 +47,6 @@ class BarTest : public ::testing::Test {
         &out);
     return out;
   }
-  void Draw(HGLOBAL curve, void (*render)(HGLOBAL, int)) {
-    HGLOBAL context = CurveContextBuild(doc, curve);
-    render(context, 0);
-    CurveContextFree(context);
-  }
-  // The device boxes the bars were filled as (left, right, bottom, top).
-  std::vector<std::array<int, 4>> Rects() const {
-    std::vector<std::array<int, 4>> out;
-    for (const auto& e : trace.Calls("Polygon")) {
-      std::array<int, 4> b{1 << 30, -(1 << 30), 1 << 30, -(1 << 30)};
-      for (size_t i = 0; i + 1 < e.args.size(); i += 2) {
-        b[0] = std::min(b[0], e.args[i]), b[1] = std::max(b[1], e.args[i]);
-        b[2] = std::min(b[2], e.args[i + 1]), b[3] = std::max(b[3], e.args[i + 1]);
-      }
-      out.push_back(b);
-    }
-    return out;
-  }
-
-  ChartDoc* doc = nullptr;
-  Worksheet* sheet = nullptr;
-  HGLOBAL graph, axes[2];
-  win::test::TraceDc trace{400, 400};
-  size_t census = 0;
 };
 
 // ---- Grouping and geometry ----------------------------------------------------------------
