@@ -4,6 +4,19 @@
 #include "curves/Bars2D.h"
 #include "curves/CurvePoints.h"
 #include "curves/MatrixPoints.h"
+#include "curves/SurfaceGrid.h"
+
+namespace {
+
+// The surface grids read their roles through the curve's own kind data.
+template <int32_t (*Extents)(ChartDoc*, HGLOBAL, int, double*, double*, double*, double*, double*, double*)>
+int32_t GridExtents(const CurveData* d, double* xMin, double* xMax, double* yMin, double* yMax, double* zMin,
+                    double* zMax) {
+  if (!d) return 0;
+  return Extents(CurveContextDoc(d->context), d->curveData, d->side, xMin, xMax, yMin, yMax, zMin, zMax);
+}
+
+}  // namespace
 
 void RegisterCurveExtents() {
   CurveExtentsSlots& s = AppCurveExtents();
@@ -11,4 +24,7 @@ void RegisterCurveExtents() {
   s.contour = GetContourExtents;
   s.bar = BarCurveExtents;
   s.gantt = GanttCurveExtents;
+  s.surface = GridExtents<GetSurfaceExtents>;
+  s.regressionSurface = GridExtents<GetRegressionSurfaceExtents>;
+  s.parametricSurface = GridExtents<GetParametricSurfaceExtents>;
 }

@@ -184,3 +184,9 @@
 #define IDR_PROB_MAJOR_TICKS 7
 #define IDR_PROB_MINOR_TICKS 8
 #define IDR_PROB_QUANTILES 9
+
+// ---- strings: surface, scatter and contour renderers
+#define IDS_DRAWING_SURFACE 1403
+#define IDS_DRAWING_DATA 1413
+#define IDS_MAJOR_LEVEL 1470
+#define IDS_MINOR_LEVEL 1471

@@ -8,6 +8,7 @@
 #include "curves/BarRenderers.h"
 #include "curves/CurveDrawer.h"
 #include "curves/CurveExtentsRegistry.h"
+#include "curves/PlotRenderers.h"
 #include "dialogs/ElementAttrs.h"
 #include "docio/ObjectRecords.h"
 #include "gfx/AxisRange.h"
@@ -44,4 +45,5 @@ void StartSubsystems() {
   RegisterCurveDrawer();
   RegisterBarRenderers();
   RegisterSheetWindow();
+  RegisterPlotRenderers();
 }

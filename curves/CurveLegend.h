@@ -1,0 +1,14 @@
+// A curve's entries in the legend collector: the colour levels of its
+// graph's colour map, or one entry of a series with its legend-label text.
+#pragma once
+
+#include <cstdint>
+
+#include "chart/CurveData.h"
+#include "dialogs/ElementAttrs.h"
+#include "gfx/LegendCollector.h"
+
+// For the snapshot's current series at `point`; 1 when it added what it
+// should, 0 when it added nothing (no legend on the graph, a later break
+// pass, an abort, an empty text).
+int AddCurveLegendEntries(CurveData* data, int32_t point, const ElementAttrs& attrs, LegendKind kind);
