@@ -349,6 +349,7 @@
 #define IDC_SPLASH_ANCHOR   2204
 
 // ---- bitmaps: shell
+#define IDB_SHEET_TAB 1  // the table tabs' ends
 #define IDB_RADIO        2
 #define IDB_CHECK        3
 #define IDB_TABS         25

@@ -58,6 +58,16 @@ class CSheetWindow {
 
 // What each pane window keeps in its window long 0, from its creation to its
 // destruction.
+#pragma pack(push, 1)
+// A coloured range frame the grid shows (the Range Highlighter's).
+struct SheetHighlight {
+  uint32_t reserved;
+  COLORREF color;
+  CellRange range;
+};
+#pragma pack(pop)
+static_assert(sizeof(SheetHighlight) == 24);
+
 struct SheetPane {
   HWND self;
   HWND pane;

@@ -12,24 +12,26 @@
 #include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
 
-namespace {
+namespace {}  // namespace
 
-// A size in twips as screen pixels; the default for -1, and 0 for any other
-// negative size.
-int Pixels(int twips, int ppi, int fallback) {
-  if (twips == -1) return fallback;
-  if (twips < 0) return 0;
-  return MulDiv(twips, ppi, 1440);
+int RowPixelsAt(const Worksheet* ws, int table, int32_t row, int ppi) {
+  int twips = ws ? GetRowHeight(ws, table, row, nullptr) : -1;
+  if (twips == -1) return MulDiv(g_appState.sheetRowHeight, ppi, AppDisplayResolution().y);
+  return twips < 0 ? 0 : MulDiv(twips, ppi, 1440);
 }
 
-}  // namespace
+int ColumnPixelsAt(const Worksheet* ws, int table, int column, int ppi) {
+  int twips = ws ? GetColumnWidth(ws, table, column, nullptr) : -1;
+  if (twips == -1) return MulDiv(g_appState.sheetColumnWidth, ppi, AppDisplayResolution().x);
+  return twips < 0 ? 0 : MulDiv(twips, ppi, 1440);
+}
 
 int RowPixels(const Worksheet* ws, int table, int32_t row) {
-  return Pixels(GetRowHeight(ws, table, row, nullptr), AppDisplayResolution().y, g_appState.sheetRowHeight);
+  return RowPixelsAt(ws, table, row, AppDisplayResolution().y);
 }
 
 int ColumnPixels(const Worksheet* ws, int table, int column) {
-  return Pixels(GetColumnWidth(ws, table, column, nullptr), AppDisplayResolution().x, g_appState.sheetColumnWidth);
+  return ColumnPixelsAt(ws, table, column, AppDisplayResolution().x);
 }
 
 HWND PaneGrid(HWND pane) { return pane ? GetDlgItem(pane, IDC_SHEET_CELLS) : HWND(); }

@@ -1,26 +1,18 @@
-// The cells of a pane's grid: gridlines at the columns' widths and the rows'
-// heights, numbers right-aligned and texts left-aligned in their cells, the
-// selection inverted but for its current cell, and the current cell's frame.
+// The screen grid of a pane: its cells painted through a memory bitmap, then
+// the selection inverted but for its current cell, and the current cell's
+// frame.
 #include <algorithm>
 
+#include "chart/ChartDoc.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/MessageWindows.h"
+#include "shell/ViewMapping.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 
 namespace {
-
-void PaintCell(HDC dc, const Worksheet* ws, int table, int32_t row, int column, RECT cell) {
-  double number;
-  char text[257];
-  if (!WorksheetGetText(ws, table, row, column, text, sizeof text - 1) || !text[0]) return;
-  bool is_number = WorksheetGetNumber(ws, table, row, column, &number);
-  RECT inside{cell.left + 2, cell.top, cell.right - 2, cell.bottom};
-  DrawText(dc, text, -1, &inside, (is_number ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
-}
 
 // The shown part of the selection, as a rectangle of the grid; false when none of it is shown.
 bool SelectionRect(const SheetPane& pane, const RECT& area, RECT* out) {
@@ -64,53 +56,51 @@ void PaintSelection(HDC dc, const SheetPane& pane, const RECT& area) {
   SetROP2(dc, rop);
 }
 
+void PaintGridOn(HDC dc, const RECT& client, const CSheetWindow& object, const SheetPane& pane) {
+  FillRect(dc, &client, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  CellPaintRequest request = ScreenPaintRequest(object, pane, client);
+  request.measuringDc = dc;
+  if (GetDeviceCaps(dc, NUMCOLORS) > 0 && GetDeviceCaps(dc, NUMCOLORS) < 3) request.flags |= kPaintMono;
+  PaintCells(dc, object.worksheet, request);
+  PaintSelection(dc, pane, client);
+}
+
 }  // namespace
 
-void PaintCells(HDC dc, const RECT& area, const CSheetWindow& object, const SheetPane& pane) {
-  FillRect(dc, &area, HBRUSH(GetStockObject(WHITE_BRUSH)));
-  const Worksheet* ws = object.worksheet;
-  if (!ws) return;
-  int table = object.currentTable;
-  bool gridlines = (ws->display_flags & kDisplayGridlines) != 0;
-  HPEN grid = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
-  HPEN old_pen = HPEN(SelectObject(dc, grid));
-  HFONT old_font = HFONT(SelectObject(dc, AppMessageWindows().normal_font));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0, 0, 0));
-  // At most a grid's worth of rows and columns, so rows or columns of no
-  // size are passed over without walking on towards the sheet's last row.
-  int y = area.top;
-  for (int32_t n = 0, row = pane.firstRow; n < kMaxGridCells && row <= kMaxRow && y < area.bottom; ++n, ++row) {
-    int height = RowPixels(ws, table, row);
-    if (height == 0) continue;
-    int x = area.left;
-    for (int m = 0, column = pane.firstColumn; m < kMaxGridCells && column <= kMaxColumn && x < area.right;
-         ++m, ++column) {
-      int width = ColumnPixels(ws, table, column);
-      if (width == 0) continue;
-      RECT cell{x, y, x + width, y + height};
-      PaintCell(dc, ws, table, row, column, cell);
-      if (gridlines) {
-        MoveTo(dc, cell.right - 1, cell.top);
-        LineTo(dc, cell.right - 1, cell.bottom);
-      }
-      x += width;
-    }
-    if (gridlines) {
-      MoveTo(dc, area.left, y + height - 1);
-      LineTo(dc, area.right, y + height - 1);
-    }
-    y += height;
-  }
-  SelectObject(dc, old_font);
-  SelectObject(dc, old_pen);
-  DeleteObject(grid);
+CellPaintRequest ScreenPaintRequest(const CSheetWindow& object, const SheetPane& pane, const RECT& client) {
+  CellPaintRequest r{};
+  r.table = object.currentTable;
+  r.firstRow = pane.firstRow;
+  r.firstColumn = pane.firstColumn;
+  r.numberFormats = object.document ? object.document->numberFormats : HGLOBAL();
+  r.document = object.document;
+  r.highlights = object.highlightList;
+  r.selection = object.selection;
+  SelectionToRange(object.selection, &r.selectionRange);
+  r.width = static_cast<int16_t>(client.right);
+  r.height = static_cast<int16_t>(client.bottom);
+  r.flags = kPaintScreen;
+  if (object.worksheet && (object.worksheet->display_flags & kDisplayGridlines)) r.flags |= kPaintGridlines;
+  r.ppiX = AppDisplayResolution().x;
+  r.ppiY = AppDisplayResolution().y;
+  return r;
 }
 
 void PaintSheetGrid(HDC dc, HWND grid, const CSheetWindow& object, const SheetPane& pane, const RECT& update) {
   RECT client;
   GetClientRect(grid, &client);
-  if (IsRectEmpty(&update) || IsRectEmpty(&client)) return;
-  PaintCells(dc, client, object, pane);
-  PaintSelection(dc, pane, client);
+  if (IsRectEmpty(&update) || IsRectEmpty(&client) || !object.worksheet) return;
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, client.right, client.bottom) : HBITMAP();
+  if (!bitmap) {
+    if (memory) DeleteDC(memory);
+    PaintGridOn(dc, client, object, pane);
+    return;
+  }
+  HBITMAP old = HBITMAP(SelectObject(memory, bitmap));
+  PaintGridOn(memory, client, object, pane);
+  BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "sheet/CellRange.h"
 #include "win/user.h"
 
 class ChartDoc;
@@ -40,8 +41,38 @@ void CreateSheetChildren(HWND window, CSheetWindow* object);
 void CreatePaneChildren(HWND pane, int id);
 void LayoutSheetTabs(HWND window);
 void LayoutSheetPanes(HWND window, int x, int y);
-// The cells of a pane's grid over `area`, from the pane's first row and column.
-void PaintCells(HDC dc, const RECT& area, const CSheetWindow& object, const SheetPane& pane);
+// ---- Painting cells on any device -----------------------------------------------------
+constexpr uint16_t kPaintScreen = 1;  // selection, off-sheet grey and highlights
+constexpr uint16_t kPaintGridlines = 2;
+constexpr uint16_t kPaintMono = 4;  // black text, gridlines and borders
+struct CellPaintRequest {
+  uint8_t table;
+  int32_t firstRow;
+  int16_t firstColumn;
+  HGLOBAL numberFormats;  // the document's list; 0: numbers in General
+  ChartDoc* document;     // its fonts
+  HGLOBAL highlights;     // SheetHighlight blocks, 0 for none
+  SheetSelection selection;
+  CellRange selectionRange;
+  int16_t width, height;  // the area to fill, device units
+  HDC measuringDc;
+  uint16_t flags;
+  int16_t ppiX, ppiY;
+};
+// The cells of the request's table from its first row and column, at most
+// kMaxGridCells of each, onto any device.
+void PaintCells(HDC dc, const Worksheet* ws, const CellPaintRequest& request);
+// The request of a pane's grid on the screen.
+CellPaintRequest ScreenPaintRequest(const CSheetWindow& object, const SheetPane& pane, const RECT& client);
+// Headers of the columns and rows a pane shows, with letters and numbers.
+void PaintColumnHeaders(HDC dc, HWND header, const SheetPane& pane);
+void PaintRowHeaders(HDC dc, HWND header, const SheetPane& pane);
+// The table tabs of the strip: widths from the tables' names, their
+// rectangles, the tab under a point (-1 for none) and their paint.
+void MeasureTableTabs(CSheetWindow* object);
+bool GetTabRect(int tab, RECT* out, const CSheetWindow& object);
+int TabHitTest(POINT at, RECT* out, const CSheetWindow& object);
+void PaintTableTabs(HDC dc, CSheetWindow* object, HWND window);
 // The grid's cells with the selection and the current cell's frame.
 void PaintSheetGrid(HDC dc, HWND grid, const CSheetWindow& object, const SheetPane& pane, const RECT& update);
 // The width of the row header showing row `row`, in pixels.
@@ -54,6 +85,10 @@ constexpr int kMaxGridCells = 256;
 // nothing for a size of 0 or any other negative one.
 int RowPixels(const Worksheet* ws, int table, int32_t row);
 int ColumnPixels(const Worksheet* ws, int table, int column);
+// The same on a device of `ppi` pixels per inch; a default size scales the
+// screen's.
+int RowPixelsAt(const Worksheet* ws, int table, int32_t row, int ppi);
+int ColumnPixelsAt(const Worksheet* ws, int table, int column, int ppi);
 HWND PaneGrid(HWND pane);
 // Rows and columns from the pane's first ones (or before them) needed to
 // fill the grid; at least 1, at most kMaxGridCells each.

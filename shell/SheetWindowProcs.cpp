@@ -14,6 +14,7 @@
 #include "shell/PageWindow.h"
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
+#include "shell/services/Abort.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/MessageWindows.h"
 #include "win/gdi.h"
@@ -188,16 +189,10 @@ void OnSheetDestroy(HWND window) {
 }
 
 void PaintTabStrip(HWND window) {
+  ClearUserAbort();
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  const CSheetWindow* object = SheetWindowObject(window);
-  if (object && object->tabHeight) {
-    RECT r;
-    GetClientRect(window, &r);
-    r.top = object->tabTop;
-    r.bottom = object->tabTop + object->tabHeight;
-    FillRect(dc, &r, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
-  }
+  PaintTableTabs(dc, SheetWindowObject(window), window);
   EndPaint(window, &ps);
 }
 
@@ -232,12 +227,17 @@ void PaintGrayBar(HWND bar) {
   EndPaint(bar, &ps);
 }
 
-void PaintHeader(HWND header) {
+void PaintColumnHeader(HWND header) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(header, &ps);
-  RECT r;
-  GetClientRect(header, &r);
-  DrawRaisedBox(dc, &r, FALSE);
+  if (const SheetPane* pane = SheetPaneRecord(GetParent(header))) PaintColumnHeaders(dc, header, *pane);
+  EndPaint(header, &ps);
+}
+
+void PaintRowHeader(HWND header) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(header, &ps);
+  if (const SheetPane* pane = SheetPaneRecord(GetParent(header))) PaintRowHeaders(dc, header, *pane);
   EndPaint(header, &ps);
 }
 
@@ -426,7 +426,9 @@ LRESULT PaintingProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, void (*paint)(
 }  // namespace
 
 LRESULT SheetCornerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintCorner); }
-LRESULT SheetColsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintHeader); }
-LRESULT SheetRowsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintHeader); }
+LRESULT SheetColsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  return PaintingProc(w, msg, wp, lp, PaintColumnHeader);
+}
+LRESULT SheetRowsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintRowHeader); }
 LRESULT SheetVSplitProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintGrayBar); }
 LRESULT SheetHSplitProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintGrayBar); }

@@ -241,6 +241,63 @@ def tabs():
     img.save("tabs.bmp")
 
 
+def triangle(img, cx, cy, size, pointing_right, c):
+    for i in range(size):
+        x = cx - size // 2 + i if pointing_right else cx + size // 2 - i
+        img.vline(x, cy - (size - 1 - i), cy + (size - i), c)
+
+
+def sheet_buttons():
+    """The spreadsheet window's tab-strip buttons and the entry bar's check
+    and cancel buttons, each drawn up (name + "o") and pressed (name)."""
+    for pressed in (False, True):
+        suffix = "" if pressed else "o"
+        off = 1 if pressed else 0
+        for name, right in (("ssprev", False), ("ssnext", True)):
+            img = Image(17, 11, GREY)
+            img.raised(0, 0, 17, 11, pressed)
+            triangle(img, 8 + off, 5 + off, 5, right, BLACK)
+            img.save(name + suffix + ".bmp")
+        img = Image(17, 11, GREY)
+        img.raised(0, 0, 17, 11, pressed)
+        img.rect(4 + off, 3 + off, 13 + off, 9 + off, WHITE)  # a small sheet with a new row
+        img.frame(4 + off, 3 + off, 13 + off, 9 + off, BLACK)
+        img.hline(4 + off, 13 + off, 5 + off, DARK)
+        img.vline(8 + off, 3 + off, 9 + off, DARK)
+        img.save("ssnewtbl" + suffix + ".bmp")
+        check = Image(22, 22, GREY)
+        check.raised(0, 0, 22, 22, pressed)
+        for i in range(5):  # the short stroke, then the long one
+            check.rect(5 + i + off, 10 + i + off, 7 + i + off, 12 + i + off, GREEN)
+        for i in range(9):
+            check.rect(9 + i + off, 14 - i + off, 11 + i + off, 16 - i + off, GREEN)
+        check.save("entrycheck" + suffix + ".bmp")
+        cancel = Image(22, 22, GREY)
+        cancel.raised(0, 0, 22, 22, pressed)
+        for i in range(11):
+            cancel.rect(5 + i + off, 5 + i + off, 7 + i + off, 7 + i + off, RED)
+            cancel.rect(15 - i + off, 5 + i + off, 17 - i + off, 7 + i + off, RED)
+        cancel.save("entrycancl" + suffix + ".bmp")
+
+
+def sheet_tab():
+    """Table tabs: the current tab's ends in the left half, the others' in the
+    right half; each half a left end, a right end and the middle column
+    between them, which the painting stretches under the name."""
+    img = Image(36, 19, WHITE)
+    for half, face in ((0, GREY), (1, DARK)):
+        x0 = half * 18
+        img.rect(x0, 0, x0 + 18, 19, face)
+        for y in range(19):  # slanted ends down to the tab's bottom
+            slant = y // 3
+            img.rect(x0, y, x0 + slant, y + 1, WHITE)
+            img.set(x0 + slant, y, BLACK)
+            img.rect(x0 + 18 - slant, y, x0 + 18, y + 1, WHITE)
+            img.set(x0 + 17 - slant, y, BLACK)
+        img.hline(x0, x0 + 18, 18, BLACK) if half else None
+    img.save("sheettab.bmp")
+
+
 def icon_file(path, pixels, hotspot=None):
     """pixels: 32 rows of 32 colours or None (transparent)."""
     w = h = 32
@@ -368,6 +425,8 @@ def main():
     quick("quick3", gallery)
     check_and_radio()
     tabs()
+    sheet_buttons()
+    sheet_tab()
     icons()
     cursors()
 
