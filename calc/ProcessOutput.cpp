@@ -12,9 +12,7 @@ void EnsureOutputTables(Worksheet* out, int count) {
   }
 }
 
-void NameOutputTable(Worksheet* out, int table, unsigned id) {
-  SetTableName(FormulaString(id).c_str(), out, table);
-}
+void NameOutputTable(Worksheet* out, int table, unsigned id) { SetTableName(FormulaString(id).c_str(), out, table); }
 
 void SetOutputText(Worksheet* out, int table, int32_t row, int column, const std::string& text) {
   WorksheetSetText(out, table, row, column, text.c_str());

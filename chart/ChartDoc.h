@@ -157,6 +157,8 @@ Worksheet* DocFindOrAddWorksheet(const char* name, ChartDoc* doc);
 void DocDeleteWorksheet(ChartDoc* doc, int index);
 // The first "Spreadsheet%d", from 1, that no worksheet of the document bears.
 void MakeWorksheetName(ChartDoc* doc, char* buffer, int size);
+// The same with another base name ("%s%d").
+void MakeNumberedWorksheetName(ChartDoc* doc, const char* base, char* buffer, int size);
 
 // ---- Styles ---------------------------------------------------------------------------
 class LineStyle;

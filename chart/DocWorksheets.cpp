@@ -98,8 +98,12 @@ void DocRenameWorksheet(ChartDoc* doc, int index, const char* name) {
 }
 
 void MakeWorksheetName(ChartDoc* doc, char* buffer, int size) {
+  MakeNumberedWorksheetName(doc, "Spreadsheet", buffer, size);
+}
+
+void MakeNumberedWorksheetName(ChartDoc* doc, const char* base, char* buffer, int size) {
   for (int n = 1;; ++n) {
-    std::snprintf(buffer, size, "Spreadsheet%d", n);
+    std::snprintf(buffer, size, "%s%d", base, n);
     int i;
     if (!DocFindWorksheetName(doc, buffer, &i)) return;
   }

@@ -456,3 +456,44 @@
 #define IDS_FFT_NON_MONOTONIC           636
 #define IDS_FFT_TABLE                   2480
 #define IDS_FFT_BASEBAND                2568
+
+// ---- dialogs: processing parameters
+#define IDD_PROC_REGRESSION             4912
+#define IDD_PROC_POLYNOMIAL_REGRESSION  4913
+#define IDD_PROC_SURFACE_REGRESSION     4914
+#define IDD_PROC_CYCLICAL_REGRESSION    4915
+#define IDD_PROC_REGRESSION_NO_RANGES   4916
+#define IDD_PROC_FFT                    4929
+#define IDD_PROC_GRIDDING               4930
+#define IDD_PROC_SORT                   4931
+#define IDD_PROC_CONTOUR                4932
+#define IDD_PROC_INTERPOLATION          4933
+#define IDD_PROC_HISTOGRAM              4934
+#define IDD_PROC_BOX_WHISKER            4935
+#define IDD_PROC_ERROR_BARS             4936
+#define IDD_PROC_TUBE                   4955
+
+// ---- strings: processing status texts and output worksheet names
+#define IDS_PROC_CONTOURS               1405
+#define IDS_PROC_HISTOGRAM              1406
+#define IDS_PROC_DISTRIBUTION           1407
+#define IDS_PROC_CONFIDENCE             1408
+#define IDS_PROC_FFT                    1409
+#define IDS_PROC_GRID                   1410
+#define IDS_PROC_INTERPOLATING          1411
+#define IDS_PROC_REGRESSION             1412
+#define IDS_PROC_SORTING                1416
+#define IDS_PROC_TUBULATING             1420
+#define IDS_PROC_NAME_SORTED            1450
+#define IDS_PROC_NAME_REGRESSION        1451
+#define IDS_PROC_NAME_SURFACE_REGRESSION 1452
+#define IDS_PROC_NAME_CONTOUR           1453
+#define IDS_PROC_NAME_HISTOGRAM         1454
+#define IDS_PROC_NAME_BOX_WHISKER       1455
+#define IDS_PROC_NAME_ERROR_BAR         1456
+#define IDS_PROC_NAME_FFT               1457
+#define IDS_PROC_NAME_SURFACE_GRID      1458
+#define IDS_PROC_NAME_INTERPOLATED      1459
+#define IDS_PROC_NAME_OTHER             1460
+#define IDS_PROC_NAME_TUBE              1461
+#define IDS_PROC_NON_SURFACE            2512

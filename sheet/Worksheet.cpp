@@ -14,6 +14,7 @@
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/MessageWindows.h"
+#include "shell/services/WaitCursor.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Cursor.h"
 
@@ -52,18 +53,6 @@ void FreeArrays(SheetTable& t) {
 }
 
 void ShowNoMemory() { WarningIdOwner(AppMessageWindows().frame, IDS_NO_MEMORY); }
-
-// The wait cursor while a table grows, the previous one back on every exit.
-class WaitCursor {
- public:
-  WaitCursor() : previous_(SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  HCURSOR previous_;
-};
 
 int32_t RoundUpRows(int64_t rows) {
   int64_t cap = (rows + kRowQuantum - 1) / kRowQuantum * kRowQuantum;

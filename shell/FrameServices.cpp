@@ -14,6 +14,7 @@
 #include "gfx/AxisRange.h"
 #include "shell/Application.h"
 #include "shell/ChartCommands.h"
+#include "shell/CurveProcessing.h"
 #include "shell/ObjectText.h"
 #include "shell/SheetWindow.h"
 #include "spin/ZgSpin.h"
@@ -36,6 +37,7 @@ void StartSubsystems() {
   RegisterObjectRecords();
   RegisterCurveRoles();
   RegisterCurveData();
+  RegisterCurveProcessing();
   RegisterAxisRange();
   RegisterElementOverrides();
   RegisterLegendServices();

@@ -126,7 +126,7 @@ TEST(BoxWhiskerStatistics, PercentilesCountFromTheLargestAmongTheNumbers) {
     source.Set(1 + i, 2, order[i]);
   }
   for (int i = 9; i < 12; ++i) source.SetText(1 + i, 0, "m");  // measurement labels run on
-  source.SetText(11, 2, "n/a");                                 // the second column: 3 cells without numbers
+  source.SetText(11, 2, "n/a");                                // the second column: 3 cells without numbers
   source.Set(12, 2, NAN);
   BoxWhiskerParams p = BoxParams();
   ASSERT_EQ(BoxWhiskerStatistics(source.ws, &p, out.ws), 1);

@@ -1,0 +1,6 @@
+#include "chart/ProcessingSeam.h"
+
+CurveProcessingServices& AppCurveProcessing() {
+  static CurveProcessingServices services;
+  return services;
+}

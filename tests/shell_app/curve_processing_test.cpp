@@ -1,0 +1,231 @@
+// A curve's processing in the running program: the output worksheet it
+// makes and names, the processed side it sets up, re-runs after a data
+// change that keep a worksheet typed into, the question before a surface
+// fit of other data, and the run into a worksheet of its own.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "calc/ProcessingKinds.h"
+#include "calc/ProcessingParams.h"
+#include "chart/ChartDoc.h"
+#include "chart/CurveRoles.h"
+#include "chart/KindRecords.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "chart/ProcessingSeam.h"
+#include "res/ssdlg.h"
+#include "sheet/SheetWindow.h"
+#include "sheet/Worksheet.h"
+#include "shell/CurveProcessing.h"
+#include "shell/PageWindow.h"
+#include "shell/SheetWindow.h"
+#include "tests/shell_app/AppFixture.h"
+#include "win/kernel/DataLock.h"
+#include "win/user/MessageBox.h"
+#include "win/windows.h"
+
+namespace {
+
+HWND FirstChart() {
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (PageWindowDoc(c)) return c;
+  return HWND();
+}
+
+// An X-Y curve of a rectangular graph reading columns 0 and 1 of "Data".
+struct ProcessedCurve {
+  HWND chart = FirstChart();
+  ChartDoc* doc = PageWindowDoc(chart);
+  Worksheet* data = DocFindOrAddWorksheet("Data", doc);
+  HGLOBAL graph = DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
+  HGLOBAL curve = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
+
+  explicit ProcessedCurve(int sourceKind = 4) {
+    {
+      DataLock<GraphRecord> g(PageObjGetData(graph));
+      g->graphType = 1;
+    }
+    HGLOBAL kindData = PageObjGetData(curve);
+    {
+      DataLock<CurveRecord> r(kindData);
+      r->curveKind[0] = static_cast<uint8_t>(sourceKind);
+    }
+    int index = 0;
+    DocWorksheetIndex(doc, data, &index);
+    CurveSetSourceSheet(kindData, index);
+    BuildCurveRoles(kindData, -1, 0);
+    const double y[] = {3, 9, 1, 7};
+    for (int r = 0; r < 4; ++r) {
+      WorksheetSetNumber(data, 0, r + 1, 0, r);
+      WorksheetSetNumber(data, 0, r + 1, 1, y[r]);
+    }
+  }
+  CurveRecord Record() const {
+    DataLock<const CurveRecord> r(PageObjGetData(curve));
+    return *r;
+  }
+  Worksheet* Output() const { return DocGetWorksheet(doc, CurveGetOutputSheet(PageObjGetData(curve))); }
+  std::string Name(const Worksheet* ws) const {
+    char name[128] = {};
+    WorksheetGetName(ws, name, sizeof name - 1);
+    return name;
+  }
+  double Number(const Worksheet* ws, int32_t row, int column) const {
+    double v = -1;
+    WorksheetGetNumber(ws, 0, row, column, &v);
+    return v;
+  }
+  bool Processed() const { return (PageObjGetFlags(curve) & OF_PROCESSED) != 0; }
+  // The frame closes without asking to save what the test made.
+  ~ProcessedCurve() { DocSetModified(doc, 0); }
+};
+
+using CurveProcessingTest = AppTest;
+
+TEST_F(CurveProcessingTest, SortMakesItsNamedOutputAndDrawsItWithTheSourceKind) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ProcessedCurve c;
+    ASSERT_TRUE(AppCurveProcessing().setCurveProcessing);
+    AppCurveProcessing().setCurveProcessing(c.chart, c.curve, kProcSort, 0, 0);
+    Worksheet* out = c.Output();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(c.Name(out), "Sorted_Data1");
+    CurveRecord r = c.Record();
+    EXPECT_EQ(r.processKind, kProcSort);
+    EXPECT_EQ(r.curveKind[1], 4);
+    EXPECT_EQ(r.sideFlags, CURVE_SIDE_PROCESSED);
+    EXPECT_TRUE(c.Processed());
+    // The rows of the data block by the key column 1, largest first.
+    const double y[] = {9, 7, 3, 1};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.Number(out, i + 1, 1), y[i]);
+    EXPECT_EQ(ProcessPageCurves(c.doc, 0), 0);
+  });
+}
+
+TEST_F(CurveProcessingTest, AnotherRegressionFormMakesTheNextWorksheetAndKeepsTheFirst) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ProcessedCurve c;
+    SetCurveProcessing(c.chart, c.curve, kProcRegression, 0, 0);
+    Worksheet* first = c.Output();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(c.Name(first), "Regression_Data1");
+    EXPECT_EQ(c.Record().curveKind[1], 30);
+    EXPECT_EQ(c.Record().sideFlags, CURVE_SIDE_PROCESSED | CURVE_SIDE_KEEP_SOURCE);
+    SetCurveProcessing(c.chart, c.curve, kProcRegression, 4, 0);
+    EXPECT_EQ(c.Name(c.Output()), "Regression_Data2");
+    EXPECT_TRUE(DocFindWorksheet(c.doc, "Regression_Data1"));
+    // The same form again re-runs into the same worksheet.
+    SetCurveProcessing(c.chart, c.curve, kProcRegression, 4, 0);
+    EXPECT_EQ(c.Name(c.Output()), "Regression_Data2");
+    EXPECT_FALSE(DocFindWorksheet(c.doc, "Regression_Data3"));
+  });
+}
+
+TEST_F(CurveProcessingTest, ReRunsKeepAnOutputTypedIntoUntilTheDialogConfirms) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ProcessedCurve c;
+    SetCurveProcessing(c.chart, c.curve, kProcSort, 0, 0);
+    Worksheet* out = c.Output();
+    ASSERT_TRUE(out);
+    WorksheetSetNumber(out, 0, 1, 1, 42);
+    out->calc_flags |= kCalcEdited;
+    WorksheetSetNumber(c.data, 0, 1, 1, 100);
+    ReprocessSheetCurves(c.doc, c.data);
+    EXPECT_EQ(c.Number(out, 1, 1), 42);
+
+    auto confirm = [](UINT id, HWND, ProcessingDialogBlock*) { return id == IDD_PROC_SORT ? IDOK : -1; };
+    AppProcessingDialogs().run = confirm;
+    SetCurveProcessing(c.chart, c.curve, kProcSort, 0, 1);
+    AppProcessingDialogs().run = nullptr;
+    EXPECT_EQ(c.Output(), out);
+    EXPECT_EQ(c.Number(out, 1, 1), 100);
+    EXPECT_FALSE(out->calc_flags & kCalcEdited);
+
+    WorksheetSetNumber(c.data, 0, 2, 1, 200);  // not typed into: re-runs follow the data
+    ReprocessSheetCurves(c.doc, c.data);
+    EXPECT_EQ(c.Number(out, 1, 1), 200);
+  });
+}
+
+TEST_F(CurveProcessingTest, ACancelledDialogAttachesNothing) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ProcessedCurve c;
+    AppProcessingDialogs().run = [](UINT, HWND, ProcessingDialogBlock*) { return IDCANCEL; };
+    SetCurveProcessing(c.chart, c.curve, kProcSort, 0, 1);
+    AppProcessingDialogs().run = nullptr;
+    EXPECT_EQ(c.Record().processKind, 0);
+    EXPECT_FALSE(PageObjGetProcParams(c.curve));
+    EXPECT_FALSE(DocFindWorksheet(c.doc, "Sorted_Data1"));
+  });
+}
+
+TEST_F(CurveProcessingTest, SurfaceFitOfOtherDataAsksBeforeSamplingUniformly) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    for (int answer : {IDCANCEL, IDOK}) {
+      SCOPED_TRACE(answer == IDOK ? "OK" : "Cancel");
+      ProcessedCurve c;
+      SetCurveProcessing(c.chart, c.curve, kProcSurfaceRegression, kSurfaceSubtype, 0);
+      ASSERT_EQ(c.Record().processKind, kProcSurfaceRegression);
+      {
+        DataLock<RegressionParams> p(PageObjGetProcParams(c.curve));
+        p->sampling = 1;  // at the input values
+      }
+      win::test::MessageBoxRecorder boxes;
+      boxes.Answer(answer);
+      SetCurveProcessing(c.chart, c.curve, kProcSurfaceRegression, kSurfaceSubtype, 0);
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].text,
+                "Unable to sample non-surface format\nat input values or show residuals.\n\n"
+                "OK to continue with uniform sampling?");
+      EXPECT_TRUE(c.Processed());
+      DataLock<const RegressionParams> p(PageObjGetProcParams(c.curve));
+      EXPECT_EQ(p->sampling, answer == IDOK ? 0 : 1);
+      EXPECT_EQ(c.Name(c.Output()).substr(0, 23), "Surface_Regression_Data");
+    }
+  });
+}
+
+TEST_F(CurveProcessingTest, ClearedGraphOutputRunsIntoANewWorksheetInItsOwnWindow) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ProcessedCurve c;
+    SetCurveProcessing(c.chart, c.curve, kProcSort, 0, 0);
+    HGLOBAL record = PageObjGetProcParams(c.curve);
+    std::vector<uint8_t> before(GlobalSize(record));
+    std::memcpy(before.data(), DataLock<uint8_t>(record).get(), before.size());
+    CurveRecord curveBefore = c.Record();
+
+    AppProcessingDialogs().run = [](UINT, HWND, ProcessingDialogBlock* block) {
+      HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, GlobalSize(block->record));
+      std::memcpy(DataLock<uint8_t>(copy).get(), DataLock<uint8_t>(block->record).get(), GlobalSize(copy));
+      DetachedParams() = copy;
+      return IDOK;
+    };
+    SetCurveProcessing(c.chart, c.curve, kProcSort, 0, 1);
+    AppProcessingDialogs().run = nullptr;
+    EXPECT_FALSE(DetachedParams());
+
+    Worksheet* fresh = DocFindWorksheet(c.doc, "Sorted_Data2");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(c.Number(fresh, 1, 1), 9);
+    bool shown = false;
+    for (HWND w = GetWindow(AppMdiClient(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (CSheetWindow* s = SheetWindowObject(w)) shown = shown || s->worksheet == fresh;
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(c.Name(c.Output()), "Sorted_Data1");
+    std::vector<uint8_t> after(GlobalSize(PageObjGetProcParams(c.curve)));
+    std::memcpy(after.data(), DataLock<uint8_t>(PageObjGetProcParams(c.curve)).get(), after.size());
+    EXPECT_EQ(after, before);
+    CurveRecord curveAfter = c.Record();
+    EXPECT_EQ(std::memcmp(&curveAfter, &curveBefore, sizeof curveAfter), 0);
+  });
+}
+
+}  // namespace
