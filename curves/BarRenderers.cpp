@@ -2,6 +2,7 @@
 
 #include "chart/PageDraw.h"
 #include "curves/Bars2D.h"
+#include "curves/Bubbles.h"
 #include "curves/Pies.h"
 
 void RegisterBarRenderers() {
@@ -10,4 +11,6 @@ void RegisterBarRenderers() {
   r[RENDER_VERTICAL_COLUMNS] = DrawVerticalColumns;
   r[RENDER_GANTT] = DrawGanttBars;
   r[RENDER_PIE] = DrawPieCurve;
+  r[RENDER_BUBBLES] = DrawBubbles;
+  r[RENDER_PIE_BUBBLES] = DrawPieBubbles;
 }

@@ -191,8 +191,3 @@ void DrawGanttBars(HGLOBAL context, int side) {
   RenderBars(context, side,
              {CountGroupedBarSlots, BarSlotsOfCurve, SetGanttGeometry, ForEachGanttSeries, DrawGanttSeries});
 }
-
-int32_t BarCurveExtents(const CurveData* d, double* xMin, double* xMax, double* yMin, double* yMax, double*,
-                        double*) {
-  return d ? GetBarExtents(CurveContextDoc(d->context), d->curveData, d->side, xMin, xMax, yMin, yMax) : 0;
-}

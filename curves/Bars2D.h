@@ -30,12 +30,6 @@ int16_t ForEachGanttSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool incl
 int32_t GetGanttExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, double* xMax, double* yMin,
                         double* yMax);
 
-// The same two for the autoscaling's table, from the side's data.
-int32_t BarCurveExtents(const CurveData* data, double* xMin, double* xMax, double* yMin, double* yMax, double* zMin,
-                        double* zMax);
-int32_t GanttCurveExtents(const CurveData* data, double* xMin, double* xMax, double* yMin, double* yMax,
-                          double* zMin, double* zMax);
-
 // The outline of the bar of `point` in the current series of the data, in
 // device points: 6 with the corners, edge flags and outline codes, 0 when the
 // point has no value or its bar is outside the plot area.

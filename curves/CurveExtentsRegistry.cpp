@@ -2,6 +2,7 @@
 
 #include "chart/CurveExtents.h"
 #include "curves/Bars2D.h"
+#include "curves/Bubbles.h"
 #include "curves/CurvePoints.h"
 #include "curves/MatrixPoints.h"
 #include "curves/SurfaceGrid.h"
@@ -16,15 +17,23 @@ int32_t GridExtents(const CurveData* d, double* xMin, double* xMax, double* yMin
   return Extents(CurveContextDoc(d->context), d->curveData, d->side, xMin, xMax, yMin, yMax, zMin, zMax);
 }
 
+// The bar, Gantt and bubble layouts give x and y only.
+template <int32_t (*Extents)(ChartDoc*, HGLOBAL, int, double*, double*, double*, double*)>
+int32_t FlatExtents(const CurveData* d, double* xMin, double* xMax, double* yMin, double* yMax, double*, double*) {
+  if (!d) return 0;
+  return Extents(CurveContextDoc(d->context), d->curveData, d->side, xMin, xMax, yMin, yMax);
+}
+
 }  // namespace
 
 void RegisterCurveExtents() {
   CurveExtentsSlots& s = AppCurveExtents();
   s.line = GetLineCurveExtents;
   s.contour = GetContourExtents;
-  s.bar = BarCurveExtents;
-  s.gantt = GanttCurveExtents;
+  s.bar = FlatExtents<GetBarExtents>;
+  s.gantt = FlatExtents<GetGanttExtents>;
   s.surface = GridExtents<GetSurfaceExtents>;
   s.regressionSurface = GridExtents<GetRegressionSurfaceExtents>;
   s.parametricSurface = GridExtents<GetParametricSurfaceExtents>;
+  s.bubble = FlatExtents<GetBubbleExtents>;
 }

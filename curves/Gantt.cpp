@@ -116,8 +116,3 @@ int32_t GetGanttExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin
   if (yMax) *yMax = e.yMax;
   return e.pointCount;
 }
-
-int32_t GanttCurveExtents(const CurveData* d, double* xMin, double* xMax, double* yMin, double* yMax, double*,
-                          double*) {
-  return d ? GetGanttExtents(CurveContextDoc(d->context), d->curveData, d->side, xMin, xMax, yMin, yMax) : 0;
-}

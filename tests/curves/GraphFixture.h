@@ -86,6 +86,11 @@ class GraphTest : public CurveDrawTest {
     for (int role : {kAxisRoleX, kAxisRoleY}) GlobalUnlock(PageObjGetData(axes[role]));
   }
   HGLOBAL Data(HGLOBAL curve) const { return PageObjGetData(curve); }
+  // The hit records of an object, in order.
+  std::vector<HitRecord> Hits(HGLOBAL object) {
+    ObjectLock o(object);
+    return std::vector<HitRecord>(o.Hits(), o.Hits() + o->hitCount);
+  }
   void Draw(HGLOBAL curve, void (*render)(HGLOBAL, int)) {
     HGLOBAL context = CurveContextBuild(doc, curve);
     render(context, 0);

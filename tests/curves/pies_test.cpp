@@ -164,10 +164,6 @@ class PieTest : public GraphTest {
     r->displayWord = start;
     return c;
   }
-  std::vector<HitRecord> Hits(HGLOBAL object) {
-    ObjectLock o(object);
-    return std::vector<HitRecord>(o.Hits(), o.Hits() + o->hitCount);
-  }
   // The device angle (from twelve o'clock towards three) of a hit around a centre.
   static double Angle(const HitRecord& h, const HitRecord& centre) {
     double a = std::atan2(h.x - centre.x, h.y - centre.y);
