@@ -20,10 +20,14 @@ struct MemCursor {
   uint8_t* end = nullptr;
 };
 
+// The version the document files written now carry.
+constexpr long kDocVersion = 300001;
+
 struct DocStream {
   HFILE file = HFILE();  // file mode: open, positioned at the next byte
   MemCursor memory;      // memory mode
   const char* name = nullptr;  // the file's name, shown under a read failure
+  long version = kDocVersion;  // of the file being read
 };
 
 // Reads above this many bytes go through the huge read call.

@@ -1,5 +1,7 @@
 #include "docio/DocumentFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +23,8 @@
 #include "shell/services/HandleList.h"
 #include "shell/services/MemoryFile.h"
 #include "shell/services/MessageBox.h"
+#include "shell/services/MessageWindows.h"
+#include "shell/services/Status.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Files.h"
@@ -34,6 +38,7 @@ namespace {
 
 constexpr int32_t kFontRecordSize = 124;
 constexpr int32_t kStyleRecordSize = 32;
+constexpr char kNativeExtension[] = ".QDX";
 constexpr int32_t kPictureRecordSize = 24;
 constexpr int32_t kLegacyRecordSize = 1174;
 constexpr int32_t kLegacy80RecordSize = 80;
@@ -364,9 +369,10 @@ bool ReadPictures(ChartDoc* doc, Image* in, int count) {
 
 // Objects an older writer kept for its own use are read and dropped; then the
 // page objects go into the document's list in page order.
-bool ReadObjects(ChartDoc* doc, Image* in, int discarded, int objects, const char* name) {
+bool ReadObjects(ChartDoc* doc, Image* in, int discarded, int objects, const char* name, long version) {
   DocStream s;
   s.name = name;
+  s.version = version;
   s.memory = {const_cast<uint8_t*>(in->p), const_cast<uint8_t*>(in->end)};
   for (int i = 0; i < discarded; ++i) {
     HGLOBAL object = ReadPageObject(&s, doc, 0, kStreamMemory);
@@ -379,18 +385,22 @@ bool ReadObjects(ChartDoc* doc, Image* in, int discarded, int objects, const cha
   return true;
 }
 
-bool ReadFormats(ChartDoc* doc, Image* in, int count) {
+// Equal texts become one entry; the map says where record j went.
+bool ReadFormats(ChartDoc* doc, Image* in, int count, IndexMap* map) {
+  if (!count) return true;
   HandleListFreeAll(&doc->numberFormats);
   for (int i = 0; i < count; ++i) {
     const uint8_t* head = in->Take(3);
     if (!head) return false;
     uint16_t length = GetU16(head + 1);
-    if (length < 1 || length > kMaxTemplate) return false;
+    if (length < 1 || length > kMaxTemplate + 1) return false;
     const uint8_t* text = in->Take(length);
     if (!text) return false;
     char templ[kMaxTemplate + 1];
     CopyField(templ, sizeof templ, text, length);
-    if (AddNumberFormat(&doc->numberFormats, templ, head[0] >> 1, (head[0] & 1) ? FALSE : TRUE) < 0) return false;
+    int k = FindNumberFormat(doc->numberFormats, templ);
+    if (k < 0) k = AddNumberFormat(&doc->numberFormats, templ, head[0] >> 1, (head[0] & 1) ? FALSE : TRUE);
+    if (k < 0 || !IndexMapAdd(i, k, map)) return false;
   }
   return true;
 }
@@ -540,7 +550,7 @@ int SaveDocumentFile(ChartDoc* doc, const char* path) {
   return result;
 }
 
-int DetectFileType(const uint8_t* data, size_t size, long* version) {
+int DetectFileType(const uint8_t* data, size_t size, long* version, bool from_file) {
   *version = 0;
   if (size < kDocSignatureSize) return kFileTypeUnknown;
   const struct { UINT id; int type; } kSignatures[] = {{IDS_SIG_DOCUMENT, kFileTypeDocument},
@@ -556,18 +566,21 @@ int DetectFileType(const uint8_t* data, size_t size, long* version) {
     if (std::sscanf(tag, "-V%6ld", &v) == 1) *version = v;
     return sig.type;
   }
-  // The older chart program starts with its version as a double.
+  // The older chart program's files, never read from memory, start with
+  // their version as a double and a heading text.
+  if (!from_file) return kFileTypeUnknown;
   double v;
   std::memcpy(&v, data, 8);
-  if (v == 1.1 || v == 2.01 || v == 2.1 || v == 2.2 || v == 3.0) return kFileTypeOldChart;
+  if ((v == 1.1 || v == 2.01 || v == 2.1 || v == 2.2 || v == 3.0) && data[8] != 0) {
+    *version = static_cast<long>(v * 100);
+    return kFileTypeOldChart;
+  }
   return kFileTypeUnknown;
 }
 
-int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const char* name) {
-  long version = 0;
-  int type = DetectFileType(data, size, &version);
-  if (type == kFileTypeUnknown) return Fail(IDS_UNKNOWN_FORMAT, name);
-  if (type != kFileTypeDocument || version != kDocVersion) return Fail(IDS_INCOMPATIBLE_VERSION, name);
+namespace {
+
+int ReadNativeBody(ChartDoc* doc, const uint8_t* data, size_t size, const char* name, long version) {
   Image in{data + kDocSignatureSize + kDocVersionSize, data + size};
   const uint8_t* h = in.Take(kDocHeaderSize);
   if (!h) return Fail(IDS_UNEXPECTED_EOF, name);
@@ -579,14 +592,14 @@ int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const ch
   // The section reader shows its own message.
   if (GetU16(h + kHSheets) > kMaxWorksheets) return Fail(IDS_UNEXPECTED_EOF, name);
   if (!ReadWorksheets(doc, &in, GetU16(h + kHSheets), name)) return 0;
-  IndexMap lines(doc, doc), fills(doc, doc);
+  IndexMap lines(doc, doc), fills(doc, doc), formats(doc, doc);
   if (doc->lineStyles) LineStylePoolClear(doc->lineStyles.get());
   if (doc->fillStyles) FillStylePoolClear(doc->fillStyles.get());
   if (!ReadPictures(doc, &in, GetU16(h + kHPictures)) || !ReadFonts(doc, &in, GetU16(h + kHFonts)) ||
       !ReadStyles(doc, &in, GetU16(h + kHLines), GetU16(h + kHFills), &lines, &fills) ||
-      !ReadFormats(doc, &in, GetU16(h + kHFormats)) || !SkipLegacyRecords(h, &in))
+      !ReadFormats(doc, &in, GetU16(h + kHFormats), &formats) || !SkipLegacyRecords(h, &in))
     return Fail(IDS_UNEXPECTED_EOF, name);
-  if (!ReadObjects(doc, &in, GetU16(h + kHDiscarded), GetU16(h + kHObjects), name)) return 0;
+  if (!ReadObjects(doc, &in, GetU16(h + kHDiscarded), GetU16(h + kHObjects), name, version)) return 0;
   // References now name the merged pool entries; what nothing uses goes.
   if (GetU16(h + kHLines)) {
     VisitAllLineStyleRefs(doc, 0, 0, RenumberStyleRef, &lines);
@@ -596,17 +609,93 @@ int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const ch
     VisitAllFillStyleRefs(doc, 0, 0, RenumberStyleRef, &fills);
     PurgeUnusedFillStyles(doc);
   }
+  if (GetU16(h + kHFormats)) VisitAllNumberFormatRefs(doc, 0, 0, RenumberStyleRef, &formats);
   return 1;
 }
+
+}  // namespace
+
+bool IsPredecessorVersion(long v) {
+  return v == 101000 || v == 110000 || v == 110001 || (v >= 200000 && v <= 200004) || v == 300000 || v == 300001;
+}
+
+void DropLayerObjects(ChartDoc* doc) {
+  for (int i = DocObjectTotal(doc) - 1; i >= 0; --i)
+    if (PageObjGetLayer(DocGetObject(doc, i)) != 0) DocDeleteObjectAt(doc, i);
+}
+
+int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const char* name, bool from_file) {
+  long version = 0;
+  switch (DetectFileType(data, size, &version, from_file)) {
+    case kFileTypeDocument:
+      if (version != kDocVersion) return Fail(IDS_INCOMPATIBLE_VERSION, name);
+      return ReadNativeBody(doc, data, size, name, version);
+    case kFileTypePresentation:
+      // Files before 300000 have the older header and records, not read yet.
+      if (!IsPredecessorVersion(version) || version < 300000) return Fail(IDS_INCOMPATIBLE_VERSION, name);
+      if (!ReadNativeBody(doc, data, size, name, version)) return 0;
+      DropLayerObjects(doc);
+      return 1;
+    case kFileTypeOldChart:
+      // The older chart program's files wait for their importer.
+      return Fail(IDS_INCOMPATIBLE_VERSION, name);
+    default:
+      return Fail(IDS_UNKNOWN_FORMAT, name);
+  }
+}
+
 
 int ReadDocument(ChartDoc* doc, const char* path) {
   if (!doc) return 0;
   CMemoryFile file(path);
   if (file.failed()) return 0;
-  if (ReadNativeDocument(doc, file.data(), file.size(), path)) return 1;
+  if (ReadNativeDocument(doc, file.data(), file.size(), path, true)) return 1;
   // A half-read document never remains.
   DocDeleteContents(doc);
   return 0;
+}
+
+namespace {
+
+// The name with the native extension in place of the file-name part's own
+// (a dot in a folder name is no extension); unchanged when it holds one.
+std::string WithNativeExtension(std::string name, bool upper) {
+  if (upper)
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string folded = name;
+  for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (folded.find(kNativeExtension) != std::string::npos) return name;
+  size_t part = name.find_last_of("\\:/");
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos && (part == std::string::npos || dot > part)) name.resize(dot);
+  return name + kNativeExtension;
+}
+
+}  // namespace
+
+int OpenDocumentFile(const char* path, char* title, ChartDoc* doc) {
+  if (!path || !doc) return 0;
+  if (std::strlen(path) >= sizeof doc->path) {
+    MessageBoxId(AppMessageWindows().frame, MB_ICONWARNING, IDS_CANNOT_OPEN, path);
+    return 0;
+  }
+  HCURSOR old = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  ShowStatusId(IDS_LOADING_FILE);
+  const int result = ReadDocument(doc, path);
+  if (result) {
+    // The file keeps its own case for access; only what is shown is upper case.
+    std::string name = WithNativeExtension(path, false);
+    std::memcpy(doc->path, name.c_str(), std::min(name.size() + 1, sizeof doc->path - 1));
+    doc->path[sizeof doc->path - 1] = 0;
+    if (title) {
+      std::string shown = WithNativeExtension(title, true);
+      std::memcpy(title, shown.c_str(), std::min(shown.size() + 1, size_t(255)));
+      title[255] = 0;
+    }
+  }
+  ShowStatusId(0);
+  SetCursor(old);
+  return result;
 }
 
 ChartDoc* CloneChartDoc(ChartDoc* doc) {

@@ -16,7 +16,6 @@ constexpr int32_t kDocSignatureSize = 16;
 constexpr int32_t kDocVersionSize = 8;
 constexpr int32_t kDocHeaderSize = 1390;
 constexpr int32_t kChartWindowRecordSize = 64;
-constexpr long kDocVersion = 300001;
 
 // File types the detector tells apart.
 constexpr int kFileTypeUnknown = 0;
@@ -42,13 +41,25 @@ int HasRoomForFile(const char* path, int32_t size);
 int FreeSpaceMargin(const char* path);
 
 // The type of the file by its first bytes, the file's version in *version.
-int DetectFileType(const uint8_t* data, size_t size, long* version);
-// Reads a native document image into an empty document; 0 after the
-// failure's message.
-int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const char* name);
-// Opens a file into the document: 1, or 0 after one message with the
-// document emptied.
+// The older chart program's files are recognised only in a file's bytes.
+int DetectFileType(const uint8_t* data, size_t size, long* version, bool from_file = false);
+// Reads a document image into an empty document by its type: the current
+// native form, or the predecessor's presentation in that form without its
+// objects off layer 0. 0 after the failure's message.
+int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const char* name, bool from_file = false);
+// Reads a file into the document by its type: 1, or 0 after one message with
+// the document emptied.
 int ReadDocument(ChartDoc* doc, const char* path);
+// Opens the file at `path` into the document ("Cannot open %s" when it cannot
+// be read, or is longer than 255 characters). On success the document's name
+// is the path with the native extension (".QDX") in place of its own, in the
+// path's own case; `title`, when given (256 bytes), is upper-cased and gets
+// the extension too, for showing.
+int OpenDocumentFile(const char* path, char* title, ChartDoc* doc);
+// Deletes every object that is not on layer 0.
+void DropLayerObjects(ChartDoc* doc);
+// Versions of the predecessor's files that are read.
+bool IsPredecessorVersion(long version);
 // A new unnamed document read from the image of this one (worksheets whole);
 // null after the failure's message.
 ChartDoc* CloneChartDoc(ChartDoc* doc);

@@ -152,6 +152,20 @@ void SettleReadFields(int kind, uint8_t* data) {
     SetN(data + offsetof(GraphRecord, frameThickness), 2, 480);
 }
 
+// Axis records of version 300000 keep older flag bits in byte 104.
+void MoveOlderAxisFlags(uint8_t* r) {
+  const uint8_t old = r[104];
+  r[104] = 0;
+  if (old & 0x02) r[298] |= 0x0F;
+  if (old & 0x08) r[300] |= 0x02;
+  if (old & 0x10) r[300] |= 0x04;
+  if (old & 0x40) r[300] |= 0x01;
+  if ((r[166] & 0x03) == 0x03)
+    r[166] &= ~0x07;
+  else
+    r[166] |= 0x04;
+}
+
 // The kind part: the record, then its pieces.
 int WriteKindPart(DocStream* s, HGLOBAL object, int32_t* size, int flags, int depth) {
   *size = 0;
@@ -221,6 +235,7 @@ HGLOBAL ReadObjectRecord(DocStream* s, ChartDoc* doc, HGLOBAL object, int flags,
   if (!k || !block) return HGLOBAL();
   std::vector<uint8_t> record(static_cast<size_t>(k->size));
   if (!StreamRead(s, record.data(), k->size, flags)) return HGLOBAL();
+  if (kind == OBJ_AXIS && s->version == 300000) MoveOlderAxisFlags(record.data());
   DataLock<uint8_t> data(block);
   if (!data) return HGLOBAL();
   // A curve keeps the role and override arrays its creation gave it.

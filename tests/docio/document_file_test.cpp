@@ -165,6 +165,7 @@ TEST_F(DocumentFileTest, SignaturesAndVersions) {
   std::string old_chart(64, '\0');
   const double v22 = 2.2;
   std::memcpy(old_chart.data(), &v22, 8);
+  std::memcpy(&old_chart[8], "Sales chart", 11);
   const Case cases[] = {
       {v300000, "Incompatible file version."},
       {old_chart, "Incompatible file version."},

@@ -15,6 +15,7 @@
 #include "docio/DocumentFile.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
+#include "sheet/NumberFormat.h"
 #include "shell/services/HandleList.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
@@ -37,6 +38,16 @@ std::string RecordOf(HGLOBAL object) {
   int32_t written = 0;
   if (!WriteObjectRecord(&s, object, &written, kStreamMemory) || written != size) return "";
   return out;
+}
+
+// The document's image as SerializeDocument makes it; empty when it fails.
+std::string ImageOf(ChartDoc* doc) {
+  int32_t size = 0;
+  HGLOBAL block = SerializeDocument(doc, &size);
+  if (!block) return "";
+  std::string image(DataLock<char>(block).get(), static_cast<size_t>(size));
+  GlobalFree(block);
+  return image;
 }
 
 HGLOBAL ReadRecord(ChartDoc* doc, std::string bytes) {
@@ -418,11 +429,8 @@ TEST_F(ObjectRecordsTest, EqualStyleRecordsMergeAndRenumber) {
     HGLOBAL f = DocNewObject(d, OBJ_FRAME, 0, 0, 0);
     DataLock<FrameRecord>(PageObjGetData(f))->attrs.lineStyle = static_cast<uint8_t>(style);
   }
-  int32_t size = 0;
-  HGLOBAL block = SerializeDocument(d, &size);
-  ASSERT_TRUE(block);
-  std::string image(DataLock<char>(block).get(), static_cast<size_t>(size));
-  GlobalFree(block);
+  std::string image = ImageOf(d);
+  ASSERT_FALSE(image.empty());
   const size_t lines = image.find(std::string(reinterpret_cast<const char*>(&b), sizeof b));
   ASSERT_NE(lines, std::string::npos);
   std::memcpy(&image[lines], &a, sizeof a);  // the second record now equals the first
@@ -486,6 +494,103 @@ TEST_F(ObjectRecordsTest, DamagedChartsFailCleanly) {
     delete back;
     ASSERT_EQ(win::GlobalBlockCount(), blocks) << i;
   }
+}
+
+// Opening names the document after the file with the native extension, in
+// the file's own case; the title shown is upper case.
+TEST_F(ObjectRecordsTest, OpeningNamesTheDocumentWithTheNativeExtension) {
+  ChartDoc* d = NewDoc();
+  const std::string image = ImageOf(d);
+  const struct { const char* file; const char* title; const char* name; const char* shown; } cases[] = {
+      {"Old Sales.zgx", "Old Sales.zgx", "Old Sales.QDX", "OLD SALES.QDX"},
+      {"plain", "plain", "plain.QDX", "PLAIN.QDX"},
+      {"Keep.qdx", "Keep.qdx", "Keep.qdx", "KEEP.QDX"},
+  };
+  for (const auto& c : cases) {
+    const std::string dos = Put(c.file, image);
+    ChartDoc* back = NewDoc();
+    DocDeleteContents(back);
+    char title[256];
+    std::strcpy(title, c.title);
+    ASSERT_EQ(OpenDocumentFile(dos.c_str(), title, back), 1) << c.file;
+    const std::string folder = dos.substr(0, dos.size() - std::strlen(c.file));
+    EXPECT_EQ(std::string(back->path), folder + c.name);
+    EXPECT_STREQ(title, c.shown);
+  }
+  // A folder's dot is no extension.
+  ChartDoc* back = NewDoc();
+  DocDeleteContents(back);
+  char title[256] = "V2.DIR\\CHART";
+  ASSERT_EQ(OpenDocumentFile(Put("x.zgx", image).c_str(), title, back), 1);
+  EXPECT_STREQ(title, "V2.DIR\\CHART.QDX");
+  // Missing, and too long to open uncut.
+  for (const std::string& path : {Dos("missing.qdx"), std::string(300, 'a')}) {
+    BoxLog boxes;
+    EXPECT_EQ(OpenDocumentFile(path.c_str(), nullptr, back), 0);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0].rfind("Cannot open ", 0), 0u);
+  }
+}
+
+// The predecessor's presentation of version 300000 reads in the current
+// form without the objects off layer 0; its axes' older flag bits move.
+TEST_F(ObjectRecordsTest, PredecessorPresentationLosesOtherLayers) {
+  ChartDoc* d = NewDoc();
+  DocNewObject(d, OBJ_FRAME, 0, 1, 0);
+  HGLOBAL axis = DocNewObject(d, OBJ_AXIS, 0, 0, 0);
+  DocNewObject(d, OBJ_ARC, 0, 1, 0);
+  std::string image = ImageOf(d);
+  std::memcpy(&image[0], "4KRMZGPC-PRESENT", 16);
+  std::memcpy(&image[16], "-V300000", 8);
+  const std::string axis_record = RecordOf(axis);
+  const size_t at = image.find(axis_record);
+  ASSERT_NE(at, std::string::npos);
+  image[at + 88 + 104] = 0x02 | 0x40;  // older bits: label format, axis flag 0
+  ChartDoc* back = NewDoc();
+  DocDeleteContents(back);
+  ASSERT_EQ(ReadNativeDocument(back, reinterpret_cast<const uint8_t*>(image.data()), image.size(), "OLD.ZGX"), 1);
+  ASSERT_EQ(DocObjectTotal(back), 1);
+  HGLOBAL got = DocGetObject(back, 0);
+  ASSERT_EQ(PageObjGetKind(got), OBJ_AXIS);
+  DataLock<AxisRecord> a(PageObjGetData(got));
+  EXPECT_EQ(a->autoscale & 0x0F, 0x0F);
+  EXPECT_EQ(a->flags & 0x3F, 0x01);
+  EXPECT_EQ(a->labelFlags & 0x07, 0x04);
+  // Under the document's own signature that version is refused; so is an
+  // older predecessor form.
+  struct Case { const char* sig; const char* tag; const char* box; };
+  const Case refused[] = {{"4KRMZCPC-DOCUMNT", "-V300000", "Incompatible file version."},
+                          {"4KRMZGPC-PRESENT", "-V200004", "Incompatible file version."},
+                          {"4KRMZGPC-PRESENT", "-V123456", "Incompatible file version."},
+                          {"4KRMZCPC-GALLERY", "-V300001", "Unknown file format."}};
+  for (const Case& c : refused) {
+    std::memcpy(&image[0], c.sig, 16);
+    std::memcpy(&image[16], c.tag, 8);
+    ChartDoc* other = NewDoc();
+    DocDeleteContents(other);
+    BoxLog boxes;
+    EXPECT_EQ(ReadNativeDocument(other, reinterpret_cast<const uint8_t*>(image.data()), image.size(), "X"), 0);
+    ASSERT_EQ(boxes.Texts().size(), 1u) << c.tag;
+    EXPECT_EQ(boxes.Texts()[0].substr(0, boxes.Texts()[0].find('\n')), c.box) << c.tag;
+  }
+}
+
+// Equal number-format texts become one entry, and what named the second
+// names the first.
+TEST_F(ObjectRecordsTest, EqualNumberFormatsMergeAndRenumber) {
+  ChartDoc* d = NewDoc();
+  d->numberFormats = BuildDefaultNumberFormats();
+  const int first = AddNumberFormat(&d->numberFormats, "0.000", 1, FALSE);
+  const int second = AddNumberFormat(&d->numberFormats, "0.000", 1, FALSE);
+  ASSERT_NE(first, second);
+  HGLOBAL axis = DocNewObject(d, OBJ_AXIS, 0, 0, 0);
+  DataLock<AxisRecord>(PageObjGetData(axis))->attrs.numberFormat = static_cast<uint8_t>(second);
+  std::string image = ImageOf(d);
+  ChartDoc* back = NewDoc();
+  DocDeleteContents(back);
+  ASSERT_EQ(ReadNativeDocument(back, reinterpret_cast<const uint8_t*>(image.data()), image.size(), "X"), 1);
+  EXPECT_EQ(HandleListCount(back->numberFormats), second);
+  EXPECT_EQ(DataLock<AxisRecord>(PageObjGetData(DocGetObject(back, 0)))->attrs.numberFormat, first);
 }
 
 }  // namespace
