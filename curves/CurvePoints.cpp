@@ -168,6 +168,13 @@ int32_t ForEachLineSeries(const CurveData* data, int includeHidden, SeriesCallba
   return result;
 }
 
+bool LinePointYTotal(const CurveData* data, const CurvePoint& point, double* sum) {
+  *sum = 0.0;
+  if (!data) return false;
+  LineWalk w(data);
+  return w.hasY && SumVisibleY(w, point, point.pointIndex, w.sY - 1, sum);
+}
+
 int32_t AccumulatePointExtents(CurvePoint* point, void* context) {
   auto* acc = static_cast<ExtentsAccumulator*>(context);
   if (!point || !acc) return 0;

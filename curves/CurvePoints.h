@@ -49,6 +49,10 @@ int32_t ForEachLinePoint(const CurveData* data, int filter, PointCallback callba
 // The same over series, hidden ones only with `includeHidden`.
 int32_t ForEachLineSeries(const CurveData* data, int includeHidden, SeriesCallback callback, void* context);
 
+// The sum of the visible Y values of every Y series at the point's index;
+// false when none counted.
+bool LinePointYTotal(const CurveData* data, const CurvePoint& point, double* sum);
+
 struct ExtentsAccumulator {
   const CurveRecord* curve;
   uint16_t seen;  // kPointFromX, kPointFromY, kPointFromZ, kPointColorValid

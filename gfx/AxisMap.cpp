@@ -477,7 +477,7 @@ bool UnmapDataPoint(const CurveMapping& d, double* x, double* y, double* z, doub
 }
 
 void MapDataPointOnPlane(const CurveMapping& d, double* x, double* y, double* z, double wx, double wy, double wz) {
-  int p = d.curve ? d.curve->anchors : 0;
+  int p = d.curve ? d.curve->areaMode : 0;
   const double* cube = AppView().cube;
   const float* back = AppView().backPlane;
   *x = wx, *y = wy, *z = wz;

@@ -180,6 +180,15 @@ void SmoothSegmentQuad(const POINT window[3], POINT* out, int s, int n) {
   }
 }
 
+namespace {
+// The run ends on the segment's own points: values truncated a hair below
+// them would leave a one-unit step where two pieces meet.
+void KeepSegmentEnds(const POINT* window, POINT* out, int s, int n) {
+  out[0] = window[s];
+  out[n - 1] = window[s + 1];
+}
+}  // namespace
+
 void SmoothSegmentCubicX(const POINT window[4], POINT* out, int s, int n) {
   if (ShortRun(window, out, s, n)) return;
   double X[4], Y[4], c[4];
@@ -191,6 +200,7 @@ void SmoothSegmentCubicX(const POINT window[4], POINT* out, int s, int n) {
     out[i] = POINT{static_cast<int>(window[s].x + u),
                    ClampDoubleToShort(window[s].y + EvalCubic(c[0], c[1], c[2], c[3], u))};
   }
+  KeepSegmentEnds(window, out, s, n);
 }
 
 void SmoothSegmentQuadX(const POINT window[3], POINT* out, int s, int n) {
@@ -203,6 +213,7 @@ void SmoothSegmentQuadX(const POINT window[3], POINT* out, int s, int n) {
     const double u = i * span / (n - 1);
     out[i] = POINT{static_cast<int>(window[s].x + u), ClampDoubleToShort(window[s].y + EvalQuad(c[0], c[1], c[2], u))};
   }
+  KeepSegmentEnds(window, out, s, n);
 }
 
 void SmoothWorldSegment(const double x[4], const double y[4], double* outX, double* outY, int s, int n) {

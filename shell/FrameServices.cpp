@@ -8,6 +8,7 @@
 #include "curves/BarRenderers.h"
 #include "curves/CurveDrawer.h"
 #include "curves/CurveExtentsRegistry.h"
+#include "curves/LineCurve.h"
 #include "curves/PlotRenderers.h"
 #include "dialogs/ElementAttrs.h"
 #include "docio/ObjectRecords.h"
@@ -45,6 +46,7 @@ void StartSubsystems() {
   RegisterGraphFrames();
   RegisterCurveExtents();
   RegisterCurveDrawer();
+  RegisterLineRenderers();
   RegisterBarRenderers();
   RegisterSheetWindow();
   RegisterPlotRenderers();

@@ -14,6 +14,7 @@
 #include "chart/CurveData.h"
 #include "chart/CurveRoles.h"
 #include "chart/KindRecords.h"
+#include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/AxisMap.h"
@@ -35,6 +36,7 @@ struct Doc {
     ResetCurveVariables();
     sheet = DocFindOrAddWorksheet(nullptr, doc);
     graph = DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
+    SetGraphType(kGraphRect);
   }
   ~Doc() { delete doc; }
   void Fill(int rows, int columns) {
@@ -52,6 +54,13 @@ struct Doc {
     {
       DataLock<CurveRecord> r(data);
       r->curveKind[0] = static_cast<uint8_t>(kind);
+      r->axisNumber[0] = r->axisNumber[1] = r->axisNumber[2] = 1;  // the first axis of each role
+      // The style a curve is made with: straight lines, a symbol and a label
+      // at every point, labels 160 twips away.
+      r->lineMode = 1;
+      r->symbolIncrement = 1;
+      r->labelIncrement = 1;
+      r->labelDistance = 16;
     }
     CurveSetSourceSheet(data, 0);
     BuildCurveRoles(data, -1, 0);
@@ -151,6 +160,17 @@ class CurveDrawTest : public ::testing::Test {
     GfxFreeDrawingTools();
     AppDrawContext() = DrawContext{};
     EXPECT_EQ(win::GdiObjectCount(), census_);
+  }
+  // Side 0 of the curve through a renderer, the graph's axes bound for it.
+  void Render(ChartDoc* doc, HGLOBAL curve, void (*renderer)(HGLOBAL context, int side), int side = 0) {
+    {
+      DataLock<CurveRecord> c(PageObjGetData(curve));
+      DataLock<GraphRecord> g(PageObjGetData(DocGetObject(doc, 0)));
+      PrepareGraphAxes(c.get(), g->graphType);
+    }
+    HGLOBAL context = CurveContextBuild(doc, curve);
+    renderer(context, side);
+    CurveContextFree(context);
   }
   // X from x0 to x1 and Y from y0 to y1, taken by the graph's curves.
   void Axes(double x0, double x1, double y0, double y1) {

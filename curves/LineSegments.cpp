@@ -1,0 +1,142 @@
+// The segment pass of the line family: one path per series stroked at its
+// end, pieces between shaded points, smoothed pieces through a window of
+// four points, and thinned hit records.
+#include <cmath>
+#include <limits>
+
+#include "chart/PageObject.h"
+#include "curves/LineContext.h"
+#include "gfx/ColorMap.h"
+#include "gfx/DrawState.h"
+#include "gfx/Path.h"
+#include "gfx/Smoothing.h"
+#include "gfx/View.h"
+
+namespace {
+
+constexpr int kHitKind = 16, kHitSubKind = 10;
+constexpr int32_t kHitsPerSeries = 64;
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// A plain stroked segment, or one shaded between two colour values.
+void Segment(const LineCurveContext& c, POINT a, double va, POINT b, double vb) {
+  if (!std::isnan(va) && !std::isnan(vb)) {
+    ColorMapDrawLine(&c.frame->colorMap, a.x, a.y, va, b.x, b.y, vb);
+    return;
+  }
+  GfxNewPath();
+  GfxMoveTo(a.x, a.y, 1);
+  GfxLineTo(b.x, b.y, 1);
+  GfxStroke();
+}
+
+void StrokePiece(LineCurveContext* c, int s, bool cubic) {
+  POINT points[kSmoothPiecePoints];
+  double values[kSmoothPiecePoints];
+  SmoothWindowPiece(*c, c->window.points, s, cubic, points);
+  SmoothWindowValues(*c, s, cubic, values);
+  DrawSmoothedRun(c->window.steps, points, values, c);
+}
+
+double PointValue(const LineCurveContext& c, const CurvePoint& p) {
+  double v;
+  return ShadingValue(c, p, &v) ? v : kNoValue;
+}
+
+// The unsmoothed line: a path through every point, or shaded pieces.
+void StraightPoint(LineCurveContext* c, const PassPoint& p) {
+  const bool shaded = c->passFlags & kPassShading;
+  const bool closed = c->passFlags & kPassClosed;
+  const bool first = c->counter == 0;
+  if (shaded) {
+    if (!first) Segment(*c, c->previous.device, PointValue(*c, c->previous.point), p.device, PointValue(*c, p.point));
+  } else if (first) {
+    GfxNewPath();
+    GfxMoveTo(p.device.x, p.device.y, 1);
+  } else {
+    GfxLineTo(p.device.x, p.device.y, 1);
+  }
+  if (!IsLastPoint(*c) || first) return;
+  if (closed && shaded) {
+    Segment(*c, p.device, PointValue(*c, p.point), c->first.device, PointValue(*c, c->first.point));
+  } else if (closed) {
+    // Two points make no closed outline.
+    if (c->counter >= 2) {
+      GfxLineTo(c->first.device.x, c->first.device.y, 1);
+      GfxStroke();
+    } else {
+      GfxNewPath();
+    }
+  } else if (!shaded) {
+    GfxStroke();
+  }
+}
+
+void AddThinnedHit(const LineCurveContext& c, const PassPoint& p) {
+  if (!(c.passFlags & kPassHits) || AppDrawContext().capture) return;
+  if (c.counter % c.hitStep != 0 || !PointInPlot(c, p.world)) return;
+  const RendererFrame& f = *c.frame;
+  AppendHitRecord(f.curveObject, p.device.x, p.device.y, kHitKind, kHitSubKind, f.side, c.elementKind,
+                  p.point.series, p.point.pointIndex);
+}
+
+}  // namespace
+
+void MapPassPoint(const LineCurveContext& c, const CurvePoint& point, PassPoint* out) {
+  out->point = point;
+  const double z = (c.passFlags & kPass3D) ? point.z : 0.0;
+  FrameMapPoint(*c.frame, point.x, point.y, z, out->world, &out->device);
+  double b[3];
+  MapDataPointOnPlane(c.frame->mapping, &b[0], &b[1], &b[2], out->world[0], out->world[1], out->world[2]);
+  GfxProjectToPoint(b[0], b[1], b[2], &out->base);
+}
+
+bool PointInPlot(const LineCurveContext& c, const double w[3]) { return FramePointInPlot(*c.frame, w[0], w[1], w[2]); }
+
+bool IsLastPoint(const LineCurveContext& c) { return c.counter == c.seriesPoints - 1; }
+
+bool ShadingValue(const LineCurveContext& c, const CurvePoint& p, double* value) {
+  if (!(c.passFlags & kPassShading) || !(p.flags & kPointColorValid)) return false;
+  *value = p.colorValue;
+  return true;
+}
+
+void StartLinePass(LineCurveContext* c, uint8_t passFlags, int32_t seriesPoints) {
+  c->counter = 0;
+  c->passFlags = passFlags;
+  c->seriesPoints = seriesPoints;
+  c->subPathPoints = 0;
+}
+
+void DrawSmoothedRun(int steps, const POINT* points, const double* values, LineCurveContext* c) {
+  if (steps < 1) return;
+  if (c->passFlags & kPassShading) {
+    for (int i = 0; i + 1 < steps; ++i) Segment(*c, points[i], values[i], points[i + 1], values[i + 1]);
+    return;
+  }
+  GfxNewPath();
+  GfxMoveTo(points[0].x, points[0].y, 1);
+  for (int i = 1; i < steps; ++i) GfxLineTo(points[i].x, points[i].y, 1);
+  GfxStroke();
+}
+
+int32_t StrokeLinePoint(CurvePoint* point, void* context) {
+  if (CallbackShouldStop(point, context)) return 0;
+  auto* c = static_cast<LineCurveContext*>(context);
+  PassPoint p;
+  MapPassPoint(*c, *point, &p);
+  if (c->counter == 0) {
+    c->first = p;
+    if (c->passFlags & kPassHits) c->hitStep = std::max<int32_t>(1, (c->seriesPoints + kHitsPerSeries - 1) / kHitsPerSeries);
+    if (c->connection == kConnectNone) return 0;
+    StartSmoothing(c);
+  }
+  if (c->window.active)
+    PushSmoothingPoint(c, p, PointValue(*c, *point), StrokePiece);
+  else
+    StraightPoint(c, p);
+  AddThinnedHit(*c, p);
+  ++c->counter;
+  c->previous = p;
+  return 1;
+}
