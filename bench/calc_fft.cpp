@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "calc/Fft.h"
+#include "calc/FftEngine.h"
 #include "chart/CurveData.h"
 #include "sheet/Worksheet.h"
 #include "win/user/Backend.h"
@@ -52,7 +54,7 @@ void BM_ForwardFft(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   WorksheetDelete(source);
 }
-// 2N = 2^13 ... 2^19, and 2N = 2 * 3^3 * 5^3 * 2^k.
+// 2N = 2^13 ... 2^19, 2N = 2 * 3^3 * 5^3 * 2^k, and a prime N.
 BENCHMARK(BM_ForwardFft)
     ->Arg(4096)
     ->Arg(16384)
@@ -60,6 +62,32 @@ BENCHMARK(BM_ForwardFft)
     ->Arg(262144)
     ->Complexity(benchmark::oNLogN)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ForwardFft)->Arg(3375)->Arg(27000)->Arg(216000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForwardFft)->Arg(3375)->Arg(27000)->Arg(216000)->Arg(100003)->Unit(benchmark::kMillisecond);
+
+// The engine alone on complex data, as the peer times its plan: powers of
+// two, and primes through the chirp convolution.
+void BM_ComplexTransform(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  std::vector<FftComplex> in(n), out(n);
+  uint32_t seed = 1;
+  for (FftComplex& v : in) {
+    seed = seed * 1664525u + 1013904223u;
+    double re = (seed >> 8) / 16777216.0 - 0.5;
+    seed = seed * 1664525u + 1013904223u;
+    v = {re, (seed >> 8) / 16777216.0 - 0.5};
+  }
+  FftPlan plan;
+  if (!plan.Init(n)) {
+    state.SkipWithError("no memory");
+    return;
+  }
+  for (auto _ : state) {
+    plan.Run(in.data(), out.data(), -1);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ComplexTransform)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComplexTransform)->Arg(100003)->Arg(1000003)->Unit(benchmark::kMillisecond);
 
 }  // namespace

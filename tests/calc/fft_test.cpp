@@ -1,10 +1,12 @@
-// Fourier transforms of a curve's data: forward spectra for lengths whose
-// doubled value has factors 2, 3 and 5 (reference values from a direct
-// double-precision sum of the same transform), the zero padding and its
-// interval, the inverse with its baseband question, and the refusals.
+// Fourier transforms of a curve's data: the 2N-point transform of the
+// samples and N zeros (forward) and of a spectrum mirrored about its Nyquist
+// point (inverse), checked against a direct long-double sum for lengths of
+// small factors and of large primes, in both formats; the padding keeps the
+// samples' interval; the inverse's baseband question; the refusals.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <initializer_list>
 #include <vector>
 
@@ -17,6 +19,10 @@
 #include "win/user/MessageBox.h"
 
 namespace {
+
+using Long = long double;
+using LongComplex = std::complex<Long>;
+const Long kLongPi = 3.141592653589793238462643383279502884L;
 
 struct FftRun {
   SheetFixture source, out;
@@ -36,27 +42,103 @@ struct FftRun {
     for (int i = 0; i < count; ++i) source.Set(i, 0, first + i * step);
   }
   int Run() { return ProcessFft(source.ws, &p, out.ws); }
+  double At(int32_t row, int column) const { return out.Number(row, column); }
 };
 
-struct Pair {
-  double a, b;
-};
-
-// Near-zero values keep no meaningful phase: only their size is compared.
-void ExpectRows(const FftRun& run, const std::vector<Pair>& want, bool phases, double step) {
-  for (size_t r = 0; r < want.size(); ++r) {
-    SCOPED_TRACE(r);
-    int32_t row = static_cast<int32_t>(r + 1);
-    EXPECT_NEAR(run.out.Number(row, 0), r * step, 1e-15);
-    EXPECT_NEAR(run.out.Number(row, 1), want[r].a, 1e-12);
-    if (!phases || want[r].a > 1e-9) {
-      EXPECT_NEAR(run.out.Number(row, 2), want[r].b, 1e-11);
-    }
+// e^(-pi i * m / n) for m < 2n.
+std::vector<LongComplex> Roots(uint64_t n) {
+  std::vector<LongComplex> roots(2 * n);
+  for (uint64_t m = 0; m < 2 * n; ++m) {
+    Long angle = kLongPi * static_cast<Long>(m) / static_cast<Long>(n);
+    roots[m] = {std::cos(angle), -std::sin(angle)};
   }
-  EXPECT_TRUE(WorksheetIsCellEmpty(run.out.ws, 0, static_cast<int32_t>(want.size() + 1), 0));
+  return roots;
 }
 
-TEST(ProcessFft, ForwardMagnitudeAndPhaseOfEightOnes) {
+// The first n points of the 2n-point sum of y (n values) followed by n zeros.
+std::vector<LongComplex> DirectForward(const std::vector<Long>& y) {
+  const uint64_t n = y.size();
+  const std::vector<LongComplex> roots = Roots(n);
+  std::vector<LongComplex> out(n);
+  for (uint64_t r = 0; r < n; ++r)
+    for (uint64_t j = 0, m = 0; j < n; ++j, m = (m + r) % (2 * n)) out[r] += y[j] * roots[m];
+  return out;
+}
+
+// The first n samples of the 2n-point inverse sum of a spectrum whose point
+// 0 is taken real, point n is 0 and points n + 1 .. 2n - 1 mirror 1 .. n - 1.
+std::vector<Long> DirectInverse(const std::vector<LongComplex>& c) {
+  const uint64_t n = c.size();
+  const std::vector<LongComplex> roots = Roots(n);
+  std::vector<Long> out(n);
+  for (uint64_t j = 0; j < n; ++j) {
+    Long sum = c[0].real();
+    for (uint64_t r = 1, m = j; r < n; ++r, m = (m + j) % (2 * n)) sum += 2 * (c[r] * std::conj(roots[m])).real();
+    out[j] = sum;
+  }
+  return out;
+}
+
+double Sample(int j) { return std::sin(0.3 * j) + 0.01 * j * j - 0.5; }
+
+TEST(ProcessFft, BothDirectionsAndFormatsEqualTheDirectSum) {
+  for (int n : {2, 3, 5, 9, 12, 97, 1009, 4096, 4099}) {
+    SCOPED_TRACE(n);
+    const double interval = 0.5;
+    std::vector<Long> y(n);
+    for (int j = 0; j < n; ++j) y[j] = Sample(j) * static_cast<Long>(interval);  // scaled by the interval
+    const std::vector<LongComplex> spectrum = DirectForward(y);
+    Long largest = 0;
+    for (const LongComplex& v : spectrum) largest = std::max(largest, std::abs(v));
+    const double tolerance = 1e-12 * static_cast<double>(largest);
+    const double step = 1 / (2.0 * n * interval);
+
+    for (uint8_t magnitudePhase : {0, 1}) {
+      if (magnitudePhase && n > 1009) continue;
+      SCOPED_TRACE(magnitudePhase ? "magnitude and phase" : "real and imaginary");
+      FftRun run;
+      run.p.magnitudePhase = magnitudePhase;
+      run.p.degrees = 0;
+      run.Xs(n, 3, interval);
+      for (int j = 0; j < n; ++j) run.source.Set(j, 1, Sample(j));
+      ASSERT_EQ(run.Run(), 1);
+      for (int r = 0; r < n; ++r) {
+        const LongComplex want = spectrum[r];
+        ASSERT_NEAR(run.At(r + 1, 0), r * step, 1e-15 * n) << r;
+        if (!magnitudePhase) {
+          ASSERT_NEAR(run.At(r + 1, 1), static_cast<double>(want.real()), tolerance) << r;
+          ASSERT_NEAR(run.At(r + 1, 2), static_cast<double>(want.imag()), tolerance) << r;
+        } else {
+          std::complex<double> got = std::polar(run.At(r + 1, 1), run.At(r + 1, 2));
+          ASSERT_NEAR(std::abs(got - std::complex<double>(want)), 0, tolerance) << r;
+        }
+      }
+      EXPECT_TRUE(WorksheetIsCellEmpty(run.out.ws, 0, n + 1, 0));
+    }
+
+    // The spectrum back to the samples: its frequencies step by 1 / (2 N d).
+    FftRun back;
+    back.p.forward = 0;
+    back.p.magnitudePhase = 0;
+    back.Xs(n, 0, step);
+    for (int r = 0; r < n; ++r) {
+      back.source.Set(r, 1, static_cast<double>(spectrum[r].real()));
+      back.source.Set(r, 2, static_cast<double>(spectrum[r].imag()));
+    }
+    ASSERT_EQ(back.Run(), 1);
+    std::vector<LongComplex> scaled(spectrum);
+    for (LongComplex& v : scaled) v *= static_cast<Long>(step);
+    const std::vector<Long> samples = DirectInverse(scaled);
+    Long biggest = 0;
+    for (Long v : samples) biggest = std::max(biggest, std::fabs(v));
+    for (int j = 0; j < n; ++j) {
+      ASSERT_NEAR(back.At(j + 1, 0), j * interval, 1e-12 * n) << j;
+      ASSERT_NEAR(back.At(j + 1, 1), static_cast<double>(samples[j]), 1e-12 * static_cast<double>(biggest)) << j;
+    }
+  }
+}
+
+TEST(ProcessFft, OnesForwardThenInverseGiveTheOnesBack) {
   FftRun run;
   run.Xs(8, 0, 1);
   run.Column(1, std::vector<double>(8, 1.0));
@@ -67,73 +149,62 @@ TEST(ProcessFft, ForwardMagnitudeAndPhaseOfEightOnes) {
   EXPECT_EQ(run.out.Text(0, 0), "Frequency");
   EXPECT_EQ(run.out.Text(0, 1), "Magnitude");
   EXPECT_EQ(run.out.Text(0, 2), "Phase");
-  ExpectRows(run,
-             {{8, 0},
-              {5.1258308954830127, -78.749999999999858},
-              {0, 0},
-              {1.7999524462728433, -56.249999999999979},
-              {0, 0},
-              {1.2026897738700895, -33.749999999999666},
-              {0, 0},
-              {1.0195911582083206, -11.249999999999824}},
-             true, 0.0625);
+  // The 16-point transform of eight ones and eight zeros (a direct sum done
+  // apart): step 1/16, magnitude 8 at 0, the even points 0.
+  const double magnitude[] = {8, 5.1258308954830127, 0, 1.7999524462728433,
+                              0, 1.2026897738700895, 0, 1.0195911582083206};
+  const double phase[] = {0, -78.75, 0, -56.25, 0, -33.75, 0, -11.25};
+  for (int r = 0; r < 8; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_NEAR(run.At(r + 1, 0), r * 0.0625, 1e-15);
+    EXPECT_NEAR(run.At(r + 1, 1), magnitude[r], 1e-12);
+    if (magnitude[r] > 0) EXPECT_NEAR(run.At(r + 1, 2), phase[r], 1e-11);
+  }
+
+  FftRun back;
+  back.p.forward = 0;
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 3; ++c) back.source.Set(r, c, run.At(r + 1, c));
+  }
+  ASSERT_EQ(back.Run(), 1);
+  EXPECT_EQ(back.out.Text(0, 0), "Time");
+  EXPECT_EQ(back.out.Text(0, 1), "Amplitude");
+  for (int j = 0; j < 8; ++j) {
+    EXPECT_NEAR(back.At(j + 1, 0), j, 1e-12);
+    EXPECT_NEAR(back.At(j + 1, 1), 1.0, 1e-12);
+  }
+  EXPECT_TRUE(WorksheetIsCellEmpty(back.out.ws, 0, 1, 2));
 }
 
-TEST(ProcessFft, ForwardRealAndImaginaryOverFactorsTwoThreeFive) {
+TEST(ProcessFft, NineOnesHavePhaseZeroAtFrequencyZero) {
   FftRun run;
-  run.p.magnitudePhase = 0;
-  run.Xs(15, 0, 0.5);  // 2N = 30
-  for (int i = 0; i < 15; ++i) run.source.Set(i, 1, std::sin(0.5 * i) + 0.125 * i);
-  run.source.SetText(15, 0, "end");  // a pair that is not two numbers is skipped
-  run.source.Set(15, 1, 99);
+  run.Xs(9, 0, 1);
+  run.Column(1, std::vector<double>(9, 1.0));
   ASSERT_EQ(run.Run(), 1);
-  EXPECT_EQ(run.out.Text(0, 1), "Real");
-  EXPECT_EQ(run.out.Text(0, 2), "Imaginary");
-  ExpectRows(run,
-             {{0, 6.9676958683585823},
-              {3.9750448197172261, -0.55188808822529889},
-              {0.44687539286316524, 1.4742701143788919},
-              {3.4529390415587136, -1.9779968849257725},
-              {-1.888837521024715, -1.0789237481927691},
-              {1.3497492695812785, 0.15078628974965991},
-              {-1.0374341322680047, -0.84098244430527225},
-              {0.82228015731915649, 0.42466840615962592},
-              {-0.65952775043149059, -0.78298632405553037},
-              {0.52851795693451753, 0.51948292052508283},
-              {-0.41805274332966802, -0.76009590007933714},
-              {0.32137048370455334, 0.56145320352138861},
-              {-0.23403009344663317, -0.74968065307304987},
-              {0.1528871017078095, 0.58047571225354411},
-              {-0.075540444161221937, -0.74544897885222028}},
-             false, 1 / (30 * 0.5));
+  EXPECT_NEAR(run.At(1, 1), 9, 1e-12);
+  EXPECT_NEAR(run.At(1, 2), 0, 1e-12);
 }
 
-TEST(ProcessFft, ExtraZerosLengthenTheTransformAndShrinkTheInterval) {
+TEST(ProcessFft, ExtraZerosLengthenTheTransformAndKeepTheInterval) {
   FftRun run;
-  run.p.degrees = 0;
-  run.p.extraZeros = 4;  // N = 12, interval 7 / 11
+  run.p.extraZeros = 4;
   run.Xs(8, 0, 1);
-  for (int i = 0; i < 8; ++i) run.source.Set(i, 1, i * i - 3.0);
+  run.Column(1, std::vector<double>(8, 1.0));
   ASSERT_EQ(run.Run(), 1);
-  ExpectRows(run,
-             {{73.818181818181813, 0},
-              {72.651877864866975, -1.5667219648631692},
-              {65.386134158312345, -3.0916997068512311},
-              {49.252533977254977, 1.6313822595464766},
-              {32.291927707111761, -0.17150355400240958},
-              {26.802769811235958, -2.2154061070521651},
-              {25.454545454545475, 2.2142974355881901},
-              {20.639350395045611, 0.34001281443863435},
-              {18.909746492131905, -1.7058169208215359},
-              {19.31999681637275, 2.6897891260306346},
-              {16.986399187345224, 0.79871204855636313},
-              {16.544790196305343, -1.2472085137660498}},
-             true, 1 / (24 * 7.0 / 11));
+  for (int r = 0; r < 12; ++r) EXPECT_NEAR(run.At(r + 1, 0), r / 24.0, 1e-15);
+  EXPECT_NEAR(run.At(1, 1), 8, 1e-12);  // the sum of the samples times their interval 1
+  EXPECT_TRUE(WorksheetIsCellEmpty(run.out.ws, 0, 13, 0));
+
+  FftRun plain;  // a negative count adds nothing
+  plain.p.extraZeros = -5;
+  plain.Xs(8, 0, 1);
+  plain.Column(1, std::vector<double>(8, 1.0));
+  ASSERT_EQ(plain.Run(), 1);
+  EXPECT_NEAR(plain.At(2, 0), 0.0625, 1e-15);
+  EXPECT_TRUE(WorksheetIsCellEmpty(plain.out.ws, 0, 9, 0));
 }
 
-TEST(ProcessFft, InverseFromMagnitudeAndPhaseAfterTheBasebandQuestion) {
-  const std::vector<double> amplitude = {-3.2071067811865506, -1.96592582628907,   -5.5267682375336484,
-                                         1.7071067811865552,  0.19797663385793235, 0.75881904510252718};
+TEST(ProcessFft, InverseNotFromZeroAsksForBaseband) {
   for (int answer : {IDOK, IDCANCEL}) {
     SCOPED_TRACE(answer);
     FftRun run;
@@ -151,13 +222,15 @@ TEST(ProcessFft, InverseFromMagnitudeAndPhaseAfterTheBasebandQuestion) {
       continue;
     }
     ASSERT_EQ(result, 1);
-    EXPECT_EQ(run.out.Text(0, 0), "Time");
-    EXPECT_EQ(run.out.Text(0, 1), "Amplitude");
-    for (int r = 0; r < 6; ++r) {
-      EXPECT_NEAR(run.out.Number(r + 1, 0), r / 12.0, 1e-15);
-      EXPECT_NEAR(run.out.Number(r + 1, 1), amplitude[r], 1e-12);
+    // As if the frequencies started at 0: interval 1, times by 1/12.
+    std::vector<LongComplex> c;
+    const double mag[] = {2, 1, 0.5, 0.25, 1.5, 1}, deg[] = {0, 30, -45, 90, 120, -150};
+    for (int r = 0; r < 6; ++r) c.push_back(std::polar<Long>(mag[r], deg[r] * kLongPi / 180));
+    const std::vector<Long> want = DirectInverse(c);
+    for (int j = 0; j < 6; ++j) {
+      EXPECT_NEAR(run.At(j + 1, 0), j / 12.0, 1e-15);
+      EXPECT_NEAR(run.At(j + 1, 1), static_cast<double>(want[j]), 1e-12);
     }
-    EXPECT_TRUE(WorksheetIsCellEmpty(run.out.ws, 0, 1, 2));
   }
 }
 

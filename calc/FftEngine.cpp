@@ -1,0 +1,318 @@
+#include "calc/FftEngine.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr size_t kMaxRadix = 31;           // larger prime factors go through Bluestein
+constexpr size_t kFourStepFrom = 1 << 14;  // longer transforms are split in two
+constexpr size_t kBlock = 16;              // neighbouring transforms gathered at once
+const double kPi = 4 * std::atan(1.0);
+
+// Radices in the order the recursion takes them: fours first, then twos,
+// then the odd primes rising, each with the length that remains after it.
+// Empty when a prime above kMaxRadix remains.
+std::vector<size_t> Factorise(size_t n) {
+  std::vector<size_t> out;
+  size_t rest = n;
+  auto take = [&](size_t p) {
+    rest /= p;
+    out.push_back(p);
+    out.push_back(rest);
+  };
+  while (rest % 4 == 0 && rest > 1) take(4);
+  while (rest % 2 == 0 && rest > 1) take(2);
+  for (size_t p = 3; rest > 1 && p <= kMaxRadix; p += 2) {
+    while (rest % p == 0) take(p);
+  }
+  if (rest > 1) out.clear();
+  return out;
+}
+
+// The product of leading radices that comes nearest the square root of n
+// from below, at least the first radix.
+size_t SplitPoint(const std::vector<size_t>& factors, size_t n) {
+  size_t split = factors[0];
+  for (size_t i = 2; i < factors.size(); i += 2) {
+    if (split * factors[i] * split * factors[i] > n) break;
+    split *= factors[i];
+  }
+  return split;
+}
+
+// The product without the library's checks for infinite parts, which cost
+// a call per multiplication.
+inline FftComplex Mul(const FftComplex& a, const FftComplex& b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+size_t NextPowerOfTwo(size_t n) {
+  size_t m = 1;
+  while (m < n) m <<= 1;
+  return m;
+}
+
+}  // namespace
+
+FftComplex FftRootOfUnity(size_t k, size_t n) {
+  // The angle 2 pi k / n reduced to its octant, so that sin and cos are
+  // taken of at most pi / 4.
+  const size_t k8 = 8 * (k % n);
+  const size_t octant = k8 / n;
+  const double frac = static_cast<double>(k8 - octant * n) / static_cast<double>(n);
+  double c, s;
+  auto at = [&](double t) {  // t in [0, 1]: of an eighth of a turn
+    c = std::cos(t * kPi / 4);
+    s = std::sin(t * kPi / 4);
+  };
+  FftComplex w;
+  switch (octant) {
+    case 0:
+      at(frac);
+      w = {c, s};
+      break;
+    case 1:
+      at(1 - frac);
+      w = {s, c};
+      break;
+    case 2:
+      at(frac);
+      w = {-s, c};
+      break;
+    case 3:
+      at(1 - frac);
+      w = {-c, s};
+      break;
+    case 4:
+      at(frac);
+      w = {-c, -s};
+      break;
+    case 5:
+      at(1 - frac);
+      w = {-s, -c};
+      break;
+    case 6:
+      at(frac);
+      w = {s, -c};
+      break;
+    default:
+      at(1 - frac);
+      w = {c, -s};
+      break;
+  }
+  return std::conj(w);
+}
+
+// n = n1 * n2 points as n1 transforms of n2 points over the interleaved
+// sub-sequences, twiddled, then n2 transforms of n1 points across them;
+// each transform is gathered into a short buffer that stays in the cache.
+struct FftPlan::FourStep {
+  size_t n1 = 0, n2 = 0;
+  FftPlan rows, columns;            // of n2 and of n1 points
+  std::vector<FftComplex> twiddle;  // e^(-2 pi i k1 m2 / n), row k1
+  std::vector<FftComplex> middle;   // n1 rows of n2 values
+  std::vector<FftComplex> in, out;  // one transform's values
+};
+
+struct FftPlan::Bluestein {
+  FftPlan convolution;             // of a power of two at least 2n - 1
+  std::vector<FftComplex> chirp;   // e^(-pi i k^2 / n)
+  std::vector<FftComplex> kernel;  // the transformed conjugate chirp, over m
+  std::vector<FftComplex> a, b;    // working arrays of m values
+};
+
+FftPlan::FftPlan() = default;
+FftPlan::~FftPlan() = default;
+
+bool FftPlan::Init(size_t n) {
+  n_ = 0;
+  bluestein_.reset();
+  fourStep_.reset();
+  factors_.clear();
+  twiddles_.clear();
+  if (n == 0) return false;
+  try {
+    factors_ = Factorise(n);
+    scratch_.assign(n, {});
+    bool ok;
+    if (n > 1 && factors_.empty()) {
+      ok = InitBluestein(n);
+    } else if (n >= kFourStepFrom) {
+      ok = InitFourStep(n);
+    } else {
+      twiddles_.resize(n);
+      for (size_t k = 0; k < n; ++k) twiddles_[k] = FftRootOfUnity(k, n);
+      ok = true;
+    }
+    if (ok) n_ = n;
+    return ok;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool FftPlan::InitFourStep(size_t n) {
+  auto f = std::make_unique<FourStep>();
+  f->n1 = SplitPoint(factors_, n);
+  f->n2 = n / f->n1;
+  if (!f->rows.Init(f->n2) || !f->columns.Init(f->n1)) return false;
+  f->twiddle.resize(n);
+  for (size_t k1 = 0; k1 < f->n1; ++k1)
+    for (size_t m2 = 0; m2 < f->n2; ++m2) f->twiddle[k1 * f->n2 + m2] = FftRootOfUnity(k1 * m2, n);
+  f->middle.resize(n);
+  f->in.resize(kBlock * std::max(f->n1, f->n2));
+  f->out.resize(kBlock * std::max(f->n1, f->n2));
+  fourStep_ = std::move(f);
+  return true;
+}
+
+bool FftPlan::InitBluestein(size_t n) {
+  auto b = std::make_unique<Bluestein>();
+  const size_t m = NextPowerOfTwo(2 * n - 1);
+  if (!b->convolution.Init(m)) return false;
+  b->chirp.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    // k^2 mod 2n keeps the angle exact for long transforms.
+    unsigned __int128 square = static_cast<unsigned __int128>(k) * k;
+    b->chirp[k] = FftRootOfUnity(static_cast<size_t>(square % (2 * n)), 2 * n);
+  }
+  b->a.assign(m, {});
+  b->b.assign(m, {});
+  b->kernel.assign(m, {});
+  b->b[0] = std::conj(b->chirp[0]);
+  for (size_t k = 1; k < n; ++k) b->b[k] = b->b[m - k] = std::conj(b->chirp[k]);
+  b->convolution.Run(b->b.data(), b->kernel.data(), -1);
+  bluestein_ = std::move(b);
+  return true;
+}
+
+bool FftPlan::Run(const FftComplex* in, FftComplex* out, int sign, bool (*abort)()) const {
+  if (n_ == 0 || (abort && abort())) return false;
+  if (sign < 0) return RunMixed(in, out, abort);
+  // The inverse sum is the conjugate of the forward sum of the conjugates.
+  for (size_t k = 0; k < n_; ++k) scratch_[k] = std::conj(in[k]);
+  if (!RunMixed(scratch_.data(), out, abort)) return false;
+  for (size_t k = 0; k < n_; ++k) out[k] = std::conj(out[k]);
+  return true;
+}
+
+bool FftPlan::RunMixed(const FftComplex* in, FftComplex* out, bool (*abort)()) const {
+  if (n_ == 1) {
+    out[0] = in[0];
+    return true;
+  }
+  if (fourStep_) return RunFourStep(in, out, abort);
+  if (!bluestein_) {
+    Work(out, in, 1, factors_.data());
+    return !(abort && abort());
+  }
+  Bluestein& b = *bluestein_;
+  const size_t m = b.a.size();
+  for (size_t k = 0; k < n_; ++k) b.a[k] = Mul(in[k], b.chirp[k]);
+  for (size_t k = n_; k < m; ++k) b.a[k] = {};
+  if (!b.convolution.Run(b.a.data(), b.b.data(), -1, abort)) return false;
+  for (size_t k = 0; k < m; ++k) b.b[k] = Mul(b.b[k], b.kernel[k]);
+  if (!b.convolution.Run(b.b.data(), b.a.data(), 1, abort)) return false;
+  const double scale = 1.0 / static_cast<double>(m);
+  for (size_t k = 0; k < n_; ++k) out[k] = Mul(b.a[k], b.chirp[k]) * scale;
+  return !(abort && abort());
+}
+
+// Input point k1 + n1 k2 and output point m2 + n2 m1. The transforms go in
+// blocks of kBlock neighbours so that each gather and scatter moves whole
+// cache lines.
+bool FftPlan::RunFourStep(const FftComplex* in, FftComplex* out, bool (*abort)()) const {
+  FourStep& f = *fourStep_;
+  const size_t n1 = f.n1, n2 = f.n2;
+  FftComplex* gathered = f.in.data();
+  FftComplex* done = f.out.data();
+  for (size_t k1 = 0; k1 < n1; k1 += kBlock) {
+    const size_t count = std::min(kBlock, n1 - k1);
+    for (size_t k2 = 0; k2 < n2; ++k2)
+      for (size_t b = 0; b < count; ++b) gathered[b * n2 + k2] = in[k1 + b + n1 * k2];
+    for (size_t b = 0; b < count; ++b) {
+      f.rows.RunMixed(gathered + b * n2, done + b * n2, nullptr);
+      FftComplex* row = f.middle.data() + (k1 + b) * n2;
+      const FftComplex* twiddle = f.twiddle.data() + (k1 + b) * n2;
+      for (size_t m2 = 0; m2 < n2; ++m2) row[m2] = Mul(done[b * n2 + m2], twiddle[m2]);
+    }
+  }
+  if (abort && abort()) return false;
+  for (size_t m2 = 0; m2 < n2; m2 += kBlock) {
+    const size_t count = std::min(kBlock, n2 - m2);
+    for (size_t k1 = 0; k1 < n1; ++k1)
+      for (size_t b = 0; b < count; ++b) gathered[b * n1 + k1] = f.middle[k1 * n2 + m2 + b];
+    for (size_t b = 0; b < count; ++b) f.columns.RunMixed(gathered + b * n1, done + b * n1, nullptr);
+    for (size_t m1 = 0; m1 < n1; ++m1)
+      for (size_t b = 0; b < count; ++b) out[m2 + b + n2 * m1] = done[b * n1 + m1];
+  }
+  return !(abort && abort());
+}
+
+// Decimation in time: the p interleaved sub-sequences are transformed into
+// consecutive blocks of m values, which one butterfly pass then combines.
+void FftPlan::Work(FftComplex* out, const FftComplex* in, size_t stride, const size_t* factors) const {
+  const size_t p = factors[0], m = factors[1];
+  if (m == 1 && p == 4) {
+    // The last radix-4 step needs no twiddle: a 4-point transform.
+    const FftComplex a = in[0], b = in[stride], c = in[2 * stride], d = in[3 * stride];
+    const FftComplex s = a + c, t = a - c, u = b + d, v = b - d;
+    out[0] = s + u;
+    out[2] = s - u;
+    out[1] = {t.real() + v.imag(), t.imag() - v.real()};
+    out[3] = {t.real() - v.imag(), t.imag() + v.real()};
+    return;
+  }
+  if (m == 1) {
+    for (size_t q = 0; q < p; ++q) out[q] = in[q * stride];
+  } else {
+    for (size_t q = 0; q < p; ++q) Work(out + q * m, in + q * stride, stride * p, factors + 2);
+  }
+  Butterfly(out, stride, p, m);
+}
+
+void FftPlan::Butterfly(FftComplex* out, size_t stride, size_t p, size_t m) const {
+  const FftComplex* tw = twiddles_.data();
+  if (p == 2) {
+    for (size_t k = 0; k < m; ++k) {
+      FftComplex t = Mul(out[k + m], tw[k * stride]);
+      out[k + m] = out[k] - t;
+      out[k] += t;
+    }
+    return;
+  }
+  if (p == 4) {
+    for (size_t k = 0; k < m; ++k) {
+      FftComplex s0 = Mul(out[k + m], tw[k * stride]);
+      FftComplex s1 = Mul(out[k + 2 * m], tw[2 * k * stride]);
+      FftComplex s2 = Mul(out[k + 3 * m], tw[3 * k * stride]);
+      FftComplex s5 = out[k] - s1;
+      FftComplex a = out[k] + s1;
+      FftComplex s3 = s0 + s2, s4 = s0 - s2;
+      out[k] = a + s3;
+      out[k + 2 * m] = a - s3;
+      out[k + m] = {s5.real() + s4.imag(), s5.imag() - s4.real()};
+      out[k + 3 * m] = {s5.real() - s4.imag(), s5.imag() + s4.real()};
+    }
+    return;
+  }
+  // Any other radix: each output is the direct sum of its p inputs, the
+  // twiddle and the radix's root in one table entry.
+  std::array<FftComplex, kMaxRadix> in{};
+  for (size_t u = 0; u < m; ++u) {
+    for (size_t q = 0; q < p; ++q) in[q] = out[u + q * m];
+    for (size_t q = 0, k = u; q < p; ++q, k += m) {
+      FftComplex sum = in[0];
+      size_t index = 0;
+      for (size_t r = 1; r < p; ++r) {
+        index += stride * k;
+        if (index >= n_) index -= n_;
+        sum += Mul(in[r], tw[index]);
+      }
+      out[k] = sum;
+    }
+  }
+}
