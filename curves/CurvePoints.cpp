@@ -105,19 +105,7 @@ bool ReadPoint(const LineWalk& w, CurvePoint* pt, int32_t p) {
   if (w.hasY && !ReadY(w, *pt, p, &pt->y)) return false;
   pt->z = 0.0;
   if (w.hasZ && !ReadNumber(d, kBindZ, pt->zSeries, p, &pt->z)) return false;
-  pt->flags &= static_cast<uint8_t>(~(kPointColorValid | kPointLabelValid));
-  pt->colorSeries = 0;
-  if (Has(d, kPresentColors) && p < d->pointCounts[kBindColors]) {
-    pt->colorSeries = w.FollowSeries(kBindColors, pt->series);
-    if (ReadNumber(d, kBindColors, pt->colorSeries, p, &pt->colorValue)) pt->flags |= kPointColorValid;
-  }
-  pt->labelText[0] = 0;
-  pt->labelSeries = 0;
-  if (Has(d, kPresentLabels) && p < d->pointCounts[kBindLabels]) {
-    pt->labelSeries = w.FollowSeries(kBindLabels, pt->series);
-    if (ReadRoleText(d, kBindLabels, pt->labelSeries, p, pt->labelText, sizeof pt->labelText))
-      pt->flags |= kPointLabelValid;
-  }
+  ReadPointExtras(d, pt, p, w.FollowSeries(kBindColors, pt->series), w.FollowSeries(kBindLabels, pt->series));
   return true;
 }
 
@@ -192,12 +180,12 @@ int32_t AccumulatePointExtents(CurvePoint* point, void* context) {
   return 1;
 }
 
-int32_t GatherPointExtents(PointWalk walk, const CurveData* data, double* const outputs[6]) {
+int32_t GatherPointExtents(PointWalk walk, const CurveData* data, double* const outputs[6], PointCallback accumulate) {
   for (int i = 0; i < 6; ++i)
     if (outputs[i]) *outputs[i] = 0.0;
   ExtentsAccumulator acc{};
   acc.curve = data ? data->curve : nullptr;
-  if (!walk(data, kWholeSeries, AccumulatePointExtents, &acc)) return 0;
+  if (!walk(data, kWholeSeries, accumulate ? accumulate : AccumulatePointExtents, &acc)) return 0;
   const double values[] = {acc.xMin, acc.xMax, acc.yMin, acc.yMax, acc.zMin, acc.zMax};
   for (int i = 0; i < 6; ++i)
     if (outputs[i]) *outputs[i] = values[i];

@@ -62,9 +62,11 @@ struct ExtentsAccumulator {
 // A point callback widening the accumulator that `context` points at.
 int32_t AccumulatePointExtents(CurvePoint* point, void* context);
 
-// The ranges of every point the walk delivers into the six outputs (x, y, z
-// minimum and maximum; any may be null); the point count.
-int32_t GatherPointExtents(PointWalk walk, const CurveData* data, double* const outputs[6]);
+// The ranges of every point the walk delivers, widened by `accumulate`
+// (AccumulatePointExtents when null), into the six outputs (x, y, z minimum
+// and maximum; any may be null, each 0.0 without points); the point count.
+int32_t GatherPointExtents(PointWalk walk, const CurveData* data, double* const outputs[6],
+                           PointCallback accumulate = nullptr);
 // The ranges of every delivered point of the side (kinds 0, 4, 10, 20, 22,
 // 27); any output may be null, each starts at 0.0 and stays there when there
 // are no points or the user aborted. Returns the point count.

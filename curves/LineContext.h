@@ -82,6 +82,8 @@ int32_t StrokeLinePoint(CurvePoint* point, void* lineContext);
 int32_t DrawAnchorLines(CurvePoint* point, void* lineContext);
 int32_t DrawPointSymbol(CurvePoint* point, void* lineContext);
 int32_t DrawDataLabel(CurvePoint* point, void* labelContext);
+// The residual pass of regression curves: fitted point to measured value.
+int32_t DrawResidualPoint(CurvePoint* point, void* lineContext);
 // Series callback: the series' legend entry, or the colour map's bands once.
 int32_t AddSeriesLegendEntry(CurveSeries* series, void* lineContext);
 

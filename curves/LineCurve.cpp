@@ -5,37 +5,23 @@
 
 #include <memory>
 
+#include "chart/CurveExtents.h"
 #include "chart/PageDraw.h"
 #include "curves/LineContext.h"
 #include "curves/LineFamily.h"
+#include "curves/PairedPoints.h"
+#include "curves/RegressionPoints.h"
 #include "text/TextBlockSeam.h"
 
 namespace {
 
-enum LinePass { kAreaPass, kSegmentPass, kAnchorPass, kSymbolPass };
-
 constexpr FramePass kLinePasses[] = {
     {FillAreaPoint, false}, {StrokeLinePoint, false}, {DrawAnchorLines, false}, {DrawPointSymbol, true}};
+constexpr FamilyPass kLinePassKinds[] = {FamilyPass::Area, FamilyPass::Segments, FamilyPass::Anchors,
+                                         FamilyPass::Symbols};
 
 bool BeginLinePass(void* context, int pass, int16_t, const ElementAttrs& attrs, int32_t points) {
-  auto* c = static_cast<LineCurveContext*>(context);
-  const bool filled = attrs.attrs.flags & SA_FILLED;
-  const bool is3D = c->frame->is3D;
-  uint8_t flags = LineFamilyPassFlags(*c->frame);
-  switch (pass) {
-    case kAreaPass:
-      if (!filled || is3D) return false;
-      flags |= c->frame->shading ? kPassShading : 0;
-      break;
-    case kSegmentPass:
-    case kSymbolPass:
-      flags |= (c->frame->shading && (is3D || !filled)) ? kPassShading : 0;
-      flags |= pass == kSegmentPass ? kPassHits : 0;
-      break;
-    default: break;
-  }
-  StartLinePass(c, flags, points);
-  return true;
+  return StartFamilyPass(static_cast<LineCurveContext*>(context), kLinePassKinds[pass], attrs, points);
 }
 
 }  // namespace
@@ -56,4 +42,9 @@ void DrawLineCurve(HGLOBAL context, int side) {
 void RegisterLineRenderers() {
   PageDrawers& d = AppPageDrawers();
   d.curveRenderers[RENDER_LINES] = DrawLineCurve;
+  d.curveRenderers[RENDER_REGRESSION] = DrawRegressionCurve;
+  d.curveRenderers[RENDER_PAIRED] = DrawPairedCurves;
+  CurveExtentsSlots& e = AppCurveExtents();
+  e.regressionCurve = GetRegressionCurveExtents;
+  e.pairedCurve = GetPairedCurveExtents;
 }

@@ -5,5 +5,7 @@
 #include "win/base.h"
 
 void DrawLineCurve(HGLOBAL context, int side);
+void DrawRegressionCurve(HGLOBAL context, int side);
+void DrawPairedCurves(HGLOBAL context, int side);
 // Fills the renderer and extents slots of the line family.
 void RegisterLineRenderers();

@@ -6,8 +6,26 @@ namespace {
 constexpr uint8_t kConnectionMask = 0x0F;
 }
 
-uint8_t LineFamilyPassFlags(const RendererFrame& f) {
-  return ((f.curve->lineMode & kLineModeClosed) ? kPassClosed : 0) | (f.is3D ? kPass3D : 0);
+bool StartFamilyPass(LineCurveContext* c, FamilyPass pass, const ElementAttrs& attrs, int32_t points) {
+  const RendererFrame& f = *c->frame;
+  const bool filled = attrs.attrs.flags & SA_FILLED;
+  uint8_t flags = ((f.curve->lineMode & kLineModeClosed) ? kPassClosed : 0) | (f.is3D ? kPass3D : 0);
+  switch (pass) {
+    case FamilyPass::Area:
+      if (!filled || f.is3D) return false;
+      flags |= f.shading ? kPassShading : 0;
+      break;
+    case FamilyPass::Segments:
+    case FamilyPass::Symbols:
+      // A shaded area carries the colours; its outline stays plain.
+      flags |= (f.shading && (f.is3D || !filled)) ? kPassShading : 0;
+      flags |= pass == FamilyPass::Segments ? kPassHits : 0;
+      break;
+    case FamilyPass::Residuals: flags |= kPassHits; break;
+    case FamilyPass::Anchors: break;
+  }
+  StartLinePass(c, flags, points);
+  return true;
 }
 
 void StartLineFamily(RendererFrame* frame, LineCurveContext* line) {

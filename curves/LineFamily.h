@@ -7,9 +7,13 @@
 
 #include "curves/LineContext.h"
 
-// Closed outline and 3-D flags of the curve and graph.
-uint8_t LineFamilyPassFlags(const RendererFrame& frame);
 void StartLineFamily(RendererFrame* frame, LineCurveContext* line);
+
+// The passes of the family's renderers over a series.
+enum class FamilyPass { Area, Segments, Anchors, Residuals, Symbols };
+// Starts the pass with its flags: shading, the closed outline, hit records,
+// 3-D. False skips it: the area of a series without area fill or in 3-D.
+bool StartFamilyPass(LineCurveContext* line, FamilyPass pass, const ElementAttrs& attrs, int32_t points);
 
 // The curve's data labels through one text block bound to the curve.
 class DataLabels {
@@ -20,6 +24,8 @@ class DataLabels {
   DataLabels& operator=(const DataLabels&) = delete;
   // The labels of one series (or -1 every series) of the layout.
   void Draw(PointWalk walk, int filter);
+  // The context of the DrawDataLabel callback.
+  DataLabelContext* Context() { return &context_; }
 
  private:
   std::unique_ptr<CTextBlock> block_;

@@ -49,14 +49,8 @@ bool ReadMatrixPoint(const MatrixWalk& w, CurvePoint* pt, int32_t p) {
   if (!ReadCoordinate(w, kBindX, i, p, p, &pt->x) || !ReadCoordinate(w, kBindY, i, p, p, &pt->y) ||
       !ReadCoordinate(w, kBindZ, i, p, 0.0, &pt->z))
     return false;
-  pt->flags &= static_cast<uint8_t>(~(kPointColorValid | kPointLabelValid));
-  if (RoleReadable(d, kPresentColors) && p < d->pointCounts[kBindColors] && i < d->seriesCounts[kBindColors] &&
-      ReadRoleNumber(d, kBindColors, i, p, &pt->colorValue))
-    pt->flags |= kPointColorValid;
-  pt->labelText[0] = 0;
-  if (RoleReadable(d, kPresentLabels) && p < d->pointCounts[kBindLabels] && i < d->seriesCounts[kBindLabels] &&
-      ReadRoleText(d, kBindLabels, i, p, pt->labelText, sizeof pt->labelText))
-    pt->flags |= kPointLabelValid;
+  ReadPointExtras(d, pt, p, i < d->seriesCounts[kBindColors] ? i : -1, i < d->seriesCounts[kBindLabels] ? i : -1);
+  pt->colorSeries = pt->labelSeries = static_cast<int16_t>(i);
   return true;
 }
 

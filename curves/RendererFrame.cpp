@@ -118,7 +118,8 @@ int WalkFrameSeries(RendererFrame& f, const FrameSeriesWalk& walk) {
       }
       FrameApplyAttrs(f, attrs.attrs);
       if (walk.beginPass && !walk.beginPass(walk.context, pass, series, attrs, points)) continue;
-      walk.points(f.data, series, walk.passes[pass].callback, walk.context);
+      const FramePass& p = walk.passes[pass];
+      walk.points(f.data, series, p.callback, p.context ? p.context : walk.context);
     }
     if (clipped) EndPlotAreaClip();
   }

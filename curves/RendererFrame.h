@@ -64,7 +64,8 @@ int16_t FrameDataPointDepth(const RendererFrame& frame, double x, double y, doub
 // One pass over a series' points.
 struct FramePass {
   PointCallback callback;
-  bool afterClip;  // runs once the plot-area clip has ended (symbols, labels)
+  bool afterClip;           // runs once the plot-area clip has ended (symbols, labels)
+  void* context = nullptr;  // the callback's own; null: the walk's
 };
 
 // How the series are walked and what each visible one draws.

@@ -31,6 +31,23 @@ inline bool RoleElementHidden(const CurveData* d, int series, int32_t point) {
   return DataElementHidden(d->curveData, series, point, d->side);
 }
 
+// The point's colour value and label text from those series of the two
+// roles (a negative series leaves the role out); the flags say which came.
+inline void ReadPointExtras(const CurveData* d, CurvePoint* pt, int32_t p, int colorSeries, int labelSeries) {
+  pt->flags &= static_cast<uint8_t>(~(kPointColorValid | kPointLabelValid));
+  pt->colorSeries = pt->labelSeries = 0;
+  pt->labelText[0] = 0;
+  if (colorSeries >= 0 && RoleReadable(d, kPresentColors) && p < d->pointCounts[kBindColors]) {
+    pt->colorSeries = static_cast<int16_t>(colorSeries);
+    if (ReadRoleNumber(d, kBindColors, colorSeries, p, &pt->colorValue)) pt->flags |= kPointColorValid;
+  }
+  if (labelSeries >= 0 && RoleReadable(d, kPresentLabels) && p < d->pointCounts[kBindLabels]) {
+    pt->labelSeries = static_cast<int16_t>(labelSeries);
+    if (ReadRoleText(d, kBindLabels, labelSeries, p, pt->labelText, sizeof pt->labelText))
+      pt->flags |= kPointLabelValid;
+  }
+}
+
 // Hands the record to the callback, or counts it without one; false when the
 // callback stopped the walk (its 0 becomes the walk's result).
 template <class Record, class Callback>
@@ -56,3 +73,13 @@ bool DeliverSeriesPoints(const CurveData* d, CurvePoint* pt, int32_t points, Rea
   }
   return true;
 }
+
+// A role beyond the six the data snapshot binds (measured Y values, a paired
+// curve's blocks), its range clipped to the side's worksheet.
+struct ExtraRole {
+  bool present;  // the side has the role and its worksheet
+  CellRange range;
+  int16_t shape, series;
+  int32_t points;
+};
+ExtraRole ReadExtraRole(const CurveData* d, int roleCode);
