@@ -10,6 +10,7 @@
 
 // ---- strings: formula messages
 #define IDS_ERR_SYNTAX                  600
+#define IDS_INVALID_RANGE               602
 #define IDS_ERR_OVERFLOW                604
 #define IDS_ERR_UNDERFLOW               605
 #define IDS_ERR_SIGNIFICANCE            606
@@ -497,3 +498,19 @@
 #define IDS_PROC_NAME_OTHER             1460
 #define IDS_PROC_NAME_TUBE              1461
 #define IDS_PROC_NON_SURFACE            2512
+
+// ---- dialog 4929: FFT parameters
+#define IDC_FFT_EXTRA_ZEROS             4010
+#define IDC_FFT_GRAPH_OUTPUT            4202
+#define IDC_FFT_DEGREES                 4203
+#define IDC_FFT_RANGE_1                 4250
+#define IDC_FFT_RANGE_2                 4251
+#define IDC_FFT_RANGE_3                 4252
+#define IDC_FFT_LABEL_1                 4253
+#define IDC_FFT_LABEL_2                 4254
+#define IDC_FFT_LABEL_3                 4255
+#define IDC_FFT_FORWARD                 4300
+#define IDC_FFT_INVERSE                 4301
+#define IDC_FFT_MAGNITUDE               4305
+#define IDC_FFT_REAL                    4306
+#define IDC_FFT_POINT_COUNT             4307

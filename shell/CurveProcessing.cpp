@@ -12,6 +12,8 @@
 #include "dialogs/ElementAttrs.h"
 #include "res/ssdlg.h"
 #include "sheet/Worksheet.h"
+#include "shell/AppState.h"
+#include "shell/FftDialog.h"
 #include "shell/PageWindow.h"
 #include "shell/ProcessedSide.h"
 #include "shell/SheetWindow.h"
@@ -234,7 +236,15 @@ void ResetCurveProcessing(ChartDoc* doc, HGLOBAL curve) {
   InvalidateGraphScaling(DocOwningGraph(doc, curve));
 }
 
+int RunProcessingDialog(UINT id, HWND owner, ProcessingDialogBlock* block) {
+  switch (id) {
+    case IDD_PROC_FFT: return RunFftParamsDialog(g_appState.instance, owner, block);
+    default: return -1;
+  }
+}
+
 void RegisterCurveProcessing() {
+  AppProcessingDialogs().run = RunProcessingDialog;
   CurveProcessingServices& s = AppCurveProcessing();
   s.setCurveProcessing = SetCurveProcessing;
   s.processPageCurves = ProcessPageCurves;

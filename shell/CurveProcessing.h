@@ -26,5 +26,10 @@ int ProcessPageCurves(ChartDoc* doc, int run);
 void ReprocessSheetCurves(ChartDoc* doc, Worksheet* sheet);
 void ResetCurveProcessing(ChartDoc* doc, HGLOBAL curve);
 
-// Fills the chart's processing slots.
+struct ProcessingDialogBlock;
+// The parameter dialog of that id over the block's record; -1 for an id
+// without one.
+int RunProcessingDialog(UINT id, HWND owner, ProcessingDialogBlock* block);
+
+// Fills the chart's processing slots and the dialog runner.
 void RegisterCurveProcessing();

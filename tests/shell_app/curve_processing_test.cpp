@@ -81,6 +81,31 @@ struct ProcessedCurve {
   ~ProcessedCurve() { DocSetModified(doc, 0); }
 };
 
+// A parameter dialog's stand-in for the life of this value.
+class DialogStandIn {
+ public:
+  explicit DialogStandIn(int (*run)(UINT, HWND, ProcessingDialogBlock*)) : saved_(AppProcessingDialogs().run) {
+    AppProcessingDialogs().run = run;
+  }
+  ~DialogStandIn() { AppProcessingDialogs().run = saved_; }
+
+ private:
+  int (*saved_)(UINT, HWND, ProcessingDialogBlock*);
+};
+
+std::string ItemText(HWND dialog, int id) {
+  char text[256] = {};
+  GetDlgItemText(dialog, id, text, sizeof text);
+  return text;
+}
+
+void Press(HWND dialog, int id) { win::test::Click(win::test::OnScreen(GetDlgItem(dialog, id), POINT{5, 5})); }
+
+HWND ActiveDialog() {
+  HWND active = GetActiveWindow();
+  return active && active != AppFrame() ? active : HWND();
+}
+
 using CurveProcessingTest = AppTest;
 
 TEST_F(CurveProcessingTest, SortMakesItsNamedOutputAndDrawsItWithTheSourceKind) {
@@ -137,10 +162,8 @@ TEST_F(CurveProcessingTest, ReRunsKeepAnOutputTypedIntoUntilTheDialogConfirms) {
     ReprocessSheetCurves(c.doc, c.data);
     EXPECT_EQ(c.Number(out, 1, 1), 42);
 
-    auto confirm = [](UINT id, HWND, ProcessingDialogBlock*) { return id == IDD_PROC_SORT ? IDOK : -1; };
-    AppProcessingDialogs().run = confirm;
+    DialogStandIn confirm([](UINT id, HWND, ProcessingDialogBlock*) { return id == IDD_PROC_SORT ? IDOK : -1; });
     SetCurveProcessing(c.chart, c.curve, kProcSort, 0, 1);
-    AppProcessingDialogs().run = nullptr;
     EXPECT_EQ(c.Output(), out);
     EXPECT_EQ(c.Number(out, 1, 1), 100);
     EXPECT_FALSE(out->calc_flags & kCalcEdited);
@@ -155,9 +178,8 @@ TEST_F(CurveProcessingTest, ACancelledDialogAttachesNothing) {
   WriteSettings("");
   Run("", SW_SHOWNORMAL, [] {
     ProcessedCurve c;
-    AppProcessingDialogs().run = [](UINT, HWND, ProcessingDialogBlock*) { return IDCANCEL; };
+    DialogStandIn cancel([](UINT, HWND, ProcessingDialogBlock*) { return IDCANCEL; });
     SetCurveProcessing(c.chart, c.curve, kProcSort, 0, 1);
-    AppProcessingDialogs().run = nullptr;
     EXPECT_EQ(c.Record().processKind, 0);
     EXPECT_FALSE(PageObjGetProcParams(c.curve));
     EXPECT_FALSE(DocFindWorksheet(c.doc, "Sorted_Data1"));
@@ -201,14 +223,13 @@ TEST_F(CurveProcessingTest, ClearedGraphOutputRunsIntoANewWorksheetInItsOwnWindo
     std::memcpy(before.data(), DataLock<uint8_t>(record).get(), before.size());
     CurveRecord curveBefore = c.Record();
 
-    AppProcessingDialogs().run = [](UINT, HWND, ProcessingDialogBlock* block) {
+    DialogStandIn detach([](UINT, HWND, ProcessingDialogBlock* block) {
       HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, GlobalSize(block->record));
       std::memcpy(DataLock<uint8_t>(copy).get(), DataLock<uint8_t>(block->record).get(), GlobalSize(copy));
       DetachedParams() = copy;
       return IDOK;
-    };
+    });
     SetCurveProcessing(c.chart, c.curve, kProcSort, 0, 1);
-    AppProcessingDialogs().run = nullptr;
     EXPECT_FALSE(DetachedParams());
 
     Worksheet* fresh = DocFindWorksheet(c.doc, "Sorted_Data2");
@@ -226,6 +247,66 @@ TEST_F(CurveProcessingTest, ClearedGraphOutputRunsIntoANewWorksheetInItsOwnWindo
     CurveRecord curveAfter = c.Record();
     EXPECT_EQ(std::memcmp(&curveAfter, &curveBefore, sizeof curveAfter), 0);
   });
+}
+
+// "FFT Parameters": labels by direction and format, a range that is no
+// reference keeps the dialog open, OK stores what was set and the curve's
+// transform follows it.
+TEST_F(CurveProcessingTest, FftDialogLabelsChecksAndStoresItsFields) {
+  WriteSettings("");
+  std::vector<std::string> seen;
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  Run("", SW_SHOWNORMAL, [&] {
+    ProcessedCurve c;
+    win::test::ScriptStep(
+        [&] {
+          HWND d = ActiveDialog();
+          ASSERT_TRUE(d);
+          char caption[64] = {};
+          GetWindowText(d, caption, sizeof caption);
+          seen.push_back(caption);
+          EXPECT_TRUE(IsDlgButtonChecked(d, IDC_FFT_FORWARD));
+          EXPECT_TRUE(IsDlgButtonChecked(d, IDC_FFT_GRAPH_OUTPUT));
+          EXPECT_TRUE(IsDlgButtonChecked(d, IDC_FFT_DEGREES));
+          seen.push_back(ItemText(d, IDC_FFT_LABEL_1) + "|" + ItemText(d, IDC_FFT_LABEL_2) + "|" +
+                         ItemText(d, IDC_FFT_LABEL_3) + "|" + ItemText(d, IDC_FFT_POINT_COUNT));
+          EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_FFT_RANGE_3)));
+          Press(d, IDC_FFT_INVERSE);
+          seen.push_back(ItemText(d, IDC_FFT_LABEL_1) + "|" + ItemText(d, IDC_FFT_LABEL_2) + "|" +
+                         ItemText(d, IDC_FFT_LABEL_3));
+          EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_FFT_RANGE_3)));
+          Press(d, IDC_FFT_REAL);
+          seen.push_back(ItemText(d, IDC_FFT_LABEL_2) + "|" + ItemText(d, IDC_FFT_LABEL_3));
+          Press(d, IDC_FFT_FORWARD);
+          std::string range = ItemText(d, IDC_FFT_RANGE_1);
+          SetDlgItemText(d, IDC_FFT_RANGE_1, "not a range");
+          SendMessage(d, WM_COMMAND, IDOK, 0);
+          EXPECT_TRUE(IsWindow(d)) << "a bad range keeps the dialog";
+          SetDlgItemText(d, IDC_FFT_RANGE_1, range.c_str());
+          SetDlgItemText(d, IDC_FFT_EXTRA_ZEROS, "4");
+          Press(d, IDC_FFT_DEGREES);
+          SendMessage(d, WM_COMMAND, IDOK, 0);
+        },
+        "set the FFT parameters");
+    SetCurveProcessing(c.chart, c.curve, kProcFft, 0, 1);
+    ASSERT_EQ(c.Record().processKind, kProcFft);
+    DataLock<const FftParams> p(PageObjGetProcParams(c.curve));
+    EXPECT_EQ(p->extraZeros, 4);
+    EXPECT_EQ(p->degrees, 0);
+    EXPECT_EQ(p->forward, 1);
+    EXPECT_EQ(c.Name(c.Output()), "FFT_Data1");
+    EXPECT_NEAR(c.Number(c.Output(), 1, 1), 20, 1e-12);       // the samples' sum times their interval 1
+    EXPECT_FALSE(WorksheetIsCellEmpty(c.Output(), 0, 8, 0));  // 4 points and 4 zeros
+    EXPECT_TRUE(WorksheetIsCellEmpty(c.Output(), 0, 9, 0));
+  });
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], "FFT Parameters");
+  EXPECT_EQ(seen[1], "&Time:|&Amplitude:||4");
+  EXPECT_EQ(seen[2], "&Frequency:|&Magnitude:|&Phase:");
+  EXPECT_EQ(seen[3], "R&eal:|&Imag:");
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Invalid range specification");
 }
 
 }  // namespace
