@@ -6,9 +6,11 @@
 #include "chart/KindRecords.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
+#include "gfx/Clip.h"
 #include "gfx/DrawState.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"
+#include "win/kernel/DataLock.h"
 
 void AddHitPoint(HGLOBAL object, double x, double y, double z, int kind, int subKind, int flag, int word,
                  int series, int32_t point) {
@@ -77,4 +79,38 @@ void DrawFrameObject(ChartDoc* doc, HGLOBAL object) {
   GfxSetBevelOutside(0);
   DrawFrameRect(doc, &attrs, -0.5, -0.5, 0.5, 0.5);
   AddFrameHandles(object, OBJ_FRAME);
+}
+
+void DrawPictureObject(ChartDoc*, HGLOBAL object) {
+  HGLOBAL data = PageObjGetData(object);
+  if (!data || GlobalSize(data) < sizeof(PictureObjectRecord)) return;
+  ViewParams v;
+  RECT own;
+  {
+    DataLock<PictureObjectRecord> r(data);
+    if (!r) return;
+    v = r->view;
+    own = RECT{ClampToShort(r->frameLeft), ClampToShort(r->frameTop), ClampToShort(r->frameRight),
+               ClampToShort(r->frameBottom)};
+  }
+  POINT corners[2] = {{ClampToShort(v.originX - v.scaleX / 2), ClampToShort(v.originY + v.scaleY / 2)},
+                      {ClampToShort(v.originX + v.scaleX / 2), ClampToShort(v.originY - v.scaleY / 2)}};
+  for (const POINT& c : corners) GfxAddToExtents(c.x, c.y);
+  const DrawContext& ctx = AppDrawContext();
+  HDC dc = ctx.outputDC;
+  HMETAFILE picture = PageObjGetMetafile(object);
+  // A picture whose own frame is empty has nothing to scale from.
+  if (dc && picture && own.right != own.left && own.bottom != own.top) {
+    // A recording cannot convert: the tracked mapping is the one it is drawn under.
+    if (ctx.metafile)
+      GfxLPtoDP(corners, 2);
+    else
+      LPtoDP(dc, corners, 2);
+    const RECT device{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    GfxPushState(dc);
+    SetMappingFromRects(dc, &own, &device);
+    PlayMetaFile(dc, picture);
+    GfxPopState(dc, -1);
+  }
+  AddFrameHandles(object, OBJ_PICTURE);
 }

@@ -19,3 +19,6 @@ void AddRectHandles(HGLOBAL object, int subKind, double x1, double y1, double x2
 void SetObjectViewTransform(HGLOBAL object);
 // A frame object: its unit frame, bevel inside, and its handles.
 void DrawFrameObject(ChartDoc* doc, HGLOBAL object);
+// A picture: its metafile played so that the picture's own frame fills the
+// object's frame, and its handles.
+void DrawPictureObject(ChartDoc* doc, HGLOBAL object);

@@ -147,6 +147,10 @@ void DrawObject(void* depthList, ChartDoc* doc, HGLOBAL graph, HGLOBAL object) {
       ClearHitRecords(object);
       DrawFrameObject(doc, object);
       break;
+    case OBJ_PICTURE:
+      ClearHitRecords(object);
+      DrawPictureObject(doc, object);
+      break;
     case OBJ_LEGEND:
       ClearHitRecords(object);
       if (graph && d.legend) d.legend(doc, graph, object);

@@ -52,6 +52,10 @@ DWORD OffsetViewportOrg(HDC hdc, int dx, int dy);
 DWORD OffsetWindowOrg(HDC hdc, int dx, int dy);
 DWORD ScaleViewportExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom);
 DWORD ScaleWindowExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom);
+// MM_ANISOTROPIC with the window rectangle mapped onto the viewport
+// rectangle; a metafile being recorded keeps its viewport, which belongs to
+// the DC it is played on.
+void SetMappingFromRects(HDC hdc, const RECT* window, const RECT* viewport);
 BOOL LPtoDP(HDC hdc, POINT* points, int count);
 BOOL DPtoLP(HDC hdc, POINT* points, int count);
 

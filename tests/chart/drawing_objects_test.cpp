@@ -4,15 +4,17 @@
 #include <vector>
 
 #include "chart/ChartDoc.h"
-#include "chart/KindRecords.h"
 #include "chart/DrawShapes.h"
+#include "chart/KindRecords.h"
 #include "chart/ObjectFrames.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/View.h"
+#include "shell/ViewMapping.h"
 #include "tests/gfx/Fixture.h"
 #include "win/kernel/DataLock.h"
+#include "win/test/MemoryCanvas.h"
 
 namespace {
 
@@ -222,6 +224,62 @@ TEST_F(DrawingObjects, PolygonsAndBeziers) {
   EXPECT_EQ(out[25].y, 225);
   EXPECT_EQ(out[50].x, 300);
   EXPECT_EQ(out[50].y, 0);
+}
+
+// A picture holding a StretchBlt of a 2 x 2 bitmap shows it scaled to the
+// picture's frame: at 100 % (15 twips a pixel) a 1500-twip frame is 100
+// pixels, each bitmap pixel a 50-pixel square; an empty own frame plays
+// nothing but keeps the handles.
+TEST_F(DrawingObjects, PictureIsItsMetafileScaledToTheFrame) {
+  const COLORREF quad[4] = {RGB(255, 0, 0), RGB(0, 128, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+  win::test::MemoryCanvas source(2, 2);
+  for (int i = 0; i < 4; ++i) SetPixel(source.dc, i % 2, i / 2, quad[i]);
+  HDC recorder = CreateMetaFile(nullptr);
+  SetMapMode(recorder, MM_ANISOTROPIC);
+  SetWindowOrg(recorder, 0, 0);
+  SetWindowExt(recorder, 600, -600);
+  StretchBlt(recorder, 0, 0, 600, -600, source.dc, 0, 0, 2, 2, SRCCOPY);
+  HMETAFILE metafile = CloseMetaFile(recorder);
+  ASSERT_TRUE(metafile);
+  HGLOBAL picture = Place(OBJ_PICTURE, 1500, -1500, 1500, 1500);
+  {
+    ObjectLock o(picture);
+    o->metafile = metafile.Word();
+  }
+  auto ownFrame = [&](int right, int bottom) {
+    DataLock<PictureObjectRecord> r(PageObjGetData(picture));
+    r->frameLeft = 0, r->frameTop = 0, r->frameRight = right, r->frameBottom = bottom;
+  };
+  struct Probe {
+    int x, y;
+    COLORREF want;
+  };
+  const Probe shown[] = {{55, 55, quad[0]}, {145, 55, quad[1]}, {55, 145, quad[2]}, {145, 145, quad[3]},
+                         {45, 100, kWhite}, {155, 100, kWhite}, {100, 45, kWhite},  {100, 155, kWhite}};
+  const Probe blank[] = {{55, 55, kWhite}, {145, 145, kWhite}};
+  const struct {
+    int right, bottom;
+    const Probe* probes;
+    size_t count;
+  } cases[] = {{600, 600, shown, std::size(shown)}, {0, 600, blank, std::size(blank)}, {600, 0, blank, 2}};
+  for (const auto& c : cases) {
+    win::test::MemoryCanvas canvas(200, 200, true);
+    ownFrame(c.right, c.bottom);
+    SetCurrentViewValues(1, 1, 0, 0);
+    SetViewMapping(canvas.dc, false);
+    DrawPageObjects(canvas.dc, doc_, 0, nullptr);
+    SetMapMode(canvas.dc, MM_TEXT);
+    for (size_t i = 0; i < c.count; ++i)
+      EXPECT_EQ(GetPixel(canvas.dc, c.probes[i].x, c.probes[i].y), c.probes[i].want)
+          << c.right << "x" << c.bottom << " at " << c.probes[i].x << "," << c.probes[i].y;
+    EXPECT_EQ(Hits(picture).size(), 8u);
+    RECT frame;
+    PageObjGetBounds(picture, &frame, 0);
+    EXPECT_EQ(frame.left, 750);
+    EXPECT_EQ(frame.top, -750);
+    EXPECT_EQ(frame.right, 2250);
+    EXPECT_EQ(frame.bottom, -2250);
+  }
 }
 
 }  // namespace

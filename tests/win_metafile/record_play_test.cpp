@@ -229,4 +229,27 @@ TEST_F(MetaTest, RelativeMappingCallsStayRelative) {
   }
 }
 
+// A rectangle mapped onto another: on a screen DC both origins and extents;
+// a recording keeps only the window's, its viewport is the player's.
+TEST_F(MetaTest, MappingFromRectsLeavesARecordingsViewportAlone) {
+  const RECT window{0, 0, 600, -600}, viewport{50, 50, 150, 150};
+  Canvas canvas;
+  SetMappingFromRects(canvas.dc, &window, &viewport);
+  POINT p[2] = {{0, 0}, {600, -600}};
+  LPtoDP(canvas.dc, p, 2);
+  EXPECT_EQ(p[0].x, 50);
+  EXPECT_EQ(p[0].y, 50);
+  EXPECT_EQ(p[1].x, 150);
+  EXPECT_EQ(p[1].y, 150);
+  HDC mdc = CreateMetaFile(nullptr);
+  SetMappingFromRects(mdc, &window, &viewport);
+  HMETAFILE mf = CloseMetaFile(mdc);
+  auto rs = Records(wmf::Bytes(mf));
+  EXPECT_EQ(CountOf(rs, 0x0103), 1) << "SetMapMode";
+  EXPECT_EQ(CountOf(rs, 0x020B), 1) << "SetWindowOrg";
+  EXPECT_EQ(CountOf(rs, 0x020C), 1) << "SetWindowExt";
+  EXPECT_EQ(CountOf(rs, 0x020D) + CountOf(rs, 0x020E), 0) << "no viewport records";
+  DeleteMetaFile(mf);
+}
+
 }  // namespace

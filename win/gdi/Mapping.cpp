@@ -240,3 +240,12 @@ BOOL DPtoLP(HDC hdc, POINT* points, int count) {
   for (int i = 0; i < count; ++i) points[i] = ToLogical(dc->s, points[i].x, points[i].y);
   return TRUE;
 }
+
+void SetMappingFromRects(HDC hdc, const RECT* window, const RECT* viewport) {
+  SetMapMode(hdc, MM_ANISOTROPIC);
+  SetWindowOrg(hdc, window->left, window->top);
+  SetWindowExt(hdc, window->right - window->left, window->bottom - window->top);
+  if (GetDeviceCaps(hdc, TECHNOLOGY) == DT_METAFILE) return;
+  SetViewportOrg(hdc, viewport->left, viewport->top);
+  SetViewportExt(hdc, viewport->right - viewport->left, viewport->bottom - viewport->top);
+}
