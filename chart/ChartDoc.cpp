@@ -13,6 +13,7 @@
 #include "gfx/LineStylePool.h"
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
+#include "win/classlib/Object.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 
@@ -57,6 +58,7 @@ ChartDoc::ChartDoc()
 }
 
 ChartDoc::~ChartDoc() {
+  delete view;
   DocDeleteContents(this);
   // OLE item blocks stay locked while they live.
   for (HGLOBAL node = oleItems; node; node = HandleListNext(node)) {

@@ -14,7 +14,7 @@ class CPageObjList;
 class LineStylePool;
 class FillStylePool;
 class Worksheet;
-class CDrawWnd;
+class CObject;
 
 constexpr int kMaxPages = 128;
 constexpr int kMaxWorksheets = 128;
@@ -82,7 +82,7 @@ class ChartDoc {
   std::unique_ptr<LineStylePool> lineStyles;
   std::unique_ptr<FillStylePool> fillStyles;
   std::unique_ptr<CPageObjList> objects;
-  CDrawWnd* view = nullptr;
+  CObject* view = nullptr;  // the drawing window's view object, deleted with the document
   uint8_t windowBits = 0;  // bit 0 vertical bar, bit 1 horizontal bar, bit 2 embedded
   HGLOBAL oleItems;        // HandleList, each block locked while it lives
   uint8_t defaultColorCount = 10;

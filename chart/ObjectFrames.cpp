@@ -1,6 +1,7 @@
 #include "chart/ObjectFrames.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
@@ -113,4 +114,30 @@ void DrawPictureObject(ChartDoc*, HGLOBAL object) {
     GfxPopState(dc, -1);
   }
   AddFrameHandles(object, OBJ_PICTURE);
+}
+
+int TextObjectRotationHandle(HGLOBAL object, POINT out[3]) {
+  if (PageObjGetKind(object) != OBJ_TEXT) return 0;
+  const ViewTransform saved = AppView();
+  SetObjectViewTransform(object);
+  GfxProjectToPoint(0, 0, 0, &out[0]);
+  GfxProjectToPoint(0.5, 0, 0, &out[1]);
+  AppView() = saved;
+  const double dx = out[1].x - out[0].x, dy = out[1].y - out[0].y, length = std::hypot(dx, dy);
+  const double ux = length > 0 ? dx / length : 1, uy = length > 0 ? dy / length : 0;
+  out[2] = POINT{out[1].x + static_cast<int>(std::lround(kRotationHandleReach * ux)),
+                 out[1].y + static_cast<int>(std::lround(kRotationHandleReach * uy))};
+  return 1;
+}
+
+void AddGraphHandles(HGLOBAL graph, const RECT& r) {
+  ClearHitRecords(graph);
+  const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
+  const struct {
+    int x, y, kind;
+  } handles[8] = {
+      {r.left, r.top, 3},     {mx, r.top, 2},    {r.right, r.top, 3},   {r.right, my, 1},
+      {r.right, r.bottom, 3}, {mx, r.bottom, 2}, {r.left, r.bottom, 3}, {r.left, my, 1},
+  };
+  for (const auto& h : handles) AppendHitRecord(graph, h.x, h.y, h.kind, OBJ_GRAPH, 0, 0, 0, 0);
 }

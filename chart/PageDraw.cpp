@@ -100,6 +100,38 @@ bool ExtentsMeetClip(const RECT& r, const RECT* clip) {
   return !clip || IsEmptyOrPoint(r) || Overlaps(r, *clip);
 }
 
+// A graph's extents become what its axes and curves drew, 90 twips around,
+// its frame 90 twips more, and its handles those of the frame.
+void FrameGraphGroup(ChartDoc* doc, int graphIndex, int end) {
+  RECT u{};
+  bool any = false;
+  for (int i = graphIndex + 1; i <= end; ++i) {
+    HGLOBAL o = DocGetObject(doc, i);
+    if (PageObjGetKind(o) == OBJ_LEGEND) continue;
+    RECT e;
+    PageObjGetBounds(o, &e, 0);
+    if (IsEmptyOrPoint(e)) continue;
+    const RECT n{std::min(e.left, e.right), std::max(e.top, e.bottom), std::max(e.left, e.right),
+                 std::min(e.top, e.bottom)};
+    u = any ? RECT{std::min(u.left, n.left), std::max(u.top, n.top), std::max(u.right, n.right),
+                   std::min(u.bottom, n.bottom)}
+            : n;
+    any = true;
+  }
+  if (!any) return;
+  HGLOBAL graph = DocGetObject(doc, graphIndex);
+  const RECT frame{u.left - 180, u.top + 180, u.right + 180, u.bottom - 180};
+  {
+    ObjectLock o(graph);
+    if (!o) return;
+    const int32_t ext[4] = {u.left - 90, u.top + 90, u.right + 90, u.bottom - 90};
+    const int32_t box[4] = {frame.left, frame.top, frame.right, frame.bottom};
+    std::memcpy(o->extents, ext, sizeof ext);
+    std::memcpy(o->frame, box, sizeof box);
+  }
+  AddGraphHandles(graph, frame);
+}
+
 }  // namespace
 
 PageDrawers& AppPageDrawers() {
@@ -197,8 +229,10 @@ void DrawGraphGroup(ChartDoc* doc, int graphIndex) {
     if (HGLOBAL o = DocGetObject(doc, i); PageObjGetKind(o) == OBJ_CURVE) DrawObject(depth, doc, graph, o);
   if (depth && d.depthListSortDrawFree) d.depthListSortDrawFree(depth);
   if (overlayGrid) axes();
-  for (int i = graphIndex + 1; i <= end; ++i)
-    if (HGLOBAL o = DocGetObject(doc, i); PageObjGetKind(o) == OBJ_LEGEND) DrawObject(nullptr, doc, graph, o);
+  if (!AppDrawContext().capture)
+    for (int i = graphIndex + 1; i <= end; ++i)
+      if (HGLOBAL o = DocGetObject(doc, i); PageObjGetKind(o) == OBJ_LEGEND) DrawObject(nullptr, doc, graph, o);
+  if (!g_hitRecordsSuspended && !AppDrawContext().capture) FrameGraphGroup(doc, graphIndex, end);
 }
 
 HGLOBAL FindPageBackdrop(ChartDoc* doc, int layer, int page) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/ChartDoc.h"
+#include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
@@ -171,8 +172,24 @@ HGLOBAL HitTestElements(ChartDoc* doc, POINT pt, HitRecord* out) {
 
 // ---- Marks --------------------------------------------------------------------------
 
+void DrawRotationHandle(HDC dc, HGLOBAL object) {
+  ChartDoc* doc = PageObjGetDoc(object);
+  POINT at[3];
+  if (!doc || !TextObjectRotationHandle(object, at)) return;
+  PrepareMarksDC(dc);
+  POINT16 c = ToDevice(doc, at[0].x, at[0].y), e = ToDevice(doc, at[1].x, at[1].y), h = ToDevice(doc, at[2].x, at[2].y);
+  MoveTo(dc, c.x - 3, c.y);
+  LineTo(dc, c.x + 3, c.y);
+  MoveTo(dc, c.x, c.y - 3);
+  LineTo(dc, c.x, c.y + 3);
+  MoveTo(dc, e.x, e.y);
+  LineTo(dc, h.x, h.y);
+  Rectangle(dc, h.x - 4, h.y - 4, h.x + 4, h.y + 4);
+}
+
 void DrawObjectHandles(HDC dc, HGLOBAL object) {
   ChartDoc* doc = PageObjGetDoc(object);
+  if (PageObjGetKind(object) == OBJ_TEXT) DrawRotationHandle(dc, object);
   ObjectLock o(object);
   if (!o || !doc) return;
   PrepareMarksDC(dc);

@@ -57,7 +57,11 @@ int NextSelectable(HWND chart_window, int direction);
 // ---- Marks --------------------------------------------------------------------------
 void DrawSelectionMarks(HWND chart_window, int marks);
 void DrawMarksOfList(HDC dc, ChartDoc* doc, HGLOBAL list, int layer, int marks, int page);
+// A text object's handles begin with its rotation handle marks.
 void DrawObjectHandles(HDC dc, HGLOBAL object);
+// The cross at the centre, the line from the right edge and the square of
+// a text object's rotation handle, inverted.
+void DrawRotationHandle(HDC dc, HGLOBAL object);
 void DrawObjectFrameMark(HDC dc, HGLOBAL object);
 void DrawBandRect(HWND draw_window, const RECT& r);
 // Records the object's selected element as its element list; 0 for kinds

@@ -27,14 +27,6 @@ int64_t PrintableHeight(const PrintSetup& p) {
   return std::max<int64_t>(static_cast<int64_t>(p.height) - p.top - p.bottom, 1);
 }
 
-// num / den as a 16-bit pair: both scaled down together into 1 ... 32767.
-void ScalePair(int64_t num, int64_t den, int16_t* outNum, int16_t* outDen) {
-  int64_t top = std::max(num, den);
-  int64_t f = top > 32767 ? (top + 32766) / 32767 : 1;
-  *outNum = static_cast<int16_t>(std::clamp<int64_t>(num / f, 1, 32767));
-  *outDen = static_cast<int16_t>(std::clamp<int64_t>(den / f, 1, 32767));
-}
-
 int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 HWND Child(HWND window, int id) { return GetDlgItem(window, id); }
@@ -47,6 +39,13 @@ void ShowChild(HWND window, int id, bool show) {
 int64_t AtZoom(int64_t twips, int num, int den) { return twips * std::max(den, 1) / std::max(num, 1); }
 
 }  // namespace
+
+void ScalePair(int64_t num, int64_t den, int16_t* outNum, int16_t* outDen) {
+  int64_t top = std::max(num, den);
+  int64_t f = top > 32767 ? (top + 32766) / 32767 : 1;
+  *outNum = static_cast<int16_t>(std::clamp<int64_t>(num / f, 1, 32767));
+  *outDen = static_cast<int16_t>(std::clamp<int64_t>(den / f, 1, 32767));
+}
 
 PageFit FitPageToClient(const PrintSetup& page, int w, int h, int dpiX, int dpiY) {
   const int64_t wtw = Twips(w + 1, dpiX), htw = Twips(h + 1, dpiY);

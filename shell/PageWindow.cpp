@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "chart/ChartDoc.h"
-#include "chart/PageDraw.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
+#include "shell/DrawWnd.h"
 #include "shell/FrameServices.h"
 #include "shell/Settings.h"
 #include "shell/ViewMapping.h"
@@ -30,8 +30,7 @@ void CreatePageChildren(HWND window, ChartDoc* doc) {
                HMENU(uint16_t{IDC_PAGE_HSCROLL}), g_appState.instance, nullptr);
   CreateWindow("static", "", hidden | SS_GRAYRECT, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, window,
                HMENU(uint16_t{IDC_PAGE_CORNER}), g_appState.instance, nullptr);
-  CreateWindow("ZCDrawWnd", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, window,
-               HMENU(uint16_t{IDC_PAGE_DRAW}), g_appState.instance, nullptr);
+  doc->view = CreateDrawWnd(doc);
   g_appState.currentChart = window;
   g_appState.activeChild = window;
 }
@@ -69,33 +68,6 @@ void OnActivate(HWND window, bool active) {
 LRESULT OnClose(HWND window) {
   if (!QueryClosePage(window)) return 0;
   return DefMDIChildProc(window, WM_CLOSE, 0, 0);
-}
-
-// The page area white on the grey surround, and the page drawn on it.
-void PaintPage(HWND view) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(view, &ps);
-  RECT client;
-  GetClientRect(view, &client);
-  RECT page{};
-  ChartDoc* doc = PageWindowDoc(GetParent(view));
-  if (doc) GetPageDeviceRect(doc, &page);
-  HRGN surround = CreateRectRgn(client.left, client.top, client.right, client.bottom);
-  HRGN area = CreateRectRgn(page.left, page.top, page.right, page.bottom);
-  CombineRgn(surround, surround, area, RGN_DIFF);
-  FillRgn(dc, surround, HBRUSH(GetStockObject(GRAY_BRUSH)));
-  DeleteObject(surround);
-  DeleteObject(area);
-  if (doc) {
-    FillRect(dc, &page, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    IntersectClipRect(dc, page.left, page.top, page.right, page.bottom);
-    SetCurrentView(doc);
-    AppCurrentDrawDC() = dc;
-    SetViewMapping(dc, true);
-    DrawPageObjects(dc, doc, DocCurrentPage(doc), nullptr);
-    AppCurrentDrawDC() = HDC();
-  }
-  EndPaint(view, &ps);
 }
 
 }  // namespace
@@ -142,18 +114,6 @@ LRESULT PageChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return DefMDIChildProc(window, msg, wp, lp);
-}
-
-LRESULT ViewWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_PAINT:
-      PaintPage(window);
-      return 0;
-    case WM_COMMAND:
-      return SendMessage(GetParent(window), msg, wp, lp);
-    default:
-      return DefWindowProc(window, msg, wp, lp);
-  }
 }
 
 void ShowChartMenu() {

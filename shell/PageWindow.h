@@ -17,6 +17,8 @@ LRESULT ViewWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 ChartDoc* PageWindowDoc(HWND window);
 
 // ---- View arithmetic, in page twips -----------------------------------------------
+// num / den as a 16-bit zoom pair: both scaled down together into 1 ... 32767.
+void ScalePair(int64_t num, int64_t den, int16_t* outNum, int16_t* outDen);
 // A zoom pair and view origin that fit a page into a client of w x h pixels.
 struct PageFit {
   int16_t zoomNum, zoomDen;

@@ -117,6 +117,19 @@ TEST_F(DrawingObjects, TurnedFrameIsAQuadrilateral) {
   EXPECT_EQ(hits[0].y, 1800);
 }
 
+// A text object's rotation handle lies one inch beyond the middle of its
+// right edge, along the text, turned with it; other kinds have none.
+TEST_F(DrawingObjects, TextRotationHandleIsAnInchBeyondTheRightEdge) {
+  HGLOBAL text = Place(OBJ_TEXT, 1000, 2000, 400, 200);
+  POINT at[3];
+  ASSERT_EQ(TextObjectRotationHandle(text, at), 1);
+  EXPECT_EQ((std::vector<int>{at[0].x, at[0].y, at[1].x, at[1].y, at[2].x, at[2].y}),
+            (std::vector<int>{1000, 2000, 1200, 2000, 2640, 2000}));
+  Turn(text, 90);
+  ASSERT_EQ(TextObjectRotationHandle(text, at), 1);
+  EXPECT_EQ((std::vector<int>{at[1].x, at[1].y, at[2].x, at[2].y}), (std::vector<int>{1000, 2200, 1000, 3640}));
+  EXPECT_EQ(TextObjectRotationHandle(Place(OBJ_FRAME, 0, 0, 100, 100), at), 0);
+}
 
 // Head size 6 on a 20-twip shaft: f = 70, a head 210 long and 140 wide, one
 // closed 7-point polygon; a line of no length points its head along +x.

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
@@ -139,6 +140,33 @@ TEST_F(PageDraw, HitRecordsAfterDrawing) {
   AppendHitRecord(axis, 3, 4, 1, OBJ_AXIS, 0, 0, 0, 0);
   DrawObject(nullptr, doc_, graph, axis);
   EXPECT_EQ(PageObjHitCount(axis), 2);
+}
+
+// A graph's extents are what its axes and curves drew (legends aside) and 90
+// twips around, its frame 90 more, and its hit records the eight handles of
+// that frame, top-left first, clockwise.
+TEST_F(PageDraw, GraphTakesTheFrameOfItsParts) {
+  HGLOBAL graph = Add(OBJ_GRAPH), axis = Add(OBJ_AXIS), curve = Add(OBJ_CURVE), legend = Add(OBJ_LEGEND);
+  SetExtents(axis, 1000, -1000, 3000, -2000);
+  SetExtents(curve, 4000, -2500, 2000, -1500);
+  SetExtents(legend, 0, 0, 9000, -9000);
+  DrawPageObjects(dc_, doc_, 0, nullptr);
+  RECT e, f;
+  PageObjGetBounds(graph, &e, 0);
+  PageObjGetBounds(graph, &f, 1);
+  EXPECT_EQ((std::vector<int>{e.left, e.top, e.right, e.bottom}), (std::vector<int>{910, -910, 4090, -2590}));
+  EXPECT_EQ((std::vector<int>{f.left, f.top, f.right, f.bottom}), (std::vector<int>{820, -820, 4180, -2680}));
+  const int want[8][3] = {{820, -820, 3},   {2500, -820, 2},  {4180, -820, 3}, {4180, -1750, 1},
+                          {4180, -2680, 3}, {2500, -2680, 2}, {820, -2680, 3}, {820, -1750, 1}};
+  ASSERT_EQ(PageObjHitCount(graph), 8);
+  ObjectLock o(graph);
+  for (int i = 0; i < 8; ++i) {
+    HitRecord h;
+    std::memcpy(&h, o.Hits() + i, sizeof h);
+    EXPECT_EQ((std::vector<int>{h.x, h.y, h.kind, h.subKind}),
+              (std::vector<int>{want[i][0], want[i][1], want[i][2], OBJ_GRAPH}))
+        << i;
+  }
 }
 
 std::string g_rendered;

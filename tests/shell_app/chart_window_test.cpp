@@ -3,11 +3,23 @@
 #include <cstring>
 #include <string>
 
+#include "chart/ArrowStyle.h"
 #include "chart/ChartDoc.h"
+#include "chart/KindRecords.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "gfx/FillStylePool.h"
+#include "gfx/LineStyle.h"
+#include "gfx/LineStylePool.h"
+#include "res/graphdlg.h"
 #include "res/misc.h"
+#include "shell/DrawWnd.h"
 #include "shell/FrameProcs.h"
+#include "shell/PageRender.h"
 #include "shell/PageWindow.h"
+#include "shell/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
+#include "win/kernel/DataLock.h"
 #include "win/user/MessageBox.h"
 #include "win/windows.h"
 
@@ -121,6 +133,180 @@ TEST_F(ChartWindowTest, ScrollingByLinesAndThumb) {
     EXPECT_EQ(doc->originY, y - 90);
     SendMessage(chart, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(500, bar.value));
     EXPECT_EQ(doc->originY, -500);
+  });
+}
+
+COLORREF PixelAt(HWND w, int x, int y) {
+  HDC dc = GetDC(w);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(w, dc);
+  return c;
+}
+
+// The page shows white on a light grey surround, edged grey at its top and
+// left and white at its bottom and right. A paint that comes while a page is
+// printed leaves the window as it was, and is painted when printing ends.
+TEST_F(ChartWindowTest, PaintShowsThePageAndWaitsOutPrinting) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = ChartTitled("UNTITLED1");
+    ASSERT_TRUE(chart);
+    HWND draw = GetDlgItem(chart, IDC_PAGE_DRAW);
+    ChartDoc* doc = PageWindowDoc(chart);
+    ASSERT_TRUE(doc && doc->view);
+    UpdateWindow(draw);
+    RECT page;
+    SetCurrentView(doc);
+    GetPageDeviceRect(doc, &page);
+    ASSERT_GT(page.left, 2);
+    const COLORREF grey = RGB(192, 192, 192), edge = RGB(127, 127, 127), white = RGB(255, 255, 255);
+    EXPECT_EQ(PixelAt(draw, 1, 1), grey);
+    EXPECT_EQ(PixelAt(draw, page.left - 2, page.top + 20), grey);
+    EXPECT_EQ(PixelAt(draw, page.left - 1, page.top + 20), edge);
+    EXPECT_EQ(PixelAt(draw, page.left, page.top + 20), edge);
+    EXPECT_EQ(PixelAt(draw, page.left + 1, page.top + 20), white);
+    EXPECT_EQ(PixelAt(draw, page.left + 20, page.top - 1), edge);
+    EXPECT_EQ(PixelAt(draw, page.left + 20, page.bottom + 1), white);
+    EXPECT_EQ(PixelAt(draw, page.right + 1, page.top + 20), white);
+    EXPECT_EQ(PixelAt(draw, page.right + 2, page.top + 20), grey);
+
+    HDC dc = GetDC(draw);
+    RECT all;
+    GetClientRect(draw, &all);
+    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(draw, dc);
+    HDC printer = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    AppCurrentPrinterDC() = printer;
+    InvalidateRect(draw, nullptr, FALSE);
+    UpdateWindow(draw);
+    RECT pending;
+    EXPECT_FALSE(GetUpdateRect(draw, &pending, FALSE));
+    EXPECT_EQ(PixelAt(draw, 1, 1), RGB(0, 0, 0));
+    EndPagePrinting();
+    DeleteDC(printer);
+    EXPECT_FALSE(AppCurrentPrinterDC());
+    ASSERT_TRUE(GetUpdateRect(draw, &pending, FALSE));
+    UpdateWindow(draw);
+    EXPECT_EQ(PixelAt(draw, 1, 1), grey);
+    EXPECT_EQ(PixelAt(draw, page.left + 20, page.top + 20), white);
+  });
+}
+
+// Arrow Style shows the head size and the shaft in points and stores them
+// on OK, each kept to its field: a head of 300 pt becomes 255, a shaft of
+// 2000 pt 1638 pt (32,760 twips); Cancel changes nothing.
+TEST_F(ChartWindowTest, ArrowStyleKeepsSizesToTheirFields) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ChartDoc* doc = PageWindowDoc(ChartTitled("UNTITLED1"));
+    ASSERT_TRUE(doc);
+    HGLOBAL arrow = DocNewObject(doc, OBJ_ARROW, 0, 0, 0);
+    HGLOBAL data = PageObjGetData(arrow);
+    {
+      DataLock<ArrowRecord> r(data);
+      r->headStyle = 1;
+      r->headSize = 6;
+      r->attrs.lineStyle =
+          static_cast<uint8_t>(LineStylePoolFindOrAdd(1, PS_SOLID, 40, RGB(0, 0, 255), doc->lineStyles.get()));
+    }
+    std::string head, shaft;
+    win::test::ScriptAnswerWindow("Arrow Style", [&](HWND dlg) {
+      head = win::test::TextOf(GetDlgItem(dlg, IDC_ARROW_HEAD));
+      shaft = win::test::TextOf(GetDlgItem(dlg, IDC_ARROW_SHAFT));
+      EXPECT_TRUE(IsDlgButtonChecked(dlg, IDC_ARROW_POINTED));
+      SetDlgItemText(dlg, IDC_ARROW_HEAD, "300");
+      SetDlgItemText(dlg, IDC_ARROW_SHAFT, "2000");
+      CheckRadioButton(dlg, IDC_ARROW_STRAIGHT, IDC_ARROW_DOUBLE, IDC_ARROW_DOUBLE);
+      SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(EditArrowStyle(doc, data), IDOK);
+    EXPECT_EQ(head, "6");
+    EXPECT_EQ(shaft, "2");
+    int style, size, line;
+    {
+      DataLock<ArrowRecord> r(data);
+      style = r->headStyle, size = r->headSize, line = r->attrs.lineStyle;
+    }
+    EXPECT_EQ(style, 2);
+    EXPECT_EQ(size, kMaxHeadSize);
+    const LineStyle* pooled = GetArrayElement(line, doc->lineStyles.get());
+    ASSERT_TRUE(pooled);
+    EXPECT_EQ(pooled->width, 32760);
+    EXPECT_EQ(pooled->color, RGB(0, 0, 255));
+
+    win::test::ScriptAnswerWindow("Arrow Style", [](HWND dlg) {
+      SetDlgItemText(dlg, IDC_ARROW_HEAD, "9");
+      SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(EditArrowStyle(doc, data), IDCANCEL);
+    EXPECT_EQ(int{DataLock<ArrowRecord>(data)->headSize}, kMaxHeadSize);
+    DocSetModified(doc, 0);
+  });
+}
+
+// A graph is fitted with 1080 twips around it and centred the other way:
+// at 96 dpi a 96-pixel square is 1440 twips each way.
+TEST(GraphFit, FitsTheLongerSideAndCentresTheOther) {
+  struct Case {
+    RECT frame;
+    int num, den, x, y;
+  } cases[] = {
+      {{0, 0, 2880, -720}, 1440, 5040, -1080, 2160},    // wide: fitted across, raised by half the spare height
+      {{0, 0, 720, -2880}, 1440, 5040, -2160, 1080},    // tall: fitted down, moved left by half the spare width
+      {{100, -100, 100, -100}, 1440, 2160, -980, 980},  // a point: the margins alone
+  };
+  for (const Case& c : cases) {
+    const GraphFit f = FitGraphToBitmap(c.frame, 96, 96);
+    EXPECT_EQ((std::vector<int>{f.zoomNum, f.zoomDen, f.originX, f.originY}),
+              (std::vector<int>{c.num, c.den, c.x, c.y}))
+        << c.frame.right;
+  }
+}
+
+// An object drawn at once shows on the page without a paint; a graph
+// rendered into a bitmap leaves its hit records and the current view as
+// they were.
+TEST_F(ChartWindowTest, DrawObjectNowAndRenderGraphToBitmap) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = ChartTitled("UNTITLED1");
+    ChartDoc* doc = PageWindowDoc(chart);
+    ASSERT_TRUE(doc);
+    HWND draw = GetDlgItem(chart, IDC_PAGE_DRAW);
+    UpdateWindow(draw);
+    HGLOBAL frame = DocNewObject(doc, OBJ_FRAME, 0, 0, 0);
+    ViewParams v{};
+    v.originX = 3000, v.originY = -3000, v.scaleX = 2000, v.scaleY = 2000, v.scaleZ = 1;
+    PageObjSetViewParams(frame, v);
+    {
+      DataLock<StyleAttrs> a(PageObjGetData(frame));
+      a->flags = static_cast<uint16_t>(SA_FILLED | (1 << SA_FRAME_STYLE_SHIFT));
+      a->fillStyle = static_cast<uint8_t>(
+          FillStylePoolFindOrAdd(0, 0, RGB(255, 0, 0), RGB(255, 255, 255), 0, doc->fillStyles.get()));
+    }
+    DrawObjectNow(chart, frame);
+    RECT pending;
+    EXPECT_FALSE(GetUpdateRect(draw, &pending, FALSE));
+    SetCurrentView(doc);
+    POINT16 centre{3000, -3000};
+    PageToDevicePoints(doc, &centre, 1);
+    EXPECT_EQ(PixelAt(draw, centre.x, centre.y), RGB(255, 0, 0));
+
+    HGLOBAL graph = DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
+    AppendHitRecord(graph, 1, 2, 3, OBJ_GRAPH, 0, 0, 0, 0);
+    const CurrentViewValues before = AppCurrentView();
+    HBITMAP bitmap = RenderGraphToBitmap(DocObjectIndex(doc, graph), 120, 80);
+    ASSERT_TRUE(bitmap);
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 120);
+    EXPECT_EQ(info.bmHeight, 80);
+    DeleteObject(bitmap);
+    EXPECT_EQ(PageObjHitCount(graph), 1);
+    EXPECT_EQ(AppCurrentView().zoomNum, before.zoomNum);
+    EXPECT_EQ(AppCurrentView().originX, before.originX);
+    EXPECT_FALSE(RenderGraphToBitmap(DocObjectIndex(doc, frame) + 100, 120, 80));
+    DocSetModified(doc, 0);
   });
 }
 

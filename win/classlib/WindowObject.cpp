@@ -1,0 +1,3 @@
+#include "win/classlib/WindowObject.h"
+
+IMPLEMENT_DYNAMIC(CWindowObject, CObject)
