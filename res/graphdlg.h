@@ -11,6 +11,14 @@
 #define IDS_TOO_MANY_PAGES      2505
 #define IDS_EDIT_OBJECT 2506  // "Edit %s": the message bar names the selected object
 
+// ---- dialog 5512: arrow style
+#define IDD_ARROW_STYLE 5512
+#define IDC_ARROW_STRAIGHT 5513  // head style 0, 1, 2 in this order
+#define IDC_ARROW_POINTED 5514
+#define IDC_ARROW_DOUBLE 5515
+#define IDC_ARROW_HEAD 5516   // points
+#define IDC_ARROW_SHAFT 5517  // points
+
 // ---- strings: curve drawing
 #define IDS_DRAWING_CURVE       1401
 
