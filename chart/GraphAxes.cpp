@@ -44,3 +44,5 @@ AxisRecord* GraphAxesLock::RecordOf(HGLOBAL axis) const {
 }
 
 HGLOBAL CurrentAxisObject(int i) { return g_current ? g_current->Object(i) : HGLOBAL(); }
+
+AxisRecord* LockedAxisRecord(HGLOBAL axis) { return g_current ? g_current->RecordOf(axis) : nullptr; }

@@ -31,6 +31,8 @@ class GraphAxesLock {
   AxisRecord* records_[kMaxCurrentAxes] = {};
   const GraphAxesLock* previous_ = nullptr;
 };
+// The record of an axis object among the current lock's axes, or null.
+AxisRecord* LockedAxisRecord(HGLOBAL axis);
 // The axis object of the i-th current axis while a lock holds them; 0 otherwise.
 HGLOBAL CurrentAxisObject(int i);
 

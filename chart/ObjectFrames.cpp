@@ -68,7 +68,13 @@ void SetObjectViewTransform(HGLOBAL object) {
       }
       break;
     }
-    case OBJ_ARROW: case OBJ_FRAME: case OBJ_POLYGON: case OBJ_ARC: case OBJ_PICTURE: case OBJ_OLE: break;
+    case OBJ_GRAPH:
+    case OBJ_ARROW:
+    case OBJ_FRAME:
+    case OBJ_POLYGON:
+    case OBJ_ARC:
+    case OBJ_PICTURE:
+    case OBJ_OLE: break;
     default: return;
   }
   GfxSetViewTransform(&view);

@@ -5,6 +5,7 @@
 
 #include "chart/ChartDoc.h"
 #include "chart/CurveData.h"
+#include "chart/GraphAxes.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
@@ -206,6 +207,8 @@ void DrawObject(void* depthList, ChartDoc* doc, HGLOBAL graph, HGLOBAL object) {
 void DrawGraphGroup(ChartDoc* doc, int graphIndex) {
   HGLOBAL graph = DocGetObject(doc, graphIndex);
   if (!graph || PageObjIsUndoCopy(graph)) return;
+  GraphAxesLock axesLock(doc, graph);
+  AutoScaleGraphAxes(doc, graphIndex);
   DrawObject(nullptr, doc, graph, graph);
   const int end = DocGroupEnd(doc, graphIndex);
   PageDrawers& d = AppPageDrawers();

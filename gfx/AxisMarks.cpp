@@ -49,13 +49,12 @@ void Segment(const double a[3], const double b[3]) {
   GfxStroke();
 }
 
-// Selects a pool's line style; an index without an entry keeps the one in use.
-void SelectStyle(const StylePools* pools, int index) {
+}  // namespace
+
+void SelectPoolLineStyle(const StylePools* pools, int index) {
   if (!pools) return;
   if (LineStyle* style = GetArrayElement(index, pools->lineStyles)) GfxSelectLineStyle(style);
 }
-
-}  // namespace
 
 int DrawAxisTick(TickRecord* t, void* context) {
   auto* job = static_cast<AxisTickJob*>(context);
@@ -73,7 +72,9 @@ int DrawAxisTick(TickRecord* t, void* context) {
       if (p[role] < low || p[role] > high) return 1;
     }
   }
+  const bool first = job->tickCounter == 0;
   ++job->tickCounter;
+  const bool last = job->tickCounter == job->tickTotal;
   if (job->mode & kJobTicks) {
     double from[3], to[3];
     int location = a->tickFlags & kTickLocationMask;
@@ -88,6 +89,7 @@ int DrawAxisTick(TickRecord* t, void* context) {
     double to[3] = {p[0] + job->grid[0], p[1] + job->grid[1], p[2] + job->grid[2]};
     Segment(p, to);
   }
+  if ((job->mode & kJobLabels) && job->text) DrawTickLabel(job, t, p, first, last, lo, hi);
   return 1;
 }
 
@@ -99,13 +101,13 @@ void AxisGridPass(const StylePools* pools, AxisRecord* axis, const double base[3
   std::copy(grid, grid + 3, job.grid);
   job.mode = kJobGrid;
   if (minor && (axis->showFlags & kAxisMinorGrid)) {
-    SelectStyle(pools, axis->gridMinorStyle);
+    SelectPoolLineStyle(pools, axis->gridMinorStyle);
     GfxSetLineCap(kRoundCap);
     job.tickCounter = 0;
     if (minor(axis, DrawAxisTick, &job) == 0) return;
   }
   if (major && (axis->showFlags & kAxisMajorGrid)) {
-    SelectStyle(pools, axis->gridMajorStyle);
+    SelectPoolLineStyle(pools, axis->gridMajorStyle);
     GfxSetLineCap(kRoundCap);
     job.tickCounter = 0;
     major(axis, DrawAxisTick, &job);

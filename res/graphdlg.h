@@ -51,6 +51,9 @@
 // ---- strings: graphics engine
 #define IDS_NO_DRAWING_TOOL     2516
 #define IDS_NO_GRADIENT_MEMORY  2517
+// The date tokens of two-level axis labels, and the year labels' format.
+#define IDS_DATE_LABEL_TOKENS 3183
+#define IDS_TEMPLATE_YEAR 31742
 
 // ---- bitmaps: graphics engine
 // The strip of the shading levels; the fill patterns are named fill0 ... fill19.

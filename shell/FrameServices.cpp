@@ -1,6 +1,7 @@
 // The frame's service slots, and the start-up calls that fill them.
 #include "shell/FrameServices.h"
 
+#include "chart/AxisObjectDraw.h"
 #include "chart/CurveData.h"
 #include "chart/CurveRoles.h"
 #include "chart/DrawShapes.h"
@@ -44,6 +45,7 @@ void StartSubsystems() {
   RegisterLegendServices();
   RegisterDrawingObjects();
   RegisterGraphFrames();
+  RegisterAxisDrawer();
   RegisterCurveExtents();
   RegisterCurveDrawer();
   RegisterLineRenderers();

@@ -13,17 +13,30 @@
 #include <random>
 #include <string>
 
+#include <cstring>
+
+#include "calc/DataVariable.h"
+#include "chart/AxisObjectDraw.h"
 #include "chart/ChartDoc.h"
+#include "chart/CurveArrays.h"
+#include "chart/CurveData.h"
+#include "chart/CurveRoles.h"
 #include "chart/DrawShapes.h"
+#include "chart/GraphFrameDraw.h"
 #include "chart/KindRecords.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
+#include "curves/CurveExtentsRegistry.h"
+#include "dialogs/ElementAttrs.h"
+#include "gfx/AxisMarks.h"
+#include "gfx/AxisTicks.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/GraphFrames.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
 #include "gfx/SceneList.h"
 #include "gfx/View.h"
+#include "sheet/Worksheet.h"
 #include "shell/ViewMapping.h"
 #include "tests/gfx/Fixture.h"
 #include "win/kernel/DataLock.h"
@@ -219,14 +232,100 @@ void FramesScene(std::mt19937& rng) {
   delete doc;
 }
 
+void SetRole(HGLOBAL curve, int code, int16_t column, int16_t columns) {
+  DataLock<CurveRecord> r(PageObjGetData(curve));
+  CurvePtrArray* roles = CurveArrayFromId(r->roles[0]);
+  CCurveRole* role = RoleAt(roles, FindById(code, RoleKey::RoleCode, roles));
+  if (!role) return;
+  role->given = CellRange{};
+  role->given.table_count = 1;
+  role->given.flags = kRangeFormBlock;
+  role->given.first_column = column;
+  role->given.row_count = code == kRoleLegendLabels ? 1 : 10;
+  role->given.column_count = columns;
+}
+
+// A graph at the page point with automatic axes showing their lines, major
+// grid, ticks and labels in 8-point Arial, and one curve over columns A-C.
+void AxesGraph(ChartDoc* doc, int type, int x, int y, int axes) {
+  HGLOBAL g = DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
+  {
+    DataLock<GraphRecord> r(PageObjGetData(g));
+    r->graphType = static_cast<uint16_t>(type);
+    r->view.originX = x, r->view.originY = y;
+    r->view.scaleX = r->view.scaleY = r->view.scaleZ = 4000;
+    if (type == kGraphBox3D) r->view.flags = VP_3D | VP_2D_FONTS, r->view.angleX = 20, r->view.angleY = 30;
+    r->attrs.flags |= 1 << SA_FRAME_STYLE_SHIFT;
+  }
+  LOGFONT font{};
+  font.lfHeight = 160;
+  font.lfWeight = 400;
+  std::strcpy(font.lfFaceName, "Arial");
+  for (int i = 0; i < axes; ++i) {
+    HGLOBAL a = DocNewObject(doc, OBJ_AXIS, 0, 0, 0);
+    PageObjSetFlags(a, PageObjGetFlags(a) | OF_VISIBLE);
+    DataLock<AxisRecord> r(PageObjGetData(a));
+    r->axisType = static_cast<uint8_t>(type == kGraphLinkedScatter ? kAxisRoleX : i);
+    r->worldOrigin = -0.5, r->worldLength = 1;
+    r->autoscale = kAutoMin | kAutoMax | kAutoMajor | kAutoMinor;
+    r->showFlags = kAxisLineShown | kAxisMajorGrid;
+    r->tickFlags = kTickMajorShown | kTickMinorShown;
+    r->labelFlags = kLabelMajor;
+    r->majorTickLength = 10, r->minorTickLength = 5, r->labelDistance = 5;
+    DocFindOrAddFont(doc, &r->attrs.font, font, 0);
+    r->attrs.paragraph.autoFlag = 1;
+  }
+  HGLOBAL c = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
+  HGLOBAL data = PageObjGetData(c);
+  {
+    DataLock<CurveRecord> r(data);
+    r->curveKind[0] = type == kGraphLinkedScatter ? 18 : 22;
+    r->axisNumber[0] = r->axisNumber[1] = r->axisNumber[2] = 1;
+    r->boxDepth = 100;
+  }
+  CurveSetSourceSheet(data, 0);
+  BuildCurveRoles(data, -1, 0);
+  SetRole(c, kRoleX, 0, 1);
+  SetRole(c, kRoleY, 1, 1);
+  SetRole(c, kRoleZ, 2, 1);
+  SetRole(c, 38, 0, 3);  // the linked-scatter data values, one series a column
+  SetRole(c, kRoleLegendLabels, 0, 3);
+}
+
+// A letter page of graphs with automatic axes, one in each quarter: a plot
+// rectangle, a turned 3-D box with flat labels, a depth graph and a linked
+// scatter matrix of three strips; the data are random.
+void AxesScene(std::mt19937& rng) {
+  HDC dc = AppDrawContext().outputDC;
+  const PageDrawers saved = AppPageDrawers();
+  RegisterCurveRoles();
+  RegisterElementOverrides();
+  RegisterGraphFrames();
+  RegisterAxisDrawer();
+  RegisterCurveExtents();
+  ChartDoc* doc = NewChartDoc(nullptr, 0);
+  Worksheet* sheet = DocFindOrAddWorksheet(nullptr, doc);
+  for (int r = 0; r < 10; ++r)
+    for (int16_t col = 0; col < 3; ++col) WorksheetSetNumber(sheet, 0, r, col, Pick(rng, 1000) / (col + 1.0));
+  DocNewObject(doc, OBJ_BACKDROP, 0, 0, 0);
+  AxesGraph(doc, kGraphRect, 3960, -3060, 2);
+  AxesGraph(doc, kGraphBox3D, 11880, -3060, 3);
+  AxesGraph(doc, kGraphFront3D, 3960, -9180, 2);
+  AxesGraph(doc, kGraphLinkedScatter, 11880, -9180, 3);
+  SetCurrentViewValues(200, 1056, 0, 0);
+  SetViewMapping(dc, false);
+  DrawPageObjects(dc, doc, 0, nullptr);
+  delete doc;
+  AppPageDrawers() = saved;
+  SetCurrentViewValues(1, 1, 0, 0);
+  SetMapMode(dc, MM_TEXT);
+}
+
 const GoldenScene kGoldenScenes[] = {
-    {"Shapes1", ShapesScene, 1, 0x14212f0e87a43215ull},
-    {"Shapes2", ShapesScene, 2, 0x42e5c3aae0463316ull},
-    {"Strokes1", StrokesScene, 1, 0xfffa8f153e739f71ull},
-    {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
-    {"Objects1", ObjectsScene, 1, 0xb46fa5d9a80d5fbbull},
-    {"LitBoxes1", LitBoxesScene, 1, 0xe763dd68b0fb051bull},
-    {"Frames1", FramesScene, 1, 0x71553265493eebc4ull},
+    {"Shapes1", ShapesScene, 1, 0x14212f0e87a43215ull},   {"Shapes2", ShapesScene, 2, 0x42e5c3aae0463316ull},
+    {"Strokes1", StrokesScene, 1, 0xfffa8f153e739f71ull}, {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
+    {"Objects1", ObjectsScene, 1, 0xb46fa5d9a80d5fbbull}, {"LitBoxes1", LitBoxesScene, 1, 0xe763dd68b0fb051bull},
+    {"Frames1", FramesScene, 1, 0x71553265493eebc4ull},   {"Axes1", AxesScene, 1, 0xede30f49b23eab55ull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }

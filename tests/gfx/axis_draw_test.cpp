@@ -1,0 +1,194 @@
+// Straight axes on the trace DC: where the line stands and which way its
+// ticks point, which ticks carry labels, and the grid lines of 3-D walls.
+#include <string>
+#include <vector>
+
+#include "chart/ChartDoc.h"
+#include "chart/KindRecords.h"
+#include "chart/PageObject.h"
+#include "gfx/AxisDraw.h"
+#include "gfx/AxisMarks.h"
+#include "gfx/View.h"
+#include "tests/gfx/Fixture.h"
+#include "win/kernel/DataLock.h"
+
+namespace {
+
+// A graph with an X and a Y axis, the plot cube 1000 page units across about
+// (5000, 4000).
+class AxisDrawTest : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    Begin(trace.hdc());
+    View(0, 0);
+    graph = DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
+    for (int role = 0; role < 2; ++role) {
+      objects[role] = DocNewObject(doc, OBJ_AXIS, 0, 0, 0);
+      axes[role] = static_cast<AxisRecord*>(GlobalLock(PageObjGetData(objects[role])));
+      AxisRecord& a = *axes[role];
+      a.axisType = static_cast<uint8_t>(role);
+      a.worldOrigin = -0.5, a.worldLength = 1.0;
+      a.rangeStart = 0, a.rangeEnd = 100, a.majorStep = 50, a.minorStep = 10;
+      a.showFlags = kAxisLineShown;
+      a.tickFlags = kTickMajorShown;
+      a.majorTickLength = 10;
+      a.labelFlags = 0;
+    }
+    LockGraphAxes(axes);
+    record.graphType = kGraphRect;
+    pools = DocStylePools(doc);
+  }
+  void TearDown() override {
+    UnlockGraphAxes();
+    for (HGLOBAL o : objects) GlobalUnlock(PageObjGetData(o));
+    delete doc;
+    GfxFreeDrawingTools();
+    GfxTest::TearDown();
+  }
+  void View(int angleX, int angleY) {
+    ViewParams v{};
+    v.originX = 5000, v.originY = 4000;
+    v.scaleX = v.scaleY = v.scaleZ = 1000;
+    if (angleX || angleY) v.flags = VP_3D, v.angleX = int16_t(angleX), v.angleY = int16_t(angleY);
+    GfxSetViewTransform(&v);
+    SetPlotCubeBounds(AppView().cube);
+  }
+  AxisDrawData Data(int role) {
+    AxisDrawData d;
+    d.object = objects[role];
+    d.graph = &record;
+    d.pools = &pools;
+    d.numberFormats = &doc->numberFormats;
+    return d;
+  }
+  // Each MoveTo and its LineTo: x0, y0, x1, y1.
+  std::vector<std::vector<int>> Segments() {
+    std::vector<std::vector<int>> out;
+    const auto& calls = trace.calls();
+    for (size_t i = 0; i + 1 < calls.size(); ++i)
+      if (calls[i].call == "MoveTo" && calls[i + 1].call == "LineTo")
+        out.push_back({calls[i].args[0], calls[i].args[1], calls[i + 1].args[0], calls[i + 1].args[1]});
+    return out;
+  }
+  std::vector<std::string> Labels() {
+    std::vector<std::string> out;
+    for (const auto& e : trace.Calls("TextOut")) out.push_back(e.text);
+    return out;
+  }
+  std::vector<int> LabelX() {
+    std::vector<int> out;
+    for (const auto& e : trace.Calls("TextOut")) out.push_back(e.args[0]);
+    return out;
+  }
+
+  win::test::TraceDc trace{400, 400};
+  ChartDoc* doc = NewChartDoc(nullptr, 0);
+  HGLOBAL graph, objects[2];
+  AxisRecord* axes[2];
+  GraphRecord record{};
+  StylePools pools;
+};
+
+TEST_F(AxisDrawTest, AFlatYAxisStandsByItsLocationWithTicksIntoThePlot) {
+  // The plot runs from page x 4500 to 5500; a tick is 100 long.
+  struct Case {
+    const char* what;
+    int graphType;
+    uint8_t location;
+    double offset, xStart, xEnd;
+    int bevel;
+    int lineX, tickEndX;
+  } cases[] = {
+      {"default", kGraphRect, 0, 0, 0, 100, 0, 4500, 4600},
+      {"offset -1", kGraphRect, 0, -1.0, 0, 100, 0, 5500, 5400},
+      {"zero-cross", kGraphRect, kLocationZeroCross, 0, -5, 5, 0, 5000, 5100},
+      {"zero-cross, no X span", kGraphRect, kLocationZeroCross, 0, 5, 5, 0, 4500, 4600},
+      {"depth graph, bevel 144 at x scale 1440", kGraphFront3D, 0, 0, 0, 100, 144, 4400, 4500},
+      {"bevel outside a depth graph", kGraphRect, 0, 0, 0, 100, 144, 4500, 4600},
+  };
+  for (const Case& c : cases) {
+    trace.Clear();
+    record.graphType = static_cast<uint16_t>(c.graphType);
+    record.attrs.flags = static_cast<uint16_t>(c.bevel ? 3 << SA_FRAME_STYLE_SHIFT : 0);
+    record.frameThickness = static_cast<uint16_t>(c.bevel);
+    record.view.scaleX = 1440;
+    axes[1]->location = c.location, axes[1]->offset = c.offset;
+    axes[0]->rangeStart = c.xStart, axes[0]->rangeEnd = c.xEnd;
+    DrawYAxis(Data(1), axes[1], false);
+    const auto s = Segments();
+    ASSERT_EQ(s.size(), 4u) << c.what;  // the line and ticks at 0, 50 and 100
+    EXPECT_EQ(s[0], (std::vector<int>{c.lineX, 3500, c.lineX, 4500})) << c.what;
+    EXPECT_EQ(s[1], (std::vector<int>{c.lineX, 3500, c.tickEndX, 3500})) << c.what;
+  }
+}
+
+TEST_F(AxisDrawTest, LabelsLeaveOutWhatTheirFlagsAndTheBreakSay) {
+  struct Case {
+    const char* what;
+    uint8_t location, flags;
+    int16_t increment;
+    double low, high, step, breakLow;
+    bool broken, above;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"every third", 0, kLabelMajor, 3, 0, 10, 1, 0, false, false, {"0", "3", "6", "9"}},
+      {"no first, no last",
+       0,
+       kLabelMajor | kLabelNoFirst | kLabelNoLast,
+       0,
+       0,
+       4,
+       1,
+       0,
+       false,
+       false,
+       {"1", "2", "3"}},
+      {"zero-cross skips 0", kLocationZeroCross, kLabelMajor, 0, -2, 2, 1, 0, false, false, {"-2", "-1", "1", "2"}},
+      // 40 is within a tenth of the span below the break at 43: its tick
+      // stays, its label goes.
+      {"below the break", 0, kLabelMajor, 0, 0, 100, 10, 43, true, false, {"0", "10", "20", "30"}},
+      {"a break further on", 0, kLabelMajor, 0, 0, 100, 10, 46, true, false, {"0", "10", "20", "30", "40"}},
+      {"above the break", 0, kLabelMajor, 0, 0, 100, 10, 43, true, true, {"60", "70", "80", "90", "100"}},
+  };
+  for (const Case& c : cases) {
+    trace.Clear();
+    AxisRecord& x = *axes[0];
+    x.location = c.location, x.labelFlags = c.flags, x.labelIncrement = c.increment;
+    x.rangeStart = c.low, x.rangeEnd = c.high, x.majorStep = c.step, x.minorStep = c.step / 10;
+    x.flags = c.broken ? kAxisBreakOn : 0;
+    x.breakLow = c.breakLow, x.breakHigh = 60;
+    if (c.above)
+      AxisSetAboveBreak(&x);
+    else
+      AxisClearAboveBreak(&x);
+    DrawXAxis(Data(0), &x, false);
+    EXPECT_EQ(Labels(), c.labels) << c.what;
+  }
+}
+
+TEST_F(AxisDrawTest, StaggeredAndMajorWithMinorLabelsTakeTheSecondLine) {
+  AxisRecord& x = *axes[0];
+  x.rangeStart = 0, x.rangeEnd = 4, x.majorStep = 1, x.minorStep = 0.5;
+  x.labelFlags = kLabelMajor | kLabelStagger;
+  DrawXAxis(Data(0), &x, false);
+  std::vector<int> y;
+  for (const auto& e : trace.Calls("TextOut")) y.push_back(e.args[1]);
+  ASSERT_EQ(y.size(), 5u);
+  EXPECT_EQ(y[0], y[2]);
+  EXPECT_EQ(y[1], y[3]);
+  EXPECT_NE(y[0], y[1]) << "even ticks on the second line";
+  trace.Clear();
+  x.labelFlags = kLabelMajor | kLabelMinor;
+  DrawXAxis(Data(0), &x, false);
+  const auto calls = trace.Calls("TextOut");
+  ASSERT_GT(calls.size(), 5u) << "the minor labels, then five major ones";
+  const size_t first_major = calls.size() - 5;
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(calls[first_major + i].text, std::to_string(i));
+    EXPECT_EQ(calls[first_major + i].args[1], y[1]) << "the major labels one line further out";
+  }
+  EXPECT_EQ(calls[0].args[1], y[0]);
+}
+
+}  // namespace
