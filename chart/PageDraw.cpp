@@ -29,13 +29,6 @@ constexpr int8_t kRendererOfKind[37] = {
     RENDER_BOX_WHISKER_3D, RENDER_CANDLESTICKS,
 };
 
-void ApplyObjectStyle(ChartDoc* doc, HGLOBAL object) {
-  StyleAttrs attrs;
-  if (!PageObjGetAttrs(object, &attrs)) return;
-  StylePools pools = DocStylePools(doc);
-  GfxApplyAttrs(&pools, &attrs);
-}
-
 void StartAccumulators() {
   for (int k = 0; k < 2; ++k) AppExtents()[k].activity = -1;
 }
@@ -135,6 +128,13 @@ void FrameGraphGroup(ChartDoc* doc, int graphIndex, int end) {
 
 }  // namespace
 
+void ApplyObjectStyle(ChartDoc* doc, HGLOBAL object) {
+  StyleAttrs attrs;
+  if (!PageObjGetAttrs(object, &attrs)) return;
+  StylePools pools = DocStylePools(doc);
+  GfxApplyAttrs(&pools, &attrs);
+}
+
 PageDrawers& AppPageDrawers() {
   static PageDrawers d;
   return d;
@@ -169,6 +169,11 @@ void DrawObject(void* depthList, ChartDoc* doc, HGLOBAL graph, HGLOBAL object) {
   switch (kind) {
     case OBJ_GRAPH:
       ClearHitRecords(object);
+      if (d.tableGraph && GraphIsTable(object)) {
+        // The table fixes the graph's size before its frame is drawn.
+        d.tableGraph(doc, object);
+        ApplyObjectStyle(doc, object);
+      }
       if (graph && d.graphFrame && DocFirstCurveOfGraph(doc, object)) d.graphFrame(doc, object);
       break;
     case OBJ_TEXT: CallAlone(d.text, doc, object); break;

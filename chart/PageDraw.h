@@ -35,6 +35,8 @@ struct PageDrawers {
   void (*ole)(ChartDoc* doc, HGLOBAL object);
   // A graph's frame, axis, legend and curve, drawn with their graph.
   void (*graphFrame)(ChartDoc* doc, HGLOBAL graph);
+  // Sizes a table graph to its table; called before its frame.
+  void (*tableGraph)(ChartDoc* doc, HGLOBAL graph);
   void (*axis)(ChartDoc* doc, HGLOBAL graph, HGLOBAL axis);
   void (*legend)(ChartDoc* doc, HGLOBAL graph, HGLOBAL legend);
   void (*curve)(ChartDoc* doc, HGLOBAL graph, HGLOBAL curve, void* depthList);
@@ -54,6 +56,8 @@ void DrawObject(void* depthList, ChartDoc* doc, HGLOBAL graph, HGLOBAL object);
 // One side of a curve through its kind's renderer, its data variables bound.
 void DrawCurve(void* depthList, HGLOBAL context, int side, int curveKind);
 void DrawBackdrop(ChartDoc* doc, HGLOBAL backdrop);
+// Makes the object's attribute block current with the document's styles.
+void ApplyObjectStyle(ChartDoc* doc, HGLOBAL object);
 
 // The page's first backdrop on that layer, or 0.
 HGLOBAL FindPageBackdrop(ChartDoc* doc, int layer, int page);

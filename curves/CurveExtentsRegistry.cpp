@@ -6,10 +6,11 @@
 #include "curves/CurvePoints.h"
 #include "curves/MatrixPoints.h"
 #include "curves/SurfaceGrid.h"
+#include "curves/VectorPlot.h"
 
 namespace {
 
-// The surface grids read their roles through the curve's own kind data.
+// Surface grids and vectors read their roles through the curve's own kind data.
 template <int32_t (*Extents)(ChartDoc*, HGLOBAL, int, double*, double*, double*, double*, double*, double*)>
 int32_t GridExtents(const CurveData* d, double* xMin, double* xMax, double* yMin, double* yMax, double* zMin,
                     double* zMax) {
@@ -36,4 +37,5 @@ void RegisterCurveExtents() {
   s.regressionSurface = GridExtents<GetRegressionSurfaceExtents>;
   s.parametricSurface = GridExtents<GetParametricSurfaceExtents>;
   s.bubble = FlatExtents<GetBubbleExtents>;
+  s.vector = GridExtents<GetVectorExtents>;
 }

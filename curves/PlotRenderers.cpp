@@ -2,8 +2,14 @@
 
 #include "chart/PageDraw.h"
 #include "curves/SurfaceDraw.h"
+#include "curves/TableChart.h"
+#include "curves/VectorPlot.h"
 
 void RegisterPlotRenderers() {
   PageDrawers& d = AppPageDrawers();
   d.curveRenderers[RENDER_SURFACE] = DrawSurface;
+  d.curveRenderers[RENDER_VECTORS] = [](HGLOBAL context, int side) { DrawVectorCurve(context, side, 0); };
+  d.curveRenderers[RENDER_VECTORS_3D] = [](HGLOBAL context, int side) { DrawVectorCurve(context, side, 1); };
+  d.curveRenderers[RENDER_TABLE_CELLS] = [](HGLOBAL context, int side) { DrawTableCurveCells(context, side, 1); };
+  d.tableGraph = DrawTableCurve;
 }

@@ -5,6 +5,7 @@
 #include "calc/DataVariable.h"
 #include "chart/CurveArrays.h"
 #include "chart/KindRecords.h"
+#include "win/kernel/DataLock.h"
 
 bool RoleVariable::Number(int s, int32_t p, double* out) const {
   return sheet && GetVariableValue(sheet, s, p, out, var) && std::isfinite(*out);
@@ -17,6 +18,11 @@ int RoleVariable::Text(int s, int32_t p, char* buffer, size_t size) const {
 
 CurvePtrArray* SideRoles(const CurveRecord* curve, int side) {
   return curve ? CurveArrayFromId(curve->roles[side ? 1 : 0]) : nullptr;
+}
+
+CurvePtrArray* SideRoles(HGLOBAL curveData, int side) {
+  DataLock<CurveRecord> r(curveData);
+  return SideRoles(r.get(), side);
 }
 
 RoleVariable FindRoleVariable(ChartDoc* doc, CurvePtrArray* roles, int code) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "win/base.h"
+
 class ChartDoc;
 class CCurveRole;
 class Worksheet;
@@ -19,6 +21,10 @@ struct RoleVariable {
 
   // The role is there and its worksheet exists.
   bool Present() const { return var && sheet; }
+  // Present with cells: a role whose range is empty reads as absent.
+  bool HasCells() const { return Present() && points > 0 && series > 0; }
+  // The element (s, p) lies inside the role's counts.
+  bool Covers(int s, int32_t p) const { return HasCells() && s < series && p < points; }
   // A finite number; NaN and infinities count as missing.
   bool Number(int s, int32_t p, double* out) const;
   // The text's length, 0 without one; `size` bytes hold size - 1 characters.
@@ -27,5 +33,7 @@ struct RoleVariable {
 
 // The side's role list, or null.
 CurvePtrArray* SideRoles(const CurveRecord* curve, int side);
+// The same through the curve's kind data handle.
+CurvePtrArray* SideRoles(HGLOBAL curveData, int side);
 // The role of that code; all empty when the list has none.
 RoleVariable FindRoleVariable(ChartDoc* doc, CurvePtrArray* roles, int code);

@@ -9,7 +9,9 @@
 #include "chart/ChartDoc.h"
 #include "chart/FrameSeam.h"
 #include "chart/PageObject.h"
+#include "curves/ColorMapShading.h"
 #include "curves/CurveLegend.h"
+#include "curves/LockedCurveData.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/AxisMap.h"
 #include "gfx/DataSymbol.h"
@@ -255,23 +257,7 @@ bool OutsideCube(const World* w) {
          all([](const double* p) { return p[1] <= -0.5; }) || all([](const double* p) { return p[1] >= 0.5; });
 }
 
-// Reserves the colour map's palette entries; switches palettes off when they
-// cannot be had and answers the setting to restore, or -1.
-int16_t ReserveColorMapPalette(const ColorMap& map) {
-  if (PaletteAddColorMapRamp(map.colors, map.levelCount)) return -1;
-  return SetPaletteSuppressed(1);
-}
-
 }  // namespace
-
-ColorMap GraphColorMap(const GraphRecord* graph) {
-  ColorMap map{};
-  if (!graph) return map;
-  std::memcpy(&map, graph->colorMap, sizeof map);
-  // The count is a byte of the file; the record has 16 slots.
-  map.levelCount = std::min<uint8_t>(map.levelCount, 16);
-  return map;
-}
 
 int32_t DrawSurfaceCell(SurfaceCell* cell, void* context) {
   auto* ctx = static_cast<SurfaceContext*>(context);
@@ -328,11 +314,13 @@ void DrawSurface(HGLOBAL context, int side) {
   HGLOBAL curveObject = CurveContextCurve(context);
   CTextBlock block;
   InitTextBlock(curveObject, &block);
-  HGLOBAL handle = CheckUserAbort() ? HGLOBAL() : GetCurveData(context, side);
-  auto* data = handle ? static_cast<CurveData*>(GlobalLock(handle)) : nullptr;
-  if (!data || !data->curve) {
-    if (handle) GlobalUnlock(handle);
-    ReleaseCurveData(handle);
+  if (CheckUserAbort()) {
+    DestroyTextBlock(&block);
+    return;
+  }
+  LockedCurveData locked(context, side);
+  CurveData* data = locked.get();
+  if (!data) {
     DestroyTextBlock(&block);
     return;
   }
@@ -372,8 +360,6 @@ void DrawSurface(HGLOBAL context, int side) {
   const int16_t dN0 = SurfacePointDepth(data, n - 1, 0);
   ForEachSurfaceCell(doc, data->curveData, side, dN0 < d00, d0S < d00, 0, DrawSurfaceCell, &ctx);
   if (restorePalette >= 0) SetPaletteSuppressed(restorePalette);
-  GlobalUnlock(handle);
-  ReleaseCurveData(handle);
   SetStatusText("");
   DestroyTextBlock(&block);
 }

@@ -42,6 +42,3 @@ struct SurfaceContext {
 void DrawSurface(HGLOBAL context, int side);
 // The cell callback: 1 goes on, 0 stops the walk.
 int32_t DrawSurfaceCell(SurfaceCell* cell, void* context);
-
-// The graph's colour map with its level count held to the 16 slots.
-ColorMap GraphColorMap(const GraphRecord* graph);

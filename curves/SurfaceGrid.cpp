@@ -9,9 +9,8 @@
 #include <new>
 
 #include "calc/DataSeam.h"
-#include "calc/DataVariable.h"
-#include "chart/CurveArrays.h"
 #include "chart/CurveRoles.h"
+#include "curves/RoleVariables.h"
 #include "gfx/AxisMap.h"
 #include "gfx/View.h"
 #include "shell/services/Abort.h"
@@ -24,19 +23,7 @@ constexpr int kRoleInputZ = 59;
 constexpr int kWholeSeries = -1;
 constexpr uint8_t kShowResiduals = 0x01;  // display byte bit 0
 
-// One role of the grid with its worksheet and counts; a role without a
-// worksheet or without cells counts as absent.
-struct GridRole {
-  const CCurveRole* var = nullptr;
-  const Worksheet* sheet = nullptr;
-  int32_t points = 0;
-  int series = 0;
-  bool Has() const { return var && sheet && points > 0 && series > 0; }
-  bool Covers(int s, int32_t p) const { return Has() && p < points && s < series; }
-  bool Number(int s, int32_t p, double* out) const {
-    return GetVariableValue(sheet, s, p, out, var) && std::isfinite(*out);
-  }
-};
+using GridRole = RoleVariable;
 
 struct Grid {
   ChartDoc* doc = nullptr;
@@ -49,43 +36,29 @@ struct Grid {
 
   bool Load(ChartDoc* d, HGLOBAL curve, int s, bool m) {
     doc = d, curveData = curve, side = s ? 1 : 0, matrix = m;
-    CurvePtrArray* roles = nullptr;
-    {
-      DataLock<CurveRecord> r(curve);
-      if (!r) return false;
-      roles = CurveArrayFromId(r->roles[side]);
-    }
+    CurvePtrArray* roles = SideRoles(curve, side);
     if (!roles) return false;
-    Find(roles, kRoleX, &x);
-    Find(roles, kRoleY, &y);
-    Find(roles, kRoleZ, &z);
-    Find(roles, kRoleColorCoding, &color);
-    Find(roles, kRoleDataLabels, &label);
-    Find(roles, kRoleInputZ, &inputZ);
+    x = FindRoleVariable(doc, roles, kRoleX);
+    y = FindRoleVariable(doc, roles, kRoleY);
+    z = FindRoleVariable(doc, roles, kRoleZ);
+    color = FindRoleVariable(doc, roles, kRoleColorCoding);
+    label = FindRoleVariable(doc, roles, kRoleDataLabels);
+    inputZ = FindRoleVariable(doc, roles, kRoleInputZ);
     Size();
     return true;
   }
-  void Find(CurvePtrArray* roles, int code, GridRole* out) {
-    CCurveRole* var = RoleAt(roles, FindById(code, RoleKey::RoleCode, roles));
-    if (!var) return;
-    out->var = var;
-    out->sheet = DataVariableSheet(doc, var);
-    if (!out->sheet) return;
-    out->points = GetCategoryCount(doc, var);
-    out->series = GetSeriesCount(doc, var);
-  }
   void Size() {
-    int32_t n = z.Has() ? z.points : 0;
-    int s = z.Has() ? z.series : 0;
-    if (x.Has()) n = std::min(n, x.points);
-    if (matrix && y.Has()) n = std::min(n, y.points);
-    if (matrix && x.Has()) s = std::min(s, x.series);
-    if (y.Has()) s = std::min(s, y.series);
+    int32_t n = z.HasCells() ? z.points : 0;
+    int s = z.HasCells() ? z.series : 0;
+    if (x.HasCells()) n = std::min(n, x.points);
+    if (matrix && y.HasCells()) n = std::min(n, y.points);
+    if (matrix && x.HasCells()) s = std::min<int>(s, x.series);
+    if (y.HasCells()) s = std::min<int>(s, y.series);
     points = std::max<int32_t>(n, 0);
-    series = static_cast<int16_t>(std::clamp(s, 0, kMaxSeries));
+    series = static_cast<int16_t>(std::max(s, 0));
   }
   uint8_t RoleFlags() const {
-    return (x.Has() ? kNodeFromX : 0) | (y.Has() ? kNodeFromY : 0) | (z.Has() ? kNodeFromZ : 0);
+    return (x.HasCells() ? kNodeFromX : 0) | (y.HasCells() ? kNodeFromY : 0) | (z.HasCells() ? kNodeFromZ : 0);
   }
   bool Hidden(int s, int32_t p) const { return DataElementHidden(curveData, s, p, side); }
 
@@ -94,10 +67,10 @@ struct Grid {
     pt->pointIndex = p;
     pt->seriesIndex = static_cast<int16_t>(s);
     pt->x = p;
-    if (x.Has() && !x.Number(matrix ? s : 0, p, &pt->x)) return false;
+    if (x.HasCells() && !x.Number(matrix ? s : 0, p, &pt->x)) return false;
     pt->y = s;
-    if (y.Has() && !y.Number(s, matrix ? p : 0, &pt->y)) return false;
-    return z.Has() && z.Number(s, p, &pt->z);
+    if (y.HasCells() && !y.Number(s, matrix ? p : 0, &pt->y)) return false;
+    return z.HasCells() && z.Number(s, p, &pt->z);
   }
   // Input z, colour value and label; each only clears its flag when missing.
   void ReadExtras(SurfacePoint* pt) const {
@@ -114,8 +87,7 @@ struct Grid {
       pt->flags |= kNodeColorValid;
     else
       pt->colorValue = 0.0;
-    if (label.Covers(s, p) && GetVariableText(label.sheet, s, p, pt->labelText, sizeof pt->labelText, label.var) > 0)
-      pt->flags |= kNodeLabelValid;
+    if (label.Covers(s, p) && label.Text(s, p, pt->labelText, sizeof pt->labelText) > 0) pt->flags |= kNodeLabelValid;
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
+#include "curves/ColorMapShading.h"
 #include "curves/PlotRenderers.h"
 #include "curves/SurfaceDraw.h"
 #include "gfx/Gradient.h"
