@@ -1,6 +1,7 @@
 #include "curves/PlotRenderers.h"
 
 #include "chart/PageDraw.h"
+#include "curves/ScatterMatrix.h"
 #include "curves/SurfaceDraw.h"
 #include "curves/TableChart.h"
 #include "curves/VectorPlot.h"
@@ -11,5 +12,6 @@ void RegisterPlotRenderers() {
   d.curveRenderers[RENDER_VECTORS] = [](HGLOBAL context, int side) { DrawVectorCurve(context, side, 0); };
   d.curveRenderers[RENDER_VECTORS_3D] = [](HGLOBAL context, int side) { DrawVectorCurve(context, side, 1); };
   d.curveRenderers[RENDER_TABLE_CELLS] = [](HGLOBAL context, int side) { DrawTableCurveCells(context, side, 1); };
+  d.curveRenderers[RENDER_LINKED_SCATTER] = DrawLinkedScatterPoints;
   d.tableGraph = DrawTableCurve;
 }
