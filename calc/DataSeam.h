@@ -13,6 +13,10 @@ class Worksheet;
 struct ProcSource;
 struct CellRange;
 
+// Flags of the curve readers.
+constexpr int kReadIndexAsX = 0x01;  // the point number instead of the X cell
+constexpr int kSkipEmptyX = 0x02;
+
 struct DataVariableServices {
   // The document's worksheet of that index (-1: the default worksheet); null
   // when there is none.

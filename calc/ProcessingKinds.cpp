@@ -2,6 +2,7 @@
 
 #include "calc/Fft.h"
 #include "calc/Histogram.h"
+#include "calc/Interpolation.h"
 #include "calc/ProcessingParams.h"
 #include "calc/SortStatistics.h"
 #include "res/ssdlg.h"
@@ -10,14 +11,19 @@
 
 namespace {
 
-using Worker = int (*)(const Worksheet* source, const void* record, Worksheet* out);
+using Worker = int (*)(const Worksheet* source, void* record, Worksheet* out);
 
 template <typename Params, int (*Run)(const Worksheet*, const Params*, Worksheet*)>
-int Call(const Worksheet* source, const void* record, Worksheet* out) {
+int Call(const Worksheet* source, void* record, Worksheet* out) {
   return Run(source, static_cast<const Params*>(record), out);
 }
 
-int RunHistogram(const Worksheet* source, const void* record, Worksheet* out) {
+// Interpolation may set its record's parametric flag, which is kept.
+int RunInterpolation(const Worksheet* source, void* record, Worksheet* out) {
+  return InterpolateCurveData(source, static_cast<InterpolationParams*>(record), out);
+}
+
+int RunHistogram(const Worksheet* source, void* record, Worksheet* out) {
   const auto* p = static_cast<const HistogramParams*>(record);
   return p->variables == 2 ? Histogram2D(source, p, out) : Histogram1D(source, p, out);
 }
@@ -40,7 +46,7 @@ const KindRow kKinds[] = {
     {kProcRegression, IDD_PROC_REGRESSION, IDS_PROC_REGRESSION, IDS_PROC_NAME_REGRESSION, nullptr},
     {kProcSurfaceRegression, IDD_PROC_SURFACE_REGRESSION, IDS_PROC_REGRESSION, IDS_PROC_NAME_SURFACE_REGRESSION,
      nullptr},
-    {kProcInterpolation, IDD_PROC_INTERPOLATION, IDS_PROC_INTERPOLATING, IDS_PROC_NAME_INTERPOLATED, nullptr},
+    {kProcInterpolation, IDD_PROC_INTERPOLATION, IDS_PROC_INTERPOLATING, IDS_PROC_NAME_INTERPOLATED, RunInterpolation},
     {kProcFft, IDD_PROC_FFT, IDS_PROC_FFT, IDS_PROC_NAME_FFT, Call<FftParams, ProcessFft>},
     {kProcTube, IDD_PROC_TUBE, IDS_PROC_TUBULATING, IDS_PROC_NAME_TUBE, nullptr},
 };
@@ -92,7 +98,7 @@ void RunProcessingWorker(int kind, HGLOBAL /*curve*/, HGLOBAL record, const Work
   if (!row || !row->worker || !record) return;
   // A record read from a file may be shorter than its kind's layout.
   if (GlobalSize(record) < ProcessingRecordSize(kind)) return;
-  DataLock<const uint8_t> bytes(record);
+  DataLock<uint8_t> bytes(record);
   if (bytes) row->worker(source, bytes.get(), out);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "calc/DataSeam.h"
 #include "chart/KindRecords.h"
 #include "sheet/CellRange.h"
 #include "win/base.h"
@@ -155,8 +156,6 @@ ValueVector* MakeIndexVector(int32_t n);
 int FreeValueVector(ValueVector* vector);
 int AlignValueVectors(ValueVector** vectors, int count);
 
-constexpr int kReadIndexAsX = 0x01;
-constexpr int kSkipEmptyX = 0x02;
 int ReadXYPairs(const Worksheet* sheet, const CellRange& x, const CellRange& y, int flags, int xSeries, int ySeries,
                 HGLOBAL* xValues, HGLOBAL* yValues, int32_t* count);
 int ReadXYZTriples(const Worksheet* sheet, const CellRange& x, const CellRange& y, const CellRange* z, int flags,

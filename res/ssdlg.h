@@ -450,6 +450,7 @@
 #define IDS_HIST_GAUSSIAN_DISTRIBUTION  2407
 #define IDS_BOX_WHISKER_STATS           2410
 #define IDS_ERRORBAR_STATS              2440
+#define IDS_INTERPOLATED_CURVE          2460
 #define IDS_SORTED_DATA                 2470
 
 // ---- strings: Fourier transforms
@@ -498,6 +499,8 @@
 #define IDS_PROC_NAME_OTHER             1460
 #define IDS_PROC_NAME_TUBE              1461
 #define IDS_PROC_NON_SURFACE            2512
+#define IDS_INTERP_TOO_FEW              2500
+#define IDS_INTERP_NON_MONOTONIC        2567
 
 // ---- dialog 4929: FFT parameters
 #define IDC_FFT_EXTRA_ZEROS             4010
