@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "win/base.h"
+
 // Non-zero while a DDE link operation runs; the frame refuses to close then.
 extern int16_t g_ddeBusyFlag;
 // The update mode of new DDE links.
@@ -13,3 +15,5 @@ extern char g_serverPathBuffer[1024];
 // How many times the next paste is offset from the last one; -1 after a
 // page change, so that the first paste on the new page lands in place.
 extern int16_t g_pasteOffsetCount;
+// The window whose selection the last Copy or Cut put on the clipboard.
+extern HWND g_clipboardSourceWindow;

@@ -129,6 +129,8 @@
 #define IDM_PRINT_SETUP             111
 #define IDM_EXIT                    112
 #define IDM_ABOUT                   113
+#define IDM_NEW_CHART 120     // internal: a new untitled chart
+#define IDM_POINTER_TOOL 295  // ends the current tool
 #define IDM_NEW_TABLE               114
 #define IDM_CHANGE_TABLE            115
 #define IDM_SHEET_SAVE_DATA         150
@@ -341,6 +343,20 @@
 #define IDC_QS_KEY_NEW         4820
 #define IDC_QS_KEY_OPEN        4821
 #define IDC_QS_KEY_GALLERY     4822
+
+// ---- dialog 4908: About
+#define IDD_ABOUT 4908
+#define IDC_ABOUT_TITLE 2200
+#define IDC_ABOUT_VERSION 2202
+#define IDC_ABOUT_NOTICE 2203
+#define IDC_ABOUT_LOGO 2204
+#define IDC_ABOUT_MEMORY 2205  // free global memory
+#define IDC_ABOUT_SYSTEM 2206  // free resources: system, user and GDI
+#define IDC_ABOUT_USER 2207
+#define IDC_ABOUT_GDI 2208
+#define IDS_ABOUT_VERSION 3710
+#define IDS_ABOUT_KB_FREE 3711  // "%s KB Free", the number with its thousands marks
+#define IDS_ABOUT_PERCENT 3712
 
 // ---- dialog 4951: the splash
 #define IDD_SPLASH          4951

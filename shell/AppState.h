@@ -54,6 +54,8 @@ struct AppState {
   ModelessDialogTable modeless;
 
   HCURSOR cursors[CURSOR_COUNT];
+  int16_t currentTool;  // as the tool bar and the drawing tools know it; 0 none
+  int16_t pageTool;     // as the page code reads it
   HICON icons[3];
 
   HDC displayIC;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "chart/ChartDoc.h"
+#include "docio/ExchangeState.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/PageWindow.h"
@@ -102,7 +103,25 @@ int QueryClosePage(HWND window) {
     // Saving comes with the document file; until then Yes keeps the window.
     if (answer != IDNO) return 0;
   }
+  if (ClipboardHoldsWindowData(window)) {
+    char title[256] = "";
+    GetWindowText(window, title, sizeof title);
+    const int answer = MessageBoxId(AppFrame(), MB_ICONQUESTION | MB_YESNOCANCEL, IDS_SAVE_CLIPBOARD, title);
+    if (answer == IDCANCEL) return 0;
+    if (answer == IDNO && OpenClipboard(AppFrame())) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
+  }
   return 1;
+}
+
+int ClipboardHoldsWindowData(HWND window) {
+  HWND owner = GetClipboardOwner();
+  const bool own = owner && (owner == AppFrame() || IsChild(AppFrame(), owner));
+  if (!own || !window || window != g_clipboardSourceWindow) return 0;
+  return IsClipboardFormatAvailable(RegisterClipboardFormat("QDInternal")) ||
+         IsClipboardFormatAvailable(RegisterClipboardFormat("Native")) || IsClipboardFormatAvailable(CF_METAFILEPICT);
 }
 
 HWND FindPageWindow(const ChartDoc* doc) {

@@ -1,6 +1,7 @@
 // The frame's window procedure: layout, command routing, the close,
 // end-session and destroy sequences.
 #include "docio/ExchangeState.h"
+#include "gfx/AppPalette.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
@@ -186,6 +187,11 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
       if (auto end_modes = AppFrameServices().endActivePageModes) end_modes();
       if (auto end_tool = AppFrameServices().endCurrentTool) end_tool();
+      return 0;
+    case WM_PALETTECHANGED:
+      // The current chart window adds its colour ramps again.
+      if (g_appState.activeChild && !AppPalette().realizing && g_appState.currentChart)
+        SendMessage(g_appState.currentChart, WM_PALETTECHANGED, wp, 0);
       return 0;
     case WM_DROPFILES:
       // Without a reader the drop is only given back.

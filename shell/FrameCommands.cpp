@@ -1,9 +1,11 @@
 // The commands the frame takes itself, before the active child sees them.
 #include "res/misc.h"
+#include "shell/AboutBox.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/FrameProcs.h"
+#include "shell/PageWindow.h"
 #include "shell/Settings.h"
 #include "shell/services/MessageWindows.h"
 #include "win/user.h"
@@ -46,6 +48,9 @@ BOOL HandleFrameCommand(HWND frame, UINT id, LPARAM) {
     case IDM_EXIT:
       SendMessage(frame, WM_CLOSE, 0, 0);
       return TRUE;
+    case IDM_ABOUT: ShowAboutBox(frame); return TRUE;
+    case IDM_NEW_CHART: NewUntitledChart(); return TRUE;
+    case IDM_POINTER_TOOL: SetCurrentTool(0); return TRUE;
     case IDM_TILE:
       SendMessage(client, WM_MDITILE, 0, 0);
       return TRUE;

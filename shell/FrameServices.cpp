@@ -1,5 +1,6 @@
 // The frame's service slots, and the start-up calls that fill them.
 #include "shell/FrameServices.h"
+#include "shell/PageWindow.h"
 
 #include "chart/AxisObjectDraw.h"
 #include "chart/CurveData.h"
@@ -36,6 +37,7 @@ ChildHandlers& AppChildHandlers() {
 void StartSubsystems() {
   spin::RegisterLibrary();
   RegisterChartCommands();
+  RegisterChartTools();
   RegisterObjectRecords();
   RegisterCurveRoles();
   RegisterCurveData();

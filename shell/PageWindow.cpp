@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "chart/ChartDoc.h"
+#include "gfx/AppPalette.h"
+#include "gfx/Gradient.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/DrawWnd.h"
@@ -65,6 +67,19 @@ void OnActivate(HWND window, bool active) {
   SetFocus(window);
 }
 
+// Another window changed the palette: the document's colour ramps go back
+// into it, unless the palette is realising itself or this window did it.
+void OnPaletteChanged(HWND window, HWND changer) {
+  ChartDoc* doc = PageWindowDoc(window);
+  if (!doc || AppPalette().realizing || changer == window) return;
+  HDC dc = GetDC(window);
+  if (IsPaletteDevice(dc, &AppPalette())) {
+    PaletteResetRamps();
+    PaletteRestoreRamps(dc, doc->gradientRamps);
+  }
+  ReleaseDC(window, dc);
+}
+
 LRESULT OnClose(HWND window) {
   if (!QueryClosePage(window)) return 0;
   return DefMDIChildProc(window, WM_CLOSE, 0, 0);
@@ -110,6 +125,7 @@ LRESULT PageChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MDIACTIVATE:
       OnActivate(window, wp != 0);
       return 0;
+    case WM_PALETTECHANGED: OnPaletteChanged(window, HWND::FromWord(static_cast<uint16_t>(wp))); return 0;
     default:
       break;
   }

@@ -8,6 +8,7 @@
 #include "win/user.h"
 
 class ChartDoc;
+class Worksheet;
 struct PrintSetup;
 
 LRESULT PageChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
@@ -48,6 +49,17 @@ void ApplyPageZoom(int choice);
 void InvalidatePageChild(HWND window, BOOL erase);
 void DrawRaisedBox(HDC dc, const RECT* r, BOOL outline);
 
+// ---- The current tool ---------------------------------------------------------------
+// Choosing the current tool again, or 0, only ends it; a spreadsheet window
+// takes only Add Graph. The drawing window's cursor shows the Caption,
+// Explore Data and Zoom tools.
+void SetCurrentTool(int tool);
+void EndCurrentTool();
+// Closes the open in-place text editor of the active chart window.
+void EndActivePageModes();
+void PressToolButton(int tool, bool down);
+void RegisterChartTools();
+
 // ---- Making and closing chart windows --------------------------------------------
 // The first "UNTITLED%d" that no chart window has as its title.
 void MakeUntitledName(char* buffer, int size);
@@ -58,5 +70,25 @@ HWND CreatePageWindow(ChartDoc* doc, const char* path, const char* title);
 int QueryClosePage(HWND window);
 HWND FindPageWindow(const ChartDoc* doc);
 int CountMdiChildren(HWND client);
+// The MDI children by what they show.
+HWND FindSheetWindow(const Worksheet* sheet);
+HWND FindPageWindowByName(const char* text);
+// Every child titled `old_title` (in any case) takes `new_title` upper-cased.
+void RenameChildWindows(const char* old_title, const char* new_title);
+// The spreadsheet windows whose chart window this is.
+void CloseAttachedSheetWindows(HWND chart_window);
+void ClearAttachedSheetsModified(HWND chart_window);
+// Reopens the windows the document was saved with, from its window records:
+// short records are skipped, a rectangle off the screen is moved onto it, an
+// unknown show command shows normally, and a worksheet index names one of
+// the document's worksheets or nothing is opened.
+void RestoreDocumentWindows(ChartDoc* doc);
+// 1 when the clipboard holds what was copied from this window.
+int ClipboardHoldsWindowData(HWND window);
+// Pages by number (compared as bytes) into the page selection, and their
+// objects of the layer into the selection, marked.
+void SelectPageRange(HWND chart_window, int layer, int first, int last);
+void SelectPages(HWND chart_window, int first, int last);
+
 // The chart menu with its Window list, on the frame.
 void ShowChartMenu();

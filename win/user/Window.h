@@ -188,6 +188,13 @@ WORD SetClassWord(HWND hwnd, int offset, WORD value);
 LONG_PTR GetClassLong(HWND hwnd, int offset);
 LONG_PTR SetClassLong(HWND hwnd, int offset, LONG_PTR value);
 
+// What is left of the GDI (GFSR_GDIRESOURCES) or USER (GFSR_USERRESOURCES)
+// handle tables, in per cent; GFSR_SYSTEMRESOURCES the lower of the two.
+constexpr UINT GFSR_SYSTEMRESOURCES = 0;
+constexpr UINT GFSR_GDIRESOURCES = 1;
+constexpr UINT GFSR_USERRESOURCES = 2;
+UINT GetFreeSystemResources(UINT kind);
+
 // ---- Creation -----------------------------------------------------------------------------
 HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
                   HWND parent, HMENU menu_or_id, HINSTANCE instance, LPVOID param);

@@ -1,0 +1,75 @@
+// The current tool of the chart windows: its buttons on the tool windows
+// and the drawing window's class cursor that shows it.
+#include "res/misc.h"
+#include "shell/AppState.h"
+#include "shell/FrameServices.h"
+#include "shell/PageWindow.h"
+#include "shell/services/MessageWindows.h"
+#include "win/user.h"
+
+namespace {
+
+constexpr int kToolAddGraph = 377;  // the one tool a spreadsheet window takes
+constexpr int kToolCaption = 369;
+constexpr int kToolExploreData = 430;
+constexpr int kToolZoom = 709;
+constexpr UINT kSetButton = WM_USER + 102;
+
+HWND CurrentDrawWindow() {
+  HWND chart = g_appState.currentChart;
+  return chart && IsWindow(chart) ? GetDlgItem(chart, IDC_PAGE_DRAW) : HWND();
+}
+
+void SetDrawCursor(AppCursor which) {
+  if (HWND draw = CurrentDrawWindow()) SetClassWord(draw, GCW_HCURSOR, g_appState.cursors[which].value);
+}
+
+}  // namespace
+
+// The zoom tool's button is on the tool bar; the drawing tools' buttons
+// belong to the drawing-tools window, which this program does not have yet.
+void PressToolButton(int tool, bool down) {
+  if (tool != kToolZoom) return;
+  if (HWND bar = GetDlgItem(AppFrame(), IDC_TOOL_BAR)) SendMessage(bar, kSetButton, tool, down);
+}
+
+void EndActivePageModes() {
+  HWND child = g_appState.activeChild;
+  if (!child || !PageWindowDoc(child)) return;
+  HWND draw = GetDlgItem(child, IDC_PAGE_DRAW);
+  if (HWND editor = draw ? GetDlgItem(draw, IDC_TEXT_EDITOR) : HWND()) SendMessage(editor, WM_CLOSE, 0, 0);
+}
+
+void EndCurrentTool() {
+  if (!g_appState.currentTool) return;
+  PressToolButton(g_appState.currentTool, false);
+  PressToolButton(IDM_POINTER_TOOL, true);
+  if (AppMdiClient() && GetWindow(AppMdiClient(), GW_CHILD)) SetDrawCursor(CURSOR_ARROW);
+  g_appState.currentTool = g_appState.pageTool = 0;
+}
+
+void SetCurrentTool(int tool) {
+  const bool again = tool == 0 || tool == g_appState.currentTool;
+  EndActivePageModes();
+  EndCurrentTool();
+  HWND child = g_appState.activeChild;
+  if (again || !child) return;
+  if (!PageWindowDoc(child)) {
+    if (tool != kToolAddGraph) return;
+    PressToolButton(IDM_POINTER_TOOL, false);
+    PressToolButton(tool, true);
+    g_appState.currentTool = static_cast<int16_t>(tool);
+    return;
+  }
+  g_appState.currentTool = g_appState.pageTool = static_cast<int16_t>(tool);
+  PressToolButton(IDM_POINTER_TOOL, false);
+  PressToolButton(tool, true);
+  if (tool == kToolCaption) SetDrawCursor(CURSOR_21);
+  if (tool == kToolExploreData) SetDrawCursor(CURSOR_11);
+  if (tool == kToolZoom) SetDrawCursor(CURSOR_15);
+}
+
+void RegisterChartTools() {
+  AppFrameServices().endCurrentTool = EndCurrentTool;
+  AppFrameServices().endActivePageModes = EndActivePageModes;
+}
