@@ -649,6 +649,7 @@ int ReadDocument(ChartDoc* doc, const char* path) {
   if (!doc) return 0;
   CMemoryFile file(path);
   if (file.failed()) return 0;
+  DocDeleteContents(doc);
   if (ReadNativeDocument(doc, file.data(), file.size(), path, true)) return 1;
   // A half-read document never remains.
   DocDeleteContents(doc);

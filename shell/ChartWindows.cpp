@@ -6,6 +6,7 @@
 #include "docio/ExchangeState.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
+#include "shell/FileCommands.h"
 #include "shell/PageWindow.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/MessageWindows.h"
@@ -30,15 +31,14 @@ bool IsChartTitled(HWND child, const char* title) {
   return std::strcmp(text, title) == 0;
 }
 
-// The part of a path after its drive and folders.
+}  // namespace
+
 const char* FileNamePart(const char* path) {
   const char* name = path;
   for (const char* p = path; *p; ++p)
     if (*p == ':' || *p == '\\' || *p == '/') name = p + 1;
   return name;
 }
-
-}  // namespace
 
 void MakeUntitledName(char* buffer, int size) {
   for (int n = 1;; ++n) {
@@ -100,8 +100,8 @@ int QueryClosePage(HWND window) {
       GetWindowText(window, name, sizeof name);
     AnsiUpper(name);
     int answer = MessageBoxId(AppFrame(), MB_ICONQUESTION | MB_YESNOCANCEL, IDS_SAVE_CHANGES, name);
-    // Saving comes with the document file; until then Yes keeps the window.
-    if (answer != IDNO) return 0;
+    if (answer == IDCANCEL) return 0;
+    if (answer == IDYES && !SaveChartCommand(window, 0)) return 0;
   }
   if (ClipboardHoldsWindowData(window)) {
     char title[256] = "";

@@ -4,6 +4,7 @@
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
+#include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
@@ -45,6 +46,21 @@ BOOL HandleFrameCommand(HWND frame, UINT id, LPARAM) {
     case IDOK:
     case IDCANCEL:
       return ForwardToToolBar(id);
+    case IDM_OPEN:
+      OpenDocumentCommand(1, nullptr);
+      return TRUE;
+    case IDM_OPEN_CHART:
+      OpenDocumentCommand(0, nullptr);
+      return TRUE;
+    case IDM_RECENT_FILE_FIRST:
+    case IDM_RECENT_FILE_FIRST + 1:
+    case IDM_RECENT_FILE_FIRST + 2:
+    case IDM_RECENT_FILE_FIRST + 3:
+      OpenRecentFile(static_cast<int>(id - IDM_RECENT_FILE_FIRST));
+      return TRUE;
+    case IDM_CLOSE_ALL:
+      CloseAllDocuments();
+      return TRUE;
     case IDM_EXIT:
       SendMessage(frame, WM_CLOSE, 0, 0);
       return TRUE;

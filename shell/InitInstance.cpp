@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chart/ChartDoc.h"
+#include "docio/DocumentFile.h"
 #include "docio/ExchangeState.h"
 #include "gfx/Path.h"
 #include "res/misc.h"
@@ -15,6 +16,7 @@
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/DefaultRecords.h"
+#include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/Settings.h"
@@ -121,6 +123,23 @@ BOOL Fail() {
   return FALSE;
 }
 
+// The document named on the command line in its chart window: 1, 0 when it
+// could not be read (nothing is left of it), -1 when no window could show it.
+int OpenCommandLineDocument(const std::string& word) {
+  HCURSOR old = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  ChartDoc* doc = NewChartDoc(word.c_str(), 1);
+  char title[256];
+  lstrcpyn(title, FileNamePart(word.c_str()), sizeof title);
+  const int read = doc && OpenDocumentFile(word.c_str(), title, doc);
+  SetCursor(old);
+  if (read && CreatePageWindow(doc, doc->path, title)) return 1;
+  if (doc) {
+    DocDeleteContents(doc);
+    delete doc;
+  }
+  return read ? -1 : 0;
+}
+
 }  // namespace
 
 BOOL CApplication::InitApplication() {
@@ -176,13 +195,18 @@ BOOL CApplication::InitInstance() {
     std::string full;
     if (win::FileExists(cmd.file.c_str(), &full)) {
       win::FormatN(g_serverPathBuffer, sizeof g_serverPathBuffer, "%s", full.c_str());
+      const int read = OpenCommandLineDocument(cmd.file);
+      if (read < 0) {
+        DestroyWindow(frame);
+        return Fail();
+      }
+      opened = read > 0;
     } else {
       if (!cmd.embedding) {
         std::string text = "File " + cmd.file + " not found.";
         MessageBox(frame, text.c_str(), s.caption, MB_OK);
       }
     }
-    // Reading the named document into a chart window waits for the chart window.
   }
 
   // Without a document read from the command line, an empty chart.
@@ -190,6 +214,7 @@ BOOL CApplication::InitInstance() {
     DestroyWindow(frame);
     return Fail();
   }
+  MakeFileDialogHook();
 
   if (auto show_attrs = AppFrameServices().showAttrsOnToolbar) show_attrs();
 

@@ -61,6 +61,8 @@ void PressToolButton(int tool, bool down);
 void RegisterChartTools();
 
 // ---- Making and closing chart windows --------------------------------------------
+// The part of a path after its drive and folders.
+const char* FileNamePart(const char* path);
 // The first "UNTITLED%d" that no chart window has as its title.
 void MakeUntitledName(char* buffer, int size);
 HWND NewUntitledChart();

@@ -53,8 +53,9 @@ TEST_F(ChartWindowTest, UntitledNamesFillTheFirstGap) {
   });
 }
 
-// A modified chart asks before it closes: Cancel (and Yes, until saving
-// exists) keep it, No closes it; an unmodified one closes without a question.
+// A modified chart asks before it closes: Cancel keeps it, and so does Yes
+// when the name it then asks for is cancelled; No closes it; an unmodified
+// one closes without a question.
 TEST_F(ChartWindowTest, CloseAsksForAModifiedChart) {
   WriteSettings("");
   Run("", SW_SHOWNORMAL, [] {
@@ -67,7 +68,15 @@ TEST_F(ChartWindowTest, CloseAsksForAModifiedChart) {
     boxes.Answer(IDNO);
     SendMessage(chart, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(chart));
+    bool asked_name = false;
+    win::test::ScriptStep([&] {
+      char caption[64] = "";
+      GetWindowText(GetActiveWindow(), caption, sizeof caption);
+      asked_name = std::string(caption) == "Save As";
+      SendMessage(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
+    }, "cancel the name");
     SendMessage(chart, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(asked_name);
     EXPECT_TRUE(IsWindow(chart));
     SendMessage(chart, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(chart));

@@ -1,0 +1,322 @@
+#include "shell/FileCommands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "chart/ChartDoc.h"
+#include "docio/DataFile.h"
+#include "docio/DocumentFile.h"
+#include "docio/WorksheetSection.h"
+#include "res/misc.h"
+#include "res/oledlg.h"
+#include "sheet/SheetWindow.h"
+#include "sheet/Worksheet.h"
+#include "shell/AppState.h"
+#include "shell/DialogLook.h"
+#include "shell/FileTypes.h"
+#include "shell/PageWindow.h"
+#include "shell/Settings.h"
+#include "shell/SheetWindow.h"
+#include "shell/services/MessageBox.h"
+#include "shell/services/MessageWindows.h"
+#include "shell/services/WaitCursor.h"
+#include "win/commdlg.h"
+#include "win/kernel/Files.h"
+#include "win/user.h"
+
+namespace {
+
+constexpr int kFileBuffer = 256;
+constexpr int kTitleBuffer = 128;
+LPOFNHOOKPROC g_fileDialogHook = nullptr;
+DWORD g_allTypesFilter = 6;
+
+// A filter list from the string table: entries separated by "|", the last
+// character naming the separator; the dialog wants them ended by NULs.
+std::string LoadFilter(UINT id) {
+  char text[512] = "";
+  int n = LoadString(HINSTANCE(), id, text, sizeof text);
+  if (n <= 0) return "";
+  const char separator = text[n - 1];
+  std::string out(text, static_cast<size_t>(n));
+  for (char& c : out)
+    if (c == separator) c = '\0';
+  return out + '\0';
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The first filter whose pattern holds the extension; the one after the last
+// when none does.
+DWORD FilterIndexOf(const std::string& filters, const char* ext) {
+  const std::string want = Upper(ext ? ext : "");
+  DWORD index = 1;
+  for (size_t at = 0; at < filters.size() && filters[at];) {
+    const std::string name = filters.c_str() + at;
+    at += name.size() + 1;
+    const std::string pattern = filters.c_str() + at;
+    at += pattern.size() + 1;
+    if (!want.empty() && Upper(pattern).find(want) != std::string::npos) return index;
+    ++index;
+  }
+  return index;
+}
+
+void PrepareDialog(OPENFILENAME* ofn, HWND owner, const std::string& filters, char* file, char* title) {
+  ofn->lStructSize = sizeof *ofn;
+  ofn->hwndOwner = owner;
+  ofn->lpstrFilter = filters.c_str();
+  ofn->lpstrFile = file;
+  ofn->nMaxFile = kFileBuffer;
+  ofn->lpstrFileTitle = title;
+  ofn->nMaxFileTitle = kTitleBuffer;
+  if (g_fileDialogHook) {
+    ofn->lpfnHook = g_fileDialogHook;
+    ofn->Flags |= OFN_ENABLEHOOK;
+  }
+}
+
+ChartDoc* ChartDocOf(HWND chart) { return chart ? PageWindowDoc(chart) : nullptr; }
+
+// An untouched first chart gives way to a document opened beside it.
+void CloseUntouchedFirstChart() {
+  HWND client = AppMdiClient();
+  if (CountMdiChildren(client) != 1) return;
+  HWND only = GetWindow(client, GW_CHILD);
+  ChartDoc* doc = ChartDocOf(only);
+  if (!doc || DocIsModified(doc) || doc->title[0]) return;
+  char title[256] = "", first[64];
+  GetWindowText(only, title, sizeof title);
+  std::snprintf(first, sizeof first, "%s1", g_appState.untitledBase);
+  if (lstrcmpi(title, first) == 0) SendMessage(only, WM_CLOSE, 0, 0);
+}
+
+int OpenChartFile(const char* path, char* title) {
+  ChartDoc* doc = NewChartDoc(path, 1);
+  if (!doc) return 0;
+  if (!OpenDocumentFile(path, title, doc)) {
+    DocDeleteContents(doc);
+    delete doc;
+    return 0;
+  }
+  CloseUntouchedFirstChart();
+  if (!CreatePageWindow(doc, doc->path, title)) {
+    DocDeleteContents(doc);
+    delete doc;
+    return 0;
+  }
+  AddRecentFile(path);
+  UpdateRecentFileMenu();
+  DrawMenuBar(AppFrame());
+  return 1;
+}
+
+// The first spreadsheet window whose object belongs to the chart window,
+// after `from` (from the first child when null).
+HWND NextAttachedSheet(HWND chart, HWND from) {
+  HWND c = from ? GetWindow(from, GW_HWNDNEXT) : GetWindow(AppMdiClient(), GW_CHILD);
+  for (; c; c = GetWindow(c, GW_HWNDNEXT)) {
+    CSheetWindow* object = SheetWindowObject(c);
+    if (object && object->pageWindow == chart) return c;
+  }
+  return HWND();
+}
+
+int SaveSheetWindow(HWND window, CSheetWindow* object) {
+  Worksheet* ws = SheetWindowGetWorksheet(object);
+  if (!ws) return 0;
+  WaitCursor wait;
+  WorksheetMergeOverlays(ws);
+  SheetWindowSetModified(object, true);
+  int result = WriteDataFile(ws->path, ws);
+  InvalidateRect(window, nullptr, FALSE);
+  return result;
+}
+
+}  // namespace
+
+int FileTypeOfFilter(UINT filter, DWORD index) {
+  static const int kData[] = {0, 1, 2, 3, 4, 9};
+  static const int kAll[] = {0, 1, 2, 3, 4, 14, 5, 6};
+  static const int kCharts[] = {14, 5, 6};
+  auto pick = [index](const int* table, DWORD n) { return index >= 1 && index <= n ? table[index - 1] : 0; };
+  switch (filter) {
+    case IDS_FILTER_DATA_IMPORT: return pick(kData, 6);
+    case IDS_FILTER_ALL_DOCUMENTS: return pick(kAll, 8);
+    case IDS_FILTER_CHARTS: return pick(kCharts, 3);
+    default: return 0;
+  }
+}
+
+int ShowOpenFileDialog(HWND owner, UINT filter, char* file, char* title, const char* dialogTitle, const char* ext,
+                       DWORD* filterIndex) {
+  const std::string filters = LoadFilter(filter);
+  if (filters.empty()) return 0;
+  OPENFILENAME ofn;
+  ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+  PrepareDialog(&ofn, owner, filters, file, title);
+  ofn.lpstrTitle = dialogTitle;
+  ofn.lpstrDefExt = ext && std::strlen(ext) <= 3 ? ext : "*.*";
+  ofn.nFilterIndex = FilterIndexOf(filters, ext);
+  if (!GetOpenFileName(&ofn)) return 0;
+  if (filterIndex) *filterIndex = ofn.nFilterIndex;
+  return 1;
+}
+
+int ShowSaveFileDialog(HWND owner, UINT filter, char* file, char* title, const char* ext) {
+  const std::string filters = LoadFilter(filter);
+  if (filters.empty()) return 0;
+  OPENFILENAME ofn;
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+  PrepareDialog(&ofn, owner, filters, file, title);
+  ofn.lpstrDefExt = ext;
+  ofn.nFilterIndex = 1;
+  return GetSaveFileName(&ofn) ? 1 : 0;
+}
+
+UINT FixDialogHook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+  if (PaintDialogFrame(dialog, msg, wp, lp)) return 1;
+  if (msg == WM_CTLCOLOR) return DialogCtlColor(dialog, msg, HDC(static_cast<uint16_t>(wp)), lp).value;
+  if (msg == WM_INITDIALOG) SubclassDialogButtons(dialog);
+  return 0;
+}
+
+void MakeFileDialogHook() { g_fileDialogHook = FixDialogHook; }
+
+int OpenDocumentCommand(int allTypes, const char* path) {
+  char file[kFileBuffer] = "", title[kFileBuffer] = "";
+  int type = kFileTypeDocument;
+  if (path) {
+    lstrcpyn(file, path, sizeof file);
+    lstrcpyn(title, FileNamePart(path), sizeof title);
+  } else {
+    const UINT filter = allTypes ? IDS_FILTER_ALL_DOCUMENTS : IDS_FILTER_CHARTS;
+    DWORD index = 0;
+    if (!ShowOpenFileDialog(AppFrame(), filter, file, title, nullptr, "QDX", &index)) return 0;
+    type = FileTypeOfFilter(filter, index);
+    if (allTypes) g_allTypesFilter = index;
+  }
+  lstrcpyn(title, Upper(title).c_str(), sizeof title);
+  WaitCursor wait;
+  switch (FileKindOfType(type)) {
+    case kChartWindowKind: return OpenChartFile(file, title);
+    case kSheetWindowKind: return OpenSpreadsheetFile(g_appState.currentChart, file, type);
+    default: return 0;
+  }
+}
+
+int OpenSpreadsheetFile(HWND chart, const char* path, int type) {
+  ChartDoc* doc = ChartDocOf(chart);
+  if (!doc || !path) return 0;
+  if (type < 0) type = FileTypeOfName(path);
+  if (FileKindOfType(type) != kSheetWindowKind) return 0;
+  WaitCursor wait;
+  Worksheet* ws = WorksheetCreate(path, static_cast<uint8_t>(type), 0);
+  if (!ws) {
+    WarningId(IDS_NO_MEMORY);
+    return 0;
+  }
+  if (!ReloadLinkedData(ws)) {
+    WorksheetDelete(ws);
+    return 0;
+  }
+  // A second worksheet of the same file is "path;2", then ";3" ...
+  std::string name = path;
+  for (int n = 2; DocFindWorksheet(doc, name.c_str()); ++n) name = std::string(path) + ";" + std::to_string(n);
+  int index = 0;
+  if (!DocAddWorksheet(doc, &index, ws, name.c_str())) {
+    WorksheetDelete(ws);
+    return 0;
+  }
+  DocSetModified(doc, 1);
+  CSheetWindow* object = NewSheetWindow(doc, ws, 0, 0);
+  if (!object) return 0;
+  if (!CreateSheetMdiChild(name.c_str(), nullptr, object)) {
+    delete object;
+    return 0;
+  }
+  return 1;
+}
+
+int OpenRecentFile(int n) {
+  char path[kSettingsValueSize] = "";
+  if (!ReadRecentFile(path, n) || !path[0]) return 0;
+  std::string full;
+  if (!win::FileExists(path, &full)) {
+    WarningIdString(IDS_CANNOT_OPEN, Upper(path).c_str());
+    return 0;
+  }
+  return OpenDocumentCommand(0, path);
+}
+
+int ChooseSavePageName(HWND chart, int keepTitle) {
+  char file[kFileBuffer] = "", title[kTitleBuffer] = "";
+  if (!ShowSaveFileDialog(AppFrame(), IDS_FILTER_NATIVE_CHART, file, title, "QDX")) return 0;
+  const std::string shown = Upper(title);
+  if (!keepTitle) SetWindowText(chart, shown.c_str());
+  SetPageWindowName(chart, file);
+  AddRecentFile(file);
+  UpdateRecentFileMenu();
+  DrawMenuBar(AppFrame());
+  return 1;
+}
+
+int SaveDocumentWindow(HWND child, int /*newName*/, int noNotify) {
+  if (CSheetWindow* object = SheetWindowObject(child)) return SaveSheetWindow(child, object);
+  ChartDoc* doc = ChartDocOf(child);
+  if (!doc || !doc->title[0]) return 0;
+  WaitCursor wait;
+  if (!SaveDocumentFile(doc, doc->title)) return 0;
+  if (!noNotify) {
+    DocSetModified(doc, 0);
+    ClearAttachedSheetsModified(child);
+  }
+  return 1;
+}
+
+int SaveChartCommand(HWND chart, int askName) {
+  ChartDoc* doc = ChartDocOf(chart);
+  if (!doc) return 0;
+  const bool ask = askName || !doc->title[0];
+  if (ask && !ChooseSavePageName(chart, 0)) return 0;
+  return SaveDocumentWindow(chart, ask, 0);
+}
+
+int SaveWorksheetAs(Worksheet* ws) {
+  if (!ws) return 0;
+  char file[kFileBuffer] = "", title[kTitleBuffer] = "";
+  if (ws->file_type == 0) lstrcpyn(file, ws->path, sizeof file);
+  if (!ShowSaveFileDialog(AppFrame(), IDS_FILTER_DATA, file, title, "DAT")) return 0;
+  WaitCursor wait;
+  return WriteDataFile(file, ws);
+}
+
+void CloseAttachedSheetWindows(HWND chart) {
+  // Closing changes the list of children: each time from the first again.
+  while (HWND sheet = NextAttachedSheet(chart, HWND())) {
+    SendMessage(sheet, WM_CLOSE, 0, 0);
+    if (IsWindow(sheet)) return;
+  }
+}
+
+void ClearAttachedSheetsModified(HWND chart) {
+  for (HWND sheet = NextAttachedSheet(chart, HWND()); sheet; sheet = NextAttachedSheet(chart, sheet))
+    SheetWindowSetModifiedBit(SheetWindowObject(sheet), false);
+}
+
+void CloseAllDocuments() {
+  for (;;) {
+    HWND chart;
+    for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c && !chart; c = GetWindow(c, GW_HWNDNEXT))
+      if (ChartDocOf(c)) chart = c;
+    if (!chart) return;
+    CloseAttachedSheetWindows(chart);
+    SendMessage(chart, WM_CLOSE, 0, 0);
+    if (IsWindow(chart)) return;  // its question was cancelled
+  }
+}

@@ -1,0 +1,49 @@
+// The File menu: opening chart documents and data files, the recent files,
+// saving a chart or a worksheet under its name or a new one, and Close All.
+// The frame's command routing and the child windows' handlers call these.
+#pragma once
+
+#include "win/base.h"
+
+class ChartDoc;
+class Worksheet;
+
+// Opens a chart document or a data file: the path given (a chart document
+// whatever its name), or one chosen in the Open dialog of every readable type
+// (`allTypes`) or of chart documents. 1 when something was opened.
+int OpenDocumentCommand(int allTypes, const char* path);
+// Reads a data file of `type` (-1: by the name's extension) into a new
+// worksheet of the chart window's document, shown in a spreadsheet window.
+// A file that cannot be read leaves the document as it was.
+int OpenSpreadsheetFile(HWND chart, const char* path, int type);
+// Recent file n (0-3): opened, or "Cannot open %s" when it is gone.
+int OpenRecentFile(int n);
+
+// The Save As dialog for a chart: the chosen path names the document and,
+// unless `keepTitle`, titles the window. Nothing is written.
+int ChooseSavePageName(HWND chart, int keepTitle);
+// Writes a chart window's document under its name (a spreadsheet window's
+// worksheet to its data file). Unless `noNotify`, the document is then no
+// longer modified.
+int SaveDocumentWindow(HWND child, int newName, int noNotify);
+// Save and Save As of a chart window: an unnamed chart asks its name first.
+int SaveChartCommand(HWND chart, int askName);
+// Writes the worksheet to a .DAT file chosen in the Save dialog.
+int SaveWorksheetAs(Worksheet* ws);
+// Closes chart windows with their spreadsheet windows, first to last, until
+// one stays open (its question was cancelled) or none is left.
+void CloseAllDocuments();
+void CloseAttachedSheetWindows(HWND chart);
+void ClearAttachedSheetsModified(HWND chart);
+
+// ---- The file dialogs ------------------------------------------------------------
+// Open: filter list `filter` (a string id), the first filter whose pattern
+// holds `ext` selected, `*filterIndex` the one chosen; 1 on OK.
+int ShowOpenFileDialog(HWND owner, UINT filter, char* file, char* title, const char* dialogTitle, const char* ext,
+                       DWORD* filterIndex);
+int ShowSaveFileDialog(HWND owner, UINT filter, char* file, char* title, const char* ext);
+// The file type of the filter chosen in the dialog of filter list `filter`.
+int FileTypeOfFilter(UINT filter, DWORD index);
+// The common dialogs' hook, once made at start-up: the program's dialog look.
+UINT FixDialogHook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+void MakeFileDialogHook();

@@ -1,0 +1,202 @@
+// The File commands in the running program: opening a chart document into
+// its window, the recent files, data files into new worksheets, saving
+// under a chosen name, Close All and the document named at start.
+#include <cstring>
+#include <string>
+
+#include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "docio/DocumentFile.h"
+#include "res/misc.h"
+#include "sheet/Worksheet.h"
+#include "shell/FileCommands.h"
+#include "shell/FrameProcs.h"
+#include "shell/PageWindow.h"
+#include "shell/Settings.h"
+#include "shell/SheetWindow.h"
+#include "tests/docio/DifFixtures.h"
+#include "tests/shell_app/AppFixture.h"
+#include "win/commdlg.h"
+#include "win/kernel/HostPath.h"
+#include "win/user/MessageBox.h"
+#include "win/windows.h"
+
+namespace {
+
+std::string Title(HWND w) {
+  char text[256] = "";
+  GetWindowText(w, text, sizeof text);
+  return text;
+}
+
+std::vector<std::string> ChildTitles() {
+  std::vector<std::string> out;
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(Title(c));
+  return out;
+}
+
+HWND ChartTitled(const std::string& title) {
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (PageWindowDoc(c) && Title(c) == title) return c;
+  return HWND();
+}
+
+class FileCommandsTest : public AppTest {
+ protected:
+  // A saved chart of two frames, at `name` in the start folder; its DOS path.
+  std::string SavedChart(const std::string& name) {
+    ChartDoc* doc = NewChartDoc(nullptr, 0);
+    DocNewObject(doc, OBJ_FRAME, 0, 0, 0);
+    DocNewObject(doc, OBJ_ARC, 0, 0, 0);
+    const std::string dos = win::HostPath::ToDos(StartDir() + "/" + name);
+    EXPECT_EQ(SaveDocumentFile(doc, dos.c_str()), 1);
+    DocDeleteContents(doc);
+    delete doc;
+    return dos;
+  }
+  std::string Dos(const std::string& name) { return win::HostPath::ToDos(StartDir() + "/" + name); }
+};
+
+// Opened by path, a chart takes the place of the untouched first chart, is
+// titled with its upper-cased name and goes first in the recent files, from
+// which it opens again; a recent file that is gone says so.
+TEST_F(FileCommandsTest, OpenTakesThePlaceOfTheUntouchedFirstChart) {
+  WriteSettings("");
+  const std::string path = SavedChart("Sales.qdx");
+  Run("", SW_SHOWNORMAL, [&] {
+    ASSERT_TRUE(ChartTitled("UNTITLED1"));
+    ASSERT_EQ(OpenDocumentCommand(0, path.c_str()), 1);
+    EXPECT_EQ(ChildTitles(), std::vector<std::string>{"SALES.QDX"});
+    HWND chart = ChartTitled("SALES.QDX");
+    ChartDoc* doc = PageWindowDoc(chart);
+    EXPECT_EQ(DocObjectTotal(doc), 2);
+    EXPECT_FALSE(DocIsModified(doc));
+    char recent[kSettingsValueSize];
+    ReadRecentFile(recent, 0);
+    EXPECT_EQ(std::string(recent), path);
+    // A named chart stays when the next one opens.
+    ASSERT_EQ(OpenRecentFile(0), 1);
+    EXPECT_EQ(ChildTitles().size(), 2u);
+    WriteRecentFile("C:\\GONE\\old.qdx", 1);
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    EXPECT_EQ(OpenRecentFile(1), 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Cannot open C:\\GONE\\OLD.QDX");
+  });
+}
+
+// A damaged file shows one box, opens no window and adds no recent file.
+TEST_F(FileCommandsTest, ADamagedChartOpensNothing) {
+  WriteSettings("");
+  Write(StartDir() + "/bad.qdx", std::string("4KRMZCPC-DOCUMNT-V300001") + std::string(700, '\0'));
+  Run("", SW_SHOWNORMAL, [&] {
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    EXPECT_EQ(OpenDocumentCommand(0, Dos("bad.qdx").c_str()), 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.substr(0, boxes.Boxes()[0].text.find('\n')),
+              "Unexpected end-of-file encountered!");
+    EXPECT_EQ(ChildTitles(), std::vector<std::string>{"UNTITLED1"});
+    char recent[kSettingsValueSize];
+    ReadRecentFile(recent, 0);
+    EXPECT_STREQ(recent, "");
+  });
+}
+
+// A DIF file opens into a new worksheet of the current chart in its own
+// window; the same file again is "path;2"; a bad one leaves the chart as it was.
+TEST_F(FileCommandsTest, DataFilesOpenIntoNewWorksheets) {
+  WriteSettings("");
+  Write(StartDir() + "/table.dif", dif_fixtures::Fixture());
+  Write(StartDir() + "/broken.dif", "TABLE\n0,1\n");
+  Run("", SW_SHOWNORMAL, [&] {
+    HWND chart = ChartTitled("UNTITLED1");
+    ChartDoc* doc = PageWindowDoc(chart);
+    const std::string dif = Dos("table.dif");
+    ASSERT_EQ(OpenSpreadsheetFile(chart, dif.c_str(), -1), 1);
+    ASSERT_EQ(DocWorksheetCount(doc), 1);
+    double v = 0;
+    EXPECT_TRUE(WorksheetGetNumber(DocGetWorksheet(doc, 0), 0, 0, 0, &v));
+    EXPECT_EQ(v, 1);
+    EXPECT_TRUE(DocIsModified(doc));
+    ASSERT_EQ(OpenSpreadsheetFile(chart, dif.c_str(), 2), 1);
+    char name[300] = "";
+    DocWorksheetName(doc, 1, name, sizeof name);
+    EXPECT_EQ(std::string(name), dif + ";2");
+    EXPECT_EQ(ChildTitles().size(), 3u);
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    EXPECT_EQ(OpenSpreadsheetFile(chart, Dos("broken.dif").c_str(), -1), 0);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(DocWorksheetCount(doc), 2);
+    EXPECT_EQ(ChildTitles().size(), 3u);
+    EXPECT_EQ(OpenSpreadsheetFile(chart, Dos("notes.grf").c_str(), -1), 0);  // no data file type
+  });
+}
+
+// Saving an unnamed chart asks its name: Cancel changes nothing; a name is
+// written, titles the window and clears the modified flag.
+TEST_F(FileCommandsTest, SavingAnUnnamedChartAsksItsName) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [&] {
+    HWND chart = ChartTitled("UNTITLED1");
+    ChartDoc* doc = PageWindowDoc(chart);
+    DocNewObject(doc, OBJ_FRAME, 0, 0, 0);
+    DocSetModified(doc, 1);
+    win::test::ScriptStep([] { SendMessage(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); }, "cancel the name");
+    EXPECT_EQ(SaveChartCommand(chart, 0), 0);
+    EXPECT_TRUE(DocIsModified(doc));
+    EXPECT_EQ(Title(chart), "UNTITLED1");
+    const std::string dos = Dos("Budget.qdx");
+    win::test::ScriptStep([&] {
+      HWND dlg = GetActiveWindow();
+      SetDlgItemText(dlg, edt1, dos.c_str());
+      SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    }, "name the chart");
+    ASSERT_EQ(SaveChartCommand(chart, 0), 1);
+    EXPECT_EQ(Title(chart), "BUDGET.QDX");
+    EXPECT_FALSE(DocIsModified(doc));
+    ChartDoc* back = NewChartDoc(nullptr, 0);
+    EXPECT_EQ(ReadDocument(back, dos.c_str()), 1);
+    EXPECT_EQ(DocObjectTotal(back), 1);
+    DocDeleteContents(back);
+    delete back;
+  });
+}
+
+// Close All closes chart windows in order and stops at the one whose save
+// question is cancelled; it and the later ones stay.
+TEST_F(FileCommandsTest, CloseAllStopsAtACancelledQuestion) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [&] {
+    HWND second = NewUntitledChart();
+    HWND third = NewUntitledChart();
+    ASSERT_TRUE(second && third);
+    // The MDI order puts the newest first: third, second, UNTITLED1.
+    DocSetModified(PageWindowDoc(second), 1);
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDCANCEL);
+    CloseAllDocuments();
+    EXPECT_FALSE(IsWindow(third));
+    EXPECT_TRUE(IsWindow(second));
+    EXPECT_TRUE(ChartTitled("UNTITLED1"));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    DocSetModified(PageWindowDoc(second), 0);
+  });
+}
+
+// A chart document named on the command line opens at start instead of an
+// untitled chart.
+TEST_F(FileCommandsTest, TheDocumentNamedAtStartOpens) {
+  WriteSettings("");
+  SavedChart("sales.qdx");
+  Run("sales.qdx", SW_SHOWNORMAL, [&] {
+    EXPECT_EQ(ChildTitles(), std::vector<std::string>{"SALES.QDX"});
+    ASSERT_TRUE(ChartTitled("SALES.QDX"));
+    EXPECT_EQ(DocObjectTotal(PageWindowDoc(ChartTitled("SALES.QDX"))), 2);
+  });
+}
+
+}  // namespace
