@@ -5,7 +5,11 @@
 
 #include <filesystem>
 
+#include "chart/ChartDoc.h"
+#include "docio/DocumentFile.h"
 #include "tests/shell_app/AppFixture.h"
+#include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 #include "win/test/Watchdog.h"
 #include "win/user/MessageBox.h"
 #include "win/windows.h"
@@ -56,12 +60,23 @@ struct NameCase {
   const char* box;  // nothing when the file is found, "" for any box
 };
 
+// The file of an empty chart document.
+std::string EmptyChartImage() {
+  ChartDoc* doc = NewChartDoc(nullptr, 0);
+  int32_t size = 0;
+  HGLOBAL block = SerializeDocument(doc, &size);
+  std::string image(DataLock<const char>(block).get(), static_cast<size_t>(size));
+  GlobalFree(block);
+  delete doc;
+  return image;
+}
+
 class NameTest : public AppTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(NameTest, IsCheckedAsAFile) {
   const std::string dir = StartDir() + "/" + std::string(150, 'l');
   std::filesystem::create_directories(dir + "/" + std::string(120, 'm'));
-  Write(dir + "/long.qdv", "x");
+  Write(dir + "/long.qdv", EmptyChartImage());  // found, it opens without a box
   Write(dir + "/" + std::string(120, 'm') + "/deep.qdv", "x");
   WriteSettings("");
   win::test::MessageBoxRecorder boxes;
