@@ -112,19 +112,9 @@ int OpenChartFile(const char* path, char* title) {
   }
   AddRecentFile(path);
   UpdateRecentFileMenu();
+  RestoreDocumentWindows(doc);
   DrawMenuBar(AppFrame());
   return 1;
-}
-
-// The first spreadsheet window whose object belongs to the chart window,
-// after `from` (from the first child when null).
-HWND NextAttachedSheet(HWND chart, HWND from) {
-  HWND c = from ? GetWindow(from, GW_HWNDNEXT) : GetWindow(AppMdiClient(), GW_CHILD);
-  for (; c; c = GetWindow(c, GW_HWNDNEXT)) {
-    CSheetWindow* object = SheetWindowObject(c);
-    if (object && object->pageWindow == chart) return c;
-  }
-  return HWND();
 }
 
 int SaveSheetWindow(HWND window, CSheetWindow* object) {
@@ -294,19 +284,6 @@ int SaveWorksheetAs(Worksheet* ws) {
   if (!ShowSaveFileDialog(AppFrame(), IDS_FILTER_DATA, file, title, "DAT")) return 0;
   WaitCursor wait;
   return WriteDataFile(file, ws);
-}
-
-void CloseAttachedSheetWindows(HWND chart) {
-  // Closing changes the list of children: each time from the first again.
-  while (HWND sheet = NextAttachedSheet(chart, HWND())) {
-    SendMessage(sheet, WM_CLOSE, 0, 0);
-    if (IsWindow(sheet)) return;
-  }
-}
-
-void ClearAttachedSheetsModified(HWND chart) {
-  for (HWND sheet = NextAttachedSheet(chart, HWND()); sheet; sheet = NextAttachedSheet(chart, sheet))
-    SheetWindowSetModifiedBit(SheetWindowObject(sheet), false);
 }
 
 void CloseAllDocuments() {

@@ -33,8 +33,6 @@ int SaveWorksheetAs(Worksheet* ws);
 // Closes chart windows with their spreadsheet windows, first to last, until
 // one stays open (its question was cancelled) or none is left.
 void CloseAllDocuments();
-void CloseAttachedSheetWindows(HWND chart);
-void ClearAttachedSheetsModified(HWND chart);
 
 // ---- The file dialogs ------------------------------------------------------------
 // Open: filter list `filter` (a string id), the first filter whose pattern
