@@ -8,6 +8,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/CurveArrays.h"
 #include "chart/KindRecords.h"
+#include "chart/LockedResource.h"
 #include "chart/PageObject.h"
 #include "res/graphdlg.h"
 #include "win/kernel/DataLock.h"
@@ -16,38 +17,6 @@ namespace {
 
 constexpr char kNoKindName[] = "data record";
 constexpr uint8_t kDimMask = 0x03;
-
-// A locked resource, released when it goes out of scope.
-class LockedResource {
- public:
-  explicit LockedResource(int id) {
-    HRSRC found = FindResource(HINSTANCE(), MAKEINTRESOURCE(id), RT_RCDATA);
-    if (!found) return;
-    size_ = SizeofResource(HINSTANCE(), found);
-    handle_ = LoadResource(HINSTANCE(), found);
-    if (handle_) bytes_ = LockResource(handle_);
-  }
-  ~LockedResource() {
-    if (!handle_) return;
-    if (bytes_) UnlockResource(handle_);
-    FreeResource(handle_);
-  }
-  LockedResource(const LockedResource&) = delete;
-  LockedResource& operator=(const LockedResource&) = delete;
-  template <typename T>
-  const T* Rows() const {
-    return static_cast<const T*>(bytes_);
-  }
-  template <typename T>
-  size_t Count() const {
-    return bytes_ ? size_ / sizeof(T) : 0;
-  }
-
- private:
-  HGLOBAL handle_{};
-  const void* bytes_ = nullptr;
-  size_t size_ = 0;
-};
 
 // The kind's row of the kind table; false when it has none.
 bool FindKindEntry(int kind, CurveKindEntry* out) {

@@ -11,6 +11,7 @@
 #include "docio/ExchangeState.h"
 #include "res/misc.h"
 #include "shell/FrameServices.h"
+#include "shell/GraphCommands.h"
 #include "shell/PageWindow.h"
 #include "shell/services/Abort.h"
 #include "shell/services/HandleList.h"
@@ -97,6 +98,11 @@ void PageNavigation(HWND window, ChartDoc* doc, UINT id, UINT lp_high) {
   }
 }
 
+void AddGraphCommand(HWND window) {
+  GraphSelectionCommand(window);
+  if (auto end_tool = AppFrameServices().endCurrentTool) end_tool();
+}
+
 void EditorChanged(ChartDoc* doc, UINT code) {
   if (code == EN_CHANGE) DocSetModified(doc, 1);
 }
@@ -117,6 +123,8 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_BOLD:
     case IDM_ITALIC:
     case IDM_UNDERLINE: FontStyleSwitch(window, id); return 1;
+    case IDM_CHANGE_GRAPH: ChangeGraphStyleCommand(window); return 1;
+    case IDM_ADD_GRAPH: AddGraphCommand(window); return 1;
     case IDM_ZOOM_FIT:
     case IDM_ZOOM_33:
     case IDM_ZOOM_50:

@@ -1,0 +1,170 @@
+// Picking the worksheet a graph reads: the "Select Spreadsheet Resource"
+// list, a new worksheet when none is picked, and the spreadsheet window that
+// shows one.
+#include "shell/SheetChooser.h"
+
+#include <cstring>
+
+#include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "res/graphdlg.h"
+#include "res/misc.h"
+#include "sheet/SheetWindow.h"
+#include "sheet/Worksheet.h"
+#include "shell/AppState.h"
+#include "shell/DialogLook.h"
+#include "shell/FrameProcs.h"
+#include "shell/SheetWindow.h"
+#include "shell/services/MessageBox.h"
+#include "shell/services/MessageWindows.h"
+#include "win/user/Controls.h"
+
+namespace {
+
+struct SheetChoice {
+  ChartDoc* doc;
+  Worksheet* chosen;
+};
+SheetChoice* g_choice = nullptr;
+
+HWND SheetWindowShowing(const Worksheet* sheet) {
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (CSheetWindow* object = SheetWindowObject(c); object && SheetWindowGetWorksheet(object) == sheet) return c;
+  return HWND();
+}
+
+void FillSheetList(HWND dlg) {
+  HWND list = GetDlgItem(dlg, IDC_SS_LIST);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  bool unreferenced = IsDlgButtonChecked(dlg, IDC_SS_UNREFERENCED);
+  ChartDoc* doc = g_choice->doc;
+  for (int i = 0; i < DocWorksheetCount(doc); ++i) {
+    if (unreferenced && DocIsSheetInUse(doc, i)) continue;
+    char name[128];
+    if (DocWorksheetName(doc, i, name, sizeof name)) SendMessage(list, LB_ADDSTRING, 0, PtrToLParam(name));
+  }
+  SendMessage(list, LB_SETCURSEL, 0, 0);
+  if (SendMessage(list, LB_GETCOUNT, 0, 0) > 0) SetFocus(list);
+}
+
+Worksheet* SelectedSheet(HWND dlg) {
+  HWND list = GetDlgItem(dlg, IDC_SS_LIST);
+  LRESULT at = SendMessage(list, LB_GETCURSEL, 0, 0);
+  char name[128] = "";
+  if (at < 0 || SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(at), PtrToLParam(name)) < 0) return nullptr;
+  return DocFindWorksheet(g_choice->doc, name);
+}
+
+void DeleteSelectedSheet(HWND dlg) {
+  Worksheet* sheet = SelectedSheet(dlg);
+  int index = -1;
+  if (!sheet || !DocWorksheetIndex(g_choice->doc, sheet, &index)) return;
+  if (DocIsSheetInUse(g_choice->doc, index)) {
+    WarningIdOwner(dlg, IDS_SHEET_IN_USE);
+    return;
+  }
+  if (MessageBoxId(dlg, MB_YESNO | MB_ICONQUESTION, IDS_CONFIRM_DELETE_SHEET, sheet->name) != IDYES) return;
+  DocDeleteWorksheet(g_choice->doc, index);
+  DocSetModified(g_choice->doc, 1);
+  FillSheetList(dlg);
+}
+
+BOOL SheetListDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  BOOL result;
+  if (DialogLookMessage(dlg, msg, wp, lp, &result)) return result;
+  switch (msg) {
+    case WM_INITDIALOG: {
+      SubclassDialogButtons(dlg);
+      bool none = DocWorksheetCount(g_choice->doc) == 0;
+      for (int id : {IDOK, IDC_SS_RENAME, IDC_SS_DELETE}) EnableWindow(GetDlgItem(dlg, id), !none);
+      // Importing and renaming reach the data-file dialog and the name
+      // dialog, which this list does not offer yet.
+      EnableWindow(GetDlgItem(dlg, IDC_SS_IMPORT), FALSE);
+      EnableWindow(GetDlgItem(dlg, IDC_SS_RENAME), FALSE);
+      FillSheetList(dlg);
+      if (none) SetFocus(GetDlgItem(dlg, IDC_SS_NEW));
+      return FALSE;
+    }
+    case WM_COMMAND:
+      switch (LOWORD(wp)) {
+        case IDC_SS_LIST:
+          if (HIWORD(lp) != LBN_DBLCLK) return FALSE;
+          [[fallthrough]];
+        case IDOK:
+          g_choice->chosen = SelectedSheet(dlg);
+          EndDialog(dlg, IDOK);
+          return TRUE;
+        case IDCANCEL:
+          g_choice->chosen = nullptr;
+          EndDialog(dlg, IDCANCEL);
+          return TRUE;
+        case IDC_SS_NEW:
+          g_choice->chosen = nullptr;
+          DocSetModified(g_choice->doc, 1);
+          EndDialog(dlg, IDC_SS_NEW);
+          return TRUE;
+        case IDC_SS_DELETE: DeleteSelectedSheet(dlg); return TRUE;
+        case IDC_SS_UNREFERENCED: FillSheetList(dlg); return TRUE;
+        default: return FALSE;
+      }
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
+int DocIsSheetInUse(ChartDoc* doc, int index) {
+  Worksheet* sheet = DocGetWorksheet(doc, index);
+  if (!sheet) return 0;
+  if (SheetWindowShowing(sheet)) return 1;
+  for (int i = 0; i < DocObjectTotal(doc); ++i) {
+    HGLOBAL o = DocGetObject(doc, i);
+    if (PageObjGetKind(o) != OBJ_CURVE) continue;
+    HGLOBAL data = PageObjGetData(o);
+    if (CurveGetSourceSheet(data) == index || (CurveHasProcessing(data) && CurveGetOutputSheet(data) == index))
+      return 1;
+  }
+  return 0;
+}
+
+int ChooseSpreadsheetResource(HWND owner, ChartDoc* doc, Worksheet** inout) {
+  if (!doc || !inout) return 0;
+  SheetChoice choice{doc, *inout};
+  SheetChoice* outer = g_choice;
+  g_choice = &choice;
+  int r = DialogBox(g_appState.instance, MAKEINTRESOURCE(IDD_SELECT_SHEET), owner, SheetListDlgProc);
+  g_choice = outer;
+  if (r == IDCANCEL || r < 0) return 0;
+  *inout = choice.chosen;
+  return 1;
+}
+
+int ChooseOrNewSheet(HWND owner, ChartDoc* doc, Worksheet** inout, int* index) {
+  if (!ChooseSpreadsheetResource(owner, doc, inout)) return 0;
+  if (*inout && DocWorksheetIndex(doc, *inout, index)) return 1;
+  char name[128];
+  MakeWorksheetName(doc, name, sizeof name);
+  Worksheet* sheet = WorksheetCreate(nullptr, kNoDataFile, 1);
+  if (!sheet) return NoMemoryMessage(), 0;
+  if (!DocAddWorksheet(doc, index, sheet, name)) {
+    // A refused worksheet is not the document's: nothing may read it.
+    WorksheetDelete(sheet);
+    return 0;
+  }
+  *inout = sheet;
+  return 1;
+}
+
+int ShowSheetWindow(HWND page_window, Worksheet* sheet, HGLOBAL curve) {
+  ChartDoc* doc = DocOfChartWindow(page_window);
+  if (!doc || !sheet) return 0;
+  if (HWND shown = SheetWindowShowing(sheet)) {
+    SheetWindowBind(SheetWindowObject(shown), doc, sheet, curve.Word(), 0);
+    SendMessage(AppMdiClient(), WM_MDIACTIVATE, shown.value, 0);
+    return 1;
+  }
+  CSheetWindow* object = NewSheetWindow(doc, sheet, curve.Word(), 0);
+  if (!object) return NoMemoryMessage(), 0;
+  return CreateSheetMdiChild(sheet->name, nullptr, object) ? 1 : 0;
+}

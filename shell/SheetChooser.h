@@ -1,0 +1,19 @@
+// The worksheet a graph reads: picked from the document's list, made anew,
+// and shown in its spreadsheet window.
+#pragma once
+
+#include "win/user.h"
+
+class ChartDoc;
+class Worksheet;
+
+// "Select Spreadsheet Resource": 1 with the chosen worksheet (null when New
+// was chosen or nothing was picked), 0 when cancelled.
+int ChooseSpreadsheetResource(HWND owner, ChartDoc* doc, Worksheet** inout);
+// The chosen worksheet of the document and its index, or a new worksheet
+// added to it; 0 when cancelled or when the document takes no more.
+int ChooseOrNewSheet(HWND owner, ChartDoc* doc, Worksheet** inout, int* index);
+// 1 when a spreadsheet window shows the worksheet or a curve reads it.
+int DocIsSheetInUse(ChartDoc* doc, int index);
+// Shows the worksheet in its window bound to the curve, opening one if needed.
+int ShowSheetWindow(HWND page_window, Worksheet* sheet, HGLOBAL curve);
