@@ -1,0 +1,130 @@
+#include "shell/PagePlacements.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "chart/ChartDoc.h"
+#include "chart/KindRecords.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "chart/Selection.h"
+#include "gfx/FillStylePool.h"
+#include "gfx/LineStylePool.h"
+#include "res/misc.h"
+#include "shell/PageRender.h"
+#include "shell/PageWindow.h"
+#include "shell/ViewMapping.h"
+#include "win/kernel.h"
+#include "win/kernel/DataLock.h"
+
+namespace {
+
+constexpr COLORREF kBackdropBlue = RGB(0, 0, 255);
+constexpr int kNoOutline = 5;  // pen style of a line that draws nothing
+constexpr char kFromClipboard = 'c';
+
+void SetFrameAndExtents(HGLOBAL object, const int32_t box[4]) {
+  ObjectLock o(object);
+  if (!o) return;
+  std::memcpy(o->frame, box, sizeof o->frame);
+  std::memcpy(o->extents, box, sizeof o->extents);
+}
+
+void Placed(HWND chart_window, ChartDoc* doc, HGLOBAL object) {
+  HCURSOR cursor = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  DrawObjectNow(chart_window, object);
+  SetCursor(cursor);
+  DocSetModified(doc, 1);
+}
+
+}  // namespace
+
+HGLOBAL InsertFrameObject(HWND chart_window, const RECT& device_rect) {
+  ChartDoc* doc = PageWindowDoc(chart_window);
+  if (!doc) return HGLOBAL();
+  SetCurrentView(doc);
+  RECT r = device_rect;
+  DeviceToLogicalRect(&r, true);
+  HGLOBAL o = DocNewObject(doc, OBJ_FRAME, DocCurrentPage(doc), DocCurrentLayer(doc), 0);
+  if (!o) return HGLOBAL();
+  const int32_t box[4] = {r.left, r.top, r.right, r.bottom};
+  SetFrameAndExtents(o, box);
+  {
+    DataLock<FrameRecord> f(PageObjGetData(o));
+    if (f) {
+      f->attrs.flags = static_cast<uint16_t>((f->attrs.flags & ~SA_FRAME_STYLE_MASK) | (1 << SA_FRAME_STYLE_SHIFT));
+      f->view.originX = (r.left + r.right) / 2;
+      f->view.originY = (r.top + r.bottom) / 2;
+      f->view.scaleX = r.right - r.left;
+      f->view.scaleY = r.top - r.bottom;
+    }
+  }
+  Placed(chart_window, doc, o);
+  return o;
+}
+
+HGLOBAL InsertBackdrop(HWND chart_window) {
+  ChartDoc* doc = PageWindowDoc(chart_window);
+  if (!doc) return HGLOBAL();
+  const int page = DocCurrentPage(doc);
+  for (int i = DocObjectTotal(doc) - 1; i >= 0; --i) {
+    HGLOBAL o = DocGetObject(doc, i);
+    if (PageObjGetKind(o) == OBJ_BACKDROP && PageObjGetPage(o) == page && PageObjGetLayer(o) == 0)
+      DocDeleteObjectAt(doc, i);
+  }
+  ClearSelection(chart_window);
+  HGLOBAL o = DocNewObject(doc, OBJ_BACKDROP, page, 0, 0);
+  if (!o) return HGLOBAL();
+  RECT area;
+  GetPageAreaRect(doc, &area);
+  const int32_t box[4] = {area.left, area.top, area.right, area.bottom};
+  SetFrameAndExtents(o, box);
+  {
+    DataLock<BackdropRecord> b(PageObjGetData(o));
+    if (b) {
+      b->attrs.flags |= SA_FILLED;
+      const int line = LineStylePoolFindOrAdd(1, kNoOutline, 0, 0, doc->lineStyles.get());
+      const int fill = FillStylePoolFindOrAdd(0, 0, kBackdropBlue, RGB(255, 255, 255), 0, doc->fillStyles.get());
+      if (line >= 0) b->attrs.lineStyle = static_cast<uint8_t>(line);
+      if (fill >= 0) b->attrs.fillStyle = static_cast<uint8_t>(fill);
+    }
+  }
+  DocSetModified(doc, 1);
+  InvalidatePageChild(chart_window, TRUE);
+  return o;
+}
+
+HGLOBAL InsertPictureObject(ChartDoc* doc, char source, const char* file_name, const RECT& frame, HMETAFILE metafile,
+                            int units_per_inch, bool show) {
+  if (!doc || !metafile) return HGLOBAL();
+  HGLOBAL o = DocNewObject(doc, OBJ_PICTURE, DocCurrentPage(doc), 0, 0);
+  if (!o) return HGLOBAL();
+  const int upi = std::max(units_per_inch, 1);
+  const int32_t w = MulDiv(std::abs(frame.right - frame.left), 1440, upi);
+  const int32_t h = MulDiv(std::abs(frame.bottom - frame.top), 1440, upi);
+  int32_t x = 0, y = 0;
+  if (doc->window) ViewCentre(doc->window, &x, &y);
+  const int32_t box[4] = {x - w / 2, y + h / 2, x - w / 2 + w, y + h / 2 - h};
+  SetFrameAndExtents(o, box);
+  {
+    ObjectLock header(o);
+    if (header) header->metafile = metafile.Word();
+  }
+  DataLock<PictureObjectRecord> p(PageObjGetData(o));
+  if (p) {
+    p->view.originX = x, p->view.originY = y, p->view.scaleX = w, p->view.scaleY = h;
+    p->source = static_cast<uint8_t>(source);
+    p->width = frame.right - frame.left;
+    p->height = frame.bottom - frame.top;
+    if (source != kFromClipboard && file_name) lstrcpyn(p->fileName, file_name, sizeof p->fileName);
+    p->size = GlobalSize(metafile);
+    p->unitsPerInch = static_cast<uint16_t>(upi);
+    p->frameLeft = frame.left, p->frameTop = frame.top, p->frameRight = frame.right, p->frameBottom = frame.bottom;
+  }
+  if (show && doc->window) {
+    DrawObjectNow(doc->window, o);
+    InvalidatePageChild(doc->window, TRUE);
+  }
+  DocSetModified(doc, 1);
+  return o;
+}
