@@ -9,6 +9,7 @@
 #include "chart/ChartDoc.h"
 #include "docio/DocumentFile.h"
 #include "docio/ExchangeState.h"
+#include "gfx/DrawState.h"
 #include "gfx/Path.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
@@ -19,8 +20,8 @@
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
-#include "shell/Settings.h"
 #include "shell/PageWindow.h"
+#include "shell/Settings.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/FillBitmaps.h"
 #include "shell/services/IntlSettings.h"
@@ -73,6 +74,12 @@ void CreateInterfaceObjects(HINSTANCE instance) {
   LoadFillBitmaps();
   ReadDisplayResolution();
   s.icons[2] = LoadIcon(instance, MAKEINTRESOURCE(IDI_GALLERY));
+}
+
+// The drawing state starts clear, its pen and brush to be made at first use.
+void ResetDrawingState() {
+  AppDrawState() = DrawState{};
+  AppDrawState().penDirty = AppDrawState().brushDirty = 1;
 }
 
 void ReadDirectories() {
@@ -165,6 +172,7 @@ BOOL CApplication::InitInstance() {
   s.windowMenus[1] = GetSubMenu(s.menus[2], 6);
   LoadSharedCursors(inst);
   CreateInterfaceObjects(inst);
+  ResetDrawingState();
   CreateAppIntlSettings();
   ReadDirectories();
 
