@@ -1,16 +1,21 @@
 // Drawing a page: the walk over 1,000 and 10,000 mixed objects with their
-// styles, accumulators and hit records, and the same page under a clip that
-// misses all objects but one.
+// styles, accumulators and hit records, the same page under a clip that
+// misses all objects but one, and pages of text objects laid out and drawn.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "chart/ChartDoc.h"
+#include "chart/DrawShapes.h"
+#include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
 #include "win/gdi.h"
+#include "win/kernel.h"
+#include "win/kernel/DataLock.h"
 #include "win/test/Harness.h"
+#include "win/test/MemoryCanvas.h"
 
 namespace {
 
@@ -57,5 +62,29 @@ void BM_DrawPageClipped(benchmark::State& state) {
   delete doc;
 }
 BENCHMARK(BM_DrawPageClipped)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// n captions in a grid, each laid out in its frame and drawn on a canvas.
+void BM_DrawTextObjects(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ChartDoc* doc = PageOf(0);
+  RegisterDrawingObjects();
+  const char text[] = "Caption 123";
+  for (int i = 0; i < n; ++i) {
+    HGLOBAL o = DocNewObject(doc, OBJ_TEXT, 0, 0, 0);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text - 1);
+    std::memcpy(DataLock<char>(block).get(), text, sizeof text - 1);
+    DataLock<TextRecord> r(PageObjGetData(o));
+    r->view.originX = 1000 + (i % 100) * 150;
+    r->view.originY = -1000 - (i / 100) * 100;
+    r->view.scaleX = r->view.scaleY = r->view.scaleZ = 100;
+    r->textData.length = sizeof text - 1;
+    r->textData.text = block.Word();
+  }
+  win::test::MemoryCanvas canvas(400, 300, true);
+  for (auto _ : state) DrawPageObjects(canvas.dc, doc, 0, nullptr);
+  state.SetItemsProcessed(state.iterations() * n);
+  delete doc;
+}
+BENCHMARK(BM_DrawTextObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

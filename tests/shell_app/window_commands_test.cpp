@@ -14,6 +14,7 @@
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
 #include "shell/PageWindow.h"
+#include "shell/SheetWindow.h"
 #include "shell/services/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel.h"
@@ -196,6 +197,30 @@ TEST_F(WindowCommandsTest, SelectPagesTakesEveryObjectOfThePages) {
     SelectPages(chart, number + 1, number + 5);
     EXPECT_EQ(HandleListCount(DocSelectionList(doc)), 0);
     DocSetModified(doc, 0);
+  });
+}
+
+// A chart's spreadsheet windows close with it; those of another chart stay.
+TEST_F(WindowCommandsTest, CloseAttachedSheetWindowsClosesOnlyTheChartsOwn) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND first = FirstChart();
+    ChartDoc* doc = PageWindowDoc(first);
+    ASSERT_TRUE(doc);
+    HWND mine = CreateSheetMdiChild("Spreadsheet1", nullptr, NewSheetWindow(doc, nullptr, 0, 0));
+    HWND second = NewUntitledChart();
+    HWND theirs = CreateSheetMdiChild("Spreadsheet1", nullptr, NewSheetWindow(PageWindowDoc(second), nullptr, 0, 0));
+    ASSERT_TRUE(mine && theirs);
+    ClearAttachedSheetsModified(first);
+    ClearAttachedSheetsModified(second);
+    CloseAttachedSheetWindows(first);
+    EXPECT_FALSE(IsWindow(mine));
+    EXPECT_TRUE(IsWindow(theirs));
+    EXPECT_TRUE(IsWindow(first));
+    DocSetModified(doc, 0);
+    DocSetModified(PageWindowDoc(second), 0);
+    CloseAttachedSheetWindows(second);
+    EXPECT_FALSE(IsWindow(theirs));
   });
 }
 
