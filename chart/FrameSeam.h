@@ -15,6 +15,11 @@ struct StyleAttrs;
 void AddHitPoint(HGLOBAL object, double x, double y, double z, int kind, int subKind, int flag, int word,
                  int series, int32_t point);
 void AddFrameHandles(HGLOBAL object, int subKind);
+// The eight handles of a rectangle: corners kind 3, middles of the edges at
+// y1 and y2 kind 2, at x1 and x2 kind 1; top-left first, clockwise.
+void AddRectHandles(HGLOBAL object, int subKind, double x1, double y1, double x2, double y2);
+// The view transform an object is drawn through, from its placement.
+void SetObjectViewTransform(HGLOBAL object);
 // A filled and outlined rectangle in object coordinates: a page rectangle
 // while the view is flat and unturned, a projected quadrilateral otherwise.
 void DrawFrameRect(ChartDoc* doc, const StyleAttrs* attrs, double x1, double y1, double x2, double y2);

@@ -11,10 +11,6 @@
 class ChartDoc;
 struct StyleAttrs;
 
-// The eight handles of a rectangle: corners kind 3, middles of the edges at
-// y1 and y2 kind 2, at x1 and x2 kind 1; top-left first, clockwise.
-void AddRectHandles(HGLOBAL object, int subKind, double x1, double y1, double x2, double y2);
-
 // A graph's hit records replaced by the eight handles of a page rectangle.
 void AddGraphHandles(HGLOBAL graph, const RECT& frame);
 
@@ -24,9 +20,6 @@ constexpr int kRotationHandleReach = 1440;
 // A text object's centre, the middle of its right edge and its rotation
 // handle further along the text, in page twips; 0 for other kinds.
 int TextObjectRotationHandle(HGLOBAL object, POINT out[3]);
-
-// The view transform an object is drawn through, from its placement.
-void SetObjectViewTransform(HGLOBAL object);
 // A frame object: its unit frame, bevel inside, and its handles.
 void DrawFrameObject(ChartDoc* doc, HGLOBAL object);
 // A picture: its metafile played so that the picture's own frame fills the

@@ -11,6 +11,7 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "gfx/DrawState.h"
+#include "gfx/LegendCollector.h"
 #include "gfx/Path.h"
 #include "shell/services/Abort.h"
 #include "win/kernel/DataLock.h"
@@ -214,6 +215,8 @@ void DrawGraphGroup(ChartDoc* doc, int graphIndex) {
   if (!graph || PageObjIsUndoCopy(graph)) return;
   GraphAxesLock axesLock(doc, graph);
   AutoScaleGraphAxes(doc, graphIndex);
+  // The legends draw from what the group's curves collect.
+  LegendBegin(doc);
   DrawObject(nullptr, doc, graph, graph);
   const int end = DocGroupEnd(doc, graphIndex);
   PageDrawers& d = AppPageDrawers();
@@ -241,6 +244,7 @@ void DrawGraphGroup(ChartDoc* doc, int graphIndex) {
     for (int i = graphIndex + 1; i <= end; ++i)
       if (HGLOBAL o = DocGetObject(doc, i); PageObjGetKind(o) == OBJ_LEGEND) DrawObject(nullptr, doc, graph, o);
   if (!g_hitRecordsSuspended && !AppDrawContext().capture) FrameGraphGroup(doc, graphIndex, end);
+  LegendReset();
 }
 
 HGLOBAL FindPageBackdrop(ChartDoc* doc, int layer, int page) {

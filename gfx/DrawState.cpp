@@ -382,18 +382,23 @@ FillStyle* GfxSelectFillStyle(FillStyle* style) {
   return previous;
 }
 
+void GfxOutputResolution(int* resX, int* resY) {
+  const DrawContext& ctx = AppDrawContext();
+  if (ctx.printerDC) {
+    *resX = GetDeviceCaps(ctx.printerDC, LOGPIXELSX);
+    *resY = GetDeviceCaps(ctx.printerDC, LOGPIXELSY);
+    return;
+  }
+  const CurrentViewValues& view = AppCurrentView();
+  *resX = MulDiv(AppDisplayResolution().x, view.zoomNum, view.zoomDen);
+  *resY = MulDiv(AppDisplayResolution().y, view.zoomNum, view.zoomDen);
+}
+
 void GfxApplyAttrs(const StylePools* pools, const StyleAttrs* attrs) {
   DrawContext& ctx = AppDrawContext();
   if (pools) {
     int resX, resY;
-    if (ctx.printerDC) {
-      resX = GetDeviceCaps(ctx.printerDC, LOGPIXELSX);
-      resY = GetDeviceCaps(ctx.printerDC, LOGPIXELSY);
-    } else {
-      const CurrentViewValues& view = AppCurrentView();
-      resX = MulDiv(AppDisplayResolution().x, view.zoomNum, view.zoomDen);
-      resY = MulDiv(AppDisplayResolution().y, view.zoomNum, view.zoomDen);
-    }
+    GfxOutputResolution(&resX, &resY);
     LineStylePoolSetScale(resX, resY, pools->lineStyles);
     GfxSelectLineStyle(GetArrayElement(attrs->lineStyle, pools->lineStyles));
     FillStyle* fill = GetArrayElement(attrs->fillStyle, pools->fillStyles);

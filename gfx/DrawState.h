@@ -114,6 +114,9 @@ void GfxSetFont(const FontRecord* font);
 void GfxSetPictureFill(const PictureRecord* picture, uint8_t f1, uint8_t f2, uint8_t f3);
 LineStyle* GfxSelectLineStyle(LineStyle* style);
 FillStyle* GfxSelectFillStyle(FillStyle* style);
+// The output's resolution as line styles are fitted to it: the printer's
+// while printing, else the display's at the current view's zoom.
+void GfxOutputResolution(int* resX, int* resY);
 // Makes an attribute block current. With pools: its line and fill style (a
 // picture fill with its picture) and its font; without: the rest only.
 void GfxApplyAttrs(const StylePools* pools, const StyleAttrs* attrs);

@@ -7,6 +7,7 @@
 #include "chart/CurveRoles.h"
 #include "chart/DrawShapes.h"
 #include "chart/GraphFrameDraw.h"
+#include "chart/LegendDrawer.h"
 #include "curves/BarRenderers.h"
 #include "curves/CurveDrawer.h"
 #include "curves/CurveExtentsRegistry.h"
@@ -51,6 +52,7 @@ void StartSubsystems() {
   RegisterCurveExtents();
   RegisterCurveDrawer();
   RegisterLineRenderers();
+  RegisterLegendDrawer();
   RegisterBarRenderers();
   RegisterSheetWindow();
   RegisterPlotRenderers();
