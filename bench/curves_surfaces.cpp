@@ -1,7 +1,8 @@
-// Surfaces, vectors, the scatter matrix and tables drawn on a 1600 x 1200
+// Surfaces, vectors, scatter points, contours and tables drawn on a 1600 x 1200
 // page at 96 dpi: a 3-D surface from 50 x 50 to 500 x 500 nodes in painter's
-// order, single-tone and colour-mapped; 10^5 arrows; a 500 x 20 table; the
-// time from an abort to the end of a surface.
+// order, single-tone and colour-mapped; 10^5 arrows; 10^5 scatter symbols;
+// ten contour levels of 4,000 points; a 500 x 20 table; the time from an
+// abort to the end of a surface.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int kSurface = 11, kVectors = 9, kTable = 17;
+constexpr int kSurface = 11, kVectors = 9, kTable = 17, kScatter = 10, kContours = 16;
 constexpr int kRoleXVelocity = 40, kRoleYVelocity = 41, kRoleRowLabels = 2, kRoleColumnLabels = 3, kRoleValues = 5;
 
 struct Page : win::test::MemoryCanvas {
@@ -234,5 +235,65 @@ void Table(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 500 * 20);
 }
 BENCHMARK(Table)->Unit(benchmark::kMillisecond);
+
+// 10^5 scatter symbols of one series.
+void ScatterSymbols(benchmark::State& state) {
+  Page page;
+  Chart c(kScatter);
+  const int n = 100000;
+  for (int i = 0; i < n; ++i) {
+    WorksheetSetNumber(c.sheet, 0, 1 + i, 0, i % 1000);
+    WorksheetSetNumber(c.sheet, 0, 1 + i, 1, (i * 37) % 1000);
+  }
+  c.Role(kRoleX, Block(1, 0, n, 1));
+  c.Role(kRoleY, Block(1, 1, n, 1));
+  c.Role(kRoleColorCoding, CellRange{});
+  c.Role(kRoleDataLabels, CellRange{});
+  CurveRecord& r = c.Curve();
+  r.symbolWord = (kSymbolShape << kSymbolClassShift) | 6;
+  r.symbolSize = 4, r.symbolIncrement = 1;
+  c.Done();
+  ViewParams v{};
+  v.originX = 12000, v.originY = 9000, v.scaleX = v.scaleY = v.scaleZ = 16000;
+  GfxSetViewTransform(&v);
+  c.Axes(kGraphRect, Axis(0, 1000, kAxisRoleX), Axis(0, 1000, kAxisRoleY), Axis(0, 1, kAxisRoleZ));
+  for (auto _ : state) c.Draw();
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(ScatterSymbols)->Unit(benchmark::kMillisecond);
+
+// The 10 levels of a 1000 x 1000 field as the contouring writes them: each
+// level one line of its own table, 4,000 points round a ring.
+void ContourLevels(benchmark::State& state) {
+  Page page;
+  Chart c(kContours);
+  const int levels = 10, points = 4000;
+  for (int t = 0; t < levels; ++t)
+    for (int p = 0; p < points; ++p) {
+      const double a = 6.283185307 * p / (points - 1), radius = 45.0 * (t + 1);
+      WorksheetSetNumber(c.sheet, t, 1 + p, 0, 500 + radius * std::cos(a));
+      WorksheetSetNumber(c.sheet, t, 1 + p, 1, 500 + radius * std::sin(a));
+      WorksheetSetNumber(c.sheet, t, 1 + p, 2, t + 1);
+    }
+  for (int k = 0; k < 3; ++k) {
+    CellRange r = Block(1, static_cast<int16_t>(k), points, 1);
+    r.table_count = levels;
+    c.Role(k == 0 ? kRoleX : k == 1 ? kRoleY : kRoleZ, r);
+  }
+  c.Role(kRoleColorCoding, CellRange{});
+  c.Role(kRoleDataLabels, CellRange{});
+  CurveRecord& r = c.Curve();
+  r.displayByte = 0x02 | 0x20;
+  r.displayWord = 4;
+  r.lineMode = 1;
+  c.Done();
+  ViewParams v{};
+  v.originX = 12000, v.originY = 9000, v.scaleX = v.scaleY = v.scaleZ = 16000;
+  GfxSetViewTransform(&v);
+  c.Axes(kGraphRect, Axis(0, 1000, kAxisRoleX), Axis(0, 1000, kAxisRoleY), Axis(0, 10, kAxisRoleZ));
+  for (auto _ : state) c.Draw();
+  state.SetItemsProcessed(state.iterations() * levels * points);
+}
+BENCHMARK(ContourLevels)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -46,6 +46,14 @@ inline AxisRecord Axis(double start, double end, uint8_t role) {
   return a;
 }
 
+// A flat view of the unit square, `scale` twips across, about (2000, 2000).
+inline void FlatView(int scale = 1000) {
+  ViewParams v{};
+  v.originX = 2000, v.originY = 2000;
+  v.scaleX = v.scaleY = v.scaleZ = scale;
+  GfxSetViewTransform(&v);
+}
+
 struct Chart {
   Chart() {
     RegisterCurveRoles();
@@ -57,6 +65,14 @@ struct Chart {
   ~Chart() {
     UnlockGraphAxes();
     delete doc;
+  }
+  // A curve of that kind in the graph, which takes the graph type.
+  HGLOBAL GraphCurve(int kind, int graphType) {
+    HGLOBAL c = Curve(kind);
+    PlaceInGraphGroup(doc, graph, c);
+    Graph().graphType = static_cast<uint16_t>(graphType);
+    GraphDone();
+    return c;
   }
   HGLOBAL Curve(int kind) {
     HGLOBAL c = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);

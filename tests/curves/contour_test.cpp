@@ -33,14 +33,8 @@ class ContourTest : public TraceTest {
     TraceTest::SetUp();
     RegisterPlotRenderers();
     RegisterLegendServices();
-    curve = chart.Curve(kContours);
-    PlaceInGraphGroup(chart.doc, chart.graph, curve);
-    chart.Graph().graphType = kGraphRect;
-    chart.GraphDone();
-    ViewParams v{};
-    v.originX = 2000, v.originY = 2000;
-    v.scaleX = v.scaleY = v.scaleZ = 1000;
-    GfxSetViewTransform(&v);
+    curve = chart.GraphCurve(kContours, kGraphRect);
+    FlatView(1000);
   }
   // Line t at level levels[t]: `points` points across x at y = t.
   void Data(const std::vector<double>& levels, int points) {

@@ -26,14 +26,8 @@ class MatrixTest : public TraceTest {
   void SetUp() override {
     TraceTest::SetUp();
     RegisterPlotRenderers();
-    curve = chart.Curve(kLinkedScatter);
-    PlaceInGraphGroup(chart.doc, chart.graph, curve);
-    chart.Graph().graphType = kGraphLinkedScatter;
-    chart.GraphDone();
-    ViewParams v{};
-    v.originX = 2000, v.originY = 2000;
-    v.scaleX = v.scaleY = v.scaleZ = 900;
-    GfxSetViewTransform(&v);
+    curve = chart.GraphCurve(kLinkedScatter, kGraphLinkedScatter);
+    FlatView(900);
   }
   // n variables of 5 points: variable k at point p is 10 k + p; names in row 0.
   void Variables(int n) {

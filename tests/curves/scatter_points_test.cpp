@@ -25,14 +25,8 @@ class ScatterTest : public TraceTest {
     TraceTest::SetUp();
     RegisterPlotRenderers();
     RegisterLegendServices();
-    curve = chart.Curve(kScatter);
-    PlaceInGraphGroup(chart.doc, chart.graph, curve);
-    chart.Graph().graphType = kGraphRect;
-    chart.GraphDone();
-    ViewParams v{};
-    v.originX = 2000, v.originY = 2000;
-    v.scaleX = v.scaleY = v.scaleZ = 1000;
-    GfxSetViewTransform(&v);
+    curve = chart.GraphCurve(kScatter, kGraphRect);
+    FlatView(1000);
     // Four points, the third outside the 0-10 axes; one legend text.
     const double xs[4] = {1, 5, 15, 9}, ys[4] = {2, 4, 6, 8};
     for (int p = 0; p < 4; ++p) chart.Set(1 + p, 1, xs[p]), chart.Set(1 + p, 2, ys[p]);

@@ -200,3 +200,16 @@ TEST_F(TableTest, RescalingDoublesFontsAndRowHeights) {
   CurvePtrArray* list = CurveOverrideList(r.get());
   EXPECT_EQ(OverrideAt(list, FindOverrideIndex(0, -1, 2, 0, list))->record.values[2] + 0, 1);
 }
+
+TEST_F(TableTest, HitRecordsStopAtTheObjectsLimit) {
+  // 100 rows of 50 numbers: 5,000 cells, one hit record each until the
+  // curve's block holds no more.
+  for (int p = 0; p < 100; ++p)
+    for (int s = 0; s < 50; ++s) chart.Set(1 + p, 1 + s, s);
+  chart.Role(curve, kRoleDataValues, Block(1, 1, 100, 50));
+  CurveRecord& c = chart.CurveRec(curve);
+  c.symbolWidth = 10;
+  chart.Done(curve);
+  Draw();
+  EXPECT_EQ(PageObjHitCount(curve), kMaxHitRecords);
+}

@@ -31,14 +31,8 @@ class VectorTest : public TraceTest {
   void SetUp() override {
     TraceTest::SetUp();
     RegisterPlotRenderers();
-    curve = chart.Curve(kVectors);
-    PlaceInGraphGroup(chart.doc, chart.graph, curve);
-    chart.Graph().graphType = kGraphRect;
-    chart.GraphDone();
-    ViewParams v{};
-    v.originX = 2000, v.originY = 2000;
-    v.scaleX = v.scaleY = v.scaleZ = 1000;
-    GfxSetViewTransform(&v);
+    curve = chart.GraphCurve(kVectors, kGraphRect);
+    FlatView(1000);
   }
   // Points (x, y) with velocities (vx, vy), one series.
   void Points(const std::vector<std::array<double, 4>>& rows) {
