@@ -110,6 +110,11 @@
 #define IDR_MENU_FRAME    1
 #define IDR_MENU_CHART    2
 #define IDR_MENU_SHEET    3
+#define IDR_MENU_SHEET_TABS 20  // the spreadsheet window's context menus
+#define IDR_MENU_SHEET_TABLE 21
+#define IDR_MENU_SHEET_ROWS 22
+#define IDR_MENU_SHEET_COLUMNS 23
+#define IDR_MENU_SHEET_CELLS 24
 #define IDR_ACCEL_FULL    1
 #define IDR_ACCEL_TEXT    2
 #define IDR_ACCEL_FIELDS  3

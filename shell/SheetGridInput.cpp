@@ -147,9 +147,13 @@ void OnButtonUp(HWND grid) {
   if (!pane || !pane->object) return;
   const CSheetWindow* object = pane->object;
   const SheetSelection& s = object->selection;
-  if (!(object->state & CSheetWindow::kPointing))
-    ShowCellInEntryBar(object->worksheet, s.anchor_table, s.anchor_row, s.anchor_column, false);
-  if (!(object->state & CSheetWindow::kPointing)) SetFocus(grid);
+  if (object->state & CSheetWindow::kPointing) return;
+  // A block keeps its size in the reference field; the edit shows the anchor's entry.
+  if (s.anchor_row == s.active_row && s.anchor_column == s.active_column)
+    ShowCellInEntryBar(object->worksheet, s.anchor_table, s.anchor_row, s.anchor_column, true);
+  else
+    SetEntryTextByProgram(CellEntryText(object->worksheet, s.anchor_table, s.anchor_row, s.anchor_column).c_str());
+  SetFocus(grid);
 }
 
 // Outside the grid while selecting: one line toward the mouse, then the cell
@@ -169,6 +173,26 @@ void OnMouseMove(HWND grid, LPARAM lp) {
   at.x = std::clamp<int>(at.x, 0, std::max(0, static_cast<int>(r.right) - 1));
   at.y = std::clamp<int>(at.y, 0, std::max(0, static_cast<int>(r.bottom) - 1));
   ExtendCellSelectionAt(grid, at);
+}
+
+// A right click outside the selection selects the cell alone; the menu
+// comes on release.
+void OnRightButtonDown(HWND grid, LPARAM lp) {
+  SheetPane* pane = GridPane(grid);
+  if (!pane || !pane->object) return;
+  CSheetWindow* object = pane->object;
+  int column;
+  int32_t row;
+  CellFromPoint(*pane, GET_Y_LPARAM(lp), GET_X_LPARAM(lp), &column, &row);
+  CellRange selected{};
+  SelectionToRange(object->selection, &selected);
+  if (!RangeContains(object->currentTable, row, column, selected)) {
+    SheetSelection& s = object->selection;
+    s.anchor_row = s.active_row = row;
+    s.anchor_column = s.active_column = static_cast<int16_t>(column);
+    ShowCellInEntryBar(object->worksheet, s.anchor_table, row, column, true);
+  }
+  SheetWindowInvalidate(pane->mdiWindow, false);
 }
 
 void OnTimer(HWND grid) {
@@ -191,6 +215,10 @@ LRESULT SheetCellsProc(HWND grid, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEMOVE: OnMouseMove(grid, lp); return 0;
     case WM_LBUTTONUP: OnButtonUp(grid); return 0;
     case WM_TIMER: OnTimer(grid); return 0;
+    case WM_RBUTTONDOWN: OnRightButtonDown(grid, lp); return 0;
+    case WM_RBUTTONUP:
+      ShowSheetContextMenu(grid, IDR_MENU_SHEET_CELLS, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      return 0;
     default: return DefWindowProc(grid, msg, wp, lp);
   }
 }

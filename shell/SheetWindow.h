@@ -126,6 +126,15 @@ void ScrollPaneColumns(HWND pane, int code, int thumb);
 // The table index, or the table count for one that does not exist.
 int SheetWindowSelectTable(HWND window, int table);
 
+// ---- The mouse on headers, corner, split bars and tabs ---------------------------------
+// The spreadsheet window a child window lies in.
+HWND SheetWindowOf(HWND child);
+// Menu `menu_id`'s first pop-up at a point of `from`, its commands to the frame.
+void ShowSheetContextMenu(HWND from, int menu_id, POINT at);
+LRESULT SheetCornerMouse(HWND corner, UINT msg, LPARAM lp);
+// True when the message was the tab strip's.
+bool SheetTabMouse(HWND window, UINT msg, LPARAM lp);
+
 // The spreadsheet window's command handler, registered at start-up.
 int HandleSheetCommand(HWND window, UINT id, LPARAM lp);
 void RegisterSheetWindow();

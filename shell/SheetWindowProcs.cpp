@@ -218,29 +218,6 @@ void PaintCorner(HWND corner) {
   EndPaint(corner, &ps);
 }
 
-void PaintGrayBar(HWND bar) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(bar, &ps);
-  RECT r;
-  GetClientRect(bar, &r);
-  FillRect(dc, &r, HBRUSH(GetStockObject(GRAY_BRUSH)));
-  EndPaint(bar, &ps);
-}
-
-void PaintColumnHeader(HWND header) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(header, &ps);
-  if (const SheetPane* pane = SheetPaneRecord(GetParent(header))) PaintColumnHeaders(dc, header, *pane);
-  EndPaint(header, &ps);
-}
-
-void PaintRowHeader(HWND header) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(header, &ps);
-  if (const SheetPane* pane = SheetPaneRecord(GetParent(header))) PaintRowHeaders(dc, header, *pane);
-  EndPaint(header, &ps);
-}
-
 }  // namespace
 
 SheetPane* SheetPaneRecord(HWND pane) {
@@ -377,6 +354,12 @@ LRESULT SheetWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MDIACTIVATE:
       OnActivate(window, wp != 0);
       return 0;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      if (SheetTabMouse(window, msg, lp)) return 0;
+      break;
     case WM_CHAR:
       if (CSheetWindow* object = SheetWindowObject(window))
         if (HWND grid = PaneGrid(GetDlgItem(window, object->activePane))) SendMessage(grid, WM_CHAR, wp, lp);
@@ -415,8 +398,8 @@ LRESULT SheetPaneProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 
-// The grid, corner, headers and split bars paint themselves; the rest of what
-// they do is the default's.
+// The corner paints itself; the rest of what it does but the mouse is the
+// default's.
 LRESULT PaintingProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, void (*paint)(HWND)) {
   if (msg != WM_PAINT) return DefWindowProc(window, msg, wp, lp);
   paint(window);
@@ -425,10 +408,12 @@ LRESULT PaintingProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, void (*paint)(
 
 }  // namespace
 
-LRESULT SheetCornerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintCorner); }
-LRESULT SheetColsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  return PaintingProc(w, msg, wp, lp, PaintColumnHeader);
+LRESULT SheetCornerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return SheetCornerMouse(w, msg, lp);
+    default: return PaintingProc(w, msg, wp, lp, PaintCorner);
+  }
 }
-LRESULT SheetRowsProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintRowHeader); }
-LRESULT SheetVSplitProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintGrayBar); }
-LRESULT SheetHSplitProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return PaintingProc(w, msg, wp, lp, PaintGrayBar); }

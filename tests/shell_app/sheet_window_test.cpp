@@ -8,6 +8,7 @@
 
 #include "chart/ChartDoc.h"
 #include "res/misc.h"
+#include "sheet/CellFormat.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
@@ -298,6 +299,101 @@ TEST_F(SheetWindowTest, TypedEntriesAreStoredAndShown) {
   ScriptAnswerBox(IDNO);
   std::string line;
   WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL);
+}
+
+// Dragging across cells and headers shows the block's size; a column border
+// dragged stores the new width in twips, a drag back to where it began
+// stores nothing; split bars move, go above the header band and on a double
+// click; a click on a tab shows that table.
+TEST_F(SheetWindowTest, MouseSelectsSizesSplitsAndSwitchesTables) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    using namespace win::test;
+    CSheetWindow* object = NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0);
+    ASSERT_TRUE(object);
+    Worksheet* ws = object->worksheet;
+    HWND sheet = CreateSheetMdiChild("Mouse", nullptr, object);
+    ASSERT_TRUE(sheet);
+    HWND pane = GetDlgItem(sheet, IDC_SHEET_PANE_BR);
+    HWND grid = GetDlgItem(pane, IDC_SHEET_CELLS), cols = GetDlgItem(pane, IDC_SHEET_COLS);
+    const int w = g_appState.sheetColumnWidth, h = g_appState.sheetRowHeight;
+    auto cell = [&](HWND in, int column, int row) { return OnScreen(in, POINT{column * w + w / 2, row * h + h / 2}); };
+    Drag(cell(grid, 1, 1), cell(grid, 3, 4));
+    EXPECT_EQ(TextOf(AppEntryBar().label), "4R x 3C");
+    EXPECT_EQ(object->selection.anchor_column, 1);
+    EXPECT_EQ(object->selection.active_row, 4);
+    Drag(cell(cols, 1, 0), cell(cols, 3, 0));
+    EXPECT_EQ(TextOf(AppEntryBar().label), "All-R x 3C");
+    Click(cell(grid, 0, 0));
+    EXPECT_EQ(TextOf(AppEntryBar().label), "T1A1");
+
+    // The border between A and B, 20 pixels to the right.
+    Drag(OnScreen(cols, POINT{w - 1, h / 2}), OnScreen(cols, POINT{w + 19, h / 2}));
+    EXPECT_EQ(GetColumnWidth(ws, 0, 0, nullptr), MulDiv(1440, w + 20, 96));
+    Drag(OnScreen(cols, POINT{3 * w + 19, h / 2}), OnScreen(cols, POINT{3 * w + 19, h / 2}));
+    EXPECT_EQ(GetColumnWidth(ws, 0, 2, nullptr), -1);
+
+    HWND box = GetDlgItem(pane, IDC_SHEET_VSPLIT);
+    RECT b;
+    GetWindowRect(box, &b);
+    Drag(POINT{b.left + 2, b.top + 1}, POINT{b.left + 2, b.top + 101});
+    EXPECT_EQ(object->horizontalSplit, 100);
+    HWND bar = GetDlgItem(sheet, IDC_SHEET_VSPLIT);
+    GetWindowRect(bar, &b);
+    DoubleClick(POINT{b.left + 50, b.top + 1});
+    EXPECT_EQ(object->horizontalSplit, 0);
+    GetWindowRect(box, &b);
+    Drag(POINT{b.left + 2, b.top + 1}, POINT{b.left + 2, b.top + h / 2});
+    EXPECT_EQ(object->horizontalSplit, 0) << "within the header band";
+
+    int table = -1;
+    ASSERT_TRUE(WorksheetAddTable(ws, 0, 0, &table));
+    InvalidateRect(sheet, nullptr, TRUE);
+    UpdateWindow(sheet);
+    RECT tab;
+    ASSERT_TRUE(GetTabRect(1, &tab, *object));
+    Click(OnScreen(sheet, POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2}));
+    EXPECT_EQ(object->currentTable, 1);
+    EXPECT_EQ(TextOf(AppEntryBar().label), "T2A1");
+  });
+}
+
+// Past row 100,000 the row numbers need a wider header and the panes make room.
+TEST_F(SheetWindowTest, RowHeadersWidenForLargeRowNumbers) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    CSheetWindow* object = NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0);
+    HWND sheet = CreateSheetMdiChild("Rows", nullptr, object);
+    ASSERT_TRUE(sheet);
+    int narrow = object->rowHeaderWidth;
+    EXPECT_EQ(narrow, RowHeaderWidth(100));
+    HWND pane = GetDlgItem(sheet, IDC_SHEET_PANE_BR);
+    ScrollCellIntoView(pane, 1000000, 0);
+    EXPECT_GT(object->rowHeaderWidth, narrow);
+    RECT rows;
+    GetClientRect(GetDlgItem(pane, IDC_SHEET_ROWS), &rows);
+    EXPECT_EQ(rows.right, object->rowHeaderWidth);
+  });
+}
+
+// The thumb for a first row within an extent: 0 to 1024 and never going back,
+// also for extents past 32,766 where a 16-bit quotient would divide by zero.
+TEST(SheetScrollThumb, MonotonicForEveryExtent) {
+  for (int64_t extent : {int64_t{1}, int64_t{1000}, int64_t{32766}, int64_t{32767}, int64_t{65534}, int64_t{65535},
+                         int64_t{1} << 20, int64_t{kMaxRow}}) {
+    int last = 0;
+    for (int64_t step = 0; step <= 4096; ++step) {
+      int64_t position = extent * step / 4096;
+      int thumb = PaneScrollThumb(position, extent);
+      EXPECT_GE(thumb, last) << extent << " " << position;
+      EXPECT_LE(thumb, 1024);
+      last = thumb;
+    }
+    EXPECT_EQ(PaneScrollThumb(0, extent), 0);
+    EXPECT_EQ(PaneScrollThumb(extent, extent), 1024);
+  }
+  EXPECT_EQ(PaneScrollThumb(int64_t{kMaxRow} / 2, kMaxRow), 512);
+  EXPECT_EQ(PaneScrollThumb(49151, 65534), 768);
 }
 
 }  // namespace
