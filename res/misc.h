@@ -188,6 +188,7 @@
 #define IDM_ADD_AXIS_TITLE          356
 #define IDM_ADD_DATA                357
 #define IDM_ADD_FORMULA             358
+#define IDM_SELECT_TOOL 295
 #define IDM_DRAW_ARROW              361
 #define IDM_DRAW_CIRCLE             363
 #define IDM_DRAW_LINE               365
@@ -302,6 +303,7 @@
 #define IDC_PAGE_VSCROLL    916
 #define IDC_PAGE_CORNER     917
 #define IDC_PAGE_DRAW       929
+#define IDC_TEXT_BAR 928         // a chart window's text bar
 #define IDC_PANE_MAIN       905  // the message bar's panes
 #define IDC_PANE_2          906
 #define IDC_PANE_3          907
@@ -372,6 +374,7 @@
 // ---- bitmaps: shell
 #define IDB_SHEET_TAB 1  // the table tabs' ends
 #define IDB_RADIO        2
+#define IDB_DRAWING_TOOLS 20  // the drawing-tools palette, up and down
 #define IDB_CHECK        3
 #define IDB_TABS         25
 #define IDB_SPLASH       40

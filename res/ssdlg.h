@@ -517,3 +517,12 @@
 #define IDC_FFT_MAGNITUDE               4305
 #define IDC_FFT_REAL                    4306
 #define IDC_FFT_POINT_COUNT             4307
+
+
+// ---- the spreadsheet window's tables, Go To and the drawing tools
+#define IDS_MAX_TABLES 640
+#define IDD_CHANGE_TABLE 5606
+#define IDD_GOTO_CELL 5611
+#define IDD_DRAWING_TOOLS 4939
+#define IDC_TABLE_NUMBER 4201  // Change Table's number, Go To's cell
+#define IDC_TABLE_COUNT 4202

@@ -17,6 +17,7 @@
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/DefaultRecords.h"
+#include "shell/DrawingTools.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
@@ -236,6 +237,10 @@ BOOL CApplication::InitInstance() {
     UpdateWindow(frame);
     SendMessage(AppMdiClient(), WM_MDITILE, 0, 0);
     SendMessage(AppMdiClient(), WM_MDISETMENU, TRUE, 0);  // the Window list, now that its windows show
+    if (g_appState.barFlags & BAR_DRAWINGTOOLS) {
+      ShowDrawingTools(true);
+      SetFocus(frame);
+    }
     if (!opened) PostMessage(frame, WM_COMMAND, IDM_QUICKSTART_AT_START, 0);
   }
   return TRUE;

@@ -406,6 +406,7 @@ LRESULT SheetCornerMouse(HWND corner, UINT msg, LPARAM lp) {
       ShowReference(object);
       SheetWindowInvalidate(pane->mdiWindow, false);
       return 0;
+    case WM_LBUTTONDBLCLK: ChangeTableCommand(pane->mdiWindow); return 0;
     case WM_RBUTTONUP:
       ShowSheetContextMenu(corner, IDR_MENU_SHEET_TABLE, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       return 0;

@@ -242,6 +242,10 @@ void NavigateSheet(HWND pane, UINT command, bool move) {
     PageView(pane, rec, command);
     return;
   }
+  if (command == IDM_GOTO_PAGE) {
+    GoToCellCommand(GetParent(pane), pane);
+    return;
+  }
   CSheetWindow& object = *rec->object;
   SheetSelection& s = object.selection;
   bool extend = GetKeyState(VK_SHIFT) < 0 && command != IDM_KEY_BACK_TAB;

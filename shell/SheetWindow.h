@@ -135,6 +135,27 @@ LRESULT SheetCornerMouse(HWND corner, UINT msg, LPARAM lp);
 // True when the message was the tab strip's.
 bool SheetTabMouse(HWND window, UINT msg, LPARAM lp);
 
+// ---- Tables and Go To -------------------------------------------------------------------
+// A new table shown in the window, up to the last one a worksheet holds.
+void AddSheetTableCommand(HWND window);
+// The Change Table dialog: a table by its number.
+void ChangeTableCommand(HWND window);
+// The Go To Cell dialog: the cell typed becomes the selection, scrolled into view in `pane`.
+void GoToCellCommand(HWND window, HWND pane);
+
+// ---- What a window record keeps of the window ------------------------------------------
+struct SheetDisplayState {
+  uint8_t table = 0;
+  SheetSelection selection{};
+  int16_t verticalSplit = 0, horizontalSplit = 0;
+  int32_t firstRows[4] = {};  // panes 10, 11, 12, 13
+  int16_t firstColumns[4] = {};
+};
+bool GetSheetDisplayState(HWND window, SheetDisplayState* out);
+// Takes the state when it fits the worksheet and the sheet's limits (true);
+// otherwise the window shows A1 of the first table, unsplit (false).
+bool SetSheetDisplayState(HWND window, const SheetDisplayState& state);
+
 // The spreadsheet window's command handler, registered at start-up.
 int HandleSheetCommand(HWND window, UINT id, LPARAM lp);
 void RegisterSheetWindow();

@@ -412,6 +412,7 @@ LRESULT SheetCornerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP: return SheetCornerMouse(w, msg, lp);
     default: return PaintingProc(w, msg, wp, lp, PaintCorner);

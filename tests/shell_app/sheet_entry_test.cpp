@@ -11,6 +11,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/SheetEntry.h"
 #include "tests/shell_app/AppFixture.h"
+#include "win/base/Census.h"
 #include "win/user/MessageBox.h"
 #include "win/windows.h"
 
@@ -130,6 +131,42 @@ TEST_F(SheetEntryTest, ReferencesGoInAfterAnOperatorOrEquals) {
   for (const Case& c : cases) EXPECT_EQ(IsReferenceInsertPoint(c.text, c.last), c.point) << c.text;
   for (char ch : std::string(")*+,-/=^")) EXPECT_TRUE(IsFormulaOperatorChar(ch)) << ch;
   for (char ch : std::string("(A1. :")) EXPECT_FALSE(IsFormulaOperatorChar(ch)) << ch;
+}
+
+// Fixed-seed random entries of digits, signs, references, operators, dates
+// and blanks: every one decided and stored or refused with a message, and no
+// handle left behind.
+TEST_F(SheetEntryTest, RandomEntriesAreStoredOrRefusedCleanly) {
+  const auto before = win::CensusSnapshot();
+  {
+    Sheet sheet;
+    win::test::MessageBoxRecorder boxes;
+    boxes.OnUnscripted([](const win::test::RecordedBox&, const std::string&) { return IDOK; });
+    const std::string alphabet = "0123456789.,-+=*/^()ABCTt:$ \teE%x_";
+    uint32_t seed = 20260;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+      text.clear();
+      for (uint32_t n = next() % 24; n > 0; --n) text += alphabet[next() % alphabet.size()];
+      if (next() % 4 == 0) text.insert(0, "=");
+      CellRange target = Cell(next() % 2, next() % 40, next() % 8);
+      CommitEntryText(sheet.ws, text.c_str(), &target);
+      if (i % 500 == 0) RecalcRanges(sheet.ws, nullptr);
+    }
+    RecalcRanges(sheet.ws, nullptr);
+  }
+  EXPECT_EQ(win::CensusSnapshot(), before);
+}
+
+// The entry bar takes a cell's whole text, however long, and gives it back whole.
+TEST_F(SheetEntryTest, LongTextsAreShownAndStoredWhole) {
+  Sheet sheet;
+  std::string long_text(600, 'x');
+  long_text += "end";
+  CellRange target = Cell(0, 0, 0);
+  ASSERT_TRUE(CommitEntryText(sheet.ws, long_text.c_str(), &target));
+  EXPECT_EQ(CellEntryText(sheet.ws, 0, 0, 0), long_text);
 }
 
 }  // namespace

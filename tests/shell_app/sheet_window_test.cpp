@@ -8,14 +8,17 @@
 
 #include "chart/ChartDoc.h"
 #include "res/misc.h"
+#include "res/ssdlg.h"
 #include "sheet/CellFormat.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
+#include "shell/DrawingTools.h"
 #include "shell/EntryBar.h"
 #include "shell/PageWindow.h"
 #include "shell/SheetWindow.h"
+#include "shell/TextBar.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/display/Display.h"
 #include "win/test/Harness.h"
@@ -320,8 +323,8 @@ TEST_F(SheetWindowTest, MouseSelectsSizesSplitsAndSwitchesTables) {
     auto cell = [&](HWND in, int column, int row) { return OnScreen(in, POINT{column * w + w / 2, row * h + h / 2}); };
     Drag(cell(grid, 1, 1), cell(grid, 3, 4));
     EXPECT_EQ(TextOf(AppEntryBar().label), "4R x 3C");
-    EXPECT_EQ(object->selection.anchor_column, 1);
-    EXPECT_EQ(object->selection.active_row, 4);
+    EXPECT_EQ(int{object->selection.anchor_column}, 1);
+    EXPECT_EQ(int{object->selection.active_row}, 4);
     Drag(cell(cols, 1, 0), cell(cols, 3, 0));
     EXPECT_EQ(TextOf(AppEntryBar().label), "All-R x 3C");
     Click(cell(grid, 0, 0));
@@ -394,6 +397,198 @@ TEST(SheetScrollThumb, MonotonicForEveryExtent) {
   }
   EXPECT_EQ(PaneScrollThumb(int64_t{kMaxRow} / 2, kMaxRow), 512);
   EXPECT_EQ(PaneScrollThumb(49151, 65534), 768);
+}
+
+// New Table adds a table and shows it, up to the limit; Change Table takes a
+// number from 1 to the table count; Go To takes a reference and beeps at a
+// table the worksheet lacks.
+TEST_F(SheetWindowTest, TablesAndGoTo) {
+  WriteSettings("");
+  HWND sheet;
+  CSheetWindow* object = nullptr;
+  using namespace win::test;
+  ScriptStep(
+      [&] {
+        object = NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0);
+        ASSERT_TRUE(object);
+        sheet = CreateSheetMdiChild("Tables", nullptr, object);
+        ASSERT_TRUE(sheet);
+        SendMessage(AppFrame(), WM_COMMAND, IDM_NEW_TABLE, 0);
+        EXPECT_EQ(WorksheetTableCount(object->worksheet), 2);
+        EXPECT_EQ(object->currentTable, 1);
+        EXPECT_EQ(TextOf(AppEntryBar().label), "T2A1");
+        SendMessage(AppFrame(), WM_COMMAND, IDM_CHANGE_TABLE, 0);
+      },
+      "a new table, then Change Table");
+  ScriptAnswerWindow("Change Table", [](HWND dialog) {
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_TABLE_COUNT)), "of 2");
+    MessageBoxRecorder beeps;
+    SetDlgItemText(dialog, IDC_TABLE_NUMBER, "3");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);  // beeps and stays
+    EXPECT_EQ(beeps.Beeps().size(), 1u);
+    SetDlgItemText(dialog, IDC_TABLE_NUMBER, "1");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  });
+  ScriptStep(
+      [&] {
+        EXPECT_EQ(object->currentTable, 0);
+        SendMessage(AppFrame(), WM_COMMAND, IDM_GOTO_PAGE, 0);
+      },
+      "Go To");
+  ScriptAnswerWindow("Go To Cell", [](HWND dialog) {
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_TABLE_NUMBER)), "T1A1");
+    MessageBoxRecorder beeps;
+    SetDlgItemText(dialog, IDC_TABLE_NUMBER, "T9A1");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(beeps.Beeps().size(), 1u) << "no table 9";
+    SetDlgItemText(dialog, IDC_TABLE_NUMBER, "T2C300");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  });
+  ScriptStep(
+      [&] {
+        EXPECT_EQ(object->currentTable, 1);
+        EXPECT_EQ(int{object->selection.anchor_row}, 299);
+        EXPECT_EQ(int{object->selection.anchor_column}, 2);
+        SheetPane* pane = SheetPaneRecord(GetDlgItem(sheet, IDC_SHEET_PANE_BR));
+        ASSERT_TRUE(pane);
+        EXPECT_GT(pane->firstRow, 250) << "scrolled into view";
+        while (WorksheetTableCount(object->worksheet) < kMaxTable) {
+          int t;
+          ASSERT_TRUE(WorksheetAddTable(object->worksheet, 0, 0, &t));
+        }
+        MessageBoxRecorder boxes;
+        boxes.Answer(IDOK);
+        SendMessage(AppFrame(), WM_COMMAND, IDM_NEW_TABLE, 0);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, "Max spreadsheet table count exceeded.");
+        EXPECT_EQ(WorksheetTableCount(object->worksheet), kMaxTable);
+        if (AppFrame()) SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+        if (AppFrame()) DestroyWindow(AppFrame());
+      },
+      "the last table");
+  ScriptAnswerBox(IDNO);
+  std::string line;
+  WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL);
+}
+
+// A window record's display state is taken when it fits the worksheet and
+// the limits; any part out of them gives A1 of the first table, unsplit.
+TEST_F(SheetWindowTest, DisplayStateFromARecordIsChecked) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    CSheetWindow* object = NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0);
+    HWND sheet = CreateSheetMdiChild("State", nullptr, object);
+    ASSERT_TRUE(sheet);
+    int t;
+    ASSERT_TRUE(WorksheetAddTable(object->worksheet, 0, 0, &t));
+    SheetDisplayState good;
+    good.table = 1;
+    good.selection = SheetSelection{1, 1, 40, 45, 2, 3};
+    good.horizontalSplit = 100;
+    good.firstRows[3] = 30;
+    good.firstColumns[3] = 1;
+    EXPECT_TRUE(SetSheetDisplayState(sheet, good));
+    SheetDisplayState back;
+    ASSERT_TRUE(GetSheetDisplayState(sheet, &back));
+    EXPECT_EQ(back.table, 1);
+    EXPECT_EQ(int32_t{back.selection.active_row}, 45);
+    EXPECT_EQ(back.horizontalSplit, 100);
+    EXPECT_EQ(back.firstRows[3], 30);
+    EXPECT_EQ(win::test::TextOf(AppEntryBar().label), "T2C41");
+
+    struct Bad {
+      const char* what;
+      void (*spoil)(SheetDisplayState*);
+    } bad[] = {
+        {"table 3 of 2", [](SheetDisplayState* s) { s->table = 2; }},
+        {"selection in another table", [](SheetDisplayState* s) { s->selection.anchor_table = 0; }},
+        {"row past the last", [](SheetDisplayState* s) { s->selection.active_row = kMaxRow + 1; }},
+        {"negative column", [](SheetDisplayState* s) { s->selection.anchor_column = -1; }},
+        {"negative split", [](SheetDisplayState* s) { s->verticalSplit = -5; }},
+        {"pane column past 2046", [](SheetDisplayState* s) { s->firstColumns[0] = 2047; }},
+        {"negative pane row", [](SheetDisplayState* s) { s->firstRows[2] = -1; }},
+    };
+    for (const Bad& b : bad) {
+      SheetDisplayState s = good;
+      b.spoil(&s);
+      EXPECT_FALSE(SetSheetDisplayState(sheet, s)) << b.what;
+      ASSERT_TRUE(GetSheetDisplayState(sheet, &back));
+      EXPECT_EQ(back.table, 0) << b.what;
+      EXPECT_EQ(int32_t{back.selection.anchor_row}, 0) << b.what;
+      EXPECT_EQ(back.horizontalSplit, 0) << b.what;
+      EXPECT_EQ(back.firstRows[3], 0) << b.what;
+      EXPECT_EQ(win::test::TextOf(AppEntryBar().label), "T1A1") << b.what;
+    }
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The palette opens at start over the active window's client corner; a click
+// on the current tool still sends it; moved, closed and opened again, it
+// comes back where it was left.
+TEST_F(SheetWindowTest, DrawingToolsPaletteOpensAtStartAndKeepsItsPlace) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND palette = AppDrawingPalette().window;
+    ASSERT_TRUE(palette);
+    EXPECT_TRUE(IsWindowVisible(palette));
+    POINT corner{0, 0};
+    ClientToScreen(FirstChart(), &corner);
+    RECT r;
+    GetWindowRect(palette, &r);
+    EXPECT_EQ(r.left, corner.x);
+    EXPECT_EQ(r.top, corner.y);
+    EXPECT_EQ(r.right - r.left, 63);
+    if (const char* png = std::getenv("QDV_SHEET_PNG")) win::display::WriteScreenPng(png);
+
+    RECT line = GetDrawingToolRect(2);
+    EXPECT_EQ(line.left, 30);
+    EXPECT_EQ(line.top, 30);
+    for (UINT expect : {UINT{IDM_SELECT_TOOL}, UINT{IDM_SELECT_TOOL}}) {
+      SendMessage(palette, WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10));
+      MSG msg;
+      ASSERT_TRUE(PeekMessage(&msg, AppFrame(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
+      EXPECT_EQ(msg.wParam, expect);
+    }
+    SendMessage(palette, WM_LBUTTONDOWN, 0, MAKELPARAM(line.left + 5, line.top + 5));
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, AppFrame(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, WPARAM{IDM_DRAW_LINE});
+
+    MoveWindow(palette, 300, 200, r.right - r.left, r.bottom - r.top, TRUE);
+    ShowDrawingTools(false);
+    EXPECT_FALSE(AppDrawingPalette().window);
+    ShowDrawingTools(true);
+    ASSERT_TRUE(AppDrawingPalette().window);
+    GetWindowRect(AppDrawingPalette().window, &r);
+    EXPECT_EQ(r.left, 300);
+    EXPECT_EQ(r.top, 200);
+  });
+}
+
+// The text bar takes the bottom of a chart window that has room for it.
+TEST_F(SheetWindowTest, TextBarOnlyInAChartWindowWithRoom) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ASSERT_TRUE(chart);
+    ShowWindow(chart, SW_RESTORE);
+    MoveWindow(chart, 0, 0, 300, 90, TRUE);
+    EXPECT_EQ(CreateTextBar(chart, nullptr), 0);
+    EXPECT_FALSE(GetDlgItem(chart, IDC_TEXT_BAR));
+    MoveWindow(chart, 0, 0, 400, 360, TRUE);
+    ASSERT_EQ(CreateTextBar(chart, nullptr), 1);
+    HWND bar = GetDlgItem(chart, IDC_TEXT_BAR);
+    ASSERT_TRUE(bar);
+    RECT client, r;
+    GetClientRect(chart, &client);
+    r = RectIn(bar, chart);
+    EXPECT_EQ(r.bottom - r.top, 100);
+    EXPECT_EQ(r.right - r.left, client.right);
+  });
 }
 
 }  // namespace

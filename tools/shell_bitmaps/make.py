@@ -298,6 +298,75 @@ def sheet_tab():
     img.save("sheettab.bmp")
 
 
+def drawing_tools():
+    """The drawing-tools palette twice, side by side: every tool up in
+    columns 0-54, every tool down in 55-109; a tool's cell sits at the
+    palette's place less (3, 3)."""
+    img = Image(110, 217, GREY)
+    cells = [(0, 0, True), (0, 27, False), (27, 27, False), (0, 54, False), (27, 54, False),
+             (0, 81, False), (27, 81, False), (0, 108, False), (27, 108, False),
+             (0, 135, False), (27, 135, False), (0, 162, True)]
+
+    def picture(k, x, y, c):
+        if k == 0:  # the selection arrow
+            for i in range(10):
+                img.hline(x + 24, x + 25 + i // 2, y + 8 + i, c)
+            img.vline(x + 26, y + 16, y + 21, c)
+        elif k == 1:  # caption: a letter A
+            for i in range(12):
+                img.set(x + 13 - i // 2, y + 7 + i, c)
+                img.set(x + 14 + i // 2, y + 7 + i, c)
+            img.hline(x + 11, x + 17, y + 14, c)
+        elif k == 2:  # line
+            for i in range(14):
+                img.set(x + 7 + i, y + 20 - i, c)
+        elif k == 3:  # rectangle
+            img.frame(x + 6, y + 8, x + 22, y + 20, c)
+        elif k == 4:  # arrow
+            for i in range(14):
+                img.set(x + 7 + i, y + 20 - i, c)
+            img.hline(x + 16, x + 22, y + 6, c)
+            img.vline(x + 21, y + 6, y + 12, c)
+        elif k == 5:  # arc
+            for i in range(13):
+                img.set(x + 7 + i, y + 7 + (i * i) // 13, c)
+        elif k == 6:  # wedge
+            for i in range(11):
+                img.set(x + 8 + i, y + 20, c)
+                img.set(x + 8, y + 9 + i, c)
+                img.set(x + 8 + i, y + 9 + (i * i) // 11, c)
+        elif k == 7:  # poly-line
+            for (x1, y1), (x2, y2) in (((6, 20), (11, 9)), ((11, 9), (16, 17)), ((16, 17), (22, 7))):
+                for i in range(11):
+                    img.set(x + x1 + (x2 - x1) * i // 10, y + y1 + (y2 - y1) * i // 10, c)
+        elif k == 8:  # polygon
+            for (x1, y1), (x2, y2) in (((6, 20), (12, 7)), ((12, 7), (22, 13)), ((22, 13), (17, 21)), ((17, 21), (6, 20))):
+                for i in range(11):
+                    img.set(x + x1 + (x2 - x1) * i // 10, y + y1 + (y2 - y1) * i // 10, c)
+        elif k == 9:  # circle
+            for y2 in range(27):
+                for x2 in range(28):
+                    d = (x2 - 14) ** 2 + (y2 - 13) ** 2
+                    if 30 <= d <= 42:
+                        img.set(x + x2, y + y2, c)
+        elif k == 10:  # bezier
+            for i in range(21):
+                t = i / 20
+                bx = (1 - t) ** 3 * 6 + 3 * (1 - t) ** 2 * t * 9 + 3 * (1 - t) * t * t * 19 + t ** 3 * 22
+                by = (1 - t) ** 3 * 20 + 3 * (1 - t) ** 2 * t * 4 + 3 * (1 - t) * t * t * 22 + t ** 3 * 7
+                img.set(x + int(bx), y + int(by), c)
+        else:  # add graph: three bars
+            bars(img, x + 16, y + 6, x + 40, y + 21, [BLUE, RED, GREEN], [0.5, 0.9, 0.7])
+
+    for half in (0, 1):
+        for k, (x, y, wide) in enumerate(cells):
+            x0 = half * 55 + x
+            w = 55 if wide else 28
+            img.raised(x0, y, x0 + w, y + 27, pressed=bool(half))
+            picture(k, x0 + half, y + half, BLACK)
+    img.save("drawtools.bmp")
+
+
 def icon_file(path, pixels, hotspot=None):
     """pixels: 32 rows of 32 colours or None (transparent)."""
     w = h = 32
@@ -427,6 +496,7 @@ def main():
     tabs()
     sheet_buttons()
     sheet_tab()
+    drawing_tools()
     icons()
     cursors()
 

@@ -1,5 +1,6 @@
 // Moving, sizing, showing, minimising and maximising windows.
 #include <algorithm>
+#include <vector>
 
 #include "win/user/Metrics.h"
 #include "win/user/Backend.h"
@@ -44,6 +45,8 @@ WPARAM SizeKind(const Wnd* w) {
   return SIZE_RESTORED;
 }
 
+RECT CoveredArea(const Wnd* w);
+
 void Reorder(Wnd* w, HWND after) {
   Wnd* p = GetWnd(w->parent);
   if (!p) return;
@@ -51,6 +54,17 @@ void Reorder(Wnd* w, HWND after) {
   c.erase(std::remove(c.begin(), c.end(), w->self), c.end());
   if (after == HWND_TOP || !after) {
     c.insert(c.begin(), w->self);
+    // A top-level window raised stays below the windows it owns.
+    if (p->self == GetDesktopWindow()) {
+      std::vector<HWND> owned;
+      for (HWND o : c)
+        if (Wnd* ow = GetWnd(o); ow && ow->owner == w->self) owned.push_back(o);
+      for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+        c.erase(std::remove(c.begin(), c.end(), *it), c.end());
+        c.insert(c.begin(), *it);
+        if (Wnd* ow = GetWnd(*it)) ExposeScreen(CoveredArea(ow));
+      }
+    }
   } else if (after == HWND_BOTTOM) {
     c.push_back(w->self);
   } else {
