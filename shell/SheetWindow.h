@@ -138,6 +138,8 @@ bool SheetTabMouse(HWND window, UINT msg, LPARAM lp);
 // ---- Tables and Go To -------------------------------------------------------------------
 // A new table shown in the window, up to the last one a worksheet holds.
 void AddSheetTableCommand(HWND window);
+// Create Variable: a name for the selected range.
+void CreateVariableCommand(HWND window);
 // The Change Table dialog: a table by its number.
 void ChangeTableCommand(HWND window);
 // The Go To Cell dialog: the cell typed becomes the selection, scrolled into view in `pane`.

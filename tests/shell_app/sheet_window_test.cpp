@@ -6,6 +6,9 @@
 #include <set>
 #include <string>
 
+#include "calc/CellReference.h"
+#include "calc/Recalc.h"
+#include "calc/SheetVariables.h"
 #include "chart/ChartDoc.h"
 #include "res/misc.h"
 #include "res/ssdlg.h"
@@ -16,10 +19,13 @@
 #include "shell/Application.h"
 #include "shell/DrawingTools.h"
 #include "shell/EntryBar.h"
+#include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
+#include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
 #include "shell/TextBar.h"
 #include "tests/shell_app/AppFixture.h"
+#include "win/base/Census.h"
 #include "win/display/Display.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
@@ -589,6 +595,55 @@ TEST_F(SheetWindowTest, TextBarOnlyInAChartWindowWithRoom) {
     EXPECT_EQ(r.bottom - r.top, 100);
     EXPECT_EQ(r.right - r.left, client.right);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// Create Variable names the selected range; a formula then reads it by name.
+TEST_F(SheetWindowTest, CreateVariableNamesTheSelection) {
+  WriteSettings("");
+  CSheetWindow* object = nullptr;
+  using namespace win::test;
+  ScriptStep(
+      [&] {
+        object = NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0);
+        ASSERT_TRUE(object);
+        ASSERT_TRUE(CreateSheetMdiChild("Vars", nullptr, object));
+        for (int row = 0; row < 3; ++row) WorksheetSetNumber(object->worksheet, 0, row, 0, row + 1);
+        object->selection = SheetSelection{0, 0, 0, 2, 0, 0};
+        SendMessage(AppFrame(), WM_COMMAND, IDM_CREATE_VARIABLE, 0);
+      },
+      "Create Variable over A1:A3");
+  ScriptAnswerWindow("Create Variable", [](HWND dialog) {
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_VARIABLE_RANGE)), "$T1$A1:$T1$A3");
+    MessageBoxRecorder beeps;
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);  // no name yet
+    EXPECT_EQ(beeps.Beeps().size(), 1u);
+    SetDlgItemText(dialog, IDC_VARIABLE_NAME, "sales");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  });
+  ScriptStep(
+      [&] {
+        CellRange range{};
+        ASSERT_TRUE(GetSheetVariableRange(object->worksheet, "sales", &range));
+        EXPECT_EQ(int{range.first_row}, 0);
+        EXPECT_EQ(int{range.row_count}, 3);
+        CellRange target{};
+        MakeCellRange(0, 0, 0, 0, 1, 1, 0, 0, false, &target);
+        ASSERT_TRUE(CommitEntryText(object->worksheet, "=sum(sales)", &target));
+        RecalcRanges(object->worksheet, &target);
+        double v = 0;
+        ASSERT_TRUE(WorksheetGetNumber(object->worksheet, 0, 0, 1, &v));
+        EXPECT_EQ(v, 6);
+        if (AppFrame()) SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+        if (AppFrame()) DestroyWindow(AppFrame());
+      },
+      "=sum(sales)");
+  ScriptAnswerBox(IDNO);
+  std::string line;
+  WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL);
 }
 
 }  // namespace
