@@ -1,9 +1,12 @@
 #include "sheet/SheetWindow.h"
 
+#include "shell/services/HandleList.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 
 CSheetWindow::~CSheetWindow() {
+  HandleListFreeAll(&curveList);
+  HandleListFreeAll(&highlightList);
   if (savedEntryText) GlobalFree(savedEntryText);
   if (memoryDc) {
     if (oldBitmap) SelectObject(memoryDc, oldBitmap);

@@ -59,6 +59,15 @@ class CSheetWindow {
 // What each pane window keeps in its window long 0, from its creation to its
 // destruction.
 #pragma pack(push, 1)
+// A curve side that reads the window's worksheet: side code 0 the source of a
+// curve without processed output, 1 the processed output, 2 the raw data of a
+// processed curve.
+struct SheetCurveEntry {
+  uint16_t graph;
+  uint16_t curve;
+  uint16_t sideCode;
+  char name[128];  // the curve kind's name
+};
 // A coloured range frame the grid shows (the Range Highlighter's).
 struct SheetHighlight {
   uint32_t reserved;
@@ -67,6 +76,7 @@ struct SheetHighlight {
 };
 #pragma pack(pop)
 static_assert(sizeof(SheetHighlight) == 24);
+static_assert(sizeof(SheetCurveEntry) == 134);
 
 struct SheetPane {
   HWND self;

@@ -135,6 +135,14 @@ LRESULT SheetCornerMouse(HWND corner, UINT msg, LPARAM lp);
 // True when the message was the tab strip's.
 bool SheetTabMouse(HWND window, UINT msg, LPARAM lp);
 
+// ---- The Range Association's choices ---------------------------------------------------
+// A new list of SheetCurveEntry blocks, one per curve side reading `ws`, in
+// the document's object order; 0 when none does.
+HGLOBAL BuildSheetCurveList(ChartDoc* doc, const Worksheet* ws);
+void RebuildSheetCurveList(CSheetWindow* object);
+// The Range Association's place in the list, -1 when it is not there.
+int SheetCurveListIndex(const CSheetWindow* object);
+
 // ---- Tables and Go To -------------------------------------------------------------------
 // A new table shown in the window, up to the last one a worksheet holds.
 void AddSheetTableCommand(HWND window);

@@ -173,6 +173,7 @@ void OnActivate(HWND window, bool active) {
   s.activeChild = window;
   if (!object) return;
   object->state &= static_cast<uint8_t>(~CSheetWindow::kEndMode);
+  RebuildSheetCurveList(object);
   RestoreEntry(object);
   LayoutSheetPanes(window, object->verticalSplit, object->horizontalSplit);
   if (object->pageWindow) s.currentChart = object->pageWindow;

@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "calc/CellReference.h"
 #include "calc/Recalc.h"
 #include "calc/SheetVariables.h"
 #include "chart/ChartDoc.h"
+#include "chart/CurveRoles.h"
+#include "chart/KindRecords.h"
+#include "chart/PageObject.h"
 #include "res/misc.h"
 #include "res/ssdlg.h"
 #include "sheet/CellFormat.h"
@@ -24,9 +28,11 @@
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
 #include "shell/TextBar.h"
+#include "shell/services/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/base/Census.h"
 #include "win/display/Display.h"
+#include "win/kernel/DataLock.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 
@@ -644,6 +650,60 @@ TEST_F(SheetWindowTest, CreateVariableNamesTheSelection) {
   ScriptAnswerBox(IDNO);
   std::string line;
   WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> CurveList(ChartDoc* doc, const Worksheet* ws, HGLOBAL* list) {
+  *list = BuildSheetCurveList(doc, ws);
+  std::vector<std::string> out;
+  for (HGLOBAL node = *list; node; node = HandleListNext(node)) {
+    DataLock<const SheetCurveEntry> e(HandleListItem(node));
+    out.push_back(std::to_string(e->sideCode) + " " + e->name);
+  }
+  return out;
+}
+
+// One entry per curve side reading the worksheet: the source of a plain
+// curve, and of a processed one the output side (1) and the raw data (2).
+TEST_F(SheetWindowTest, CurveListHoldsEverySideReadingTheSheet) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ChartDoc* doc = PageWindowDoc(FirstChart());
+    ASSERT_TRUE(doc);
+    int a = -1, b = -1;
+    Worksheet* raw = WorksheetCreate("Raw", 0, 1);
+    Worksheet* out = WorksheetCreate("Out", 0, 1);
+    ASSERT_TRUE(DocAddWorksheet(doc, &a, raw, "Raw") && DocAddWorksheet(doc, &b, out, "Out"));
+    DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
+    HGLOBAL plain = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
+    CurveSetSourceSheet(PageObjGetData(plain), a);
+    HGLOBAL processed = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
+    HGLOBAL data = PageObjGetData(processed);
+    {
+      DataLock<CurveRecord> r(data);
+      r->curveKind[1] = 1;
+      r->processKind = 9;
+      r->sideFlags |= CURVE_SIDE_PROCESSED;
+    }
+    CurveSetSourceSheet(data, a);
+    CurveSetOutputSheet(data, b);
+    HGLOBAL list;
+    EXPECT_EQ(CurveList(doc, raw, &list), (std::vector<std::string>{"0 Lines", "2 Horizontal bars"}));
+    HandleListFreeAll(&list);
+    EXPECT_EQ(CurveList(doc, out, &list), (std::vector<std::string>{"1 Horizontal bars"}));
+    HandleListFreeAll(&list);
+    {
+      DataLock<CurveRecord> r(data);
+      r->sideFlags |= CURVE_SIDE_KEEP_SOURCE;  // shown as its source only
+    }
+    EXPECT_EQ(CurveList(doc, raw, &list), (std::vector<std::string>{"0 Lines", "0 Lines"}));
+    HandleListFreeAll(&list);
+    EXPECT_TRUE(CurveList(doc, out, &list).empty());
+    DocSetModified(doc, 0);
+  });
 }
 
 }  // namespace
