@@ -5,6 +5,7 @@
 
 #include "res/misc.h"
 #include "shell/AppState.h"
+#include "shell/DrawingTools.h"
 #include "shell/Settings.h"
 #include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
@@ -124,5 +125,6 @@ void ResetApplication() {
   UnregisterAppClasses(g_appState.instance);
   g_appState = AppState{};
   StartupMessageWindows() = MessageWindows{};
+  AppDrawingPalette() = DrawingPalette{};
 }
 }  // namespace shell::testing

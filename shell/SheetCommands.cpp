@@ -129,6 +129,7 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
     case IDC_SHEET_PREV_TABS: SheetWindowSelectTable(window, object->currentTable - 1); return true;
     case IDM_NEW_TABLE: AddSheetTableCommand(window); return true;
     case IDM_CREATE_VARIABLE: CreateVariableCommand(window); return true;
+    case IDM_LIST_VARIABLES: SheetVariablesDialog(window); return true;
     case IDM_CHANGE_TABLE: ChangeTableCommand(window); return true;
     case IDM_AUTO_RECALC: AutoRecalcCommand(object); return true;
     case IDM_AUTO_REDRAW:

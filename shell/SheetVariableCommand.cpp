@@ -1,7 +1,10 @@
 // Create Variable: a name for the selected range, typed with the range in
-// the Create Variable dialog and kept in the worksheet's variable list.
+// the Create Variable dialog and kept in the worksheet's variable list; and
+// the Spreadsheet Variables dialog that edits and deletes them.
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "calc/CellReference.h"
 #include "calc/SheetVariables.h"
@@ -10,8 +13,10 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/SheetWindow.h"
+#include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/MessageWindows.h"
+#include "win/kernel/DataLock.h"
 #include "win/user.h"
 
 namespace {
@@ -87,7 +92,140 @@ BOOL CALLBACK CreateVariableDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
   }
 }
 
+// ---- The Spreadsheet Variables dialog ----------------------------------------------------
+
+struct VariableList {
+  CSheetWindow* object;
+};
+
+std::string SelectedName(HWND dialog) {
+  HWND list = GetDlgItem(dialog, IDC_VARIABLE_LIST);
+  int i = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+  if (i < 0) return std::string();
+  char name[kVariableChars + 1] = "";
+  SendMessage(list, LB_GETTEXT, i, PtrToLParam(name));
+  return name;
+}
+
+void ShowSelectedRange(HWND dialog, const Worksheet* ws) {
+  CellRange range{};
+  std::string name = SelectedName(dialog);
+  bool found = !name.empty() && GetSheetVariableRange(ws, name.c_str(), &range);
+  SetDlgItemText(dialog, IDC_VARIABLE_LIST_RANGE, found ? FormatRangeRef(range).c_str() : "");
+}
+
+void FillVariables(HWND dialog, const Worksheet* ws) {
+  HWND list = GetDlgItem(dialog, IDC_VARIABLE_LIST);
+  for (HGLOBAL node = ws->variables; node; node = HandleListNext(node)) {
+    DataLock<const SheetVariable> v(HandleListItem(node));
+    if (v) SendMessage(list, LB_ADDSTRING, 0, PtrToLParam(v->name));
+  }
+  bool any = SendMessage(list, LB_GETCOUNT, 0, 0) > 0;
+  EnableWindow(GetDlgItem(dialog, IDC_VARIABLE_EDIT), any);
+  EnableWindow(GetDlgItem(dialog, IDC_VARIABLE_DELETE), any);
+  if (any) SendMessage(list, LB_SETCURSEL, 0, 0);
+  ShowSelectedRange(dialog, ws);
+}
+
+// Another entry of the list with the name, letters compared without case.
+bool NameListedElsewhere(HWND list, const std::string& name, int except) {
+  int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    char other[kVariableChars + 1] = "";
+    SendMessage(list, LB_GETTEXT, i, PtrToLParam(other));
+    if (i != except && lstrcmpi(other, name.c_str()) == 0) return true;
+  }
+  return false;
+}
+
+void EditSelected(HWND dialog, CSheetWindow* object) {
+  HWND list = GetDlgItem(dialog, IDC_VARIABLE_LIST);
+  int index = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+  std::string old_name = SelectedName(dialog);
+  HGLOBAL block = old_name.empty() ? HGLOBAL() : FindSheetVariable(object->worksheet, old_name.c_str());
+  if (!block) return;
+  VariableEdit edit;
+  edit.owner = dialog;
+  edit.create = false;
+  edit.checkDuplicates = false;
+  edit.ws = object->worksheet;
+  edit.name = old_name;
+  GetSheetVariableRange(object->worksheet, old_name.c_str(), &edit.range);
+  if (DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(IDD_CREATE_VARIABLE), dialog, CreateVariableDlgProc,
+                     PtrToLParam(&edit)) != IDOK)
+    return;
+  if (NameListedElsewhere(list, edit.name, index)) {
+    MessageBoxId(dialog, MB_OK | MB_ICONEXCLAMATION, IDS_VARIABLE_NAME_USED, edit.name.c_str());
+    return;
+  }
+  {
+    DataLock<SheetVariable> v(block);
+    if (!v) return;
+    v->range = edit.range;
+    std::snprintf(v->name, sizeof v->name, "%s", edit.name.c_str());
+  }
+  SheetWindowSetModified(object, true);
+  if (edit.name != old_name) {
+    SendMessage(list, LB_DELETESTRING, index, 0);
+    index = static_cast<int>(SendMessage(list, LB_ADDSTRING, 0, PtrToLParam(edit.name.c_str())));
+    SendMessage(list, LB_SETCURSEL, index, 0);
+  }
+  ShowSelectedRange(dialog, object->worksheet);
+}
+
+// Every variable whose name is no longer listed goes.
+void DropUnlisted(HWND dialog, Worksheet* ws) {
+  HWND list = GetDlgItem(dialog, IDC_VARIABLE_LIST);
+  std::vector<std::string> gone;
+  for (HGLOBAL node = ws->variables; node; node = HandleListNext(node)) {
+    DataLock<const SheetVariable> v(HandleListItem(node));
+    if (v && SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(-1), PtrToLParam(v->name)) < 0) gone.push_back(v->name);
+  }
+  for (const std::string& name : gone) DeleteSheetVariable(ws, name.c_str());
+}
+
+BOOL CALLBACK SheetVariablesDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* state = reinterpret_cast<VariableList*>(GetWindowLong(dialog, DWL_USER));
+  switch (msg) {
+    case WM_INITDIALOG:
+      state = LParamToPtr<VariableList>(lp);
+      SetWindowLong(dialog, DWL_USER, reinterpret_cast<LONG_PTR>(state));
+      FillVariables(dialog, state->object->worksheet);
+      return TRUE;
+    case WM_COMMAND:
+      switch (static_cast<UINT>(wp)) {
+        case IDC_VARIABLE_LIST:
+          if (HIWORD(lp) == LBN_SELCHANGE) ShowSelectedRange(dialog, state->object->worksheet);
+          break;
+        case IDC_VARIABLE_DELETE: {
+          HWND list = GetDlgItem(dialog, IDC_VARIABLE_LIST);
+          int i = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+          if (i >= 0) SendMessage(list, LB_DELETESTRING, i, 0);
+          SetDlgItemText(dialog, IDC_VARIABLE_LIST_RANGE, "");
+          break;
+        }
+        case IDC_VARIABLE_EDIT: EditSelected(dialog, state->object); break;
+        case IDOK:
+          DropUnlisted(dialog, state->object->worksheet);
+          EndDialog(dialog, IDOK);
+          break;
+        case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
+        default: break;
+      }
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
 }  // namespace
+
+void SheetVariablesDialog(HWND window) {
+  CSheetWindow* object = SheetWindowObject(window);
+  if (!object || !object->worksheet) return;
+  VariableList state{object};
+  DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(IDD_SHEET_VARIABLES), window, SheetVariablesDlgProc,
+                 PtrToLParam(&state));
+}
 
 void CreateVariableCommand(HWND window) {
   CSheetWindow* object = SheetWindowObject(window);

@@ -148,6 +148,8 @@ int SheetCurveListIndex(const CSheetWindow* object);
 void AddSheetTableCommand(HWND window);
 // Create Variable: a name for the selected range.
 void CreateVariableCommand(HWND window);
+// The Spreadsheet Variables dialog: the worksheet's names edited and deleted.
+void SheetVariablesDialog(HWND window);
 // The Change Table dialog: a table by its number.
 void ChangeTableCommand(HWND window);
 // The Go To Cell dialog: the cell typed becomes the selection, scrolled into view in `pane`.

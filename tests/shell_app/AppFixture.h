@@ -30,9 +30,11 @@ class AppTest : public TempConfig {
     shell::testing::ResetApplication();
     TempConfig::TearDown();
   }
-  // Settings that start the program without QuickStart.
+  // Settings that start the program without QuickStart, and without the
+  // drawing-tools palette over the windows unless the lines ask for it.
   void WriteSettings(const std::string& settings_lines) {
-    Write(StartDir() + "/qdravimo.ini", "[Settings]\nQuickStart=0\n" + settings_lines);
+    std::string palette = settings_lines.find("drawingtools") == std::string::npos ? "drawingtools=0\n" : "";
+    Write(StartDir() + "/qdravimo.ini", "[Settings]\nQuickStart=0\n" + palette + settings_lines);
   }
   // Runs the program; `while_running` sees it idle after start-up and the
   // frame is then closed (unless the step closed it).

@@ -542,7 +542,7 @@ namespace {
 // on the current tool still sends it; moved, closed and opened again, it
 // comes back where it was left.
 TEST_F(SheetWindowTest, DrawingToolsPaletteOpensAtStartAndKeepsItsPlace) {
-  WriteSettings("");
+  WriteSettings("drawingtools=1\n");
   Run("", SW_SHOWNORMAL, [] {
     HWND palette = AppDrawingPalette().window;
     ASSERT_TRUE(palette);
@@ -704,6 +704,61 @@ TEST_F(SheetWindowTest, CurveListHoldsEverySideReadingTheSheet) {
     EXPECT_TRUE(CurveList(doc, out, &list).empty());
     DocSetModified(doc, 0);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// The variables dialog: an edited name that another variable has is refused;
+// a name deleted from the list goes from the worksheet on OK.
+TEST_F(SheetWindowTest, VariablesDialogEditsAndDeletes) {
+  WriteSettings("");
+  CSheetWindow* object = nullptr;
+  using namespace win::test;
+  ScriptStep(
+      [&] {
+        object = NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0);
+        ASSERT_TRUE(object);
+        ASSERT_TRUE(CreateSheetMdiChild("Names", nullptr, object));
+        CellRange a{}, b{};
+        MakeCellRange(0, 0, 0, 0, 0, 0, 0, 0, false, &a);
+        MakeCellRange(0, 0, 0, 2, 1, 1, 0, 0, true, &b);
+        ASSERT_TRUE(DefineSheetVariable(object->worksheet, "beta", b));
+        ASSERT_TRUE(DefineSheetVariable(object->worksheet, "alpha", a));
+        SendMessage(AppFrame(), WM_COMMAND, IDM_LIST_VARIABLES, 0);
+      },
+      "the variables dialog");
+  ScriptAnswerWindow("Spreadsheet Variables", [](HWND dialog) {
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_VARIABLE_LIST_RANGE)), "T1A1");  // alpha, sorted first
+    {
+      MessageBoxRecorder boxes;
+      boxes.Answer(IDOK);
+      SendMessage(dialog, WM_COMMAND, IDC_VARIABLE_EDIT, 0);
+      EXPECT_EQ(boxes.Boxes().size(), 1u);
+      if (!boxes.Boxes().empty()) EXPECT_EQ(boxes.Boxes()[0].text, "Name 'BETA' already used!");
+    }
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_VARIABLE_LIST_RANGE)), "T1A1") << "the refused edit changed nothing";
+    SendDlgItemMessage(dialog, IDC_VARIABLE_LIST, LB_SETCURSEL, 0, 0);
+    SendMessage(dialog, WM_COMMAND, IDC_VARIABLE_DELETE, 0);
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  });
+  ScriptAnswerWindow("Edit Variable", [](HWND dialog) {
+    SetDlgItemText(dialog, IDC_VARIABLE_NAME, "BETA");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  });
+  ScriptStep(
+      [&] {
+        EXPECT_FALSE(FindSheetVariable(object->worksheet, "alpha"));
+        CellRange b{};
+        EXPECT_TRUE(GetSheetVariableRange(object->worksheet, "beta", &b));
+        EXPECT_EQ(int{b.row_count}, 3);
+        if (AppFrame()) SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+        if (AppFrame()) DestroyWindow(AppFrame());
+      },
+      "alpha is gone");
+  std::string line;
+  WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL);
 }
 
 }  // namespace
