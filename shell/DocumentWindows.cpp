@@ -73,15 +73,20 @@ HWND OpenSavedSheet(ChartDoc* doc, const uint8_t* r, size_t size, const WINDOWPL
   if (!sheet) return HWND();
   CSheetWindow* object = NewSheetWindow(doc, sheet, 0, 0);
   if (!object) return HWND();
-  object->currentTable = r[29];
-  std::memcpy(&object->selection, r + 30, sizeof object->selection);
-  object->verticalSplit = Short(r, 48);
-  object->horizontalSplit = Short(r, 50);
+  SheetDisplayState state;
+  state.table = r[29];
+  std::memcpy(&state.selection, r + 30, sizeof state.selection);
+  state.verticalSplit = Short(r, 48);
+  state.horizontalSplit = Short(r, 50);
   char name[128] = "";
   WorksheetGetName(sheet, name, sizeof name);
   const RECT16& n = wp.rcNormalPosition;
   const RECT place{n.left, n.top, n.right, n.bottom};
-  return CreateSheetMdiChild(name, &place, object);
+  HWND window = CreateSheetMdiChild(name, &place, object);
+  // The state comes from a file: a table, selection or split the worksheet
+  // cannot have gives A1 of the first table instead.
+  if (window && SheetWindowObject(window) == object) SetSheetDisplayState(window, state);
+  return window;
 }
 
 }  // namespace
