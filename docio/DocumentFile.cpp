@@ -412,38 +412,6 @@ DocumentFileSlots& AppDocumentFileSlots() {
   return slots;
 }
 
-HGLOBAL BuildChartWindowRecord(const ChartDoc* d, const WINDOWPLACEMENT& wp) {
-  std::string r(kChartWindowRecordSize, '\0');
-  SetU16(&r, 0, kChartWindowRecordSize);
-  r[2] = 1;
-  SetU16(&r, 6, wp.showCmd);
-  SetU16(&r, 8, static_cast<uint16_t>(wp.ptMinPosition.x));
-  SetU16(&r, 10, static_cast<uint16_t>(wp.ptMinPosition.y));
-  SetU16(&r, 12, static_cast<uint16_t>(wp.ptMaxPosition.x));
-  SetU16(&r, 14, static_cast<uint16_t>(wp.ptMaxPosition.y));
-  SetU16(&r, 16, static_cast<uint16_t>(wp.rcNormalPosition.left));
-  SetU16(&r, 18, static_cast<uint16_t>(wp.rcNormalPosition.top));
-  SetU16(&r, 20, static_cast<uint16_t>(wp.rcNormalPosition.right));
-  SetU16(&r, 22, static_cast<uint16_t>(wp.rcNormalPosition.bottom));
-  r[24] = static_cast<char>(d->currentPage);
-  r[26] = static_cast<char>(d->currentLayer);
-  r[27] = static_cast<char>(d->zoomMode);
-  SetU16(&r, 28, static_cast<uint16_t>(d->originX));
-  SetU16(&r, 30, static_cast<uint16_t>(d->originY));
-  SetU16(&r, 32, d->zoomNum);
-  SetU16(&r, 34, d->zoomDen);
-  SetU16(&r, 36, d->fileWords[0]);
-  SetU16(&r, 38, d->fileWords[1]);
-  r[40] = (d->options & DOC_GUIDES) ? 1 : 0;
-  r[41] = (d->options & DOC_SNAP) ? 1 : 0;
-  SetU16(&r, 42, static_cast<uint16_t>(d->snapStep));
-  SetU16(&r, 44, static_cast<uint16_t>(d->guideX));
-  SetU16(&r, 46, static_cast<uint16_t>(d->guideY));
-  HGLOBAL b = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kChartWindowRecordSize);
-  if (DataLock<uint8_t> w(b); w) std::memcpy(w.get(), r.data(), r.size());
-  return b;
-}
-
 int WriteDocument(DocStream* s, ChartDoc* doc, int32_t* size, int flags, bool include_linked) {
   *size = 0;
   if (!doc) return 0;

@@ -10,6 +10,8 @@
 #include "win/base.h"
 
 class ChartDoc;
+class CSheetWindow;
+struct SheetPane;
 struct WINDOWPLACEMENT;
 
 constexpr int32_t kDocSignatureSize = 16;
@@ -67,6 +69,12 @@ ChartDoc* CloneChartDoc(ChartDoc* doc);
 // A 64-byte chart-window record of the document's view in `placement`, in a
 // new block; 0 when memory fails.
 HGLOBAL BuildChartWindowRecord(const ChartDoc* doc, const WINDOWPLACEMENT& placement);
+// A 132-byte spreadsheet-window record: the worksheet's index in the
+// document, the window's table, selection, display byte and splits, and the
+// first row and column of each of its four panes (null: none).
+constexpr int32_t kSheetWindowRecordSize = 132;
+HGLOBAL BuildSheetWindowRecord(const WINDOWPLACEMENT& placement, int index, const CSheetWindow& object,
+                               const SheetPane* const panes[4]);
 
 // The window owner fills this: rebuilds the document's window-record list
 // from the windows that show it. Empty: the list is written as it stands.

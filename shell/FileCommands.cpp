@@ -18,6 +18,7 @@
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
 #include "shell/SheetWindow.h"
+#include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/MessageWindows.h"
 #include "shell/services/WaitCursor.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr int kFileBuffer = 256;
 constexpr int kTitleBuffer = 128;
+constexpr int kFirstPaneId = 10;
 LPOFNHOOKPROC g_fileDialogHook = nullptr;
 DWORD g_allTypesFilter = 6;
 
@@ -129,6 +131,38 @@ int SaveSheetWindow(HWND window, CSheetWindow* object) {
 }
 
 }  // namespace
+
+void BuildWindowRecords(ChartDoc* doc) {
+  HandleListFreeAll(&doc->windowRecords);
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    HGLOBAL record;
+    CSheetWindow* sheet = SheetWindowObject(c);
+    int index = 0;
+    if (PageWindowDoc(c) == doc) {
+      GetWindowPlacement(c, &wp);
+      record = BuildChartWindowRecord(doc, wp);
+    } else if (sheet && sheet->document == doc && DocWorksheetIndex(doc, sheet->worksheet, &index)) {
+      const SheetPane* panes[4];
+      for (int i = 0; i < 4; ++i) {
+        HWND pane = GetDlgItem(c, kFirstPaneId + i);
+        panes[i] = pane ? SheetPaneRecord(pane) : nullptr;
+      }
+      GetWindowPlacement(c, &wp);
+      record = BuildSheetWindowRecord(wp, index, *sheet, panes);
+    } else {
+      continue;
+    }
+    if (!record || !HandleListAppend(&doc->windowRecords, record)) {
+      if (record) GlobalFree(record);
+      NoMemoryMessage();
+      return;
+    }
+  }
+}
+
+void RegisterFileCommands() { AppDocumentFileSlots().build_window_records = BuildWindowRecords; }
 
 int FileTypeOfFilter(UINT filter, DWORD index) {
   static const int kData[] = {0, 1, 2, 3, 4, 9};

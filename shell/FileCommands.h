@@ -33,6 +33,10 @@ int SaveWorksheetAs(Worksheet* ws);
 // Closes chart windows with their spreadsheet windows, first to last, until
 // one stays open (its question was cancelled) or none is left.
 void CloseAllDocuments();
+// The document's window records from the windows that show it, topmost first.
+void BuildWindowRecords(ChartDoc* doc);
+// Saving a document records its windows from now on.
+void RegisterFileCommands();
 
 // ---- The file dialogs ------------------------------------------------------------
 // Open: filter list `filter` (a string id), the first filter whose pattern

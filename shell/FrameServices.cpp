@@ -17,6 +17,7 @@
 #include "docio/ObjectRecords.h"
 #include "gfx/AxisRange.h"
 #include "shell/Application.h"
+#include "shell/FileCommands.h"
 #include "shell/ChartCommands.h"
 #include "shell/CurveProcessing.h"
 #include "shell/ObjectText.h"
@@ -40,6 +41,7 @@ void StartSubsystems() {
   RegisterChartCommands();
   RegisterChartTools();
   RegisterObjectRecords();
+  RegisterFileCommands();
   RegisterCurveRoles();
   RegisterCurveData();
   RegisterCurveProcessing();

@@ -14,6 +14,9 @@
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
+#include "shell/services/HandleList.h"
+#include "sheet/SheetWindow.h"
+#include "win/kernel/DataLock.h"
 #include "shell/SheetWindow.h"
 #include "tests/docio/DifFixtures.h"
 #include "tests/shell_app/AppFixture.h"
@@ -196,6 +199,40 @@ TEST_F(FileCommandsTest, TheDocumentNamedAtStartOpens) {
     EXPECT_EQ(ChildTitles(), std::vector<std::string>{"SALES.QDX"});
     ASSERT_TRUE(ChartTitled("SALES.QDX"));
     EXPECT_EQ(DocObjectTotal(PageWindowDoc(ChartTitled("SALES.QDX"))), 2);
+  });
+}
+
+// Saving records the chart window and its spreadsheet windows, topmost
+// first; opening the file brings the spreadsheet window back.
+TEST_F(FileCommandsTest, SavedSpreadsheetWindowsComeBack) {
+  WriteSettings("");
+  Write(StartDir() + "/table.dif", dif_fixtures::Fixture());
+  Run("", SW_SHOWNORMAL, [&] {
+    HWND chart = ChartTitled("UNTITLED1");
+    ChartDoc* doc = PageWindowDoc(chart);
+    ASSERT_EQ(OpenSpreadsheetFile(chart, Dos("table.dif").c_str(), -1), 1);
+    const std::string saved = Dos("Kept.qdx");
+    ASSERT_EQ(SaveDocumentFile(doc, saved.c_str()), 1);
+    ASSERT_EQ(HandleListCount(doc->windowRecords), 2);
+    {
+      DataLock<const uint8_t> r(HandleListItem(doc->windowRecords));
+      const uint8_t* p = r.get();
+      EXPECT_EQ(p[0] | (p[1] << 8), 132);
+      EXPECT_EQ(p[2], 2);
+      EXPECT_EQ(p[26] | (p[27] << 8), 0);  // the document's first worksheet
+      EXPECT_EQ(p[44], 4);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(p[52 + 16 * i], 10 + i);
+    }
+    EXPECT_EQ(DataLock<const uint8_t>(HandleListItem(HandleListNext(doc->windowRecords))).get()[2], 1);
+    ASSERT_EQ(OpenDocumentCommand(0, saved.c_str()), 1);
+    HWND reopened = ChartTitled("KEPT.QDX");
+    ASSERT_TRUE(reopened);
+    int sheets = 0;
+    for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      CSheetWindow* object = SheetWindowObject(c);
+      if (object && object->document == PageWindowDoc(reopened)) ++sheets;
+    }
+    EXPECT_EQ(sheets, 1);
   });
 }
 
