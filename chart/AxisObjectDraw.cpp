@@ -16,7 +16,11 @@ void DrawByRole(const AxisDrawData& d, AxisRecord* axis, int graphType) {
     case kAxisRoleX: DrawXAxis(d, axis, IsXYZGraphType(graphType)); break;
     case kAxisRoleY: DrawYAxis(d, axis, IsXYZGraphType(graphType)); break;
     case kAxisRoleZ: DrawZAxis(d, axis); break;
-    default: break;  // the polar and Smith axes have drawers of their own
+    case kAxisRolePolarRadius: DrawPolarRadiusAxis(IsXYZGraphType(graphType), d); break;
+    case kAxisRolePolarAngle: DrawPolarAngleAxis(IsXYZGraphType(graphType), d); break;
+    case kAxisRoleSmithResistance: DrawSmithResistanceAxis(IsXYZGraphType(graphType), d); break;
+    case kAxisRoleSmithReactance: DrawSmithReactanceAxis(IsXYZGraphType(graphType), d); break;
+    default: break;
   }
 }
 

@@ -31,6 +31,20 @@ void DrawXAxis(const AxisDrawData& d, AxisRecord* axis, bool is3D);
 void DrawYAxis(const AxisDrawData& d, AxisRecord* axis, bool is3D);
 void DrawZAxis(const AxisDrawData& d, AxisRecord* axis);
 
+// The polar and Smith axes: each draws the axis of its role entry, if any;
+// `xyz` is true for the X-Y-Z graph types.
+void DrawPolarRadiusAxis(int xyz, const AxisDrawData& d);
+void DrawPolarAngleAxis(int xyz, const AxisDrawData& d);
+void DrawSmithResistanceAxis(int xyz, const AxisDrawData& d);
+void DrawSmithReactanceAxis(int xyz, const AxisDrawData& d);
+void DrawAxisSubtype3(const AxisDrawData& d, AxisRecord* axis);
+void DrawAxisSubtype4(const AxisDrawData& d, AxisRecord* axis, int xyz);
+void DrawAxisSubtype5(const AxisDrawData& d, AxisRecord* axis);
+void DrawAxisSubtype6(const AxisDrawData& d, AxisRecord* axis);
+// Sets the stroke-text scale k for the size and gives the world sizes of
+// that length along x, y and z: k sy/sx, k and k sy/sz.
+void GetGraphAxisScales(const ViewParams* view, int16_t size, double* x, double* y, double* z);
+
 // One straight axis from origin O along A, its ticks along T.
 void DrawAxis3D(const AxisDrawData& d, AxisRecord* axis, const double o[3], const double a[3], const double t[3],
                 int flag3D);

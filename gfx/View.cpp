@@ -142,3 +142,8 @@ void GfxUnprojectPoint(int dx, int dy, int16_t depth, double* ox, double* oy, do
   if (oy) *oy = y;
   if (oz) *oz = z;
 }
+
+bool IsRotated3DView() {
+  const ViewTransform& v = AppView();
+  return v.is3D && !v.flatLabels && (v.mxd || v.myd || v.mzx || v.mzy);
+}

@@ -25,5 +25,9 @@ void GfxProjectToPoint(double x, double y, double z, POINT* out);
 int16_t GfxProjectDepth(double x, double y, double z);
 void GfxUnprojectPoint(int dx, int dy, int16_t depth, double* x, double* y, double* z);
 
+// True when the current view is turned in 3-D and draws its text in 3-D:
+// the 3-D flag without the 2-D fonts flag, and depth mixed into the page.
+bool IsRotated3DView();
+
 // The value clamped to -32767 ... 32767.
 int16_t ClampToShort(int32_t v);

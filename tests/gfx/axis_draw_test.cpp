@@ -3,91 +3,25 @@
 #include <string>
 #include <vector>
 
-#include "chart/ChartDoc.h"
-#include "chart/KindRecords.h"
-#include "chart/PageObject.h"
-#include "gfx/AxisDraw.h"
-#include "gfx/AxisMarks.h"
-#include "gfx/View.h"
-#include "tests/gfx/Fixture.h"
-#include "win/kernel/DataLock.h"
+#include "tests/gfx/AxisFixture.h"
 
 namespace {
 
-// A graph with an X and a Y axis, the plot cube 1000 page units across about
-// (5000, 4000).
-class AxisDrawTest : public GfxTest {
+// A graph with an X and a Y axis from 0 to 100, their lines and major ticks
+// shown.
+class AxisDrawTest : public AxisTraceTest {
  protected:
   void SetUp() override {
-    GfxTest::SetUp();
-    Begin(trace.hdc());
-    View(0, 0);
-    graph = DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
-    for (int role = 0; role < 2; ++role) {
-      objects[role] = DocNewObject(doc, OBJ_AXIS, 0, 0, 0);
-      axes[role] = static_cast<AxisRecord*>(GlobalLock(PageObjGetData(objects[role])));
-      AxisRecord& a = *axes[role];
-      a.axisType = static_cast<uint8_t>(role);
-      a.worldOrigin = -0.5, a.worldLength = 1.0;
-      a.rangeStart = 0, a.rangeEnd = 100, a.majorStep = 50, a.minorStep = 10;
+    AxisTraceTest::SetUp();
+    for (uint8_t role = 0; role < 2; ++role) {
+      AxisRecord& a = *Axis(role, 0, 100, 50, 10);
       a.showFlags = kAxisLineShown;
       a.tickFlags = kTickMajorShown;
       a.majorTickLength = 10;
-      a.labelFlags = 0;
+      axes[role] = &a;
     }
-    LockGraphAxes(axes);
-    record.graphType = kGraphRect;
-    pools = DocStylePools(doc);
   }
-  void TearDown() override {
-    UnlockGraphAxes();
-    for (HGLOBAL o : objects) GlobalUnlock(PageObjGetData(o));
-    delete doc;
-    GfxFreeDrawingTools();
-    GfxTest::TearDown();
-  }
-  void View(int angleX, int angleY) {
-    ViewParams v{};
-    v.originX = 5000, v.originY = 4000;
-    v.scaleX = v.scaleY = v.scaleZ = 1000;
-    if (angleX || angleY) v.flags = VP_3D, v.angleX = int16_t(angleX), v.angleY = int16_t(angleY);
-    GfxSetViewTransform(&v);
-    SetPlotCubeBounds(AppView().cube);
-  }
-  AxisDrawData Data(int role) {
-    AxisDrawData d;
-    d.object = objects[role];
-    d.graph = &record;
-    d.pools = &pools;
-    d.numberFormats = &doc->numberFormats;
-    return d;
-  }
-  // Each MoveTo and its LineTo: x0, y0, x1, y1.
-  std::vector<std::vector<int>> Segments() {
-    std::vector<std::vector<int>> out;
-    const auto& calls = trace.calls();
-    for (size_t i = 0; i + 1 < calls.size(); ++i)
-      if (calls[i].call == "MoveTo" && calls[i + 1].call == "LineTo")
-        out.push_back({calls[i].args[0], calls[i].args[1], calls[i + 1].args[0], calls[i + 1].args[1]});
-    return out;
-  }
-  std::vector<std::string> Labels() {
-    std::vector<std::string> out;
-    for (const auto& e : trace.Calls("TextOut")) out.push_back(e.text);
-    return out;
-  }
-  std::vector<int> LabelX() {
-    std::vector<int> out;
-    for (const auto& e : trace.Calls("TextOut")) out.push_back(e.args[0]);
-    return out;
-  }
-
-  win::test::TraceDc trace{400, 400};
-  ChartDoc* doc = NewChartDoc(nullptr, 0);
-  HGLOBAL graph, objects[2];
   AxisRecord* axes[2];
-  GraphRecord record{};
-  StylePools pools;
 };
 
 TEST_F(AxisDrawTest, AFlatYAxisStandsByItsLocationWithTicksIntoThePlot) {

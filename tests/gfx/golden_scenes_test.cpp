@@ -247,7 +247,7 @@ void SetRole(HGLOBAL curve, int code, int16_t column, int16_t columns) {
 
 // A graph at the page point with automatic axes showing their lines, major
 // grid, ticks and labels in 8-point Arial, and one curve over columns A-C.
-void AxesGraph(ChartDoc* doc, int type, int x, int y, int axes) {
+void AxesGraph(ChartDoc* doc, int type, int x, int y, int axes, int firstRole = kAxisRoleX) {
   HGLOBAL g = DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
   {
     DataLock<GraphRecord> r(PageObjGetData(g));
@@ -265,9 +265,11 @@ void AxesGraph(ChartDoc* doc, int type, int x, int y, int axes) {
     HGLOBAL a = DocNewObject(doc, OBJ_AXIS, 0, 0, 0);
     PageObjSetFlags(a, PageObjGetFlags(a) | OF_VISIBLE);
     DataLock<AxisRecord> r(PageObjGetData(a));
-    r->axisType = static_cast<uint8_t>(type == kGraphLinkedScatter ? kAxisRoleX : i);
+    r->axisType = static_cast<uint8_t>(type == kGraphLinkedScatter ? kAxisRoleX : firstRole + i);
     r->worldOrigin = -0.5, r->worldLength = 1;
     r->autoscale = kAutoMin | kAutoMax | kAutoMajor | kAutoMinor;
+    if (r->axisType == kAxisRolePolarAngle)
+      r->autoscale = 0, r->rangeStart = 0, r->rangeEnd = 360, r->majorStep = 30, r->minorStep = 10;
     r->showFlags = kAxisLineShown | kAxisMajorGrid;
     r->tickFlags = kTickMajorShown | kTickMinorShown;
     r->labelFlags = kLabelMajor;
@@ -292,10 +294,9 @@ void AxesGraph(ChartDoc* doc, int type, int x, int y, int axes) {
   SetRole(c, kRoleLegendLabels, 0, 3);
 }
 
-// A letter page of graphs with automatic axes, one in each quarter: a plot
-// rectangle, a turned 3-D box with flat labels, a depth graph and a linked
-// scatter matrix of three strips; the data are random.
-void AxesScene(std::mt19937& rng) {
+// A letter page of graphs over random data in columns A-C (at most
+// `largest`), drawn through the registered frame and axis drawers.
+void GraphPageScene(std::mt19937& rng, int largest, void (*graphs)(ChartDoc* doc)) {
   HDC dc = AppDrawContext().outputDC;
   const PageDrawers saved = AppPageDrawers();
   RegisterCurveRoles();
@@ -306,12 +307,9 @@ void AxesScene(std::mt19937& rng) {
   ChartDoc* doc = NewChartDoc(nullptr, 0);
   Worksheet* sheet = DocFindOrAddWorksheet(nullptr, doc);
   for (int r = 0; r < 10; ++r)
-    for (int16_t col = 0; col < 3; ++col) WorksheetSetNumber(sheet, 0, r, col, Pick(rng, 1000) / (col + 1.0));
+    for (int16_t col = 0; col < 3; ++col) WorksheetSetNumber(sheet, 0, r, col, Pick(rng, largest) / (col + 1.0));
   DocNewObject(doc, OBJ_BACKDROP, 0, 0, 0);
-  AxesGraph(doc, kGraphRect, 3960, -3060, 2);
-  AxesGraph(doc, kGraphBox3D, 11880, -3060, 3);
-  AxesGraph(doc, kGraphFront3D, 3960, -9180, 2);
-  AxesGraph(doc, kGraphLinkedScatter, 11880, -9180, 3);
+  graphs(doc);
   SetCurrentViewValues(200, 1056, 0, 0);
   SetViewMapping(dc, false);
   DrawPageObjects(dc, doc, 0, nullptr);
@@ -321,11 +319,32 @@ void AxesScene(std::mt19937& rng) {
   SetMapMode(dc, MM_TEXT);
 }
 
+// One graph in each quarter: a plot rectangle, a turned 3-D box with flat
+// labels, a depth graph and a linked scatter matrix of three strips.
+void AxesScene(std::mt19937& rng) {
+  GraphPageScene(rng, 1000, [](ChartDoc* doc) {
+    AxesGraph(doc, kGraphRect, 3960, -3060, 2);
+    AxesGraph(doc, kGraphBox3D, 11880, -3060, 3);
+    AxesGraph(doc, kGraphFront3D, 3960, -9180, 2);
+    AxesGraph(doc, kGraphLinkedScatter, 11880, -9180, 3);
+  });
+}
+
+// A polar chart with automatic radius rings and an angle scale of 30-degree
+// spokes, and a Smith chart with its resistance grid and angle scale.
+void CurvedAxesScene(std::mt19937& rng) {
+  GraphPageScene(rng, 100, [](ChartDoc* doc) {
+    AxesGraph(doc, kGraphPolar, 3960, -4000, 2, kAxisRolePolarRadius);
+    AxesGraph(doc, kGraphSmith, 11880, -4000, 2, kAxisRoleSmithResistance);
+  });
+}
+
 const GoldenScene kGoldenScenes[] = {
-    {"Shapes1", ShapesScene, 1, 0x14212f0e87a43215ull},   {"Shapes2", ShapesScene, 2, 0x42e5c3aae0463316ull},
-    {"Strokes1", StrokesScene, 1, 0xfffa8f153e739f71ull}, {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
-    {"Objects1", ObjectsScene, 1, 0xb46fa5d9a80d5fbbull}, {"LitBoxes1", LitBoxesScene, 1, 0xe763dd68b0fb051bull},
-    {"Frames1", FramesScene, 1, 0x71553265493eebc4ull},   {"Axes1", AxesScene, 1, 0xede30f49b23eab55ull},
+    {"Shapes1", ShapesScene, 1, 0x14212f0e87a43215ull},         {"Shapes2", ShapesScene, 2, 0x42e5c3aae0463316ull},
+    {"Strokes1", StrokesScene, 1, 0xfffa8f153e739f71ull},       {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
+    {"Objects1", ObjectsScene, 1, 0xb46fa5d9a80d5fbbull},       {"LitBoxes1", LitBoxesScene, 1, 0xe763dd68b0fb051bull},
+    {"Frames1", FramesScene, 1, 0x71553265493eebc4ull},         {"Axes1", AxesScene, 1, 0xede30f49b23eab55ull},
+    {"CurvedAxes1", CurvedAxesScene, 1, 0x90b42347dca6bb1cull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
