@@ -1,8 +1,12 @@
 // Changing a graph that exists: another graph type with new axes, or one
 // more curve of a style.
 #include <algorithm>
+#include <utility>
 
+#include "calc/CurvePtrArray.h"
+#include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
+#include "chart/CurveArrays.h"
 #include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
@@ -96,4 +100,20 @@ HGLOBAL AddCurveToGraph(HGLOBAL graph, Worksheet* sheet, int record_index) {
   DocSetModified(doc, 1);
   RepaintDoc(doc);
   return curve;
+}
+
+int SwapFirstTwoRoles(HGLOBAL curve_data, int side) {
+  DataLock<CurveRecord> c(curve_data);
+  CurvePtrArray* roles = c ? CurveArrayFromId(c->roles[side ? 1 : 0]) : nullptr;
+  if (!roles) return 0;
+  SwapRoleScanModes(roles);
+  int a = FindById(0, RoleKey::RoleId, roles), b = FindById(1, RoleKey::RoleId, roles);
+  CCurveRole* first = a >= 0 ? RoleAt(roles, a) : nullptr;
+  CCurveRole* second = b >= 0 ? RoleAt(roles, b) : nullptr;
+  if (!first || !second) return 1;
+  std::swap(first->roleId, second->roleId);
+  std::swap(first->roleCode, second->roleCode);
+  std::swap(first->secondIdWord, second->secondIdWord);
+  roles->Changed();
+  return 1;
 }

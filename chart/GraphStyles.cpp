@@ -1,6 +1,8 @@
 #include "chart/GraphStyles.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "chart/ChartDoc.h"
 #include "chart/LockedResource.h"
@@ -56,14 +58,14 @@ bool CurvesFit(ChartDoc* doc, HGLOBAL graph, const GraphStyleRecord& r) {
 
 int GetGraphStyle(int index, GraphStyleRecord* out) {
   GraphStyleRecord r;
-  if (!ReadRow(IDR_STYLE_RECORDS, index, &r) || IsEndRecord(r)) return 0;
+  if (!out || !ReadRow(IDR_STYLE_RECORDS, index, &r) || IsEndRecord(r)) return 0;
   *out = r;
   return 1;
 }
 
 int GetGraphStyleRow(int row, GraphStyleRow* out) {
   GraphStyleRow r;
-  if (!ReadRow(IDR_GRAPH_STYLES, row, &r) || r.nameId <= 0) return 0;
+  if (!out || !ReadRow(IDR_GRAPH_STYLES, row, &r) || r.nameId <= 0) return 0;
   *out = r;
   return 1;
 }
@@ -145,4 +147,52 @@ int FindSelectedGraph(ChartDoc* doc, HGLOBAL* out) {
     if (*out) return 1;
   }
   return 0;
+}
+
+namespace {
+
+int AxisClassGroup(int scale_class) { return scale_class == 0 || scale_class == 3 ? 0 : scale_class <= 2 ? 1 : -1; }
+
+// The graph's axes (type and scale class) in group order.
+std::vector<std::pair<int, int>> GraphAxes(HGLOBAL graph) {
+  std::vector<std::pair<int, int>> out;
+  ChartDoc* doc = PageObjGetDoc(graph);
+  int start = DocObjectIndex(doc, graph), end = DocGroupEnd(doc, start);
+  for (int i = start + 1; i <= end && i < DocObjectTotal(doc); ++i) {
+    HGLOBAL o = DocGetObject(doc, i);
+    if (PageObjGetKind(o) != OBJ_AXIS || PageObjIsUndoCopy(o)) continue;
+    DataLock<AxisRecord> a(PageObjGetData(o));
+    if (a) out.push_back({a->axisType, a->scaleClass});
+  }
+  return out;
+}
+
+}  // namespace
+
+int StyleFitsGraphAxes(const GraphStyleRecord& r, HGLOBAL graph) {
+  int needed = std::min<int>(r.axisCount, 3);
+  bool met[3] = {false, false, false};
+  for (const auto& [type, scale_class] : GraphAxes(graph))
+    for (int k = 0; k < needed; ++k) {
+      if (met[k] || r.axisType[k] != type) continue;
+      int want = AxisClassGroup(r.scaleClass[k]);
+      if (want >= 0 && want == AxisClassGroup(scale_class)) met[k] = true;
+    }
+  for (int k = 0; k < needed; ++k)
+    if (!met[k]) return 0;
+  return 1;
+}
+
+int ListAddDataStyles(HGLOBAL graph, std::vector<int>* records) {
+  records->clear();
+  int graph_type;
+  {
+    DataLock<GraphRecord> g(PageObjGetData(graph));
+    if (!g || PageObjGetKind(graph) != OBJ_GRAPH) return 0;
+    graph_type = g->graphType;
+  }
+  GraphStyleRecord r;
+  for (int i = 0; GetGraphStyle(i, &r) && r.nameId >= 1; ++i)
+    if (r.graphType == graph_type && r.addData && StyleFitsGraphAxes(r, graph)) records->push_back(i);
+  return static_cast<int>(records->size());
 }

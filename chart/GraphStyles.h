@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "chart/KindRecords.h"
 #include "win/kernel.h"
@@ -86,3 +87,12 @@ int ChangeGraphType(ChartDoc* doc, HGLOBAL graph, const GraphStyleRecord& record
 // new list the caller frees.
 HGLOBAL CollectSelectedCurves(HGLOBAL selection, int with_graph_curves);
 int FindSelectedGraph(ChartDoc* doc, HGLOBAL* out);
+
+// Add Data: whether the graph has the axes a style record requires (a value
+// or date axis for a value or date requirement, a label or category axis for
+// a label or category one), and the records offered for the graph.
+int StyleFitsGraphAxes(const GraphStyleRecord& record, HGLOBAL graph);
+int ListAddDataStyles(HGLOBAL graph, std::vector<int>* records);
+// Transpose: the side's roles swap their row and column scans, and the
+// roles of slots 0 and 1 swap their identities.
+int SwapFirstTwoRoles(HGLOBAL curve_data, int side);

@@ -234,6 +234,11 @@
 #define IDC_GS_STYLES 2622
 #define IDS_INVALID_DATA_TYPE 5531
 
+// ---- dialog 4925: Add Data
+#define IDD_ADD_DATA 4925
+#define IDC_AD_STYLES 2622
+#define IDS_NO_COMPATIBLE_DATA 5532
+
 // ---- dialog 4924: Select Spreadsheet Resource
 #define IDD_SELECT_SHEET 4924
 #define IDC_SS_RENAME 2700

@@ -105,6 +105,8 @@
 #define IDS_MENU_PARAGRAPH      288
 #define IDS_MENU_ALIGNMENT      294
 #define IDS_MENU_SLICE_FORMAT   2691
+#define IDS_MENU_ADD_AXIS_TITLE 356
+#define IDS_MENU_EDIT_AXIS_TITLE 2693
 
 // ---- menus and accelerator tables
 #define IDR_MENU_FRAME    1
@@ -119,6 +121,16 @@
 #define IDR_ACCEL_TEXT    2
 #define IDR_ACCEL_FIELDS  3
 #define IDR_ACCEL_CELLS   4
+// the drawing window's context menus, by selection
+#define IDR_CONTEXT_SCREEN 30
+#define IDR_CONTEXT_OBJECT 31
+#define IDR_CONTEXT_TEXT 32
+#define IDR_CONTEXT_GRAPH 33
+#define IDR_CONTEXT_AXIS 34
+#define IDR_CONTEXT_LEGEND 35
+#define IDR_CONTEXT_DATA 36
+#define IDR_CONTEXT_OBJECT_SHORT 37
+#define IDR_CONTEXT_AXIS_TITLE 38
 
 // ---- commands (menu items, accelerators and posted commands)
 #define IDM_NEW                     101

@@ -10,6 +10,7 @@
 #include "dialogs/CurrentAttrs.h"
 #include "docio/ExchangeState.h"
 #include "res/misc.h"
+#include "shell/AddData.h"
 #include "shell/FrameServices.h"
 #include "shell/GraphCommands.h"
 #include "shell/PageWindow.h"
@@ -123,8 +124,11 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_BOLD:
     case IDM_ITALIC:
     case IDM_UNDERLINE: FontStyleSwitch(window, id); return 1;
+    case IDM_ADD_DATA: AddDataCommand(window); return 1;
+    case IDM_CHANGE_DATA: ChangeCurveWorksheet(window); return 1;
     case IDM_CHANGE_GRAPH: ChangeGraphStyleCommand(window); return 1;
     case IDM_ADD_GRAPH: AddGraphCommand(window); return 1;
+    case IDM_TRANSPOSE_DATA: TransposeCurveData(window); return 1;
     case IDM_ZOOM_FIT:
     case IDM_ZOOM_33:
     case IDM_ZOOM_50:

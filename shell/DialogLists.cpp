@@ -100,3 +100,15 @@ int FillComboFromStrings(HWND dialog, int id, UINT string_id, int selection) {
 int FillListFromStringList(HWND dialog, int id, UINT string_id, int selection) {
   return FillFromStrings(dialog, id, string_id, selection, kList);
 }
+
+int ComboChosenData(HWND dialog, int id) {
+  HWND combo = GetDlgItem(dialog, id);
+  if (!combo) return -1;
+  LRESULT at = SendMessage(combo, CB_GETCURSEL, 0, 0);
+  if (at < 0) {
+    char typed[128] = "";
+    GetWindowText(combo, typed, sizeof typed);
+    at = SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam(typed));
+  }
+  return at < 0 ? -1 : static_cast<int>(SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+}

@@ -18,3 +18,6 @@ int FillPatternCombo(HWND dialog, int id);
 // (up to the first empty one), selects `selection` and redraws.
 int FillComboFromStrings(HWND dialog, int id, UINT string_id, int selection);
 int FillListFromStringList(HWND dialog, int id, UINT string_id, int selection);
+// The item data of the combo box's selection, or of the item whose text is
+// the typed text (ignoring case) when nothing is selected; -1 when none.
+int ComboChosenData(HWND dialog, int id);

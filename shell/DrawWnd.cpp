@@ -7,6 +7,7 @@
 #include "gfx/LineStylePool.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
+#include "shell/ContextMenu.h"
 #include "shell/PageWindow.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/Abort.h"
@@ -90,9 +91,12 @@ void CDrawWnd::OnVScroll(UINT code, int pos, HWND bar) {
 void CDrawWnd::OnLButtonDown(UINT, POINT) {}
 void CDrawWnd::OnLButtonDblClk(UINT, POINT) {}
 void CDrawWnd::OnLButtonUp(UINT, POINT) {}
-void CDrawWnd::OnRButtonDown(UINT, POINT) {}
+void CDrawWnd::OnRButtonDown(UINT keys, POINT point) {
+  SelectAccelTable(ACCEL_FULL);
+  ContextButtonDown(window, keys, point);
+}
 void CDrawWnd::OnRButtonDblClk(UINT, POINT) {}
-void CDrawWnd::OnRButtonUp(UINT, POINT) {}
+void CDrawWnd::OnRButtonUp(UINT, POINT point) { ContextButtonUp(window, point); }
 void CDrawWnd::OnMouseMove(UINT, POINT) {}
 void CDrawWnd::OnTimer(UINT) {}
 int CDrawWnd::OnCreate(const CREATESTRUCT*) { return 0; }

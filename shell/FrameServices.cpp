@@ -19,6 +19,7 @@
 #include "shell/Application.h"
 #include "shell/FileCommands.h"
 #include "shell/ChartCommands.h"
+#include "shell/ChartMenus.h"
 #include "shell/CurveProcessing.h"
 #include "shell/ObjectText.h"
 #include "shell/SheetWindow.h"
@@ -40,6 +41,7 @@ void StartSubsystems() {
   spin::RegisterLibrary();
   RegisterChartCommands();
   RegisterChartTools();
+  RegisterChartMenus();
   RegisterObjectRecords();
   RegisterFileCommands();
   RegisterCurveRoles();

@@ -14,6 +14,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
+#include "shell/DialogLists.h"
 #include "shell/DialogLook.h"
 #include "shell/FrameServices.h"
 #include "shell/SheetChooser.h"
@@ -55,16 +56,7 @@ void FillStyleList(HWND dlg) {
 
 // The row of the list's selection, or of the item whose text is the typed
 // text; -1 when none.
-int CurrentRow(HWND dlg) {
-  HWND combo = GetDlgItem(dlg, IDC_GS_STYLES);
-  LRESULT at = SendMessage(combo, CB_GETCURSEL, 0, 0);
-  if (at < 0) {
-    char typed[128] = "";
-    GetWindowText(combo, typed, sizeof typed);
-    at = SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam(typed));
-  }
-  return at < 0 ? -1 : static_cast<int>(SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
-}
+int CurrentRow(HWND dlg) { return ComboChosenData(dlg, IDC_GS_STYLES); }
 
 void DrawSample(HWND dlg) {
   HWND sample = GetDlgItem(dlg, IDC_GS_SAMPLE);
@@ -323,4 +315,66 @@ int ChangeGraphStyleCommand(HWND window) {
   if (!ShowGraphSelection(&request)) return 0;
   if (request.gallery) return 1;
   return CreateGraphsOfStyle(doc, request.styleId, selection.curveKind, selection.processKind, nullptr) ? 1 : 0;
+}
+
+namespace {
+
+// The selected curves with the curves of selected graphs, selected anew
+// with frame marks after the selection was cleared; 0 when there are none.
+HGLOBAL TakeSelectedCurves(HWND window, ChartDoc* doc) {
+  HGLOBAL curves = CollectSelectedCurves(DocSelectionList(doc), 1);
+  if (!curves) return curves;
+  ClearSelection(window);
+  return curves;
+}
+
+void SelectCurve(HWND window, HGLOBAL curve) {
+  ChartDoc* doc = DocOfChartWindow(window);
+  HGLOBAL list = DocSelectionList(doc);
+  if (!HandleListAppend(&list, curve)) return;
+  DocSetSelectionList(doc, list);
+  PageObjSetFlags(curve, PageObjGetFlags(curve) | OF_MULTI_SELECTED);
+  InvalidateGraphScaling(DocOwningGraph(doc, curve));
+}
+
+void CurvesChanged(HWND window, ChartDoc* doc, HGLOBAL* curves) {
+  HandleListRemove(curves, HGLOBAL());
+  DocSetModified(doc, 1);
+  if (HWND draw = PageDrawWindow(window)) InvalidateRect(draw, nullptr, TRUE);
+}
+
+}  // namespace
+
+int TransposeCurveData(HWND window) {
+  ChartDoc* doc = DocOfChartWindow(window);
+  HGLOBAL curves = doc ? TakeSelectedCurves(window, doc) : HGLOBAL();
+  if (!curves) return 0;
+  for (HGLOBAL node = curves; node; node = HandleListNext(node)) {
+    HGLOBAL curve = HandleListItem(node);
+    SwapFirstTwoRoles(PageObjGetData(curve), CurveSelectionOnOutput(curve));
+    SelectCurve(window, curve);
+  }
+  CurvesChanged(window, doc, &curves);
+  return 1;
+}
+
+int ChangeCurveWorksheet(HWND window) {
+  ChartDoc* doc = DocOfChartWindow(window);
+  if (!doc) return 0;
+  HGLOBAL curves = CollectSelectedCurves(DocSelectionList(doc), 1);
+  if (!curves) return 0;
+  Worksheet* sheet = nullptr;
+  int index = -1;
+  if (!ChooseOrNewSheet(AppFrame(), doc, &sheet, &index)) {
+    HandleListRemove(&curves, HGLOBAL());
+    return 0;
+  }
+  ClearSelection(window);
+  for (HGLOBAL node = curves; node; node = HandleListNext(node)) {
+    HGLOBAL curve = HandleListItem(node);
+    CurveSetSourceSheet(PageObjGetData(curve), index);
+    SelectCurve(window, curve);
+  }
+  CurvesChanged(window, doc, &curves);
+  return 1;
 }

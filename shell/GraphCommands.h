@@ -30,3 +30,7 @@ int ChangeGraphStyleCommand(HWND window);
 // makes one new graph in the default rectangle when none is selected. The
 // first new graph, or 0.
 HGLOBAL CreateGraphsOfStyle(ChartDoc* doc, int style_id, int curve_kind, int process_kind, Worksheet* sheet);
+// Transpose Data and Change Data on the selected curves (with the curves of
+// selected graphs); 0 when there are none.
+int TransposeCurveData(HWND window);
+int ChangeCurveWorksheet(HWND window);

@@ -13,6 +13,7 @@
 #include "docio/ExchangeState.h"
 #include "res/misc.h"
 #include "shell/ChartCommands.h"
+#include "shell/ContextMenu.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
@@ -21,6 +22,7 @@
 #include "shell/services/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel/DataLock.h"
+#include "win/user/Menu.h"
 #include "win/windows.h"
 
 namespace {
@@ -402,6 +404,88 @@ TEST_F(ChartCommandsTest, BandSelectsWhatLiesInside) {
     EXPECT_NE(Pixels(draw), plain);
     ClearSelection(chart);
     EXPECT_EQ(Pixels(draw), plain);
+  });
+}
+
+// The Delete key through the program's accelerators, which ask the menu first.
+void PressDelete(HWND chart) {
+  MSG m = {};
+  m.hwnd = PageDrawWindow(chart);
+  m.message = WM_KEYDOWN;
+  m.wParam = VK_DELETE;
+  TranslateAccelerator(AppFrame(), g_appState.currentAccel, &m);
+}
+
+// ---- Menu state ----------------------------------------------------------------------
+
+UINT State(HMENU menu, UINT id) { return GetMenuState(menu, id, MF_BYCOMMAND); }
+std::string TextAt(HMENU menu, int position) {
+  char text[80] = "";
+  GetMenuString(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+  return text;
+}
+
+// A sole table curve renames Format's items 8 and 9 and Paragraph; they come
+// back when the selection changes. Nothing selected greys Change Graph,
+// Transpose and Clear, and the Delete key then does nothing.
+TEST_F(ChartCommandsTest, MenuStateFollowsTheSelection) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    HMENU menu = GetMenu(AppFrame());
+    ASSERT_TRUE(menu);
+    HGLOBAL frame = AddObject(doc, OBJ_FRAME, {1000, 3000, 3000, 1000}, {{2000, 2000, 0, 0}});
+    HGLOBAL table = AddObject(doc, OBJ_CURVE, {4000, 3000, 5000, 1000}, {{4500, 2000, 0, 0}});
+    { DataLock<CurveRecord>(PageObjGetData(table))->curveKind[0] = 17; }
+    SendMessage(AppFrame(), WM_INITMENU, menu.value, 0);
+    for (UINT id : {UINT(IDM_CHANGE_GRAPH), UINT(IDM_TRANSPOSE_DATA), UINT(IDM_CLEAR), UINT(IDM_CUT)})
+      EXPECT_TRUE(State(menu, id) & MF_GRAYED) << id;
+    PressDelete(chart);
+    EXPECT_EQ(DocObjectTotal(doc), 2);
+
+    AddToSelection(draw, table);
+    SendMessage(AppFrame(), WM_INITMENU, menu.value, 0);
+    BOOL maximized = FALSE;
+    ActiveMdiChild(&maximized);
+    HMENU format = GetSubMenu(menu, 4 + (maximized ? 1 : 0));
+    EXPECT_EQ(TextAt(format, 8), "&Row Height...");
+    EXPECT_EQ(TextAt(format, 9), "&Column Width...");
+    EXPECT_EQ(State(menu, IDM_PARAGRAPH), static_cast<UINT>(-1));
+    EXPECT_FALSE(State(menu, IDS_MENU_ALIGNMENT) & MF_GRAYED);
+    EXPECT_FALSE(State(menu, IDM_TRANSPOSE_DATA) & MF_GRAYED);
+    EXPECT_FALSE(State(menu, IDM_CLEAR) & MF_GRAYED);
+
+    ClearSelection(chart);
+    AddToSelection(draw, frame);
+    SendMessage(AppFrame(), WM_INITMENU, menu.value, 0);
+    EXPECT_EQ(TextAt(format, 8), "&Curve Symbols...");
+    EXPECT_EQ(TextAt(format, 9), "&Data Labels...");
+    EXPECT_TRUE(State(menu, IDS_MENU_CURVE_SYMBOLS) & MF_GRAYED);
+    EXPECT_NE(State(menu, IDM_PARAGRAPH), static_cast<UINT>(-1));
+    EXPECT_TRUE(State(menu, IDM_TRANSPOSE_DATA) & MF_GRAYED);
+    PressDelete(chart);
+    EXPECT_EQ(DocObjectTotal(doc), 1);
+  });
+}
+
+// A right click on a curve with nothing selected selects it and its release
+// shows the "Data" menu; the menu follows the selection's kinds.
+TEST_F(ChartCommandsTest, ContextMenusFollowTheSelection) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    HGLOBAL curve = AddObject(doc, OBJ_CURVE, {1000, 3000, 3000, 1000}, {{2000, 2000, 0, 0}});
+    HGLOBAL text = AddObject(doc, OBJ_TEXT, {4000, 3000, 5000, 1000}, {{4500, 2000, 0, 0}});
+    EXPECT_EQ(ContextMenuFor(doc), IDR_CONTEXT_SCREEN);
+    ContextButtonDown(draw, MK_RBUTTON, DeviceOf(doc, 2000, 2000));
+    EXPECT_EQ(Selected(doc), std::vector<HGLOBAL>{curve});
+    EXPECT_EQ(ContextMenuFor(doc), IDR_CONTEXT_DATA);
+    // With a selection the press leaves it alone.
+    ContextButtonDown(draw, MK_RBUTTON, DeviceOf(doc, 4500, 2000));
+    EXPECT_EQ(Selected(doc), std::vector<HGLOBAL>{curve});
+    AddToSelection(draw, text);
+    EXPECT_EQ(ContextMenuFor(doc), IDR_CONTEXT_OBJECT);
+    ClearSelection(chart);
+    AddToSelection(draw, text);
+    EXPECT_EQ(ContextMenuFor(doc), IDR_CONTEXT_TEXT);
   });
 }
 
