@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -137,13 +138,18 @@ HGLOBAL HitTestElements(ChartDoc* doc, POINT pt, HitRecord* out) {
   if (!doc) return HGLOBAL();
   HGLOBAL best;
   long best_distance = -1;
-  int count = DocObjectTotal(doc);
+  const int page = DocCurrentPage(doc), layer = DocCurrentLayer(doc);
+  const int count = DocObjectTotal(doc);
   for (int i = 0; i < count; ++i) {
     HGLOBAL object = DocGetObject(doc, i);
-    if (!object || !OnCurrentPage(doc, object)) continue;
-    RECT frame;
-    if (!PageObjGetBounds(object, &frame, 1) || !PointNearRect(frame, pt.x, pt.y)) continue;
+    // One lock per object: the header answers page, layer and frame.
     ObjectLock o(object);
+    if (!o || o->page != page || o->layer != layer || o->undoWord) continue;
+    int32_t f[4];
+    std::memcpy(f, o->frame, sizeof f);
+    RECT frame;
+    ClampRectToShort(&frame, f);
+    if (!PointNearRect(frame, pt.x, pt.y)) continue;
     const HitRecord* hits = o.Hits();
     for (int k = 0; k < o->hitCount; ++k) {
       long d = std::labs(pt.x - hits[k].x) + std::labs(pt.y - hits[k].y);
@@ -493,34 +499,44 @@ void SelectAtPoint(HWND draw_window, UINT keys, POINT device_point) {
 void SelectInRect(HWND draw_window, const RECT* device_rect) {
   ChartDoc* doc = DrawWindowDoc(draw_window);
   if (!doc) return;
-  RECT band = {};
-  if (device_rect) {
-    POINT16 a = ToPage(doc, POINT{device_rect->left, device_rect->top});
-    POINT16 b = ToPage(doc, POINT{device_rect->right, device_rect->bottom});
-    band = {a.x, a.y, b.x, b.y};
-    NormalizeRect(&band);
-  }
+  if (!device_rect) return SelectInPageBand(doc, draw_window, nullptr);
+  POINT16 a = ToPage(doc, POINT{device_rect->left, device_rect->top});
+  POINT16 b = ToPage(doc, POINT{device_rect->right, device_rect->bottom});
+  RECT band = {a.x, a.y, b.x, b.y};
+  NormalizeRect(&band);
+  SelectInPageBand(doc, draw_window, &band);
+}
+
+void SelectInPageBand(ChartDoc* doc, HWND draw_window, const RECT* band) {
   HGLOBAL list = DocSelectionList(doc);
-  int count = DocObjectTotal(doc);
+  // What was selected before stays once; looked up in a set so that a band
+  // over many objects takes time in proportion to them.
+  std::unordered_set<uint16_t> before;
+  for (HGLOBAL node = list; node; node = HandleListNext(node)) before.insert(HandleListItem(node).Word());
+  const int page = DocCurrentPage(doc), layer = DocCurrentLayer(doc);
+  const int count = DocObjectTotal(doc);
   for (int i = 0; i < count; ++i) {
     HGLOBAL object = DocGetObject(doc, i);
-    if (!object || !OnCurrentPage(doc, object) || HandleListFind(list, object)) continue;
-    if (device_rect) {
-      int32_t e[4];
-      {
-        ObjectLock o(object);
-        std::memcpy(e, o->extents, sizeof e);
-      }
+    if (!object || before.count(object.Word())) continue;
+    int32_t e[4];
+    int kind;
+    {
+      ObjectLock o(object);
+      if (!o || o->page != page || o->layer != layer || o->undoWord) continue;
+      std::memcpy(e, o->extents, sizeof e);
+      kind = o->kind;
+    }
+    if (band) {
       int32_t x0 = std::min(e[0], e[2]), x1 = std::max(e[0], e[2]);
       int32_t y0 = std::min(e[1], e[3]), y1 = std::max(e[1], e[3]);
-      if (x0 < band.left || x1 > band.right || y0 < band.top || y1 > band.bottom) continue;
+      if (x0 < band->left || x1 > band->right || y0 < band->top || y1 > band->bottom) continue;
     }
     if (!HandleListAppend(&list, object)) {
       NoMemoryMessage();
       break;
     }
     SetFlags(object, OF_MULTI_SELECTED, 0);
-    if (PageObjGetKind(object) == OBJ_CURVE) SetSelectedElement(object, {-1, -1, -1, 0});
+    if (kind == OBJ_CURVE) SetSelectedElement(object, {-1, -1, -1, 0});
     DrawObjectMarks(draw_window, object, kMarkFrames);
   }
   DocSetSelectionList(doc, list);

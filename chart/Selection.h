@@ -47,6 +47,9 @@ void RemoveFromSelection(HWND draw_window, HGLOBAL object);
 void DemotePrimarySelection(HWND draw_window, HGLOBAL object);
 // Band selection; a null rectangle takes every object of the page.
 void SelectInRect(HWND draw_window, const RECT* device_rect);
+// The same over a band of page twips (normalized); marks are drawn when the
+// drawing window is given.
+void SelectInPageBand(ChartDoc* doc, HWND draw_window, const RECT* band);
 void ClearSelection(HWND chart_window);
 void ClearSelectionFlags(HWND chart_window);
 int ToggleObjectSelected(HGLOBAL object);

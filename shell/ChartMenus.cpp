@@ -230,11 +230,14 @@ void GraphItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {
 
 void UpdateChartMenus(HWND /*frame*/, HMENU menu) {
   HWND window = g_appState.currentChart;
-  ChartDoc* doc = DocOfChartWindow(window);
-  if (!doc || !menu) return;
-  MenuFacts f = GatherFacts(window, doc);
   BOOL maximized = FALSE;
   ActiveMdiChild(&maximized);
+  UpdateChartMenusOf(window, DocOfChartWindow(window), menu, maximized);
+}
+
+void UpdateChartMenusOf(HWND window, ChartDoc* doc, HMENU menu, bool maximized) {
+  if (!doc || !menu) return;
+  MenuFacts f = GatherFacts(window, doc);
   HMENU format = GetSubMenu(menu, kFormatMenu + (maximized ? 1 : 0));
   FileAndEditItems(menu, doc, f);
   ViewItems(menu, doc, f);

@@ -3,5 +3,9 @@
 
 #include "win/user.h"
 
+class ChartDoc;
+
 void UpdateChartMenus(HWND frame, HMENU menu);
+// The same for a document and its chart window (the window may be null).
+void UpdateChartMenusOf(HWND window, ChartDoc* doc, HMENU menu, bool maximized);
 void RegisterChartMenus();
