@@ -1,0 +1,167 @@
+// Graph commands on graphs that exist: Change Graph on a graph of two
+// curves, Transpose Data, and a worksheet the document refuses.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "calc/CurvePtrArray.h"
+#include "calc/DataVariable.h"
+#include "chart/ChartDoc.h"
+#include "chart/CurveArrays.h"
+#include "chart/GraphStyles.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "chart/Selection.h"
+#include "res/graphdlg.h"
+#include "res/misc.h"
+#include "sheet/Worksheet.h"
+#include "shell/FrameProcs.h"
+#include "shell/GraphCommands.h"
+#include "shell/PageWindow.h"
+#include "shell/SheetChooser.h"
+#include "shell/services/HandleList.h"
+#include "tests/shell_app/AppFixture.h"
+#include "win/kernel/DataLock.h"
+#include "win/user/Controls.h"
+#include "win/user/MessageBox.h"
+#include "win/windows.h"
+
+namespace {
+
+using GraphCommandsTest = AppTest;
+
+HWND FirstChart() {
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (PageWindowDoc(c)) return c;
+  return HWND();
+}
+
+// A line chart in the default rectangle with a second curve, on Spreadsheet1.
+HGLOBAL LineChartOfTwoCurves(ChartDoc* doc) {
+  int index = 0;
+  DocAddWorksheet(doc, &index, WorksheetCreate(nullptr, kNoDataFile, 1), "Spreadsheet1");
+  GraphRecreateRecord where = {};
+  GetDefaultGraphRect(doc, where.rect);
+  HGLOBAL list;
+  if (!BuildGraphFromStyle(doc, IDS_STYLE_LINE_CHART, where, index, -1, -1, &list)) return HGLOBAL();
+  HGLOBAL graph = HandleListItem(list);
+  HandleListRemove(&list, HGLOBAL());
+  AddCurveToGraph(graph, DocGetWorksheet(doc, index), 0);
+  return graph;
+}
+
+// Change Graph on a graph of two curves: one new graph per curve, each as
+// wide as the old graph's projection; the old graph goes with its parts.
+TEST_F(GraphCommandsTest, ChangeGraphRebuildsEachCurveAsAGraph) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    HGLOBAL old = LineChartOfTwoCurves(doc);
+    ASSERT_TRUE(old);
+    ASSERT_EQ(DocObjectTotal(doc), 5);
+    int32_t was[4];
+    GetGraphFrameExtents(old, was);
+    AddToSelection(PageDrawWindow(chart), old);
+    win::test::ScriptAnswerWindow("Graph Selection", [](HWND dlg) {
+      SendMessage(GetDlgItem(dlg, IDC_GS_STYLES), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                  PtrToLParam("Column chart"));
+      SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    SendMessage(chart, WM_COMMAND, IDM_CHANGE_GRAPH, 0);
+    EXPECT_EQ(DocObjectIndex(doc, old), DocObjectTotal(doc));  // gone
+    std::vector<HGLOBAL> graphs;
+    int curves = 0;
+    for (int i = 0; i < DocObjectTotal(doc); ++i) {
+      HGLOBAL o = DocGetObject(doc, i);
+      if (PageObjGetKind(o) == OBJ_GRAPH) graphs.push_back(o);
+      if (PageObjGetKind(o) == OBJ_CURVE) {
+        ++curves;
+        DataLock<CurveRecord> c(PageObjGetData(o));
+        EXPECT_EQ(+c->curveKind[0], 2);  // vertical columns
+      }
+    }
+    ASSERT_EQ(graphs.size(), 2u);
+    EXPECT_EQ(curves, 2);
+    for (HGLOBAL g : graphs) {
+      int32_t now[4];
+      GetGraphFrameExtents(g, now);
+      EXPECT_EQ(now[2] - now[0], was[2] - was[0]);
+      EXPECT_TRUE(PageObjGetFlags(g) & OF_SELECTED);
+    }
+    DocSetModified(doc, 0);
+  });
+}
+
+// Transpose swaps the row and column scans of the curve's roles, and the
+// ranges of its first two roles trade their identities.
+TEST_F(GraphCommandsTest, TransposeSwapsScansAndTheFirstTwoRoles) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    HGLOBAL graph = LineChartOfTwoCurves(doc);
+    ASSERT_TRUE(graph);
+    HGLOBAL curve = DocFirstCurveOfGraph(doc, graph);
+    CurvePtrArray* roles;
+    {
+      DataLock<CurveRecord> c(PageObjGetData(curve));
+      roles = CurveArrayFromId(c->roles[0]);
+    }
+    ASSERT_TRUE(roles);
+    auto facts = [&] {
+      std::vector<int> out;
+      for (int id : {0, 1}) {
+        int at = FindById(id, RoleKey::RoleId, roles);
+        CCurveRole* r = at >= 0 ? RoleAt(roles, at) : nullptr;
+        out.push_back(r ? r->given.first_column : -1);
+        out.push_back(r ? r->scanFlags : -1);
+      }
+      return out;
+    };
+    std::vector<int> before = facts();
+    ASSERT_NE(before[0], before[2]);
+    AddToSelection(PageDrawWindow(chart), curve);
+    SendMessage(chart, WM_COMMAND, IDM_TRANSPOSE_DATA, 0);
+    std::vector<int> after = facts();
+    // The roles trade places: slot 0 now reads slot 1's column and back.
+    EXPECT_EQ(after[0], before[2]);
+    EXPECT_EQ(after[2], before[0]);
+    // Row and column scans exchanged: point dimension 1 <-> 2.
+    for (int k : {1, 3}) {
+      int point_before = before[k] & kScanPointMask, point_after = after[(k + 2) % 4] & kScanPointMask;
+      if (point_before == 1 || point_before == 2) EXPECT_EQ(point_after, 3 - point_before) << k;
+    }
+    EXPECT_TRUE(PageObjGetFlags(curve) & (OF_SELECTED | OF_MULTI_SELECTED));
+    DocSetModified(doc, 0);
+  });
+}
+
+// A document that takes no more worksheets refuses New: nothing is added,
+// nothing is handed back, and the worksheet made for it is deleted.
+TEST_F(GraphCommandsTest, ARefusedNewWorksheetIsNotKept) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ChartDoc* doc = PageWindowDoc(FirstChart());
+    for (int i = 0; i < kMaxWorksheets; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "S%d", i);
+      int index;
+      ASSERT_TRUE(DocAddWorksheet(doc, &index, WorksheetCreate(nullptr, kNoDataFile, 1), name));
+    }
+    win::test::ScriptAnswerWindow("Select Spreadsheet Resource",
+                                  [](HWND dlg) { SendMessage(dlg, WM_COMMAND, IDC_SS_NEW, 0); });
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    Worksheet* sheet = nullptr;
+    int index = -1;
+    EXPECT_EQ(ChooseOrNewSheet(AppFrame(), doc, &sheet, &index), 0);
+    EXPECT_EQ(sheet, nullptr);
+    EXPECT_EQ(DocWorksheetCount(doc), kMaxWorksheets);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Max resource count exceeded");
+    DocSetModified(doc, 0);
+  });
+}
+
+}  // namespace
