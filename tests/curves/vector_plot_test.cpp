@@ -214,3 +214,26 @@ TEST_F(VectorTest, LabelsHoldTheirWholeText) {
       &seen);
   EXPECT_EQ(seen, text);
 }
+
+TEST_F(VectorTest, CrossedSeriesStopAtTheLastSeriesNumber) {
+  // 40 x 40 x 39 combinations would wrap a 16-bit count: the walk stops
+  // after series number 32,767.
+  HGLOBAL curve3D = chart.Curve(kVectors3D);
+  for (int s = 0; s < 119; ++s) chart.Set(1, s, s);
+  chart.Role(curve3D, kRoleX, Block(1, 0, 1, 40));
+  chart.Role(curve3D, kRoleY, Block(1, 40, 1, 40));
+  chart.Role(curve3D, kRoleZ, Block(1, 80, 1, 39));
+  for (int code : {kRoleXVelocity, kRoleYVelocity, kRoleZVelocity, kRoleColorCoding, kRoleDataLabels})
+    chart.NoRole(curve3D, code);
+  int16_t last = -1;
+  const int32_t n = ForEachVectorSeries(
+      chart.doc, PageObjGetData(curve3D), 0, 1,
+      [](VectorSeries* s, void* out, void*) {
+        *static_cast<int16_t*>(out) = s->series;
+        return 1;
+      },
+      &last, nullptr);
+  EXPECT_EQ(n, 1);  // the last callback's result
+  EXPECT_EQ(last, 32767);
+  EXPECT_EQ(ForEachVectorSeries(chart.doc, PageObjGetData(curve3D), 0, 1, nullptr, nullptr, nullptr), 32768);
+}
