@@ -64,6 +64,9 @@ struct CellPaintRequest {
 void PaintCells(HDC dc, const Worksheet* ws, const CellPaintRequest& request);
 // The request of a pane's grid on the screen.
 CellPaintRequest ScreenPaintRequest(const CSheetWindow& object, const SheetPane& pane, const RECT& client);
+// The clipboard's picture of the range: a METAFILEPICT of at most 10 by 10
+// inches of its cells; 0 when it cannot be made.
+HGLOBAL CopyRangeAsMetafile(const Worksheet* ws, const CellRange& range);
 // Headers of the columns and rows a pane shows, with letters and numbers.
 void PaintColumnHeaders(HDC dc, HWND header, const SheetPane& pane);
 void PaintRowHeaders(HDC dc, HWND header, const SheetPane& pane);

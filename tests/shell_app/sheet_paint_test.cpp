@@ -13,6 +13,8 @@
 #include "shell/SheetWindow.h"
 #include "shell/services/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
+#include "win/gdi/MetaFile.h"
+#include "win/kernel/DataLock.h"
 #include "win/test/TraceDc.h"
 #include "win/windows.h"
 
@@ -155,6 +157,43 @@ TEST_F(SheetPaintTest, RowsOfNoHeightArePassedOver) {
   EXPECT_FALSE(Drawn("Hidden", &e));
   ASSERT_TRUE(Drawn("Third", &e));
   EXPECT_EQ(Clip(e), (std::vector<int>{0, kRow, kColumn, 2 * kRow}));
+}
+
+}  // namespace
+
+namespace {
+
+// A whole table's picture holds the cells of 10 by 10 inches: with columns of
+// one inch and rows of half an inch, columns A to J and rows 1 to 20.
+TEST_F(SheetPaintTest, AWholeTablesPictureIsCutToTenInches) {
+  SetTableFormatField(ws, 0, 1, 1440, kFieldColumnWidth);
+  SetTableFormatField(ws, 0, 1, 720, kFieldRowHeight);
+  WorksheetSetText(ws, 0, 0, 0, "first");
+  WorksheetSetText(ws, 0, 19, 9, "last");
+  WorksheetSetText(ws, 0, 0, 10, "right");
+  WorksheetSetText(ws, 0, 20, 0, "below");
+  CellRange all{};
+  all.table_count = 1;
+  all.row_count = kOpenRows;
+  all.column_count = kOpenColumns;
+  HGLOBAL picture = CopyRangeAsMetafile(ws, all);
+  ASSERT_TRUE(picture);
+  METAFILEPICT p{};
+  {
+    DataLock<const METAFILEPICT> locked(picture);
+    p = *locked;
+  }
+  EXPECT_EQ(p.mm, MM_ANISOTROPIC);
+  EXPECT_EQ(p.xExt, 25400 + 70);
+  EXPECT_EQ(p.yExt, 25400 + 70);
+  PlayMetaFile(trace.hdc(), p.hMF);
+  win::test::TraceEntry e;
+  EXPECT_TRUE(Drawn("first", &e));
+  EXPECT_TRUE(Drawn("last", &e));
+  EXPECT_FALSE(Drawn("right", &e));
+  EXPECT_FALSE(Drawn("below", &e));
+  DeleteMetaFile(p.hMF);
+  GlobalFree(picture);
 }
 
 }  // namespace
