@@ -195,6 +195,7 @@ bool InsertReferenceIntoEntry(HWND edit, const Worksheet* ws, const SheetSelecti
   if (!selection) return true;
   CellRange range{};
   SelectionToRange(*selection, &range);
+  range.flags &= kRangeIsRange;  // references pointed at are relative, as if typed
   std::string reference;
   RangeRefOrVariableText(ws, &reference, range, kReferenceChars);
   text.replace(static_cast<size_t>(p), static_cast<size_t>(q - p), reference);

@@ -762,3 +762,51 @@ TEST_F(SheetWindowTest, VariablesDialogEditsAndDeletes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clicking cells while a formula is typed puts in their references: the one
+// just put in is replaced by the next click, an operator starts a new one.
+TEST_F(SheetWindowTest, PointingPutsReferencesIntoTheFormula) {
+  WriteSettings("");
+  HWND grid;
+  using namespace win::test;
+  auto cell = [&grid](int column, int row) {
+    return OnScreen(grid, POINT{column * g_appState.sheetColumnWidth + 5, row * g_appState.sheetRowHeight + 5});
+  };
+  ScriptStep(
+      [&] {
+        CSheetWindow* object = NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0);
+        ASSERT_TRUE(object);
+        HWND sheet = CreateSheetMdiChild("Pointing", nullptr, object);
+        ASSERT_TRUE(sheet);
+        grid = GetDlgItem(GetDlgItem(sheet, IDC_SHEET_PANE_BR), IDC_SHEET_CELLS);
+      },
+      "open a spreadsheet");
+  ScriptType("=T1A1+");
+  ScriptStep(
+      [&] {
+        Click(cell(2, 2));
+        EXPECT_EQ(EntryBarText(), "=T1A1+T1C3");
+      },
+      "C3");
+  ScriptStep(
+      [&] {
+        Click(cell(3, 3));
+        EXPECT_EQ(EntryBarText(), "=T1A1+T1D4");
+      },
+      "D4");
+  ScriptType("*");
+  ScriptStep(
+      [&] {
+        Click(cell(4, 4));
+        EXPECT_EQ(EntryBarText(), "=T1A1+T1D4*T1E5");
+        if (AppFrame()) SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+        if (AppFrame()) DestroyWindow(AppFrame());
+      },
+      "E5");
+  std::string line;
+  WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL);
+}
+
+}  // namespace
