@@ -1,5 +1,6 @@
 #include "calc/ProcessingKinds.h"
 
+#include "calc/Contour.h"
 #include "calc/Fft.h"
 #include "calc/Histogram.h"
 #include "calc/Interpolation.h"
@@ -35,7 +36,7 @@ struct KindRow {
 };
 
 const KindRow kKinds[] = {
-    {kProcContour, IDD_PROC_CONTOUR, IDS_PROC_CONTOURS, IDS_PROC_NAME_CONTOUR, nullptr},
+    {kProcContour, IDD_PROC_CONTOUR, IDS_PROC_CONTOURS, IDS_PROC_NAME_CONTOUR, Call<ContourParams, ContourCurveData>},
     {kProcHistogram, IDD_PROC_HISTOGRAM, IDS_PROC_HISTOGRAM, IDS_PROC_NAME_HISTOGRAM, RunHistogram},
     {kProcGridding, IDD_PROC_GRIDDING, IDS_PROC_GRID, IDS_PROC_NAME_SURFACE_GRID, nullptr},
     {kProcBoxWhisker, IDD_PROC_BOX_WHISKER, IDS_PROC_DISTRIBUTION, IDS_PROC_NAME_BOX_WHISKER,

@@ -450,6 +450,7 @@
 #define IDS_HIST_GAUSSIAN_DISTRIBUTION  2407
 #define IDS_BOX_WHISKER_STATS           2410
 #define IDS_ERRORBAR_STATS              2440
+#define IDS_CONTOUR_LEVEL               2430
 #define IDS_INTERPOLATED_CURVE          2460
 #define IDS_SORTED_DATA                 2470
 

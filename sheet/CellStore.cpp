@@ -2,6 +2,7 @@
 #include "sheet/CellStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -290,6 +291,27 @@ bool WorksheetGetNumber(const Worksheet* ws, int table, int32_t row, int column,
   }
   if (out) *out = d;
   return ok;
+}
+
+void WorksheetGetNumberRun(const Worksheet* ws, int table, int32_t row, int column, int count, double* out) {
+  const double missing = std::nan("");
+  for (int k = 0; k < count; ++k) out[k] = missing;
+  if (!CellInExtent(ws, table, row, std::max(column, 0))) return;
+  const SheetTable& t = ws->tables[table];
+  TableLock lock(t);
+  if (!lock) return;
+  const int last = std::min<int>(column + count, std::min<int>(t.columns, t.stride));
+  for (int c = std::max(column, 0); c < last; ++c) {
+    const int64_t s = lock.Slot(row, c);
+    const CellFlags f = lock.flags[s];
+    double d = 0;
+    if ((f & kCellOverlayMask) == kCellOverlayNumber) {
+      if (ReadOverlayNumber(ws, lock.overlays[s], &d)) out[c - column] = d;
+    } else if ((f & kCellTypeMask) == kCellNumber) {
+      std::memcpy(&d, lock.values + s * 8, 8);
+      out[c - column] = d;
+    }
+  }
 }
 
 namespace {

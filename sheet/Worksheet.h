@@ -133,6 +133,9 @@ bool WorksheetSetOverlayText(Worksheet* ws, int table, int32_t row, int column, 
 
 // The overlay number, else the plain number; otherwise 0.0 and false.
 bool WorksheetGetNumber(const Worksheet* ws, int table, int32_t row, int column, double* out);
+// The numbers of `count` cells of a row from `column` on, as WorksheetGetNumber
+// reads them, NaN where a cell holds none; the table locked once.
+void WorksheetGetNumberRun(const Worksheet* ws, int table, int32_t row, int column, int count, double* out);
 // The display text: at most n characters and a NUL, so the buffer holds n + 1
 // bytes. True with an empty text for an existing empty cell.
 bool WorksheetGetText(const Worksheet* ws, int table, int32_t row, int column, char* buffer, size_t n);

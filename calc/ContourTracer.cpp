@@ -1,0 +1,195 @@
+#include "calc/ContourTracer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Next = std::optional<ContourEdge>;
+
+}  // namespace
+
+bool ContourTracer::Has(int32_t i, int32_t j) const { return InGrid(i, j) && SideOf(i, j) != kMissing; }
+
+bool ContourTracer::On(int32_t i, int32_t j) const { return InGrid(i, j) && SideOf(i, j) == kOn; }
+
+// Strictly: one end below the level, the other above.
+bool ContourTracer::Crossed(int32_t i, int32_t j, int type) const {
+  const int32_t fi = type == 1 ? i + 1 : i, fj = type == 1 ? j : j + 1;
+  if (!InGrid(i, j) || !InGrid(fi, fj)) return false;
+  return SideOf(i, j) * SideOf(fi, fj) == -1;
+}
+
+bool ContourTracer::Free(int32_t i, int32_t j, int type) const { return !(marks_[At(i, j)] & type); }
+
+void ContourTracer::BeginLevel(double level) {
+  level_ = level;
+  std::fill(marks_.begin(), marks_.end(), 0);
+  for (size_t n = 0; n < g_.z.size(); ++n) {
+    const double v = g_.z[n];
+    sides_[n] = std::isnan(v) ? kMissing : v < level ? kBelow : v > level ? kAbove : kOn;
+  }
+  searchFrom_ = 0;
+}
+
+// Nodes column by column; a node rejected once stays rejected within a level
+// (its marks only grow), so the search resumes at the last start.
+std::optional<ContourEdge> ContourTracer::FindStart() {
+  const int32_t rows = g_.rows, columns = g_.columns;
+  const int64_t nodes = static_cast<int64_t>(rows) * columns;
+  int32_t i = static_cast<int32_t>(searchFrom_ % rows), j = static_cast<int32_t>(searchFrom_ / rows);
+  for (; j < columns; ++j, i = 0) {
+    for (; i < rows; ++i) {
+      const size_t at = At(i, j);
+      const int side = sides_[at];
+      if (side == kMissing || (marks_[at] & 3) == 3) continue;
+      // Only a crossed edge or a node on the level can start a line.
+      const int below = i + 1 < rows ? sides_[at + 1] : kMissing;
+      const int right = j + 1 < columns ? sides_[at + rows] : kMissing;
+      const bool last = i == rows - 1 && j == columns - 1;
+      if (side != kOn && side * below != -1 && side * right != -1) continue;
+      searchFrom_ = static_cast<int64_t>(j) * rows + i;
+      if (i + 1 < rows && Free(i, j, 1) && below != kMissing && (side * below == -1 || (side == kOn && below != kOn)))
+        return ContourEdge{i, j, 1};
+      if (j + 1 < columns && Free(i, j, 2) && right != kMissing &&
+          (side * right == -1 || (side == kOn && right != kOn)))
+        return ContourEdge{i, j, 2};
+      if (last && Free(i, j, 1) && side == kOn) return ContourEdge{i, j, 1};
+    }
+  }
+  searchFrom_ = nodes;
+  return std::nullopt;
+}
+
+// The point where the level meets the edge; the node itself on a flat edge
+// or one that leaves the grid. Marks the node.
+void ContourTracer::AddPoint(const ContourEdge& e) {
+  int32_t fi = e.type == 1 ? e.i + 1 : e.i, fj = e.type == 1 ? e.j : e.j + 1;
+  if (fi >= g_.rows || fj >= g_.columns) fi = e.i, fj = e.j;
+  const double z0 = Z(e.i, e.j), z1 = Z(fi, fj);
+  const double x0 = g_.x[e.i], y0 = g_.y[e.j], x1 = g_.x[fi], y1 = g_.y[fj];
+  double px = x0, py = y0;
+  if (z1 != z0) {
+    const double f = (level_ - z0) / (z1 - z0);
+    px = x0 + f * (x1 - x0);
+    py = y0 + f * (y1 - y0);
+  }
+  if (xs_->size() < kMaxContourPoints) {
+    xs_->push_back(px);
+    ys_->push_back(py);
+  }
+  const bool on = On(e.i, e.j);
+  if (e.type == 1 || on) Mark(e.i, e.j) |= 1;
+  if (e.type == 2 || on) Mark(e.i, e.j) |= 2;
+  ++added_;
+}
+
+void ContourTracer::Follow(ContourEdge from) {
+  added_ = 0;
+  while (auto next = NextEdge(from)) {
+    AddPoint(*next);
+    from = *next;
+    if (!Has(from.i, from.j)) break;
+  }
+}
+
+bool ContourTracer::NextLine(std::vector<double>* xs, std::vector<double>* ys) {
+  std::optional<ContourEdge> start = FindStart();
+  if (!start) return false;
+  xs_ = xs;
+  ys_ = ys;
+  xs->clear();
+  ys->clear();
+  AddPoint(*start);
+  ContourEdge end = *start;
+  added_ = 0;
+  while (auto next = NextEdge(end)) {
+    AddPoint(*next);
+    end = *next;
+    if (!Has(end.i, end.j)) break;
+  }
+  const int first = added_ + 1;
+  if (first > 2) {
+    // Closed when the start edge is the one the end leads back to.
+    Mark(start->i, start->j) &= static_cast<uint8_t>(~start->type);
+    if (auto back = NextEdge(end)) {
+      AddPoint(*back);
+      return true;
+    }
+    Mark(start->i, start->j) |= static_cast<uint8_t>(start->type);
+  }
+  const size_t stored = xs->size();
+  Follow(*start);
+  if (added_ > 0) {
+    std::reverse(xs->begin(), xs->begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(stored, first)));
+    std::reverse(ys->begin(), ys->begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(stored, first)));
+  }
+  return true;
+}
+
+std::optional<ContourEdge> ContourTracer::NextEdge(const ContourEdge& e) const {
+  if (On(e.i, e.j)) return FromNodeOnLevel(e.i, e.j);
+  return e.type == 1 ? FromFirstEdge(e.i, e.j) : FromSecondEdge(e.i, e.j);
+}
+
+// An edge the level crosses that no line has taken yet.
+Next ContourTracer::EdgeIf(int32_t i, int32_t j, int type) const {
+  if (InGrid(i, j) && Crossed(i, j, type) && Free(i, j, type)) return ContourEdge{i, j, type};
+  return std::nullopt;
+}
+
+// A node on the level goes on along its first free edge.
+Next ContourTracer::CornerIf(int32_t i, int32_t j, bool also) const {
+  if (!also || !On(i, j)) return std::nullopt;
+  if (Free(i, j, 1)) return ContourEdge{i, j, 1};
+  if (Free(i, j, 2)) return ContourEdge{i, j, 2};
+  return std::nullopt;
+}
+
+// Whether either node, of those inside the grid, is off the level.
+bool ContourTracer::EitherOff(int32_t i1, int32_t j1, int32_t i2, int32_t j2) const {
+  return (InGrid(i1, j1) && !On(i1, j1)) || (InGrid(i2, j2) && !On(i2, j2));
+}
+
+// From a node on the level: its four neighbours and the four cells round it,
+// turning from below (i + 1) through the right, above and the left.
+Next ContourTracer::FromNodeOnLevel(int32_t i, int32_t j) const {
+  Next n;
+  if ((n = CornerIf(i + 1, j, EitherOff(i + 1, j - 1, i + 1, j + 1))) || (n = EdgeIf(i + 1, j, 2)) ||
+      (n = CornerIf(i + 1, j + 1, !(On(i, j + 1) && On(i + 1, j)))) || (n = EdgeIf(i, j + 1, 1)) ||
+      (n = CornerIf(i, j + 1, EitherOff(i - 1, j + 1, i + 1, j + 1))) || (n = EdgeIf(i - 1, j + 1, 1)) ||
+      (n = CornerIf(i - 1, j + 1, !(On(i - 1, j) && On(i, j + 1)))) || (n = EdgeIf(i - 1, j, 2)) ||
+      (n = CornerIf(i - 1, j, EitherOff(i - 1, j - 1, i - 1, j + 1))) || (n = EdgeIf(i - 1, j - 1, 2)) ||
+      (n = CornerIf(i - 1, j - 1, !(On(i - 1, j) && On(i, j - 1)))) || (n = EdgeIf(i - 1, j - 1, 1)) ||
+      (n = CornerIf(i, j - 1, EitherOff(i - 1, j - 1, i + 1, j - 1))))
+    return n;
+  if (i + 1 >= g_.rows || j <= 0) return std::nullopt;
+  if ((n = EdgeIf(i, j - 1, 1)) || (n = CornerIf(i + 1, j - 1, !(On(i, j - 1) && On(i + 1, j)))) ||
+      (n = EdgeIf(i + 1, j - 1, 2)))
+    return n;
+  return std::nullopt;
+}
+
+// From an edge to (i + 1, j): the cell to its right, then the one to its left.
+Next ContourTracer::FromFirstEdge(int32_t i, int32_t j) const {
+  Next n;
+  if (j + 1 < g_.columns && ((n = EdgeIf(i + 1, j, 2)) || (n = CornerIf(i + 1, j + 1)) || (n = EdgeIf(i, j + 1, 1)) ||
+                             (n = CornerIf(i, j + 1)) || (n = EdgeIf(i, j, 2))))
+    return n;
+  if ((n = EdgeIf(i, j - 1, 2)) || (n = CornerIf(i, j - 1))) return n;
+  if (j <= 0) return std::nullopt;
+  if ((n = EdgeIf(i, j - 1, 1)) || (n = CornerIf(i + 1, j - 1)) || (n = EdgeIf(i + 1, j - 1, 2))) return n;
+  return std::nullopt;
+}
+
+// From an edge to (i, j + 1): the cell below it, the one above, then back.
+Next ContourTracer::FromSecondEdge(int32_t i, int32_t j) const {
+  Next n;
+  if (i + 1 < g_.rows && ((n = CornerIf(i + 1, j)) || (n = EdgeIf(i + 1, j, 2)) || (n = CornerIf(i + 1, j + 1)) ||
+                          (n = EdgeIf(i, j + 1, 1))))
+    return n;
+  if (i > 0 && ((n = EdgeIf(i - 1, j + 1, 1)) || (n = CornerIf(i - 1, j + 1)) || (n = EdgeIf(i - 1, j, 2)) ||
+                (n = CornerIf(i - 1, j)) || (n = EdgeIf(i - 1, j, 1))))
+    return n;
+  return EdgeIf(i, j, 1);
+}

@@ -1,0 +1,67 @@
+// Tracing the lines of one level through a grid: the start search, the walk
+// from edge to edge and the marks that keep each edge to one line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Values by node (i down the X range, j along the Y range); NaN where a
+// node has no number.
+struct ContourGrid {
+  int32_t rows = 0, columns = 0;
+  std::vector<double> z, x, y;  // z by j * rows + i: the order the start search walks
+};
+
+// An edge by its first node and type: 1 to (i + 1, j), 2 to (i, j + 1).
+struct ContourEdge {
+  int32_t i, j;
+  int type;
+};
+
+constexpr int kMaxContourPoints = 4096;
+
+class ContourTracer {
+ public:
+  explicit ContourTracer(const ContourGrid& grid)
+      : g_(grid),
+        marks_(static_cast<size_t>(grid.rows) * grid.columns),
+        sides_(static_cast<size_t>(grid.rows) * grid.columns) {}
+  // Clears the marks and the start search for a new level.
+  void BeginLevel(double level);
+  // The next line of the level into xs, ys; false when no start is left.
+  bool NextLine(std::vector<double>* xs, std::vector<double>* ys);
+
+ private:
+  bool Has(int32_t i, int32_t j) const;
+  bool On(int32_t i, int32_t j) const;
+  bool Crossed(int32_t i, int32_t j, int type) const;
+  bool Free(int32_t i, int32_t j, int type) const;
+  uint8_t& Mark(int32_t i, int32_t j) { return marks_[At(i, j)]; }
+  double Z(int32_t i, int32_t j) const { return g_.z[At(i, j)]; }
+  size_t At(int32_t i, int32_t j) const { return static_cast<size_t>(j) * g_.rows + i; }
+  std::optional<ContourEdge> FindStart();
+  void AddPoint(const ContourEdge& e);
+  void Follow(ContourEdge from);
+  std::optional<ContourEdge> NextEdge(const ContourEdge& e) const;
+  bool InGrid(int32_t i, int32_t j) const { return i >= 0 && j >= 0 && i < g_.rows && j < g_.columns; }
+  std::optional<ContourEdge> EdgeIf(int32_t i, int32_t j, int type) const;
+  std::optional<ContourEdge> CornerIf(int32_t i, int32_t j, bool also = true) const;
+  bool EitherOff(int32_t i1, int32_t j1, int32_t i2, int32_t j2) const;
+  std::optional<ContourEdge> FromNodeOnLevel(int32_t i, int32_t j) const;
+  std::optional<ContourEdge> FromFirstEdge(int32_t i, int32_t j) const;
+  std::optional<ContourEdge> FromSecondEdge(int32_t i, int32_t j) const;
+
+  // Each node's side of the level: below, on, above or without a number.
+  enum Side : int8_t { kBelow = -1, kOn = 0, kAbove = 1, kMissing = 2 };
+  Side SideOf(int32_t i, int32_t j) const { return static_cast<Side>(sides_[At(i, j)]); }
+
+  const ContourGrid& g_;
+  std::vector<uint8_t> marks_;
+  std::vector<int8_t> sides_;
+  double level_ = 0;
+  int64_t searchFrom_ = 0;  // node (j * rows + i) where the start search resumes
+  std::vector<double>* xs_ = nullptr;
+  std::vector<double>* ys_ = nullptr;
+  int added_ = 0;  // points added in the current direction
+};

@@ -1,0 +1,130 @@
+// Contour lines of gridded data: crossing points on the edges, lines through
+// nodes on the level, the level count, the table per line and its limit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/Contour.h"
+#include "res/ssdlg.h"
+#include "sheet/CellFormat.h"
+#include "tests/calc/CalcTestSupport.h"
+
+namespace {
+
+// X down column 0 from row 1, Y along row 0 from column 1, Z in the body.
+struct ContourRun {
+  SheetFixture source, out;
+  ContourParams p{};
+  ContourRun(const std::vector<std::vector<double>>& z, double lowest, double highest, double increment) {
+    p.lowest = lowest;
+    p.highest = highest;
+    p.increment = increment;
+    p.x = Block(0, 1, 0, kOpenRows, 1);
+    p.y = Block(0, 0, 1, 1, kOpenColumns);
+    p.z = Block(0, 1, 1, kOpenRows, kOpenColumns);
+    for (size_t i = 0; i < z.size(); ++i) source.Set(static_cast<int32_t>(i + 1), 0, static_cast<double>(i));
+    for (size_t j = 0; j < z[0].size(); ++j) source.Set(0, static_cast<int>(j + 1), static_cast<double>(j));
+    for (size_t i = 0; i < z.size(); ++i)
+      for (size_t j = 0; j < z[i].size(); ++j)
+        if (!std::isnan(z[i][j])) source.Set(static_cast<int32_t>(i + 1), static_cast<int>(j + 1), z[i][j]);
+    ClearShown();
+  }
+  int Run() { return ContourCurveData(source.ws, &p, out.ws); }
+  int Tables() const { return WorksheetTableCount(out.ws); }
+  std::string Name(int table) const {
+    char name[64] = {};
+    GetTableName(out.ws, table, name, sizeof name);
+    return name;
+  }
+  // The points of a table's line as "x,y" texts.
+  std::vector<std::string> Points(int table) const {
+    std::vector<std::string> points;
+    for (int32_t row = 1; !WorksheetIsCellEmpty(out.ws, table, row, 0); ++row) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%g,%g", out.Number(row, 0, table), out.Number(row, 1, table));
+      points.push_back(text);
+    }
+    return points;
+  }
+};
+
+TEST(ContourCurveData, ALevelCrossesEdgesAtTheirInterpolatedPoint) {
+  ContourRun run({{0, 0}, {10, 10}}, 2.5, 5, 2.5);
+  ASSERT_EQ(run.Run(), 1);
+  ASSERT_EQ(run.Tables(), 2);
+  EXPECT_EQ(run.Name(0), "Level 1");
+  EXPECT_EQ(run.Name(1), "Level 2");
+  EXPECT_EQ(run.out.Text(0, 0), "X");
+  EXPECT_EQ(run.out.Text(0, 2), "Z");
+  std::vector<std::string> quarter = run.Points(0), half = run.Points(1);
+  std::sort(quarter.begin(), quarter.end());
+  std::sort(half.begin(), half.end());
+  EXPECT_EQ(quarter, (std::vector<std::string>{"0.25,0", "0.25,1"}));
+  EXPECT_EQ(half, (std::vector<std::string>{"0.5,0", "0.5,1"}));
+  EXPECT_EQ(run.out.Number(1, 2, 1), 5);
+}
+
+TEST(ContourCurveData, ALevelOnTheNodesPassesThroughThem) {
+  ContourRun run({{0, 0, 0}, {5, 5, 5}, {10, 10, 10}}, 5, 5, 1);
+  ASSERT_EQ(run.Run(), 1);
+  ASSERT_EQ(run.Tables(), 1);
+  std::vector<std::string> points = run.Points(0);
+  std::sort(points.begin(), points.end());
+  EXPECT_EQ(points, (std::vector<std::string>{"1,0", "1,1", "1,2"}));
+}
+
+TEST(ContourCurveData, LevelCountReachesTheHighestLevel) {
+  struct Case {
+    double lowest, highest, increment;
+    int lines;
+  } cases[] = {
+      {0, 0.3, 0.1, 4},     // (0.3 - 0) / 0.1 + 1 falls just short of 4 in doubles
+      {0, 10, 2.5, 5},      // each level one line
+      {3, 9, 0, 1},         // no increment: the lowest alone
+      {9, 3, 1, 1},         // the wrong way: the lowest alone
+      {-50, 50, 0.5, 103},  // only the levels inside the data, -1 .. 50
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.increment);
+    ContourRun run({{-1, -1}, {100, 100}}, c.lowest, c.highest, c.increment);
+    ASSERT_EQ(run.Run(), 1);
+    const int lines = WorksheetIsCellEmpty(run.out.ws, 0, 1, 0) ? 0 : run.Tables();
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(run.Name(lines - 1), "Level " + std::to_string(lines));
+  }
+}
+
+TEST(ContourCurveData, TablesStopAtTheLimitWithOneWarning) {
+  std::vector<std::vector<double>> z(2);
+  for (int run = 0; run < 300; ++run) {  // 300 runs of two crossing columns
+    for (double v : {10.0, 10.0, 0.0}) {
+      z[0].push_back(0);
+      z[1].push_back(v);
+    }
+  }
+  ContourRun run(z, 5, 5, 0);
+  ASSERT_EQ(run.Run(), 1);
+  EXPECT_EQ(run.Tables(), 255);
+  EXPECT_EQ(run.Name(254), "Level 1");
+  EXPECT_EQ(ShownBoxes(), std::vector<std::string>{StringText(IDS_MAX_TABLES)});
+}
+
+TEST(ContourCurveData, HolesAndEmptyGridsGiveNoLinesThere) {
+  const double hole = NAN;
+  ContourRun empty({{hole, hole}, {hole, hole}}, 5, 5, 0);
+  ASSERT_EQ(empty.Run(), 1);
+  EXPECT_TRUE(WorksheetIsCellEmpty(empty.out.ws, 0, 1, 0));
+
+  // A hole at one corner: the line stops at the cells it cannot cross.
+  ContourRun run({{0, 0, 0}, {10, 10, hole}}, 5, 5, 0);
+  ASSERT_EQ(run.Run(), 1);
+  std::vector<std::string> points = run.Points(0);
+  std::sort(points.begin(), points.end());
+  EXPECT_EQ(points, (std::vector<std::string>{"0.5,0", "0.5,1"}));
+  EXPECT_TRUE(ShownBoxes().empty());
+}
+
+}  // namespace
