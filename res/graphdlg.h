@@ -234,6 +234,12 @@
 #define IDC_GS_STYLES 2622
 #define IDS_INVALID_DATA_TYPE 5531
 
+// ---- dialog 4901: Spreadsheet Selection
+#define IDD_SHEET_SIDE 4901
+#define IDC_SIDE_INPUT 1151
+#define IDC_SIDE_OUTPUT 1152
+#define IDS_NO_CHART_PAGE 2532
+
 // ---- dialog 4925: Add Data
 #define IDD_ADD_DATA 4925
 #define IDC_AD_STYLES 2622

@@ -129,6 +129,7 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_CHANGE_GRAPH: ChangeGraphStyleCommand(window); return 1;
     case IDM_ADD_GRAPH: AddGraphCommand(window); return 1;
     case IDM_TRANSPOSE_DATA: TransposeCurveData(window); return 1;
+    case IDM_SPREADSHEET: OpenCurveSheet(window); return 1;
     case IDM_ZOOM_FIT:
     case IDM_ZOOM_33:
     case IDM_ZOOM_50:

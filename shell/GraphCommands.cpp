@@ -378,3 +378,67 @@ int ChangeCurveWorksheet(HWND window) {
   CurvesChanged(window, doc, &curves);
   return 1;
 }
+
+namespace {
+
+// "Spreadsheet Selection": 0 the input data, 1 the output data, -1 cancelled.
+BOOL SheetSideDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  BOOL result;
+  if (DialogLookMessage(dlg, msg, wp, lp, &result)) return result;
+  switch (msg) {
+    case WM_INITDIALOG:
+      SubclassDialogButtons(dlg);
+      CheckRadioButton(dlg, IDC_SIDE_INPUT, IDC_SIDE_OUTPUT, IDC_SIDE_INPUT);
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wp) == IDOK) EndDialog(dlg, IsDlgButtonChecked(dlg, IDC_SIDE_OUTPUT) ? 1 : 0);
+      if (LOWORD(wp) == IDCANCEL) EndDialog(dlg, -1);
+      return LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL;
+    default: return FALSE;
+  }
+}
+
+// The first live curve of the current page and layer that reads the sheet.
+HGLOBAL CurveReading(ChartDoc* doc, int index) {
+  for (int i = 0; i < DocObjectTotal(doc); ++i) {
+    HGLOBAL o = DocGetObject(doc, i);
+    if (PageObjGetKind(o) != OBJ_CURVE || PageObjIsUndoCopy(o) || PageObjGetPage(o) != DocCurrentPage(doc) ||
+        PageObjGetLayer(o) != DocCurrentLayer(doc))
+      continue;
+    HGLOBAL data = PageObjGetData(o);
+    if (CurveGetSourceSheet(data) == index || (CurveHasProcessing(data) && CurveGetOutputSheet(data) == index))
+      return o;
+  }
+  return HGLOBAL();
+}
+
+}  // namespace
+
+int OpenCurveSheet(HWND window) {
+  ChartDoc* doc = DocOfChartWindow(window);
+  if (!doc) {
+    WarningId(IDS_NO_CHART_PAGE);
+    return 0;
+  }
+  HGLOBAL first = HandleListItem(DocSelectionList(doc));
+  Worksheet* sheet = nullptr;
+  HGLOBAL curve;
+  int side = 0;
+  if (IsGraphPart(PageObjGetKind(first))) {
+    ToggleObjectSelected(first);
+    curve = PageObjGetKind(first) == OBJ_CURVE ? first : DocFirstCurveOfGraph(doc, DocOwningGraph(doc, first));
+    if (!curve) return 0;
+    HGLOBAL data = PageObjGetData(curve);
+    if (CurveHasProcessing(data)) {
+      side = DialogBox(g_appState.instance, MAKEINTRESOURCE(IDD_SHEET_SIDE), AppFrame(), SheetSideDlgProc);
+      if (side < 0) return 0;
+    }
+    sheet = DocGetWorksheet(doc, side ? CurveGetOutputSheet(data) : CurveGetSourceSheet(data));
+  } else {
+    if (!ChooseSpreadsheetResource(AppFrame(), doc, &sheet) || !sheet) return 0;
+    int index = -1;
+    DocWorksheetIndex(doc, sheet, &index);
+    curve = CurveReading(doc, index);
+  }
+  return ShowSheetWindow(window, sheet, curve);
+}

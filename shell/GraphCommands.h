@@ -34,3 +34,6 @@ HGLOBAL CreateGraphsOfStyle(ChartDoc* doc, int style_id, int curve_kind, int pro
 // selected graphs); 0 when there are none.
 int TransposeCurveData(HWND window);
 int ChangeCurveWorksheet(HWND window);
+// View > Spreadsheet: the worksheet behind the selected curve (its input or
+// output data when it is processed) or a chosen one, in its window.
+int OpenCurveSheet(HWND window);

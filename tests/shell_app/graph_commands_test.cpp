@@ -164,4 +164,22 @@ TEST_F(GraphCommandsTest, ARefusedNewWorksheetIsNotKept) {
   });
 }
 
+// View > Spreadsheet on a selected graph opens its first curve's worksheet.
+TEST_F(GraphCommandsTest, SpreadsheetOpensTheSelectedCurvesWorksheet) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    HGLOBAL graph = LineChartOfTwoCurves(doc);
+    ASSERT_TRUE(graph);
+    AddToSelection(PageDrawWindow(chart), graph);
+    SendMessage(chart, WM_COMMAND, IDM_SPREADSHEET, 0);
+    bool shown = false;
+    for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      shown = shown || win::test::TextOf(c) == "Spreadsheet1";
+    EXPECT_TRUE(shown);
+    DocSetModified(doc, 0);
+  });
+}
+
 }  // namespace
