@@ -5,15 +5,21 @@
 #include "shell/ChartCommands.h"
 
 #include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
 #include "chart/Selection.h"
 #include "chart/SelectionOps.h"
 #include "dialogs/CurrentAttrs.h"
 #include "docio/ExchangeState.h"
 #include "res/misc.h"
 #include "shell/AddData.h"
+#include "shell/AppState.h"
+#include "shell/DrawingTools.h"
+#include "shell/FileCommands.h"
 #include "shell/FrameServices.h"
 #include "shell/GraphCommands.h"
+#include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
+#include "shell/Settings.h"
 #include "shell/services/Abort.h"
 #include "shell/services/HandleList.h"
 #include "win/user/Controls.h"
@@ -100,8 +106,29 @@ void PageNavigation(HWND window, ChartDoc* doc, UINT id, UINT lp_high) {
 }
 
 void AddGraphCommand(HWND window) {
+  SetCurrentTool(IDM_ADD_GRAPH);
   GraphSelectionCommand(window);
-  if (auto end_tool = AppFrameServices().endCurrentTool) end_tool();
+  EndCurrentTool();
+}
+
+// Save on an untitled chart is Save As.
+void SaveCommand(HWND window, UINT id) {
+  char name[256];
+  if (id == IDM_SAVE && GetPageWindowName(window, name, sizeof name)) {
+    SaveDocumentWindow(window, 0, 0);
+    return;
+  }
+  if (ChooseSavePageName(window, 0)) SaveDocumentWindow(window, 1, 0);
+}
+
+void SaveDataAs(ChartDoc* doc, HGLOBAL first) {
+  if (PageObjGetKind(first) == OBJ_CURVE) SaveWorksheetAs(DocGetWorksheet(doc, DocObjectWorksheet(doc, first, 0)));
+}
+
+void DrawingToolsCommand(HWND window) {
+  g_appState.barFlags ^= BAR_DRAWINGTOOLS;
+  ShowDrawingTools((g_appState.barFlags & BAR_DRAWINGTOOLS) != 0);
+  SetFocus(window);
 }
 
 void EditorChanged(ChartDoc* doc, UINT code) {
@@ -113,6 +140,8 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDOK:
     case IDM_REDRAW: InvalidatePageChild(window, TRUE); return 1;
     case IDM_CLOSE: PostMessage(window, WM_CLOSE, 0, 0); return 1;
+    case IDM_SAVE:
+    case IDM_SAVE_AS: SaveCommand(window, id); return 1;
     case IDM_CLEAR: ClearCommand(window, doc, first); return 1;
     case IDM_STOP_REDRAW: g_abortFlag = 1; return 1;
     case IDM_FILL_SWITCH:
@@ -124,6 +153,18 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_BOLD:
     case IDM_ITALIC:
     case IDM_UNDERLINE: FontStyleSwitch(window, id); return 1;
+    case IDM_BACKDROP: InsertBackdrop(window); return 1;
+    case IDM_DRAW_ARROW:
+    case IDM_DRAW_CIRCLE:
+    case IDM_DRAW_LINE:
+    case IDM_DRAW_ARC:
+    case IDM_DRAW_RECTANGLE:
+    case IDM_DRAW_WEDGE:
+    case IDM_DRAW_CAPTION:
+    case IDM_DRAW_BEZIER:
+    case IDM_DRAW_POLYLINE:
+    case IDM_DRAW_POLYGON:
+    case IDM_ZOOM: SetCurrentTool(static_cast<int>(id)); return 1;
     case IDM_ADD_DATA: AddDataCommand(window); return 1;
     case IDM_CHANGE_DATA: ChangeCurveWorksheet(window); return 1;
     case IDM_CHANGE_GRAPH: ChangeGraphStyleCommand(window); return 1;
@@ -138,9 +179,11 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
       ApplyPageZoom(static_cast<int>(id - IDM_ZOOM_FIT));
       UpdatePickTolerance(window);
       return 1;
+    case IDM_SAVE_DATA_AS: SaveDataAs(doc, first); return 1;
     case IDM_TEXT_RULER: AppChartCommandFlags().textRuler ^= 1; return 1;
     case IDM_GREEK_SYMBOLS:
     case IDM_MATH_SYMBOLS: SymbolWindows(window, id); return 1;
+    case IDM_DRAWING_TOOLS: DrawingToolsCommand(window); return 1;
     case IDC_TEXT_EDITOR: EditorChanged(doc, lp_high); return 1;
     case IDM_KEY_PAGE_UP:
     case IDM_KEY_PAGE_DOWN:
