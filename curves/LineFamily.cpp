@@ -44,7 +44,20 @@ DataLabels::DataLabels(RendererFrame* frame) : block_(std::make_unique<CTextBloc
 
 DataLabels::~DataLabels() { DestroyTextBlock(block_.get()); }
 
-void DataLabels::Draw(PointWalk walk, int filter) { walk(context_.frame->data, filter, DrawDataLabel, &context_); }
+namespace {
+// Labels show only where the curve or one of its overrides asks for them.
+bool LabelsMayShow(const RendererFrame& f) {
+  if (f.curve->labelByte & kLabelTextMask) return true;
+  const CurvePtrArray* list = CurveOverrideList(f.curve);
+  for (size_t i = 0; list && i < list->items.size(); ++i)
+    if (const CElementOverride* o = OverrideAt(list, i); o && (o->record.elementMask & kElemLabel)) return true;
+  return false;
+}
+}  // namespace
+
+void DataLabels::Draw(PointWalk walk, int filter) {
+  if (LabelsMayShow(*context_.frame)) walk(context_.frame->data, filter, DrawDataLabel, &context_);
+}
 
 void LineFamilyLabels(RendererFrame* frame, PointWalk walk, int filter) {
   DataLabels labels(frame);

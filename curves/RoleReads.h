@@ -8,6 +8,7 @@
 #include "calc/DataSeam.h"
 #include "chart/CurveData.h"
 #include "curves/CurvePoints.h"
+#include "dialogs/ElementAttrs.h"
 
 inline bool RoleReadable(const CurveData* d, uint8_t presentFlag) { return (d->present & presentFlag) && d->sheet; }
 
@@ -24,6 +25,12 @@ inline bool ReadRoleNumber(const CurveData* d, int role, int series, int32_t poi
 
 inline bool ReadRoleText(const CurveData* d, int role, int series, int32_t point, char* buffer, size_t size) {
   return RangeReadPointText(d->sheet, d->ranges[role], d->shapes[role], series, point, buffer, size) != 0;
+}
+
+// Whether the curve has overrides at all.
+inline bool SideHasOverrides(const CurveData* d) {
+  const CurvePtrArray* list = d->curve ? CurveOverrideList(d->curve) : nullptr;
+  return list && !list->items.empty();
 }
 
 // A series (point -1) or a point hidden by its override.
@@ -66,8 +73,10 @@ template <class Read, class Callback>
 bool DeliverSeriesPoints(const CurveData* d, CurvePoint* pt, int32_t points, Read read, Callback callback,
                          void* context, int32_t* result) {
   pt->ordinal = 0;
+  // Only an override hides a point: without any, no point is looked up.
+  const bool mayHide = SideHasOverrides(d);
   for (int32_t p = 0; p < points; ++p) {
-    if (RoleElementHidden(d, pt->series, p) || !read(pt, p)) continue;
+    if ((mayHide && RoleElementHidden(d, pt->series, p)) || !read(pt, p)) continue;
     if (!DeliverRecord(callback, pt, context, result)) return false;
     ++pt->ordinal;
   }
