@@ -45,3 +45,13 @@ int AutoScaleGraphAxes(ChartDoc* doc, int graphIndex);
 void GatherCurveAxisExtents(HGLOBAL context, int side);
 // Widens the graph's colour-map range by the side's colour-coding data.
 void GatherColorMapRange(HGLOBAL context, int side);
+
+// True when some curve of the axis's graph binds the axis (in a linked
+// scatter graph every locked axis counts).
+bool IsAxisUsedByCurves(HGLOBAL axis);
+// True for an X or Y axis of a graph that is not a linked scatter matrix.
+bool IsPlanarAxis(HGLOBAL axis);
+// Binds the data variables of the next curve after the index that is not an
+// undo copy, on its processed side when that replaces the source; 1, or 0
+// when there is none.
+int RefreshNextCurve(ChartDoc* doc, int index);

@@ -236,8 +236,10 @@ void DrawGraphGroup(ChartDoc* doc, int graphIndex) {
   };
   if (!overlayGrid) axes();
   void* depth = d.depthListNew ? d.depthListNew(doc) : nullptr;
+  RefreshNextCurve(doc, graphIndex);
   for (int i = graphIndex + 1; i <= end; ++i)
     if (HGLOBAL o = DocGetObject(doc, i); PageObjGetKind(o) == OBJ_CURVE) DrawObject(depth, doc, graph, o);
+  RefreshNextCurve(doc, end);
   if (depth && d.depthListSortDrawFree) d.depthListSortDrawFree(depth);
   if (overlayGrid) axes();
   if (!AppDrawContext().capture)

@@ -48,6 +48,11 @@ void GetGraphAxisScales(const ViewParams* view, int16_t size, double* x, double*
 // One straight axis from origin O along A, its ticks along T.
 void DrawAxis3D(const AxisDrawData& d, AxisRecord* axis, const double o[3], const double a[3], const double t[3],
                 int flag3D);
+// The axis's title, when it has one, at its middle, start or end, along or
+// across the axis, flat or in the plane of the axis and its ticks so that it
+// never reads mirrored.
+void DrawAxisTitle(const AxisDrawData& d, AxisRecord* axis, const double o[3], const double a[3], const double t[3],
+                   int flag3D);
 // The major and minor grid lines of the axis from the base point by the vector.
 void DrawAxisGridLines(const AxisDrawData& d, AxisRecord* axis, const double base[3], const double vector[3]);
 // The grid lines of an X or Y axis of a graph with depth, on its back walls.

@@ -198,4 +198,26 @@ TEST(Autoscale, ScalesOnceUntilTheFlagIsCleared) {
   EXPECT_EQ(g.Read(y).rangeEnd, 60.0);
 }
 
+TEST(AxisQueries, WhichAxesTheCurvesUseAndWhichArePlanar) {
+  Graph polar(kGraphPolar);
+  HGLOBAL radius = polar.Axis(kAxisRolePolarRadius, 0), angle = polar.Axis(kAxisRolePolarAngle, 0);
+  HGLOBAL second = polar.Axis(kAxisRolePolarRadius, 0);  // radius axis 2, bound by no curve
+  polar.Curve(kLines);
+  EXPECT_TRUE(IsAxisUsedByCurves(radius));
+  EXPECT_TRUE(IsAxisUsedByCurves(angle));
+  EXPECT_FALSE(IsAxisUsedByCurves(second));
+  Graph scatter(kGraphLinkedScatter);
+  HGLOBAL strips[3] = {scatter.Axis(kAxisRoleX, 0), scatter.Axis(kAxisRoleX, 0), scatter.Axis(kAxisRoleY, 0)};
+  scatter.Curve(kLinkedScatterPoints);
+  for (HGLOBAL a : strips) {
+    EXPECT_TRUE(IsAxisUsedByCurves(a));
+    EXPECT_FALSE(IsPlanarAxis(a));
+  }
+  Graph rect(kGraphRect);
+  HGLOBAL x = rect.Axis(kAxisRoleX, 0), z = rect.Axis(kAxisRoleZ, 0);
+  EXPECT_FALSE(IsAxisUsedByCurves(x)) << "no curves";
+  EXPECT_TRUE(IsPlanarAxis(x));
+  EXPECT_FALSE(IsPlanarAxis(z));
+}
+
 }  // namespace

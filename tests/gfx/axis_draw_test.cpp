@@ -1,5 +1,6 @@
 // Straight axes on the trace DC: where the line stands and which way its
 // ticks point, which ticks carry labels, and the grid lines of 3-D walls.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,32 @@ TEST_F(AxisDrawTest, StaggeredAndMajorWithMinorLabelsTakeTheSecondLine) {
     EXPECT_EQ(calls[first_major + i].args[1], y[1]) << "the major labels one line further out";
   }
   EXPECT_EQ(calls[0].args[1], y[0]);
+}
+
+TEST_F(AxisDrawTest, ATitleSitsAtTheMiddleStartOrEndOfItsAxis) {
+  AxisRecord& x = *axes[0];
+  HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 5);
+  std::memcpy(GlobalLock(text), "Title", 5);
+  GlobalUnlock(text);
+  x.title.length = 5, x.title.count2 = 0, x.title.text = text.Word(), x.title.runs = 0;
+  int left[3];
+  for (int position = 0; position < 3; ++position) {
+    trace.Clear();
+    x.titlePosition = static_cast<uint8_t>(position);
+    DrawXAxis(Data(0), &x, false);
+    const auto calls = trace.Calls("TextOut");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "Title");
+    left[position] = calls[0].args[0];
+  }
+  x.title = TextData{};
+  GlobalFree(text);
+  // Position 1 begins at the axis origin, 2 ends at the axis end (5500), 0 is
+  // centred on the middle: the same width each time.
+  EXPECT_EQ(left[1], 4500);
+  const int width = 5500 - left[2];
+  EXPECT_GT(width, 0);
+  EXPECT_NEAR(left[0], 5000 - width / 2.0, 1);
 }
 
 }  // namespace
