@@ -9,6 +9,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/EntryBar.h"
+#include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/SheetEntry.h"
@@ -125,6 +126,9 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
       if (HIWORD(lp) == EN_CHANGE) EntryChangePath(object);
       return true;
     case IDM_CLOSE: PostMessage(window, WM_CLOSE, 0, 0); return true;
+    // Saving a worksheet's window saves the chart document it belongs to.
+    case IDM_SAVE: SaveChartCommand(object->pageWindow, 0); return true;
+    case IDM_SAVE_AS: SaveChartCommand(object->pageWindow, 1); return true;
     case IDC_SHEET_NEXT_TABS: SheetWindowSelectTable(window, object->currentTable + 1); return true;
     case IDC_SHEET_PREV_TABS: SheetWindowSelectTable(window, object->currentTable - 1); return true;
     case IDM_NEW_TABLE: AddSheetTableCommand(window); return true;

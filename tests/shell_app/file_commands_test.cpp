@@ -169,6 +169,32 @@ TEST_F(FileCommandsTest, SavingAnUnnamedChartAsksItsName) {
   });
 }
 
+// Ctrl+S in a spreadsheet window saves the chart document the worksheet
+// belongs to, under the chart's name.
+TEST_F(FileCommandsTest, SaveFromASpreadsheetWindowSavesItsChart) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [&] {
+    const std::string dos = Dos("Ledger.qdx");
+    ChartDoc* doc = NewChartDoc(nullptr, 1);
+    HWND chart = CreatePageWindow(doc, dos.c_str(), nullptr);
+    ASSERT_TRUE(chart);
+    DocNewObject(doc, OBJ_FRAME, 0, 0, 0);
+    DocSetModified(doc, 1);
+    CSheetWindow* object = NewSheetWindow(doc, nullptr, 0, 0);
+    ASSERT_TRUE(object);
+    HWND sheet = CreateSheetMdiChild("Sheet", nullptr, object);
+    ASSERT_TRUE(sheet);
+    SendMessage(AppMdiClient(), WM_MDIACTIVATE, sheet.value, 0);
+    SendMessage(AppFrame(), WM_COMMAND, IDM_SAVE, 0);
+    EXPECT_FALSE(DocIsModified(doc));
+    ChartDoc* back = NewChartDoc(nullptr, 0);
+    EXPECT_EQ(ReadDocument(back, dos.c_str()), 1);
+    EXPECT_EQ(DocObjectTotal(back), 1);
+    DocDeleteContents(back);
+    delete back;
+  });
+}
+
 // Close All closes chart windows in order and stops at the one whose save
 // question is cancelled; it and the later ones stay.
 TEST_F(FileCommandsTest, CloseAllStopsAtACancelledQuestion) {
