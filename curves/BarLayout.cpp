@@ -301,12 +301,19 @@ int32_t GetBarExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, 
   return e.pointCount;
 }
 
-void FillBarContext(const RendererFrame& f, BarContext* out) {
+void FillBarContext(CurveData* data, ChartDoc* doc, HGLOBAL curveObject, int side, BarContext* out) {
   std::memset(static_cast<void*>(out), 0, sizeof *out);
-  out->doc = f.doc;
-  out->data = f.data;
-  out->curve = f.curve;
-  out->curveObject = f.curveObject;
-  out->side = f.side;
-  out->mapping = f.mapping;
+  out->doc = doc;
+  out->data = data;
+  out->curve = data->curve;
+  out->curveObject = curveObject;
+  out->side = static_cast<int16_t>(side);
+  out->mapping.graph = data->graph;
+  out->mapping.curve = data->curve;
+  const double* w = data->clipWindow;
+  out->mapping.clipWindow = CurveClipWindow{w[0], w[1], w[2], w[3], w[4], w[5]};
+}
+
+void FillBarContext(const RendererFrame& f, BarContext* out) {
+  FillBarContext(f.data, f.doc, f.curveObject, f.side, out);
 }

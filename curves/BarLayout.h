@@ -128,3 +128,4 @@ int32_t GetBarExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, 
 // A zeroed context holding the frame's document, data, curve and mapping.
 struct RendererFrame;
 void FillBarContext(const RendererFrame& frame, BarContext* out);
+void FillBarContext(CurveData* data, ChartDoc* doc, HGLOBAL curveObject, int side, BarContext* out);

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kAbortPollPoints = 100;
-constexpr uint8_t kLabelsShown = 15;  // label bytes above this show a label
+constexpr uint8_t kLabelsShown = kBarLabelsShown;
 constexpr int kLabelGapUnit = 10;     // the label distance counts tens of twips
 
 enum LabelPosition { kLabelAbove = 0, kLabelBelow, kLabelLeft, kLabelRight, kLabelCentre, kLabelByHalf };
@@ -62,32 +62,6 @@ double BarSpan(bool fromData, double low, double high, int series, const BarCont
   *a = series * g.seriesStep + c.slotIndex * g.slotStep - g.width / 2 + g.offset + high;
   *b = *a + g.width;
   return 0.0;
-}
-
-void DrawBarLabel(const BarPoint& pt, const BarContext& c, const ElementAttrs& ea, double value, double x1, double y1,
-                  double x2, double y2) {
-  if (!(pt.flags & kBarLabelText) || ea.labelByte <= kLabelsShown || !c.label) return;
-  const Anchor a = BarLabelAnchor(ea.labelByte & kLabelPositionMask, x1, y1, x2, y2);
-  double r = 1.0;
-  if (c.pass & kBarPassReferenceTotal) {
-    if (c.referenceTotal != 0.0) r = value / c.referenceTotal;
-  } else if (pt.pointTotal != 0.0) {
-    r = value / pt.pointTotal;
-  }
-  int16_t dx, dy, depth;
-  GfxProjectPoint(a.x, a.y, 0.0, &dx, &dy, &depth);
-  ResetTextBlock(c.label);
-  SetTextBlockPlacement(a.h, a.v, kLabelGapUnit * (c.curve ? c.curve->labelDistance : 0), c.label);
-  FormatNumberLabel(&ea.attrs, ea.labelByte, pt.labelText, value, 100.0 * r, c.label);
-  SetTextBlockPosition(dx, dy, c.label);
-  LayoutTextBlock(AppDrawContext().outputDC, c.label);
-  AddTextBlockExtents(c.label);
-}
-
-void AddBarHits(const BarContext& c, int series, int32_t point, double x1, double y1, double x2, double y2) {
-  const double corners[4][2] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
-  for (const auto& p : corners)
-    AddHitPoint(c.curveObject, p[0], p[1], 0.0, kBarHitKind, kBarHitSubKind, c.side, 0, series, point);
 }
 
 using GeometryFn = void (*)(const CurveRecord*, int, bool, BarGeometry*);
@@ -139,20 +113,55 @@ void AddSeriesLegend(const BarSeries& s, const BarContext& c) {
 
 }  // namespace
 
+bool PlaceBarRect(const BarPoint& pt, const BarContext& c, double* x1, double* y1, double* x2, double* y2,
+                  double* value) {
+  double z;
+  *value = BarSpan(pt.flags & kBarFromX, pt.xLow, pt.xHigh, pt.series, c, x1, x2);
+  const double l = BarSpan(pt.flags & kBarFromY, pt.yLow, pt.yHigh, pt.series, c, y1, y2);
+  if (pt.flags & kBarFromY) *value = l;
+  MapDataPoint(c.mapping, *x1, *y1, 0.0, x1, y1, &z);
+  MapDataPoint(c.mapping, *x2, *y2, 0.0, x2, y2, &z);
+  const CurveClipWindow& w = c.mapping.clipWindow;
+  return ClampSpan(x1, x2, w.xLow, w.xHigh) && ClampSpan(y1, y2, w.yLow, w.yHigh);
+}
+
+void DrawBarLabel(const BarPoint& pt, const BarContext& c, const ElementAttrs& ea, double value, double x1, double y1,
+                  double x2, double y2) {
+  if (!(pt.flags & kBarLabelText) || ea.labelByte <= kLabelsShown || !c.label) return;
+  const Anchor a = BarLabelAnchor(ea.labelByte & kLabelPositionMask, x1, y1, x2, y2);
+  double r = 1.0;
+  if (c.pass & kBarPassReferenceTotal) {
+    if (c.referenceTotal != 0.0) r = value / c.referenceTotal;
+  } else if (pt.pointTotal != 0.0) {
+    r = value / pt.pointTotal;
+  }
+  ShowBarLabel(c, ea, pt.labelText, value, 100.0 * r, a.x, a.y, 0.0, a.h, a.v);
+}
+
+void ShowBarLabel(const BarContext& c, const ElementAttrs& ea, const char* text, double value, double percent, double x,
+                  double y, double z, int h, int v) {
+  int16_t dx, dy, depth;
+  GfxProjectPoint(x, y, z, &dx, &dy, &depth);
+  ResetTextBlock(c.label);
+  SetTextBlockPlacement(h, v, kLabelGapUnit * (c.curve ? c.curve->labelDistance : 0), c.label);
+  FormatNumberLabel(&ea.attrs, ea.labelByte, text, value, percent, c.label);
+  SetTextBlockPosition(dx, dy, c.label);
+  LayoutTextBlock(AppDrawContext().outputDC, c.label);
+  AddTextBlockExtents(c.label);
+}
+
+void AddBarHits(const BarContext& c, int series, int32_t point, double x1, double y1, double x2, double y2) {
+  const double corners[4][2] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
+  for (const auto& p : corners)
+    AddHitPoint(c.curveObject, p[0], p[1], 0.0, kBarHitKind, kBarHitSubKind, c.side, 0, series, point);
+}
+
 int32_t DrawBarRect(BarPoint* pt, void* context) {
   auto* c = static_cast<BarContext*>(context);
   if (!pt || !c) return 0;
   if (pt->ordinal % kAbortPollPoints == 0 && CheckUserAbort()) return 0;
-  double x1, x2, y1, y2, z;
-  double value = BarSpan(pt->flags & kBarFromX, pt->xLow, pt->xHigh, pt->series, *c, &x1, &x2);
-  if (pt->flags & kBarFromY)
-    value = BarSpan(true, pt->yLow, pt->yHigh, pt->series, *c, &y1, &y2);
-  else
-    BarSpan(false, pt->yLow, pt->yHigh, pt->series, *c, &y1, &y2);
-  MapDataPoint(c->mapping, x1, y1, 0.0, &x1, &y1, &z);
-  MapDataPoint(c->mapping, x2, y2, 0.0, &x2, &y2, &z);
-  const CurveClipWindow& w = c->mapping.clipWindow;
-  if (!ClampSpan(&x1, &x2, w.xLow, w.xHigh) || !ClampSpan(&y1, &y2, w.yLow, w.yHigh)) return 1;
+  double x1, x2, y1, y2, value;
+  if (!PlaceBarRect(*pt, *c, &x1, &y1, &x2, &y2, &value)) return 1;
   ElementAttrs ea;
   GetElementAttrs(c->doc, c->curve, 0, pt->series, pt->pointIndex, c->side, &ea);
   if (c->pass & kBarPassDraw) {

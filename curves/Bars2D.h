@@ -8,8 +8,12 @@
 
 #include "curves/BarLayout.h"
 
+struct ElementAttrs;
+
 // Hit records of bars: element kind 16, sub-kind 10.
 constexpr int kBarHitKind = 16, kBarHitSubKind = 10;
+// Label bytes above this show a label.
+constexpr uint8_t kBarLabelsShown = 15;
 
 // Renderers of kinds 1; 2 and 14; 7. `context` is the curve's CurveContext.
 void DrawHorizontalBars(HGLOBAL context, int side);
@@ -21,6 +25,21 @@ int16_t DrawBarSeries(BarSeries* series, void* context);
 int16_t DrawGanttSeries(BarSeries* series, void* context);
 // One bar in the passes of the BarContext; 0 stops (no record, abort).
 int32_t DrawBarRect(BarPoint* point, void* context);
+
+// The world rectangle of a bar (steps shared with the 3-D bars): its
+// category slot or data range on each axis, mapped and clamped to the plot
+// area; false when it lies wholly outside. `value` is the bar's length.
+bool PlaceBarRect(const BarPoint& point, const BarContext& context, double* x1, double* y1, double* x2, double* y2,
+                  double* value);
+// The data label of a bar at the anchor its label position gives, at z 0.
+void DrawBarLabel(const BarPoint& point, const BarContext& context, const ElementAttrs& attrs, double value, double x1,
+                  double y1, double x2, double y2);
+// A number label with the text at a world point, placed by the two anchor
+// codes and the curve's label distance.
+void ShowBarLabel(const BarContext& context, const ElementAttrs& attrs, const char* text, double value, double percent,
+                  double x, double y, double z, int h, int v);
+// Four hit points at the corners, z 0.
+void AddBarHits(const BarContext& context, int series, int32_t point, double x1, double y1, double x2, double y2);
 
 // The Gantt layout: tasks are points, phases the Duration series, end to end
 // on the task's row.

@@ -2,6 +2,7 @@
 
 #include "chart/CurveExtents.h"
 #include "curves/Bars2D.h"
+#include "curves/Bars3D.h"
 #include "curves/Bubbles.h"
 #include "curves/CurvePoints.h"
 #include "curves/MatrixPoints.h"
@@ -38,4 +39,5 @@ void RegisterCurveExtents() {
   s.parametricSurface = GridExtents<GetParametricSurfaceExtents>;
   s.bubble = FlatExtents<GetBubbleExtents>;
   s.vector = GridExtents<GetVectorExtents>;
+  s.columnGrid = GridExtents<GetColumnGridExtents>;
 }

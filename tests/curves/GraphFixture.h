@@ -24,7 +24,7 @@ class GraphTest : public CurveDrawTest {
       g->graphType = kGraphRect;
       g->view.scaleX = g->view.scaleY = g->view.scaleZ = 400;
     }
-    for (int role : {kAxisRoleX, kAxisRoleY}) {
+    for (int role : {kAxisRoleX, kAxisRoleY, kAxisRoleZ}) {
       axes[role] = DocNewObject(doc, OBJ_AXIS, 0, 0, 0);
       PlaceInGraphGroup(doc, graph, axes[role]);
       DataLock<AxisRecord> a(PageObjGetData(axes[role]));
@@ -72,18 +72,37 @@ class GraphTest : public CurveDrawTest {
   }
   // The X axis from x0 to x1, Y from y0 to y1, bound for the curve.
   void Axes(HGLOBAL curve, double x0, double x1, double y0, double y1, bool reverseY = false) {
-    const double limits[2][2] = {{x0, x1}, {y0, y1}};
+    BindAxes(curve, {x0, x1, y0, y1, -1, 1}, kGraphRect, reverseY);
+  }
+  // A 3-D box graph whose X, Y and Z axes span these ranges.
+  void Axes3D(HGLOBAL curve, double x0, double x1, double y0, double y1, double z0, double z1) {
+    {
+      DataLock<GraphRecord> g(PageObjGetData(graph));
+      g->graphType = kGraphBox3D;
+    }
+    BindAxes(curve, {x0, x1, y0, y1, z0, z1}, kGraphBox3D, false);
+  }
+  void BindAxes(HGLOBAL curve, std::array<double, 6> limits, int graphType, bool reverseY) {
     std::vector<AxisRecord*> list;
-    for (int role : {kAxisRoleX, kAxisRoleY}) {
+    for (int role : {kAxisRoleX, kAxisRoleY, kAxisRoleZ}) {
       auto* a = static_cast<AxisRecord*>(GlobalLock(PageObjGetData(axes[role])));
-      a->rangeStart = limits[role][0], a->rangeEnd = limits[role][1];
+      a->rangeStart = limits[2 * role], a->rangeEnd = limits[2 * role + 1];
       if (role == kAxisRoleY && reverseY) a->flags |= kAxisReverse;
       list.push_back(a);
     }
     LockGraphAxes(list);
     DataLock<CurveRecord> r(PageObjGetData(curve));
-    PrepareGraphAxes(r.get(), kGraphRect);
-    for (int role : {kAxisRoleX, kAxisRoleY}) GlobalUnlock(PageObjGetData(axes[role]));
+    PrepareGraphAxes(r.get(), graphType);
+    for (int role : {kAxisRoleX, kAxisRoleY, kAxisRoleZ}) GlobalUnlock(PageObjGetData(axes[role]));
+  }
+  // A view turned about the vertical axis by `spin` degrees, tilted by `tilt`.
+  static void TurnedView(int tilt, int spin) {
+    ViewParams view{};
+    view.originX = view.originY = 200;
+    view.scaleX = view.scaleY = view.scaleZ = 400;
+    view.angleX = static_cast<int16_t>(tilt), view.angleY = static_cast<int16_t>(spin);
+    view.flags = VP_3D;
+    GfxSetViewTransform(&view);
   }
   HGLOBAL Data(HGLOBAL curve) const { return PageObjGetData(curve); }
   // The hit records of an object, in order.
@@ -112,5 +131,5 @@ class GraphTest : public CurveDrawTest {
 
   ChartDoc* doc = nullptr;
   Worksheet* sheet = nullptr;
-  HGLOBAL graph, axes[2];
+  HGLOBAL graph, axes[3];
 };
