@@ -103,7 +103,7 @@ bool StartBarWalk(ChartDoc* doc, HGLOBAL curveData, int side, BarWalk* w) {
 }
 
 bool SumAt(const BarWalk& w, int limit, int32_t point, double* sum) {
-  return SumPointAcrossSeries(w.doc, w.curveData, limit, w.side, point, sum, w.value.var) != 0;
+  return w.value.SumAcross(w.curveData, w.side, limit, point, sum);
 }
 
 // The point's range and texts; false drops it.

@@ -47,7 +47,7 @@ bool ReadStart(const GanttWalk& w, int32_t task, double* start) {
 bool ReadTask(ChartDoc* doc, HGLOBAL curveData, int side, const GanttWalk& w, int s, int32_t j, BarPoint* pt) {
   double start = 0.0, cum, own;
   if (!ReadStart(w, j, &start)) return false;
-  if (!SumPointAcrossSeries(doc, curveData, s, side, j, &cum, w.duration.var)) return false;
+  if (!w.duration.SumAcross(curveData, side, s, j, &cum)) return false;
   own = cum;
   if (s > 0 && !w.duration.Number(s, j, &own)) return false;
   pt->pointIndex = j;

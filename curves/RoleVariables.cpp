@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/DataSeam.h"
 #include "calc/DataVariable.h"
 #include "chart/CurveArrays.h"
 #include "chart/KindRecords.h"
@@ -9,6 +10,18 @@
 
 bool RoleVariable::Number(int s, int32_t p, double* out) const {
   return sheet && GetVariableValue(sheet, s, p, out, var) && std::isfinite(*out);
+}
+
+bool RoleVariable::SumAcross(HGLOBAL curveData, int side, int last, int32_t p, double* sum) const {
+  *sum = 0.0;
+  bool counted = false;
+  double v;
+  for (int s = 0; s <= last && s < series; ++s) {
+    if (!Number(s, p, &v) || DataElementHidden(curveData, s, p, side)) continue;
+    *sum += v;
+    counted = true;
+  }
+  return counted;
 }
 
 int RoleVariable::Text(int s, int32_t p, char* buffer, size_t size) const {

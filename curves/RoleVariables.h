@@ -7,6 +7,8 @@
 
 #include "win/base.h"
 
+#include "win/base.h"
+
 class ChartDoc;
 class CCurveRole;
 class Worksheet;
@@ -27,6 +29,10 @@ struct RoleVariable {
   bool Covers(int s, int32_t p) const { return HasCells() && s < series && p < points; }
   // A finite number; NaN and infinities count as missing.
   bool Number(int s, int32_t p, double* out) const;
+  // The sum of series 0 .. `last` at the point, leaving out what is no
+  // number and what the curve's overrides hide (as SumPointAcrossSeries,
+  // with the role resolved once); false when nothing counted.
+  bool SumAcross(HGLOBAL curveData, int side, int last, int32_t p, double* sum) const;
   // The text's length, 0 without one; `size` bytes hold size - 1 characters.
   int Text(int s, int32_t p, char* buffer, size_t size) const;
 };
