@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -141,7 +142,9 @@ TEST_F(MetaTest, AnIndependentReaderOpensTheRecordedBytes) {
   // The placeable header: key, no handle, the frame in logical units, units per inch, checksum.
   uint16_t head[11] = {0xCDD7, 0x9AC6, 0, 0, 0, 320, 240, 192, 0, 0, 0};
   for (int i = 0; i < 10; ++i) head[10] ^= head[i];
-  std::string dir = ::testing::TempDir();
+  // A folder of this run's own: runs side by side must not share the files.
+  std::string dir = ::testing::TempDir() + "/qdv-scene-XXXXXX";
+  ASSERT_TRUE(mkdtemp(dir.data())) << dir;
   std::string wmf_path = dir + "/scene.wmf", svg_path = dir + "/scene.svg";
   {
     std::ofstream f(wmf_path, std::ios::binary);
@@ -157,6 +160,7 @@ TEST_F(MetaTest, AnIndependentReaderOpensTheRecordedBytes) {
   EXPECT_NE(text.find("Quarz"), std::string::npos) << "the text arrives";
   EXPECT_NE(text.find("<polygon"), std::string::npos) << "so do the polygons";
   EXPECT_NE(text.find("<image"), std::string::npos) << "and the blits";
+  std::filesystem::remove_all(dir);  // with the pictures the reader wrote beside the SVG
 }
 
 }  // namespace
