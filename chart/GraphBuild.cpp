@@ -10,6 +10,7 @@
 #include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/ProcessingSeam.h"
 #include "dialogs/StandardPalette.h"
 #include "gfx/ColorMap.h"
 #include "gfx/FillStylePool.h"
@@ -352,6 +353,20 @@ HGLOBAL CreateLegendObject(ChartDoc* doc) {
   return legend;
 }
 
+namespace {
+
+// The style's processing, attached and run without its dialog; without the
+// processing (a program part that does not start it) only its kind is kept.
+void AttachStyleProcessing(ChartDoc* doc, HGLOBAL curve, int kind, int subtype) {
+  if (auto attach = AppCurveProcessing().setCurveProcessing; attach && DocGetWindow(doc)) {
+    attach(DocGetWindow(doc), curve, kind, subtype, 0);
+    return;
+  }
+  CurveSetProcessKind(PageObjGetData(curve), kind);
+}
+
+}  // namespace
+
 int BuildGraphFromStyle(ChartDoc* doc, int style_id, const GraphRecreateRecord& where, int sheet_index, int curve_kind,
                         int process_kind, HGLOBAL* list) {
   GraphStyleRow row;
@@ -384,7 +399,6 @@ int BuildGraphFromStyle(ChartDoc* doc, int style_id, const GraphRecreateRecord& 
   if (!keep(curve)) return fail(curve);
   HGLOBAL curve_data = PageObjGetData(curve);
   CurveSetSourceSheet(curve_data, sheet_index);
-  if (process_kind != 0) CurveSetProcessKind(curve_data, process_kind);
   ViewParams view;
   PageObjGetViewParams(graph, &view);
   if (!(view.flags & VP_3D) && r.filled) {
@@ -393,6 +407,7 @@ int BuildGraphFromStyle(ChartDoc* doc, int style_id, const GraphRecreateRecord& 
   }
   if (list && !HandleListAppendAll(list, made)) return fail(HGLOBAL());
   HandleListRemove(&made, HGLOBAL());
+  if (process_kind != 0) AttachStyleProcessing(doc, curve, process_kind, r.processSubtype);
   if (HWND window = DocGetWindow(doc)) {
     if (HWND draw = GetDlgItem(window, IDC_PAGE_DRAW)) InvalidateRect(draw, nullptr, TRUE);
   }

@@ -50,6 +50,49 @@ HGLOBAL LineChartOfTwoCurves(ChartDoc* doc) {
   return graph;
 }
 
+// "Histogram" attaches its processing without a dialog: the source side
+// draws kind 10, the processed side kind 12 from "Histogram_Data1"; its
+// "(no processing)" twin draws kind 12 on the source side alone.
+TEST_F(GraphCommandsTest, AStyleWithProcessingAttachesAndRunsIt) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ChartDoc* doc = PageWindowDoc(FirstChart());
+    int index = 0;
+    Worksheet* data = WorksheetCreate(nullptr, kNoDataFile, 1);
+    DocAddWorksheet(doc, &index, data, "Spreadsheet1");
+    for (int r = 1; r <= 6; ++r) WorksheetSetNumber(data, 0, r, 0, r % 3);
+    struct Case {
+      int style, sourceKind, processedKind, processKind;
+      const char* output;
+    } cases[] = {
+        {IDS_STYLE_HISTOGRAM, 10, 12, 4, "Histogram_Data1"},
+        {IDS_STYLE_HISTOGRAM_NO_PROCESSING, 12, -1, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.style);
+      GraphRecreateRecord where = {};
+      GetDefaultGraphRect(doc, where.rect);
+      HGLOBAL list = HGLOBAL();
+      ASSERT_EQ(BuildGraphFromStyle(doc, c.style, where, index, -1, -1, &list), 1);
+      HGLOBAL curve = HGLOBAL();
+      for (HGLOBAL o = HandleListItem(list); o && !curve; o = HandleListItemAfter(&list, o))
+        if (PageObjGetKind(o) == OBJ_CURVE) curve = o;
+      HandleListRemove(&list, HGLOBAL());
+      ASSERT_TRUE(curve);
+      DataLock<const CurveRecord> r(PageObjGetData(curve));
+      EXPECT_EQ(r->curveKind[0], c.sourceKind);
+      EXPECT_EQ(r->processKind, c.processKind);
+      if (!c.output) continue;
+      EXPECT_EQ(r->curveKind[1], c.processedKind);
+      EXPECT_TRUE(PageObjGetFlags(curve) & OF_PROCESSED);
+      Worksheet* out = DocFindWorksheet(doc, c.output);
+      ASSERT_TRUE(out);
+      EXPECT_EQ(DocGetWorksheet(doc, CurveGetOutputSheet(PageObjGetData(curve))), out);
+    }
+    DocSetModified(doc, 0);
+  });
+}
+
 // Change Graph on a graph of two curves: one new graph per curve, each as
 // wide as the old graph's projection; the old graph goes with its parts.
 TEST_F(GraphCommandsTest, ChangeGraphRebuildsEachCurveAsAGraph) {
