@@ -111,16 +111,6 @@ void AddGraphCommand(HWND window) {
   EndCurrentTool();
 }
 
-// Save on an untitled chart is Save As.
-void SaveCommand(HWND window, UINT id) {
-  char name[256];
-  if (id == IDM_SAVE && GetPageWindowName(window, name, sizeof name)) {
-    SaveDocumentWindow(window, 0, 0);
-    return;
-  }
-  if (ChooseSavePageName(window, 0)) SaveDocumentWindow(window, 1, 0);
-}
-
 void SaveDataAs(ChartDoc* doc, HGLOBAL first) {
   if (PageObjGetKind(first) == OBJ_CURVE) SaveWorksheetAs(DocGetWorksheet(doc, DocObjectWorksheet(doc, first, 0)));
 }
@@ -141,7 +131,7 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_REDRAW: InvalidatePageChild(window, TRUE); return 1;
     case IDM_CLOSE: PostMessage(window, WM_CLOSE, 0, 0); return 1;
     case IDM_SAVE:
-    case IDM_SAVE_AS: SaveCommand(window, id); return 1;
+    case IDM_SAVE_AS: SaveChartCommand(window, id == IDM_SAVE_AS); return 1;
     case IDM_CLEAR: ClearCommand(window, doc, first); return 1;
     case IDM_STOP_REDRAW: g_abortFlag = 1; return 1;
     case IDM_FILL_SWITCH:

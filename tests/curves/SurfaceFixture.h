@@ -23,19 +23,13 @@
 #include "sheet/Worksheet.h"
 #include "shell/services/Abort.h"
 #include "win/kernel/DataLock.h"
+#include "tests/curves/CurveFixture.h"
 #include "win/test/TraceDc.h"
 
 namespace surface_test {
 
 inline CellRange Block(int32_t row, int16_t column, int32_t rows, int16_t columns) {
-  CellRange r{};
-  r.table_count = 1;
-  r.flags = kRangeFormBlock;
-  r.first_row = row;
-  r.first_column = column;
-  r.row_count = rows;
-  r.column_count = columns;
-  return r;
+  return Columns(row, column, rows, columns);
 }
 
 inline AxisRecord Axis(double start, double end, uint8_t role) {
@@ -119,31 +113,9 @@ struct Grid {
   }
 };
 
-// The side's locked data snapshot.
-struct Side {
-  Side(ChartDoc* doc, HGLOBAL curve, int side = 0) {
-    context = CurveContextBuild(doc, curve);
-    handle = GetCurveData(context, side);
-    d = handle ? static_cast<CurveData*>(GlobalLock(handle)) : nullptr;
-  }
-  ~Side() {
-    if (handle) GlobalUnlock(handle);
-    ReleaseCurveData(handle);
-    CurveContextFree(context);
-  }
-  HGLOBAL context, handle;
-  CurveData* d;
-};
+using ::Side;
 
 // Hides element (part 0, series, point) of side 0.
-inline void Hide(HGLOBAL curve, int series, int32_t point) {
-  DataLock<CurveRecord> r(PageObjGetData(curve));
-  CurvePtrArray* list = CurveOverrideList(r.get());
-  ASSERT_NE(list, nullptr);
-  int slot = FindOrAddOverride(0, series, point, 0, list);
-  ASSERT_GE(slot, 0);
-  CElementOverride* o = OverrideAt(list, slot);
-  o->record.elementMask |= kElemFlag2 | kElemFlag2Value;
-}
+inline void Hide(HGLOBAL curve, int series, int32_t point) { HideElement(curve, series, point); }
 
 }  // namespace surface_test
