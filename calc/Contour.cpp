@@ -25,9 +25,9 @@ constexpr int kMaxLineTables = 255;
 // The grid read once, column by column: Z by offsets into the Z range, X
 // down the X range's rows, Y along the Y range's columns; cells without a
 // finite number are NaN (Z) or 0 (X and Y).
-bool ReadGrid(const Worksheet* source, const ContourParams& p, ContourGrid* g) {
+void ReadGrid(const Worksheet* source, const ContourParams& p, ContourGrid* g) {
   CellRange x, y, z;
-  if (!ClipRangeToSheet(source, p.z, &z) || z.row_count <= 0 || z.column_count <= 0) return true;
+  if (!ClipRangeToSheet(source, p.z, &z) || z.row_count <= 0 || z.column_count <= 0) return;
   ClipRangeToSheet(source, p.x, &x);
   ClipRangeToSheet(source, p.y, &y);
   g->rows = z.row_count;
@@ -47,7 +47,6 @@ bool ReadGrid(const Worksheet* source, const ContourParams& p, ContourGrid* g) {
   for (int32_t j = 0; j < g->columns; ++j) {
     if (RangeGetNumber(source, &y, 0, 0, j, &v) && std::isfinite(v)) g->y[j] = v;
   }
-  return true;
 }
 
 // The levels from the lowest by the increment; a count that the increment's

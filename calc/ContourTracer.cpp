@@ -84,13 +84,14 @@ void ContourTracer::AddPoint(const ContourEdge& e) {
   ++added_;
 }
 
-void ContourTracer::Follow(ContourEdge from) {
+ContourEdge ContourTracer::Follow(ContourEdge from) {
   added_ = 0;
   while (auto next = NextEdge(from)) {
     AddPoint(*next);
     from = *next;
     if (!Has(from.i, from.j)) break;
   }
+  return from;
 }
 
 bool ContourTracer::NextLine(std::vector<double>* xs, std::vector<double>* ys) {
@@ -101,13 +102,7 @@ bool ContourTracer::NextLine(std::vector<double>* xs, std::vector<double>* ys) {
   xs->clear();
   ys->clear();
   AddPoint(*start);
-  ContourEdge end = *start;
-  added_ = 0;
-  while (auto next = NextEdge(end)) {
-    AddPoint(*next);
-    end = *next;
-    if (!Has(end.i, end.j)) break;
-  }
+  const ContourEdge end = Follow(*start);
   const int first = added_ + 1;
   if (first > 2) {
     // Closed when the start edge is the one the end leads back to.

@@ -42,7 +42,8 @@ class ContourTracer {
   size_t At(int32_t i, int32_t j) const { return static_cast<size_t>(j) * g_.rows + i; }
   std::optional<ContourEdge> FindStart();
   void AddPoint(const ContourEdge& e);
-  void Follow(ContourEdge from);
+  // Walks on from the edge, adding points; the last edge reached.
+  ContourEdge Follow(ContourEdge from);
   std::optional<ContourEdge> NextEdge(const ContourEdge& e) const;
   bool InGrid(int32_t i, int32_t j) const { return i >= 0 && j >= 0 && i < g_.rows && j < g_.columns; }
   std::optional<ContourEdge> EdgeIf(int32_t i, int32_t j, int type) const;

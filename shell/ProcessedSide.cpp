@@ -67,16 +67,12 @@ void UseSolidFill(ChartDoc* doc, HGLOBAL data, const COLORREF* color, const COLO
   MergeProcessedSideOverride(data, change);
 }
 
-void SetSide(HGLOBAL data, int curveKind, int displayByte, int displayWord, uint8_t extraFlags) {
-  {
-    DataLock<CurveRecord> record(data);
-    if (!record) return;
-    record->curveKind[1] = static_cast<uint8_t>(curveKind);
-    record->sideFlags |= extraFlags;
-    if (displayByte >= 0) record->displayByte = static_cast<uint8_t>(displayByte);
-    if (displayWord >= 0) record->displayWord = static_cast<int16_t>(displayWord);
-  }
-  BuildCurveRoles(data, -1, 1);
+void SetSide(HGLOBAL data, int displayByte, int displayWord, uint8_t extraFlags) {
+  DataLock<CurveRecord> record(data);
+  if (!record) return;
+  record->sideFlags |= extraFlags;
+  if (displayByte >= 0) record->displayByte = static_cast<uint8_t>(displayByte);
+  if (displayWord >= 0) record->displayWord = static_cast<int16_t>(displayWord);
 }
 
 }  // namespace
@@ -99,31 +95,31 @@ void SetUpProcessedSide(ChartDoc* doc, HGLOBAL curve, int processKind) {
   HGLOBAL data = PageObjGetData(curve);
   const int graphType = GraphTypeOf(doc, curve);
   const bool twoVariable = graphType == kGraphTypeTwoVariable;
-  int sourceKind = CurveGetKind(data, 0);
+  // The side's roles are built once, for the kind it draws with.
+  const int kind = ProcessedCurveKind(processKind, graphType, CurveGetKind(data, 0));
   {
     DataLock<CurveRecord> record(data);
     if (!record) return;
-    record->curveKind[1] = static_cast<uint8_t>(sourceKind);
+    record->curveKind[1] = static_cast<uint8_t>(kind);
     record->sideFlags = CURVE_SIDE_PROCESSED;
   }
   BuildCurveRoles(data, -1, 1);
-  const int kind = ProcessedCurveKind(processKind, graphType, sourceKind);
   switch (processKind) {
-    case kProcContour: SetSide(data, kind, twoVariable ? 0x57 : 7, 1, twoVariable ? CURVE_SIDE_KEEP_SOURCE : 0); break;
-    case kProcHistogram: SetSide(data, kind, twoVariable ? 1 : 3, -1, 0); break;
+    case kProcContour: SetSide(data, twoVariable ? 0x57 : 7, 1, twoVariable ? CURVE_SIDE_KEEP_SOURCE : 0); break;
+    case kProcHistogram: SetSide(data, twoVariable ? 1 : 3, -1, 0); break;
     case kProcRegression:
     case kProcInterpolation:
-      SetSide(data, kind, -1, -1, CURVE_SIDE_KEEP_SOURCE);
+      SetSide(data, -1, -1, CURVE_SIDE_KEEP_SOURCE);
       UseSolidLine(doc, data);
       break;
     case kProcGridding:
     case kProcSurfaceRegression:
-      SetSide(data, kind, -1, -1, 0);
+      SetSide(data, -1, -1, 0);
       UseSolidFill(doc, data, nullptr, nullptr);
       break;
     case kProcTube: {
       const COLORREF red = kTubeColor, black = 0;
-      SetSide(data, kind, -1, -1, 0);
+      SetSide(data, -1, -1, 0);
       UseSolidFill(doc, data, &red, &black);
       break;
     }
