@@ -19,7 +19,7 @@ uint16_t VisibleAxisMask(ChartDoc* doc, HGLOBAL graph) {
   const int end = DocGroupEnd(doc, index);
   uint16_t mask = 0;
   int n = 0;
-  for (int i = index + 1; i < end && n < kMaxCurrentAxes; ++i) {
+  for (int i = index + 1; i <= end && n < kMaxCurrentAxes; ++i) {
     HGLOBAL object = DocGetObject(doc, i);
     if (!object || PageObjGetKind(object) != OBJ_AXIS || PageObjIsUndoCopy(object)) continue;
     if (PageObjGetFlags(object) & OF_VISIBLE) mask |= static_cast<uint16_t>(1u << n);

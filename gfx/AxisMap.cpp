@@ -176,7 +176,9 @@ void BindAxisRole(int role, int number) {
 
 void PrepareGraphAxes(const CurveRecord* curve, int graph_type) {
   g_breakPassCount = 1;
-  const uint8_t* n = curve->axisNumber;
+  // A stored 0 comes only from damaged or old files and means the first axis.
+  const int n[3] = {std::max<int>(curve->axisNumber[0], 1), std::max<int>(curve->axisNumber[1], 1),
+                    std::max<int>(curve->axisNumber[2], 1)};
   switch (graph_type) {
     case kGraphPolar:
     case kGraphPolar3D:

@@ -128,6 +128,11 @@ TEST_F(AxisMapTest, RolesBindByNumberAndBreakPasses) {
   EXPECT_TRUE(AxisIsAboveBreak(&y));
   BindAxisRole(kAxisRoleY, 2);  // only one Y axis
   EXPECT_EQ(AxisRoleTable()[kAxisRoleY], nullptr);
+  // A stored 0 (old or damaged files) binds the first axis of the role.
+  curve.axisNumber[0] = curve.axisNumber[1] = 0;
+  PrepareGraphAxes(&curve, kGraphRect);
+  EXPECT_EQ(AxisRoleTable()[kAxisRoleX], &x1);
+  EXPECT_EQ(AxisRoleTable()[kAxisRoleY], &y);
   BindAxisRole(kAxisRoleY, 0);
   EXPECT_EQ(AxisRoleTable()[kAxisRoleY], nullptr);
 }

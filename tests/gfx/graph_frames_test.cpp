@@ -182,4 +182,27 @@ TEST_F(GraphFrameTest, SeparatedQuadrantsLeaveAGapBetweenThem) {
   }
 }
 
+// Linked scatter draws a panel per pair of shown axes, the group's last
+// object counted too.
+TEST_F(GraphFrameTest, LinkedScatterPanelsCountEveryShownAxisOfTheGroup) {
+  {
+    DataLock<GraphRecord> g(PageObjGetData(graph));
+    g->graphType = kGraphLinkedScatter;
+    g->attrs.flags = SA_FILLED;
+  }
+  DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
+  std::vector<AxisRecord*> records;
+  for (int i = 0; i < 3; ++i) {
+    HGLOBAL a = DocNewObject(doc, OBJ_AXIS, 0, 0, 0);
+    PageObjSetFlags(a, PageObjGetFlags(a) | OF_VISIBLE);
+    records.push_back(static_cast<AxisRecord*>(GlobalLock(PageObjGetData(a))));
+    records.back()->worldOrigin = -0.5 + i / 3.0, records.back()->worldLength = 1 / 3.0;
+  }
+  LockGraphAxes(records);
+  DrawGraphFrameObject(doc, graph);
+  UnlockGraphAxes();
+  for (int i = 0; i < 3; ++i) GlobalUnlock(PageObjGetData(DocGetObject(doc, 2 + i)));
+  EXPECT_EQ(trace.Calls("Polygon").size(), 9u);
+}
+
 }  // namespace
