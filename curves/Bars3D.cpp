@@ -12,6 +12,7 @@
 #include "chart/FrameSeam.h"
 #include "chart/KindRecords.h"
 #include "curves/Bars2D.h"
+#include "curves/CurveLegend.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DrawState.h"
 #include "gfx/FillStyle.h"
@@ -306,9 +307,8 @@ void DrawColumnGrid3D(HGLOBAL context, int side) {
     const bool reverseX = DataPointDepth(c.mapping, 1, 0, 0) < d0;
     const bool reverseY = DataPointDepth(c.mapping, 0, 1, 0) < d0;
     ForEachGridCell(c.doc, data->curveData, side, reverseX, reverseY, DrawGridColumn, &c);
-    RoleVariable legend = FindRoleVariable(c.doc, SideRoles(c.curve, side), kRoleLegendLabels);
     char text[kBarTextChars + 1];
-    if (legend.Present() && legend.Text(0, 0, text, sizeof text)) {
+    if (GetCurveLegendLabel(c.doc, c.curve, side, 0, text, sizeof text)) {
       ElementAttrs ea;
       GetElementAttrs(c.doc, c.curve, 0, -1, -1, side, &ea);
       AddLegendEntry(c.doc, ea, LegendKind::Fill, text);

@@ -1,6 +1,8 @@
 #include "curves/CurveLegend.h"
 
+#include "chart/CurveRoles.h"
 #include "chart/KindRecords.h"
+#include "curves/RoleVariables.h"
 #include "gfx/AxisMap.h"
 #include "gfx/ColorMap.h"
 #include "shell/services/Abort.h"
@@ -30,4 +32,11 @@ int AddCurveLegendEntries(CurveData* data, int32_t point, const ElementAttrs& at
       !text[0])
     return 0;
   return AddLegendEntry(doc, attrs, kind, text) >= 0 ? 1 : 0;
+}
+
+bool GetCurveLegendLabel(ChartDoc* doc, const CurveRecord* curve, int side, int32_t point, char* text, int size) {
+  if (!text || size <= 0) return false;
+  text[0] = 0;
+  RoleVariable legend = FindRoleVariable(doc, SideRoles(curve, side), kRoleLegendLabels);
+  return legend.Present() && legend.Text(0, point, text, static_cast<size_t>(size)) > 0 && text[0];
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chart/CurveData.h"
+#include "chart/KindRecords.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/LegendCollector.h"
 
@@ -12,3 +13,7 @@
 // should, 0 when it added nothing (no legend on the graph, a later break
 // pass, an abort, an empty text).
 int AddCurveLegendEntries(CurveData* data, int32_t point, const ElementAttrs& attrs, LegendKind kind);
+// The legend-label text of a point of a curve side (series 0), for the
+// renderers that label their entries themselves: at most size - 1
+// characters; false when there is none or it is empty.
+bool GetCurveLegendLabel(ChartDoc* doc, const CurveRecord* curve, int side, int32_t point, char* text, int size);

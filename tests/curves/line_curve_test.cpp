@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/CurveLegend.h"
 #include "curves/LineCurve.h"
 #include "gfx/Gradient.h"
 #include "gfx/LegendCollector.h"
@@ -356,6 +357,33 @@ TEST_F(LineCurveTest, LegendEntriesFollowTheSeriesOrTheColourMap) {
     LegendReset();
     UnlockGraphAxes();
   }
+}
+
+// A point's legend-label text, as renderers that name their own entries read
+// it: the cell of that point of the side's Legend Labels range.
+TEST(CurveLegendLabel, ReadsThePointsCellOfTheSidesLegendRange) {
+  Doc doc;
+  WorksheetSetText(doc.sheet, 0, 5, 0, "North");
+  WorksheetSetText(doc.sheet, 0, 6, 0, "South");
+  WorksheetSetText(doc.sheet, 0, 7, 0, "");
+  HGLOBAL curve = doc.Curve(kLines);
+  SetRole(curve, kRoleLegendLabels, Columns(5, 0, 3, 1));
+  struct Case {
+    int side;
+    int32_t point;
+    bool found;
+    const char* text;
+  } cases[] = {{0, 0, true, "North"}, {0, 1, true, "South"}, {0, 2, false, ""}, {0, 3, false, ""}, {1, 0, false, ""}};
+  DataLock<CurveRecord> r(PageObjGetData(curve));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "side " << c.side << " point " << c.point);
+    char text[8] = "x";
+    EXPECT_EQ(GetCurveLegendLabel(doc.doc, r.get(), c.side, c.point, text, sizeof text), c.found);
+    EXPECT_STREQ(text, c.text);
+  }
+  char small[4];
+  EXPECT_TRUE(GetCurveLegendLabel(doc.doc, r.get(), 0, 0, small, sizeof small));
+  EXPECT_STREQ(small, "Nor") << "cut to the buffer";
 }
 
 }  // namespace

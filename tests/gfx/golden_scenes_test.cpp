@@ -23,10 +23,16 @@
 #include "chart/CurveRoles.h"
 #include "chart/DrawShapes.h"
 #include "chart/GraphFrameDraw.h"
+#include "chart/GraphStyles.h"
 #include "chart/KindRecords.h"
+#include "chart/LegendDrawer.h"
+#include "chart/ObjectList.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
+#include "curves/CurveDrawer.h"
 #include "curves/CurveExtentsRegistry.h"
+#include "curves/LineCurve.h"
+#include "curves/RegressionPoints.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/AxisMarks.h"
 #include "gfx/AxisTicks.h"
@@ -37,6 +43,7 @@
 #include "gfx/SceneList.h"
 #include "gfx/View.h"
 #include "sheet/Worksheet.h"
+#include "shell/ObjectText.h"
 #include "shell/ViewMapping.h"
 #include "tests/gfx/Fixture.h"
 #include "win/kernel/DataLock.h"
@@ -54,7 +61,7 @@ struct GoldenScene {
 int Pick(std::mt19937& rng, int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
 
 COLORREF PickColor(std::mt19937& rng) {
-  static const COLORREF kColors[] = {RGB(0, 0, 0),     RGB(255, 0, 0),   RGB(0, 128, 0), RGB(0, 0, 255),
+  static const COLORREF kColors[] = {RGB(0, 0, 0),     RGB(255, 0, 0),   RGB(0, 128, 0),  RGB(0, 0, 255),
                                      RGB(255, 255, 0), RGB(0, 255, 255), RGB(128, 0, 128)};
   return kColors[Pick(rng, std::size(kColors))];
 }
@@ -111,8 +118,8 @@ void PageScene(std::mt19937& rng) {
   HDC dc = AppDrawContext().outputDC;
   for (int i = 0; i < 3; ++i) {
     ChartDoc* doc = NewChartDoc(nullptr, 0);
-    doc->pageSetup = {4000 + Pick(rng, 12000), 4000 + Pick(rng, 9000), Pick(rng, 1440), Pick(rng, 1440),
-                      Pick(rng, 1440), Pick(rng, 1440)};
+    doc->pageSetup = {4000 + Pick(rng, 12000), 4000 + Pick(rng, 9000), Pick(rng, 1440),
+                      Pick(rng, 1440),         Pick(rng, 1440),        Pick(rng, 1440)};
     DocNewObject(doc, OBJ_BACKDROP, 0, 0, 0);
     SetCurrentViewValues(200, 1056, 360 + 360 * i, -360 - 360 * i);
     SetViewMapping(dc, false);
@@ -232,6 +239,15 @@ void FramesScene(std::mt19937& rng) {
   delete doc;
 }
 
+// 8-point Arial for the attribute block.
+void SceneFont(ChartDoc* doc, StyleAttrs* attrs) {
+  LOGFONT font{};
+  font.lfHeight = 160;
+  font.lfWeight = 400;
+  std::strcpy(font.lfFaceName, "Arial");
+  DocFindOrAddFont(doc, &attrs->font, font, 0);
+}
+
 void SetRole(HGLOBAL curve, int code, int16_t column, int16_t columns) {
   DataLock<CurveRecord> r(PageObjGetData(curve));
   CurvePtrArray* roles = CurveArrayFromId(r->roles[0]);
@@ -246,21 +262,17 @@ void SetRole(HGLOBAL curve, int code, int16_t column, int16_t columns) {
 }
 
 // A graph at the page point with automatic axes showing their lines, major
-// grid, ticks and labels in 8-point Arial, and one curve over columns A-C.
-void AxesGraph(ChartDoc* doc, int type, int x, int y, int axes, int firstRole = kAxisRoleX) {
+// grid, ticks and labels in 8-point Arial.
+void SceneGraph(ChartDoc* doc, int type, int x, int y, int axes, int firstRole, int scale = 4000) {
   HGLOBAL g = DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
   {
     DataLock<GraphRecord> r(PageObjGetData(g));
     r->graphType = static_cast<uint16_t>(type);
     r->view.originX = x, r->view.originY = y;
-    r->view.scaleX = r->view.scaleY = r->view.scaleZ = 4000;
+    r->view.scaleX = r->view.scaleY = r->view.scaleZ = scale;
     if (type == kGraphBox3D) r->view.flags = VP_3D | VP_2D_FONTS, r->view.angleX = 20, r->view.angleY = 30;
     r->attrs.flags |= 1 << SA_FRAME_STYLE_SHIFT;
   }
-  LOGFONT font{};
-  font.lfHeight = 160;
-  font.lfWeight = 400;
-  std::strcpy(font.lfFaceName, "Arial");
   for (int i = 0; i < axes; ++i) {
     HGLOBAL a = DocNewObject(doc, OBJ_AXIS, 0, 0, 0);
     PageObjSetFlags(a, PageObjGetFlags(a) | OF_VISIBLE);
@@ -274,19 +286,30 @@ void AxesGraph(ChartDoc* doc, int type, int x, int y, int axes, int firstRole = 
     r->tickFlags = kTickMajorShown | kTickMinorShown;
     r->labelFlags = kLabelMajor;
     r->majorTickLength = 10, r->minorTickLength = 5, r->labelDistance = 5;
-    DocFindOrAddFont(doc, &r->attrs.font, font, 0);
+    SceneFont(doc, &r->attrs);
     r->attrs.paragraph.autoFlag = 1;
   }
+}
+
+// A curve of the kind in the graph made last, on the first axis of each role.
+HGLOBAL SceneCurve(ChartDoc* doc, int kind) {
   HGLOBAL c = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
   HGLOBAL data = PageObjGetData(c);
   {
     DataLock<CurveRecord> r(data);
-    r->curveKind[0] = type == kGraphLinkedScatter ? 18 : 22;
+    r->curveKind[0] = static_cast<uint8_t>(kind);
     r->axisNumber[0] = r->axisNumber[1] = r->axisNumber[2] = 1;
     r->boxDepth = 100;
   }
   CurveSetSourceSheet(data, 0);
   BuildCurveRoles(data, -1, 0);
+  return c;
+}
+
+// A graph with one curve over columns A-C.
+void AxesGraph(ChartDoc* doc, int type, int x, int y, int axes, int firstRole = kAxisRoleX) {
+  SceneGraph(doc, type, x, y, axes, firstRole);
+  HGLOBAL c = SceneCurve(doc, type == kGraphLinkedScatter ? 18 : 22);
   SetRole(c, kRoleX, 0, 1);
   SetRole(c, kRoleY, 1, 1);
   SetRole(c, kRoleZ, 2, 1);
@@ -296,7 +319,7 @@ void AxesGraph(ChartDoc* doc, int type, int x, int y, int axes, int firstRole = 
 
 // A letter page of graphs over random data in columns A-C (at most
 // `largest`), drawn through the registered frame and axis drawers.
-void GraphPageScene(std::mt19937& rng, int largest, void (*graphs)(ChartDoc* doc)) {
+void GraphPageScene(std::mt19937& rng, int largest, void (*graphs)(ChartDoc* doc), int16_t zoom = 200) {
   HDC dc = AppDrawContext().outputDC;
   const PageDrawers saved = AppPageDrawers();
   RegisterCurveRoles();
@@ -304,13 +327,17 @@ void GraphPageScene(std::mt19937& rng, int largest, void (*graphs)(ChartDoc* doc
   RegisterGraphFrames();
   RegisterAxisDrawer();
   RegisterCurveExtents();
+  RegisterCurveDrawer();
+  RegisterLineRenderers();
+  RegisterLegendDrawer();
+  RegisterLegendServices();
   ChartDoc* doc = NewChartDoc(nullptr, 0);
   Worksheet* sheet = DocFindOrAddWorksheet(nullptr, doc);
   for (int r = 0; r < 10; ++r)
     for (int16_t col = 0; col < 3; ++col) WorksheetSetNumber(sheet, 0, r, col, Pick(rng, largest) / (col + 1.0));
   DocNewObject(doc, OBJ_BACKDROP, 0, 0, 0);
   graphs(doc);
-  SetCurrentViewValues(200, 1056, 0, 0);
+  SetCurrentViewValues(zoom, 1056, 0, 0);
   SetViewMapping(dc, false);
   DrawPageObjects(dc, doc, 0, nullptr);
   delete doc;
@@ -339,12 +366,103 @@ void CurvedAxesScene(std::mt19937& rng) {
   });
 }
 
+// Range (rows 0 .. rows-1, the columns) of the curve's role.
+void SetRoleRows(HGLOBAL curve, int code, int16_t column, int16_t columns, int32_t rows) {
+  SetRole(curve, code, column, columns);
+  DataLock<CurveRecord> r(PageObjGetData(curve));
+  CurvePtrArray* roles = CurveArrayFromId(r->roles[0]);
+  if (CCurveRole* role = RoleAt(roles, FindById(code, RoleKey::RoleCode, roles))) role->given.row_count = rows;
+}
+
+// The curve's line in a style of the document's pool.
+void SceneLine(ChartDoc* doc, HGLOBAL curve, int penStyle, int twips, COLORREF color) {
+  DataLock<CurveRecord> r(PageObjGetData(curve));
+  r->attrs.mask |= kAttrLineStyle;
+  r->attrs.lineStyle = static_cast<uint8_t>(LineStylePoolFindOrAdd(1, penStyle, twips, color, doc->lineStyles.get()));
+  r->attrs.fillStyle = static_cast<uint8_t>(
+      FillStylePoolFindOrAdd(0, 0, RGB(255, 255, 0), RGB(255, 255, 255), 0, doc->fillStyles.get()));
+  r->lineMode = 1;
+  r->symbolIncrement = 1;
+  r->labelIncrement = 1;
+  r->labelDistance = 16;
+}
+
+// Lines of two series at 1 pixel with their legend; an X-Y curve at 3
+// pixels, mitred, over a filled area with a circle at each point; a closed
+// dashed curve in a polar graph; a regression line with its residuals up
+// or down to the measured values, symbols at both ends. Twice the page's
+// size at 200 pixels: the page's upper left quarter.
+void LinesScene(std::mt19937& rng) {
+  GraphPageScene(
+      rng, 1000,
+      [](ChartDoc* doc) {
+        Worksheet* sheet = DocGetWorksheet(doc, 0);
+        WorksheetSetText(sheet, 0, 0, 3, "North");
+        WorksheetSetText(sheet, 0, 0, 4, "South");
+        for (int r = 0; r < 10; ++r) {
+          WorksheetSetNumber(sheet, 0, r, 5, 10.0 * r);          // sorted X
+          WorksheetSetNumber(sheet, 0, r, 6, 100.0 + 60.0 * r);  // the fitted line
+        }
+        SceneGraph(doc, kGraphRect, 1700, -1700, 2, kAxisRoleX, 2400);
+        HGLOBAL lines = SceneCurve(doc, 0);
+        SetRoleRows(lines, kRoleY, 1, 2, 10);
+        SetRoleRows(lines, kRoleLegendLabels, 3, 2, 1);
+        SceneLine(doc, lines, PS_SOLID, 0, RGB(0, 0, 255));
+        HGLOBAL legend = CreateLegendObject(doc);
+        {
+          DataLock<LegendRecord> l(PageObjGetData(legend));
+          l->view.originX = 3300, l->view.originY = -300;
+          l->view.scaleX = l->view.scaleY = 1000;
+          SceneFont(doc, &l->attrs);
+        }
+        SceneGraph(doc, kGraphRect, 5900, -1700, 2, kAxisRoleX, 2400);
+        HGLOBAL xy = SceneCurve(doc, 4);
+        SetRoleRows(xy, kRoleX, 5, 1, 10);
+        SetRoleRows(xy, kRoleY, 0, 1, 10);
+        SceneLine(doc, xy, PS_SOLID, 120, RGB(255, 0, 0));
+        {
+          DataLock<CurveRecord> r(PageObjGetData(xy));
+          r->attrs.flags |= SA_FILLED;
+          r->attrs.mask |= kAttrFilled;
+          r->areaMode = 1;
+          r->symbolWord = (kSymbolShape << kSymbolClassShift) | 1;
+          r->symbolSize = 24;
+        }
+        SceneGraph(doc, kGraphPolar, 1700, -5900, 2, kAxisRolePolarRadius, 2400);
+        {
+          // Ten points round the circle: the angle scale runs 0 to 10.
+          DataLock<AxisRecord> a(PageObjGetData(DocGetObject(doc, DocObjectTotal(doc) - 1)));
+          a->rangeEnd = 10, a->majorStep = 1, a->minorStep = 0.5;
+        }
+        HGLOBAL polar = SceneCurve(doc, 0);
+        SetRoleRows(polar, kRoleY, 2, 1, 10);
+        SceneLine(doc, polar, PS_DASH, 0, RGB(0, 128, 0));
+        {
+          DataLock<CurveRecord> r(PageObjGetData(polar));
+          r->lineMode = 0x81;
+        }
+        SceneGraph(doc, kGraphRect, 5900, -5900, 2, kAxisRoleX, 2400);
+        HGLOBAL fit = SceneCurve(doc, 30);
+        SetRoleRows(fit, kRoleX, 5, 1, 10);
+        SetRoleRows(fit, kRoleY, 6, 1, 10);
+        SetRoleRows(fit, kRoleInputY, 0, 1, 10);
+        SceneLine(doc, fit, PS_SOLID, 40, RGB(128, 0, 128));
+        {
+          DataLock<CurveRecord> r(PageObjGetData(fit));
+          r->displayByte = kShowResiduals;
+          r->symbolWord = (kSymbolShape << kSymbolClassShift) | 2;
+          r->symbolSize = 16;
+        }
+      },
+      400);
+}
+
 const GoldenScene kGoldenScenes[] = {
     {"Shapes1", ShapesScene, 1, 0x14212f0e87a43215ull},         {"Shapes2", ShapesScene, 2, 0x42e5c3aae0463316ull},
     {"Strokes1", StrokesScene, 1, 0xfffa8f153e739f71ull},       {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
     {"Objects1", ObjectsScene, 1, 0xb46fa5d9a80d5fbbull},       {"LitBoxes1", LitBoxesScene, 1, 0xe763dd68b0fb051bull},
     {"Frames1", FramesScene, 1, 0x71553265493eebc4ull},         {"Axes1", AxesScene, 1, 0xede30f49b23eab55ull},
-    {"CurvedAxes1", CurvedAxesScene, 1, 0x90b42347dca6bb1cull},
+    {"CurvedAxes1", CurvedAxesScene, 1, 0x90b42347dca6bb1cull}, {"Lines1", LinesScene, 1, 0x4cf8f50bdedc3af2ull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
