@@ -310,3 +310,13 @@
 #define IDS_DRAWING_DATA 1413
 #define IDS_MAJOR_LEVEL 1470
 #define IDS_MINOR_LEVEL 1471
+
+// ---- strings: statistics, stock, star and depth-list renderers
+#define IDS_CONSTRUCTING_SURFACE 1417
+#define IDS_PROCESSING_DRAWING 1418
+#define IDS_DRAWING_HISTOGRAM 1422
+#define IDS_STOCK_GAIN 1472
+#define IDS_STOCK_LOSS 1473
+#define IDS_CANDLE_GAIN 1474
+#define IDS_CANDLE_LOSS 1475
+#define IDS_STAR_KEY 1476

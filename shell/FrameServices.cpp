@@ -13,14 +13,15 @@
 #include "curves/CurveExtentsRegistry.h"
 #include "curves/LineCurve.h"
 #include "curves/PlotRenderers.h"
+#include "curves/StatsRenderers.h"
 #include "dialogs/ElementAttrs.h"
 #include "docio/ObjectRecords.h"
 #include "gfx/AxisRange.h"
 #include "shell/Application.h"
-#include "shell/FileCommands.h"
 #include "shell/ChartCommands.h"
 #include "shell/ChartMenus.h"
 #include "shell/CurveProcessing.h"
+#include "shell/FileCommands.h"
 #include "shell/ObjectText.h"
 #include "shell/SheetWindow.h"
 #include "spin/ZgSpin.h"
@@ -58,6 +59,7 @@ void StartSubsystems() {
   RegisterLineRenderers();
   RegisterLegendDrawer();
   RegisterBarRenderers();
+  RegisterStatsRenderers();
   RegisterSheetWindow();
   RegisterPlotRenderers();
 }
