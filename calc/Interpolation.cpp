@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "calc/DataSeam.h"
 #include "calc/FormulaMessages.h"
 #include "calc/ProcessOutput.h"
 #include "res/ssdlg.h"
@@ -12,8 +11,6 @@
 #include "sheet/Worksheet.h"
 #include "shell/services/Abort.h"
 #include "shell/services/MessageBox.h"
-#include "win/kernel/DataLock.h"
-#include "win/kernel/Memory.h"
 #include "win/user/MessageBox.h"
 
 namespace {
@@ -26,24 +23,9 @@ struct Pairs {
 
 // The pairs of numbers of the ranges; non-finite values count as missing.
 bool ReadPairs(const Worksheet* source, const InterpolationParams& p, Pairs* out) {
-  auto read = AppDataVariableServices().readXYZTriples;
   CellRange x, y;
-  if (!read || !ClipRangeToSheet(source, p.x, &x) || !ClipRangeToSheet(source, p.y, &y)) return false;
-  HGLOBAL xs{}, ys{};
-  int32_t count = 0;
-  const int flags = p.xInput == 1 ? kReadIndexAsX : 0;
-  bool ok = read(source, x, y, nullptr, flags, 0, 0, 0, &xs, &ys, nullptr, &count) != 0;
-  if (ok && count > 0) {
-    DataLock<const double> vx(xs), vy(ys);
-    for (int32_t k = 0; k < count; ++k) {
-      if (!std::isfinite(vx.get()[k]) || !std::isfinite(vy.get()[k])) continue;
-      out->x.push_back(vx.get()[k]);
-      out->y.push_back(vy.get()[k]);
-    }
-  }
-  for (HGLOBAL h : {xs, ys})
-    if (h) GlobalFree(h);
-  return ok;
+  return ClipRangeToSheet(source, p.x, &x) && ClipRangeToSheet(source, p.y, &y) &&
+         ReadFinitePairs(source, x, y, p.xInput == 1, &out->x, &out->y);
 }
 
 bool Increasing(const std::vector<double>& x) {

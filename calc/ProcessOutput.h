@@ -14,6 +14,12 @@ void EnsureOutputTables(Worksheet* out, int count);
 // Names the table from the string of that id.
 void NameOutputTable(Worksheet* out, int table, unsigned id);
 void SetOutputText(Worksheet* out, int table, int32_t row, int column, const std::string& text);
+struct CellRange;
+// The curve readers' pairs of the resolved ranges (the point number as x
+// with `indexAsX`), dropping pairs with a non-finite value; false when the
+// read failed.
+bool ReadFinitePairs(const Worksheet* source, const CellRange& x, const CellRange& y, bool indexAsX,
+                     std::vector<double>* xs, std::vector<double>* ys);
 // A finite number of the cell; texts, blanks and non-finite values are missing.
 bool ReadFiniteNumber(const Worksheet* ws, int table, int32_t row, int column, double* v);
 

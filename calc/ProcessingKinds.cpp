@@ -5,6 +5,7 @@
 #include "calc/Histogram.h"
 #include "calc/Interpolation.h"
 #include "calc/ProcessingParams.h"
+#include "calc/Regression.h"
 #include "calc/SortStatistics.h"
 #include "res/ssdlg.h"
 #include "win/kernel/DataLock.h"
@@ -22,6 +23,11 @@ int Call(const Worksheet* source, void* record, Worksheet* out) {
 // Interpolation may set its record's parametric flag, which is kept.
 int RunInterpolation(const Worksheet* source, void* record, Worksheet* out) {
   return InterpolateCurveData(source, static_cast<InterpolationParams*>(record), out);
+}
+
+// The fits may lower the record's orders to what the data bear.
+int RunRegression(const Worksheet* source, void* record, Worksheet* out) {
+  return RegressionCurveData(source, static_cast<RegressionParams*>(record), out);
 }
 
 int RunHistogram(const Worksheet* source, void* record, Worksheet* out) {
@@ -44,9 +50,9 @@ const KindRow kKinds[] = {
     {kProcErrorBars, IDD_PROC_ERROR_BARS, IDS_PROC_CONFIDENCE, IDS_PROC_NAME_ERROR_BAR,
      Call<ErrorBarParams, ErrorBarStatistics>},
     {kProcSort, IDD_PROC_SORT, IDS_PROC_SORTING, IDS_PROC_NAME_SORTED, Call<SortParams, SortCurveData>},
-    {kProcRegression, IDD_PROC_REGRESSION, IDS_PROC_REGRESSION, IDS_PROC_NAME_REGRESSION, nullptr},
+    {kProcRegression, IDD_PROC_REGRESSION, IDS_PROC_REGRESSION, IDS_PROC_NAME_REGRESSION, RunRegression},
     {kProcSurfaceRegression, IDD_PROC_SURFACE_REGRESSION, IDS_PROC_REGRESSION, IDS_PROC_NAME_SURFACE_REGRESSION,
-     nullptr},
+     RunRegression},
     {kProcInterpolation, IDD_PROC_INTERPOLATION, IDS_PROC_INTERPOLATING, IDS_PROC_NAME_INTERPOLATED, RunInterpolation},
     {kProcFft, IDD_PROC_FFT, IDS_PROC_FFT, IDS_PROC_NAME_FFT, Call<FftParams, ProcessFft>},
     {kProcTube, IDD_PROC_TUBE, IDS_PROC_TUBULATING, IDS_PROC_NAME_TUBE, nullptr},

@@ -7,6 +7,7 @@
 
 #include "calc/DataSeam.h"
 #include "calc/DataVariable.h"
+#include "calc/RegressionSheet.h"
 #include "sheet/Worksheet.h"
 #include "win/kernel/DataLock.h"
 
@@ -231,12 +232,7 @@ void RefreshRegression(const ProcSource& s, RegressionParams* p) {
   if (p->sampling != kSampleAtInputs) return;
   CellRange r;
   if (!s.sheet || !ClipRangeToSheet(s.sheet, p->x, &r)) r = CellRange{};
-  // The point count of the range by its shape.
-  int32_t points = r.row_count > 1      ? r.row_count
-                   : r.column_count > 1 ? r.column_count
-                   : r.table_count > 1  ? r.table_count
-                                        : 1;
-  p->xSamples = std::min(points, kMaxSeries);
+  p->xSamples = std::min(ShapePointCount(r), kMaxSeries);
   if (p->xInput == kXModePoints) {
     p->xMin = 0.0;
     p->xMax = p->xSamples - 1;

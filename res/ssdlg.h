@@ -453,6 +453,14 @@
 #define IDS_CONTOUR_LEVEL               2430
 #define IDS_INTERPOLATED_CURVE          2460
 #define IDS_SORTED_DATA                 2470
+#define IDS_GRIDDED_SURFACE             2450
+
+// ---- strings: regression worksheets
+#define IDS_REGRESSION_BAD_POINTS       639
+#define IDS_REGRESSION_TABLE            2420
+#define IDS_REGRESSION_PARAMETERS       2421
+#define IDS_REGRESSION_INPUT_SURFACE    2422
+#define IDS_REGRESSION_RESIDUALS        2423
 
 // ---- strings: Fourier transforms
 #define IDS_INSUFFICIENT_DATA           635
