@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "calc/CellEntry.h"
 #include "calc/FormulaCode.h"
@@ -33,9 +34,38 @@ struct FormulaValue {
   std::string text;
 };
 
+using ValueStack = std::array<FormulaValue, kValueStack>;
+
+// Value stacks outlive a run: setting up 32 values for every formula cell
+// cost more than most formulas do. A run inside a run takes the next stack.
+class ValueStacks {
+ public:
+  ValueStack& Take() {
+    if (used_ == stacks_.size()) stacks_.push_back(std::make_unique<ValueStack>());
+    return *stacks_[used_++];
+  }
+  void Give() { --used_; }
+
+ private:
+  std::vector<std::unique_ptr<ValueStack>> stacks_;
+  size_t used_ = 0;
+};
+
+ValueStacks& Stacks() {
+  static ValueStacks stacks;
+  return stacks;
+}
+
 class Evaluator {
  public:
-  Evaluator(const EvalContext& ctx, const FormulaPosition* pos) : ctx_(ctx), pos_(pos) {}
+  Evaluator(const EvalContext& ctx, const FormulaPosition* pos) : ctx_(ctx), pos_(pos), stack_(Stacks().Take()) {}
+  // Above the depth every value is empty already (a pop empties it).
+  ~Evaluator() {
+    for (size_t i = 0; i < depth_; ++i) stack_[i] = FormulaValue{};
+    Stacks().Give();
+  }
+  Evaluator(const Evaluator&) = delete;
+  Evaluator& operator=(const Evaluator&) = delete;
   EvalStatus Run(const uint8_t* code, uint32_t length, FormulaResult* result);
 
  private:
@@ -64,7 +94,7 @@ class Evaluator {
 
   const EvalContext& ctx_;
   const FormulaPosition* pos_;
-  std::array<FormulaValue, kValueStack> stack_;
+  ValueStack& stack_;
   size_t depth_ = 0;
   EvalStatus status_ = EvalStatus::Failed;
 };

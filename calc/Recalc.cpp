@@ -1,6 +1,7 @@
 #include "calc/Recalc.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 
 #include "calc/CellEntry.h"
@@ -48,8 +49,8 @@ CellRange ExpandReference(const CellRange& ref, const CellRange& over) {
   return e;
 }
 
-std::vector<CellRange> ExpandedReferences(const IndexedFormula& f) {
-  std::vector<CellRange> out;
+// Appends the formula's expanded references to `out`.
+void AppendExpandedReferences(const IndexedFormula& f, std::vector<CellRange>& out) {
   FormulaCodeReader reader(f.code, f.length);
   FormulaRecord rec;
   while (reader.Next(rec)) {
@@ -59,7 +60,6 @@ std::vector<CellRange> ExpandedReferences(const IndexedFormula& f) {
     if (ref.table_count == 0 || ref.row_count == 0 || ref.column_count == 0) continue;
     out.push_back(ExpandReference(ref, f.range));
   }
-  return out;
 }
 
 void Finish(Worksheet* ws, const CellAddress& a, EvalStatus status, const FormulaResult& result) {
@@ -159,10 +159,9 @@ int RecalcCell(Worksheet* ws, int table, int32_t row, int column) {
 
 namespace {
 
-int RecalcRangeWith(Worksheet* ws, const FormulaIndex& index, const CellRange& range) {
+int RecalcRangeWith(Worksheet* ws, const FormulaIndex& index, const CellRange& range, RecalcWork& work) {
   if (g_passDepth == 0) formula_pass::ClearErrorReported();
   int any = 0;
-  RecalcWork work;
   ForEachCellInUse(ws, range, [&](int t, int32_t r, int c) {
     if (FormulaPollAbort()) return false;
     CellFlags f = 0;
@@ -189,8 +188,10 @@ void ClearEvaluatedWith(Worksheet* ws, const CellRange& range) {
 
 int RecalcRange(Worksheet* ws, const CellRange& range) {
   if (!ws) return 0;
+  TablePinScope pin(ws);
   FormulaIndex index(ws);
-  return RecalcRangeWith(ws, index, range);
+  RecalcWork work;
+  return RecalcRangeWith(ws, index, range, work);
 }
 
 void ClearRangeEvaluated(Worksheet* ws, const CellRange& range) {
@@ -205,17 +206,23 @@ namespace {
 // one. A column's entries are sorted by block, so a lookup reads a run of them.
 class ReaderIndex {
  public:
-  explicit ReaderIndex(const FormulaIndex& index) : refs_(index.size()), seen_(index.size(), 0) {
+  explicit ReaderIndex(const FormulaIndex& index) : firstRef_(index.size() + 1, 0), seen_(index.size(), 0) {
+    // Every formula's references end to end in one list: no allocation per formula.
     for (size_t i = 0; i < index.size(); ++i) {
-      refs_[i] = ExpandedReferences(index.at(i));
-      for (const CellRange& e : refs_[i]) {
+      AppendExpandedReferences(index.at(i), refs_);
+      firstRef_[i + 1] = refs_.size();
+    }
+    for (size_t i = 0; i < index.size(); ++i) {
+      for (const CellRange& e : RefsOf(i)) {
         if (Buckets(e) > kMaxBuckets) {
           wide_.push_back(i);
           continue;
         }
         ForEachColumn(e, [&](uint32_t key) {
           std::vector<Entry>& entries = columns_[key];
-          for (int32_t b = e.first_row / kRowBlock; b <= RangeLastRow(e) / kRowBlock; ++b) entries.push_back({b, i});
+          const int32_t last = RangeLastRow(e);
+          for (int32_t b = e.first_row / kRowBlock; b <= last / kRowBlock; ++b)
+            entries.push_back({b, e.first_row, last, i});
         });
       }
     }
@@ -235,23 +242,27 @@ class ReaderIndex {
     auto consider = [&](size_t i) {
       if (seen_[i] == epoch_) return;
       seen_[i] = epoch_;
-      if (std::any_of(refs_[i].begin(), refs_[i].end(), [&](const CellRange& e) { return RangesOverlap(e, r); }))
+      auto refs = RefsOf(i);
+      if (std::any_of(refs.begin(), refs.end(), [&](const CellRange& e) { return RangesOverlap(e, r); }))
         out.push_back(i);
     };
     int64_t spanned = int64_t(RangeLastTable(r) - r.first_table + 1) * (RangeLastColumn(r) - r.first_column + 1);
     if (spanned > kMaxQueryColumns) {
-      for (size_t i = 0; i < refs_.size(); ++i) consider(i);
+      for (size_t i = 0; i + 1 < firstRef_.size(); ++i) consider(i);
       return;
     }
     for (size_t i : wide_) consider(i);
-    const int32_t first = r.first_row / kRowBlock, last = RangeLastRow(r) / kRowBlock;
+    const int32_t lastRow = RangeLastRow(r);
+    const int32_t first = r.first_row / kRowBlock, last = lastRow / kRowBlock;
     ForEachColumn(r, [&](uint32_t key) {
       auto it = columns_.find(key);
       if (it == columns_.end()) return;
       const std::vector<Entry>& entries = it->second;
       auto e = std::lower_bound(entries.begin(), entries.end(), first,
                                 [](const Entry& x, int32_t block) { return x.block < block; });
-      for (; e != entries.end() && e->block <= last; ++e) consider(e->formula);
+      // A reference whose rows miss the range's is not a reader through this column.
+      for (; e != entries.end() && e->block <= last; ++e)
+        if (e->first_row <= lastRow && e->last_row >= r.first_row) consider(e->formula);
     });
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
   }
@@ -259,6 +270,7 @@ class ReaderIndex {
  private:
   struct Entry {
     int32_t block;
+    int32_t first_row, last_row;  // of the reference
     size_t formula;
   };
   static constexpr int kRowBlock = 32;
@@ -275,7 +287,11 @@ class ReaderIndex {
     for (int t = r.first_table; t <= RangeLastTable(r); ++t)
       for (int c = r.first_column; c <= RangeLastColumn(r); ++c) f((uint32_t(t) << 16) | uint32_t(c));
   }
-  std::vector<std::vector<CellRange>> refs_;
+  std::span<const CellRange> RefsOf(size_t i) const {
+    return {refs_.data() + firstRef_[i], firstRef_[i + 1] - firstRef_[i]};
+  }
+  std::vector<CellRange> refs_;
+  std::vector<size_t> firstRef_;  // where each formula's references start
   std::unordered_map<uint32_t, std::vector<Entry>> columns_;
   std::vector<size_t> wide_;
   std::vector<uint32_t> seen_;
@@ -334,6 +350,7 @@ int RecalcRanges(Worksheet* ws, const CellRange* changed) {
   if (!ws) return 0;
   HCURSOR previous = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
   ClearUserAbort();
+  TablePinScope pin(ws);
   FormulaIndex index(ws);
   std::vector<size_t> work;
   if (changed) {
@@ -352,9 +369,10 @@ int RecalcRanges(Worksheet* ws, const CellRange* changed) {
   g_passResults = &results;
   ++g_passDepth;
   int any = 0;
-  if (changed && RecalcRangeWith(ws, index, *changed)) any = 1;
+  RecalcWork stacks;
+  if (changed && RecalcRangeWith(ws, index, *changed, stacks)) any = 1;
   for (size_t i : work)
-    if (RecalcRangeWith(ws, index, index.at(i).range)) any = 1;
+    if (RecalcRangeWith(ws, index, index.at(i).range, stacks)) any = 1;
   --g_passDepth;
   g_passResults = outerResults;
   ClearUserAbort();

@@ -13,6 +13,12 @@
 #include "shell/services/MessageBox.h"
 
 TableLock::TableLock(const SheetTable& t) : table(t) {
+  if (t.pinned_flags) {
+    flags = t.pinned_flags, values = t.pinned_values, overlays = t.pinned_overlays;
+    slots = int64_t(t.row_capacity) * t.stride;
+    pinned_ = true;
+    return;
+  }
   if (!t.flag_array || !t.value_array || !t.overlay_array) return;
   int64_t want = int64_t(t.row_capacity) * t.stride;
   // A bounds check on every array stands for the huge-pointer read check.
@@ -32,7 +38,7 @@ TableLock::TableLock(const SheetTable& t) : table(t) {
 }
 
 TableLock::~TableLock() {
-  if (!flags) return;
+  if (!flags || pinned_) return;
   GlobalUnlock(table.flag_array);
   GlobalUnlock(table.value_array);
   GlobalUnlock(table.overlay_array);

@@ -31,6 +31,9 @@ class TableLock {
   uint8_t* values = nullptr;
   uint16_t* overlays = nullptr;
   int64_t slots = 0;  // slots the arrays hold
+
+ private:
+  bool pinned_ = false;  // the table's pin holds the locks
 };
 
 // Whether the cell lies inside its table's extent and arrays.

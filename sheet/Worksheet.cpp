@@ -45,7 +45,55 @@ bool AllocArrays(SheetTable& t, uint64_t slots) {
   return false;
 }
 
+// The arrays' sizes must match the layout before anything reads them raw.
+bool ArraysFitLayout(const SheetTable& t) {
+  if (!t.flag_array || !t.value_array || !t.overlay_array) return false;
+  const int64_t want = int64_t(t.row_capacity) * t.stride;
+  return GlobalSize(t.flag_array) >= want * 2 && GlobalSize(t.value_array) >= want * 8 &&
+         GlobalSize(t.overlay_array) >= want * 2;
+}
+
+void PinTable(SheetTable& t) {
+  if (t.pinned_flags || !ArraysFitLayout(t)) return;
+  auto* f = static_cast<uint16_t*>(GlobalLock(t.flag_array));
+  auto* v = static_cast<uint8_t*>(GlobalLock(t.value_array));
+  auto* o = static_cast<uint16_t*>(GlobalLock(t.overlay_array));
+  if (f && v && o) {
+    t.pinned_flags = f, t.pinned_values = v, t.pinned_overlays = o;
+    return;
+  }
+  if (f) GlobalUnlock(t.flag_array);
+  if (v) GlobalUnlock(t.value_array);
+  if (o) GlobalUnlock(t.overlay_array);
+}
+
+// True when the table was pinned.
+bool UnpinTable(SheetTable& t) {
+  if (!t.pinned_flags) return false;
+  GlobalUnlock(t.flag_array);
+  GlobalUnlock(t.value_array);
+  GlobalUnlock(t.overlay_array);
+  t.pinned_flags = nullptr, t.pinned_values = nullptr, t.pinned_overlays = nullptr;
+  return true;
+}
+
+// A growth moves the arrays: the pin is taken off for it and put back after.
+class RepinAfter {
+ public:
+  explicit RepinAfter(SheetTable& t) : t_(t), pinned_(UnpinTable(t)) {}
+  ~RepinAfter() {
+    if (pinned_) PinTable(t_);
+  }
+  RepinAfter(const RepinAfter&) = delete;
+  RepinAfter& operator=(const RepinAfter&) = delete;
+
+ private:
+  SheetTable& t_;
+  bool pinned_;
+};
+
 void FreeArrays(SheetTable& t) {
+  UnpinTable(t);
   GlobalFree(t.flag_array);
   GlobalFree(t.value_array);
   GlobalFree(t.overlay_array);
@@ -92,6 +140,16 @@ Worksheet* WorksheetCreate(const char* path, uint8_t file_type, int table_count)
     }
   }
   return ws;
+}
+
+void WorksheetPinTables(Worksheet* ws) {
+  if (!ws || ws->table_pins++ > 0) return;
+  for (int i = 0; i < ws->table_count; ++i) PinTable(ws->tables[i]);
+}
+
+void WorksheetUnpinTables(Worksheet* ws) {
+  if (!ws || ws->table_pins <= 0 || --ws->table_pins > 0) return;
+  for (int i = 0; i < ws->table_count; ++i) UnpinTable(ws->tables[i]);
 }
 
 bool WorksheetDelete(Worksheet* ws) {
@@ -189,6 +247,7 @@ bool WorksheetAddTable(Worksheet* ws, int32_t rows, int columns, int* out_table)
   t.stride = static_cast<int16_t>(columns ? std::min(columns + 1, int(kMaxStride)) : 0);
   if (!AllocArrays(t, uint64_t(t.row_capacity) * uint64_t(t.stride))) return false;
   int index = ws->table_count;
+  if (ws->table_pins > 0) PinTable(t);
   ws->tables[index] = t;
   ws->table_count = static_cast<uint8_t>(index + 1);
   if (out_table) *out_table = index;
@@ -202,6 +261,7 @@ bool WorksheetGrowTable(Worksheet* ws, int table, int32_t rows, int columns) {
   int16_t stride = static_cast<int16_t>(std::max<int>(t.stride, std::clamp(columns, 0, int(kMaxStride))));
   if (capacity <= t.row_capacity && stride <= t.stride) return true;
   WaitCursor wait;
+  RepinAfter repin(t);
   const uint64_t slots = uint64_t(capacity) * uint64_t(stride);
   const uint64_t old_slots = uint64_t(t.row_capacity) * uint64_t(t.stride);
   if (slots > kMaxTableSlots) {

@@ -24,6 +24,11 @@ struct SheetTable {
   HGLOBAL flag_array;    // one CellFlags word per slot
   HGLOBAL value_array;   // one 8-byte slot per cell
   HGLOBAL overlay_array; // one sub-heap handle per cell (0: none)
+  // While the worksheet's tables are pinned the three arrays stay locked and
+  // these point into them, so a cell access need not go through the handles.
+  uint16_t* pinned_flags;
+  uint8_t* pinned_values;
+  uint16_t* pinned_overlays;
 };
 
 constexpr int kMaxTables = 255;
@@ -89,6 +94,7 @@ class Worksheet {
   // Where the range formulas lie; built from the list when null or stale.
   std::unique_ptr<RangeFormulaIndex> formula_index;
   bool formula_index_stale = false;
+  int table_pins = 0;  // open WorksheetPinTables calls
 };
 
 // ---- The worksheet as a whole ---------------------------------------------------
@@ -96,6 +102,21 @@ class Worksheet {
 Worksheet* WorksheetCreate(const char* path, uint8_t file_type, int table_count);
 bool WorksheetDelete(Worksheet* ws);
 bool WorksheetFreeContents(Worksheet* ws);
+// Keeps every table's arrays locked, as one lock, until the matching unpin:
+// for a run of many cell accesses such as a recalculation. Tables added or
+// grown meanwhile are pinned too; calls nest.
+void WorksheetPinTables(Worksheet* ws);
+void WorksheetUnpinTables(Worksheet* ws);
+class TablePinScope {
+ public:
+  explicit TablePinScope(Worksheet* ws) : ws_(ws) { WorksheetPinTables(ws_); }
+  ~TablePinScope() { WorksheetUnpinTables(ws_); }
+  TablePinScope(const TablePinScope&) = delete;
+  TablePinScope& operator=(const TablePinScope&) = delete;
+
+ private:
+  Worksheet* ws_;
+};
 // The default worksheet's sample: "Sales" over Q1..Q4 and four numbers.
 Worksheet* CreateDefaultWorksheet();
 

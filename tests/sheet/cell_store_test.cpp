@@ -9,6 +9,7 @@
 #include "sheet/SubHeap.h"
 #include "sheet/Worksheet.h"
 #include "shell/services/IntlSettings.h"
+#include "win/base/Census.h"
 #include "win/base/Faults.h"
 #include "win/user/MessageBox.h"
 #include "win/kernel/DataLock.h"
@@ -493,6 +494,41 @@ TEST(CellStore, AGrowthThatRunsOutOfMemoryKeepsTheOldLayout) {
   EXPECT_TRUE(WorksheetGetNumber(ws, 0, 19, 0, &d) && d == 19);
   EXPECT_TRUE(WorksheetGetNumber(ws, 0, 3, 4, &d) && d == 99);
   WorksheetDelete(ws);
+}
+
+}  // namespace
+
+namespace {
+
+int LockCount(HGLOBAL h) { return static_cast<int>(GlobalFlags(h) & GMEM_LOCKCOUNT); }
+
+// Pinned tables keep their arrays locked; growth, new and deleted tables
+// meanwhile must neither read stale arrays nor leave a lock behind.
+TEST(CellStore, PinnedTablesFollowGrowthAndDeletion) {
+  const int64_t blocks = win::CensusCount("global");
+  Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+  ASSERT_TRUE(WorksheetSetNumber(ws, 0, 0, 0, 1.0));
+  WorksheetPinTables(ws);
+  WorksheetPinTables(ws);  // nested
+  EXPECT_EQ(LockCount(ws->tables[0].value_array), 1);
+  // Rows past the capacity, then columns past the stride, move the arrays.
+  for (int32_t r = 1; r < 3000; ++r) ASSERT_TRUE(WorksheetSetNumber(ws, 0, r, 0, r + 1.0));
+  for (int c = 1; c < 40; ++c) ASSERT_TRUE(WorksheetSetNumber(ws, 0, 2999, c, 100.0 + c));
+  ASSERT_TRUE(WorksheetSetNumber(ws, 2, 5, 5, 7.0));  // adds tables 1 and 2, pinned too
+  EXPECT_EQ(LockCount(ws->tables[2].flag_array), 1);
+  ASSERT_TRUE(WorksheetDeleteTable(ws, 1));
+  WorksheetUnpinTables(ws);
+  EXPECT_EQ(LockCount(ws->tables[0].value_array), 1) << "still pinned once";
+  WorksheetUnpinTables(ws);
+  for (int t = 0; t < WorksheetTableCount(ws); ++t)
+    for (HGLOBAL h : {ws->tables[t].flag_array, ws->tables[t].value_array, ws->tables[t].overlay_array})
+      EXPECT_EQ(LockCount(h), 0) << t;
+  double d = 0;
+  for (int32_t r = 0; r < 3000; r += 499) EXPECT_TRUE(WorksheetGetNumber(ws, 0, r, 0, &d) && d == r + 1.0) << r;
+  EXPECT_TRUE(WorksheetGetNumber(ws, 0, 2999, 39, &d) && d == 139.0);
+  EXPECT_TRUE(WorksheetGetNumber(ws, 1, 5, 5, &d) && d == 7.0);
+  WorksheetDelete(ws);
+  EXPECT_EQ(win::CensusCount("global"), blocks) << "the deleted table's arrays were freed";
 }
 
 }  // namespace
