@@ -8,6 +8,7 @@
 #include "chart/DocRegistry.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/SheetSeam.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
@@ -91,6 +92,7 @@ ChartDoc* NewChartDoc(const char* name, int /*oleFlag*/) {
 
 void DocDeleteContents(ChartDoc* doc) {
   if (!doc) return;
+  ForgetDocumentUndo(doc);
   HandleListRemove(&doc->selection, HGLOBAL());
   HandleListRemove(&doc->pageSelection, HGLOBAL());
   for (int i = 0; i < doc->worksheetCount; ++i) {

@@ -6,6 +6,7 @@
 #include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "gfx/View.h"
 #include "res/misc.h"
@@ -101,6 +102,8 @@ void RemovePage(ChartDoc* doc, int page, HGLOBAL later) {
 void DeleteSelectedPages(HWND window, ChartDoc* doc) {
   HGLOBAL pages = DocPageSelection(doc);
   if (!pages) return;
+  // The snapshot's places and pages no longer hold.
+  DiscardChartUndo();
   int current_number = DocCurrentPageNumber(doc);
   for (HGLOBAL node = pages; node; node = HandleListNext(node))
     RemovePage(doc, HandleListItem(node).Word() >> 8, HandleListNext(node));

@@ -9,7 +9,12 @@ class ChartDoc;
 
 // Operation kinds, as the undo snapshot names them.
 constexpr int kOperationFormatting = 1;
+constexpr int kOperationNewObject = 2;
 constexpr int kOperationDeletion = 3;
+constexpr int kOperationOrdering = 4;
+constexpr int kOperationMovement = 5;
+constexpr int kOperationResizing = 6;
+constexpr int kOperationRotation = 7;
 
 void AdjustSelectionForOperation(HWND chart_window, int kind);
 // What one selected object stands for under the operation kind, appended to

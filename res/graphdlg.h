@@ -11,6 +11,13 @@
 #define IDS_TOO_MANY_PAGES      2505
 #define IDS_EDIT_OBJECT 2506  // "Edit %s": the message bar names the selected object
 
+// ---- strings: page undo
+#define IDS_UNDO_NAMED 573  // the Undo item with the operation's name
+#define IDS_REDO_NAMED 574
+#define IDS_UNDO_PLAIN 575
+#define IDS_REDO_LAST 576
+#define IDS_UNDO_FAILED 2229
+
 // ---- dialog 5512: arrow style
 #define IDD_ARROW_STYLE 5512
 #define IDC_ARROW_STRAIGHT 5513  // head style 0, 1, 2 in this order

@@ -6,8 +6,10 @@
 
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "chart/SelectionOps.h"
+#include "chart/TextEdit.h"
 #include "dialogs/CurrentAttrs.h"
 #include "docio/ExchangeState.h"
 #include "res/misc.h"
@@ -36,6 +38,7 @@ void ClearCommand(HWND window, ChartDoc* doc, HGLOBAL first) {
   // belongs to the axis editor, so such a Clear leaves the axis whole.
   if (HandleListCount(list) == 1 && PageObjGetDisplayKind(first) == DISPLAY_AXIS_TITLE) return;
   AdjustSelectionForOperation(window, kOperationDeletion);
+  SaveChartUndoState(window, kOperationDeletion, DocSelectionList(doc));
   DeleteSelection(window);
 }
 
@@ -121,6 +124,14 @@ void DrawingToolsCommand(HWND window) {
   SetFocus(window);
 }
 
+// Undo and Redo go to an open in-place editor first.
+void UndoCommand(UINT id) {
+  if (HWND editor = GetActiveTextEditor())
+    SendMessage(editor, WM_COMMAND, id, 0);
+  else
+    UndoChartChange();
+}
+
 void EditorChanged(ChartDoc* doc, UINT code) {
   if (code == EN_CHANGE) DocSetModified(doc, 1);
 }
@@ -132,6 +143,8 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_CLOSE: PostMessage(window, WM_CLOSE, 0, 0); return 1;
     case IDM_SAVE:
     case IDM_SAVE_AS: SaveChartCommand(window, id == IDM_SAVE_AS); return 1;
+    case IDM_UNDO:
+    case IDM_REDO: UndoCommand(id); return 1;
     case IDM_CLEAR: ClearCommand(window, doc, first); return 1;
     case IDM_STOP_REDRAW: g_abortFlag = 1; return 1;
     case IDM_FILL_SWITCH:

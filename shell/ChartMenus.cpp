@@ -10,6 +10,7 @@
 #include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "dialogs/CurrentAttrs.h"
 #include "res/misc.h"
@@ -119,7 +120,7 @@ void RewordFormatItems(HMENU menu, HMENU format, const MenuFacts& f) {
   Enable(menu, paragraph, alignment || text_part || f.editingPoints);
 }
 
-void FileAndEditItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {
+void FileAndEditItems(HWND window, HMENU menu, ChartDoc* doc, const MenuFacts& f) {
   Enable(menu, IDM_SAVE, DocIsModified(doc));
   bool curve = f.kind == OBJ_CURVE;
   Worksheet* sheet = curve ? DocGetWorksheet(doc, DocObjectWorksheet(doc, f.first, 0)) : nullptr;
@@ -133,7 +134,7 @@ void FileAndEditItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {
   Enable(menu, IDM_CUT, f.editor || f.selection || f.pages);
   Enable(menu, IDM_CLEAR, f.editor || f.selection || f.pages);
   Enable(menu, IDM_EXPORT_PICTURE, f.selection);
-  Enable(menu, IDM_UNDO, false);
+  UpdateChartUndoMenu(window, menu);
 }
 
 void ViewItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {
@@ -239,7 +240,7 @@ void UpdateChartMenusOf(HWND window, ChartDoc* doc, HMENU menu, bool maximized) 
   if (!doc || !menu) return;
   MenuFacts f = GatherFacts(window, doc);
   HMENU format = GetSubMenu(menu, kFormatMenu + (maximized ? 1 : 0));
-  FileAndEditItems(menu, doc, f);
+  FileAndEditItems(window, menu, doc, f);
   ViewItems(menu, doc, f);
   InsertAndArrangeItems(menu, doc, f);
   FormatItems(menu, format, f);

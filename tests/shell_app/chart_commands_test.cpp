@@ -249,7 +249,7 @@ TEST_F(ChartCommandsTest, ClearDeletesTheSelectionAndNothingWithout) {
     EXPECT_EQ(DocObjectTotal(doc), 2);
     AddToSelection(PageDrawWindow(chart), frame);
     Command(chart, IDM_CLEAR);
-    EXPECT_EQ(DocObjectTotal(doc), 1);
+    EXPECT_EQ(DocCountRealObjects(doc), 1) << "the hidden copy for undo stays";
     EXPECT_EQ(PageObjGetKind(DocGetObject(doc, 0)), OBJ_ARROW);
     EXPECT_TRUE(Selected(doc).empty());
     EXPECT_TRUE(DocIsModified(doc));
@@ -463,7 +463,7 @@ TEST_F(ChartCommandsTest, MenuStateFollowsTheSelection) {
     EXPECT_NE(State(menu, IDM_PARAGRAPH), static_cast<UINT>(-1));
     EXPECT_TRUE(State(menu, IDM_TRANSPOSE_DATA) & MF_GRAYED);
     PressDelete(chart);
-    EXPECT_EQ(DocObjectTotal(doc), 1);
+    EXPECT_EQ(DocCountRealObjects(doc), 1);
   });
 }
 

@@ -1,0 +1,328 @@
+#include "chart/PageUndo.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "chart/Selection.h"
+#include "chart/TextEdit.h"
+#include "res/graphdlg.h"
+#include "res/misc.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MessageBox.h"
+#include "shell/services/MessageWindows.h"
+#include "win/user/Menu.h"
+
+namespace {
+
+ChartUndoState g_undo;
+
+// The names the Undo item gives each kind, as Undo and as Redo: undoing a
+// creation is redone as a creation, which the snapshot then holds as a
+// deletion, and the other way round.
+constexpr const char* kUndoNames[] = {nullptr,    "Formatting", "New Object", "Deletion",
+                                      "Ordering", "Movement",   "Resizing",   "Rotation"};
+constexpr int kKinds = 7;
+
+const char* KindName(int kind, bool redo) {
+  if (kind < 1 || kind > kKinds) return nullptr;
+  if (redo && kind == kOperationNewObject) return kUndoNames[kOperationDeletion];
+  if (redo && kind == kOperationDeletion) return kUndoNames[kOperationNewObject];
+  return kUndoNames[kind];
+}
+
+CPageObjList* List(ChartDoc* doc) { return doc ? doc->objects.get() : nullptr; }
+
+// The object's list index, looked for first at `hint` and then outward from
+// it, since an object is mostly found where it was put; -1 when absent.
+int FindIndex(ChartDoc* doc, HGLOBAL object, int hint) {
+  CPageObjList* list = List(doc);
+  if (!list || !object) return -1;
+  int n = list->Count();
+  if (hint < 0 || hint >= n) hint = 0;
+  for (int d = 0; d < n; ++d) {
+    int after = hint + d, before = hint - d - 1;
+    if (after >= n && before < 0) break;
+    if (after < n && ObjArrayGet(after, list) == object) return after;
+    if (before >= 0 && ObjArrayGet(before, list) == object) return before;
+  }
+  return -1;
+}
+
+HMENU FrameMenu() { return AppFrame() ? GetMenu(AppFrame()) : HMENU(); }
+bool MenuHas(HMENU menu, UINT id) { return menu && GetMenuState(menu, id, MF_BYCOMMAND) != static_cast<UINT>(-1); }
+
+void SetItem(HMENU menu, UINT from, UINT to, const char* text) {
+  if (menu) ModifyMenu(menu, from, MF_BYCOMMAND | MF_STRING, to, text);
+}
+
+void SetItemFromString(HMENU menu, UINT from, UINT to, UINT string_id) {
+  char text[80] = "";
+  LoadString(HINSTANCE(), string_id, text, sizeof text);
+  SetItem(menu, from, to, text);
+}
+
+// Redo turns back into Undo once something new is recorded.
+void OfferUndoAgain() {
+  HMENU menu = FrameMenu();
+  if (menu && !MenuHas(menu, IDM_UNDO)) SetItemFromString(menu, IDM_REDO, IDM_UNDO, IDS_UNDO_PLAIN);
+}
+
+void Link(HGLOBAL object, HGLOBAL counterpart, int saved) {
+  ObjectLock o(object);
+  if (!o) return;
+  o->counterpart = counterpart.Word();
+  o->savedPosition = static_cast<uint16_t>(saved);
+}
+
+HGLOBAL Counterpart(HGLOBAL object) {
+  ObjectLock o(object);
+  return o ? HGLOBAL(o->counterpart) : HGLOBAL();
+}
+
+int SavedPosition(HGLOBAL object) {
+  ObjectLock o(object);
+  return o ? o->savedPosition : 0;
+}
+
+bool IsLive(HGLOBAL object) {
+  ObjectLock o(object);
+  return o && o->undoWord == 0;
+}
+
+// The copy of a live object at `index`, inserted at the end of its page's
+// run like any new object of the page.
+HGLOBAL CloneAt(ChartDoc* doc, HGLOBAL object, int index) {
+  int page = PageObjGetPage(object), layer = PageObjGetLayer(object);
+  HGLOBAL copy = PageObjClone(doc, object, page, layer, 1);
+  if (!copy) return HGLOBAL();
+  int at = DocFirstIndexOfPage(doc, layer, page + 1);
+  if (!DocInsertObject(doc, copy)) return HGLOBAL();  // freed there
+  if (index >= at) ++index;
+  Link(copy, object, index);
+  Link(object, copy, at);
+  return copy;
+}
+
+void FreeSnapshotList(HGLOBAL* list) { HandleListRemove(list, HGLOBAL()); }
+
+// Undo copies and empty entries go; live objects lose their links. One pass
+// that keeps the order, so that many copies cost no more than one each.
+void FreeUndoCopies(ChartDoc* doc) {
+  CPageObjList* list = List(doc);
+  if (!list) return;
+  int kept = 0;
+  for (int i = 0; i < list->Count(); ++i) {
+    CPageObjEntry* entry = list->At(i);
+    if (entry && entry->object && !PageObjIsUndoCopy(entry->object)) {
+      Link(entry->object, HGLOBAL(), 0);
+      list->SetAt(kept++, entry);
+    } else {
+      delete entry;
+    }
+  }
+  list->SetSize(kept);
+}
+
+void FailUndo(HGLOBAL* kept) {
+  FreeSnapshotList(kept);
+  DiscardChartUndo();
+  WarningId(IDS_UNDO_FAILED);
+}
+
+// Kind 4: the recorded objects go back to the front of their page's run in
+// the recorded order.
+void RestoreOrder(ChartDoc* doc) {
+  HGLOBAL first_object = HandleListItem(g_undo.objects);
+  int first = DocFirstIndexOfPage(doc, PageObjGetLayer(first_object), PageObjGetPage(first_object));
+  int next = first;
+  for (HGLOBAL node = g_undo.objects; node; node = HandleListNext(node)) {
+    HGLOBAL object = HandleListItem(node);
+    int index = FindIndex(doc, object, next);
+    if (index < 0) continue;
+    ObjArrayMove(doc, index, next++);
+  }
+}
+
+}  // namespace
+
+const ChartUndoState& AppChartUndo() { return g_undo; }
+
+int SaveChartUndoState(HWND window, int kind, HGLOBAL list) {
+  if (HWND editor = GetActiveTextEditor()) {
+    SendMessage(editor, WM_COMMAND, IDM_UNDO, 0);
+    return 1;
+  }
+  return RecordChartUndo(window, kind, list);
+}
+
+int RecordChartUndo(HWND window, int kind, HGLOBAL list) {
+  DiscardChartUndo();
+  ChartDoc* doc = DocOfChartWindow(window);
+  g_undo.kind = static_cast<uint16_t>(kind);
+  g_undo.document = doc;
+  int recorded = 0;
+  int hint = 0;
+  for (HGLOBAL node = list; node && doc; node = HandleListNext(node)) {
+    HGLOBAL object = HandleListItem(node);
+    int index = FindIndex(doc, object, hint);
+    if (index < 0) continue;
+    hint = index + 1;
+    HGLOBAL keep = object;
+    if (kind == kOperationNewObject || kind == kOperationOrdering) {
+      Link(object, HGLOBAL(), index);
+    } else if (!(keep = CloneAt(doc, object, index))) {
+      break;
+    }
+    if (!HandleListAppend(&g_undo.objects, keep)) {
+      NoMemoryMessage();
+      if (keep != object) {
+        DocDeleteObjectAt(doc, FindIndex(doc, keep, SavedPosition(object)));
+        Link(object, HGLOBAL(), 0);
+      }
+      break;
+    }
+    ++recorded;
+  }
+  OfferUndoAgain();
+  return recorded > 0 ? 1 : 0;
+}
+
+HGLOBAL CloneForUndo(HGLOBAL object) {
+  ChartDoc* doc = PageObjGetDoc(object);
+  int index = FindIndex(doc, object, 0);
+  return index < 0 ? HGLOBAL() : CloneAt(doc, object, index);
+}
+
+void DiscardChartUndo() {
+  ChartDoc* doc = g_undo.document;
+  FreeSnapshotList(&g_undo.objects);
+  g_undo.document = nullptr;
+  g_undo.kind = 0;
+  HWND window = DocGetWindow(doc);
+  if (doc && window && IsWindow(window)) FreeUndoCopies(doc);
+}
+
+void ForgetDocumentUndo(ChartDoc* doc) {
+  if (!doc || g_undo.document != doc) return;
+  FreeSnapshotList(&g_undo.objects);
+  g_undo.document = nullptr;
+  g_undo.kind = 0;
+}
+
+HGLOBAL SwapUndoCopy(ChartDoc* doc, HGLOBAL s) {
+  CPageObjList* list = List(doc);
+  HGLOBAL l = Counterpart(s);
+  int saved = SavedPosition(s);
+  int s_index = FindIndex(doc, s, l ? SavedPosition(l) : saved);
+  if (s_index < 0) return HGLOBAL();
+  if (l && saved < list->Count() && ObjArrayGet(saved, list) == l && ObjectLock(l)) {
+    // Each takes the other's place and state; the links stay.
+    list->At(saved)->object = s;
+    list->At(s_index)->object = l;
+    ObjectLock so(s), lo(l);
+    uint8_t s_flags = so->flags;
+    so->undoWord = 0;
+    so->savedPosition = static_cast<uint16_t>(s_index);
+    so->flags = lo->flags;
+    lo->undoWord = 1;
+    lo->savedPosition = static_cast<uint16_t>(saved);
+    lo->flags = s_flags;
+    return l;
+  }
+  int to = saved < list->Count() ? saved : list->Count() - 1;
+  if (to != s_index && !ObjArrayMove(doc, s_index, to)) return HGLOBAL();
+  ObjectLock so(s);
+  // Hidden or shown by liveness alone, wherever the object stood.
+  if (so->undoWord == 0) {
+    so->undoWord = 1;
+  } else {
+    so->undoWord = 0;
+    so->counterpart = 0;
+  }
+  so->savedPosition = static_cast<uint16_t>(s_index);
+  return s;
+}
+
+int UndoChartChange() {
+  ChartDoc* doc = g_undo.document;
+  HWND window = DocGetWindow(doc);
+  if (!g_undo.objects || !doc || !window || !IsWindow(window) || DocOfChartWindow(window) != doc) return 0;
+  const int kind = g_undo.kind;
+  HGLOBAL kept;
+  if (kind == kOperationOrdering) {
+    HGLOBAL first = HandleListItem(g_undo.objects);
+    DocCollectObjects(doc, PageObjGetLayer(first), PageObjGetPage(first), 0, &kept, DCO_EVERY);
+  } else {
+    ClearSelection(window);
+  }
+  HMENU menu = FrameMenu();
+  bool offered_undo = !MenuHas(menu, IDM_REDO);
+  bool failed = false;
+  if (kind == kOperationOrdering) {
+    RestoreOrder(doc);
+  } else {
+    for (HGLOBAL node = g_undo.objects; node; node = HandleListNext(node)) {
+      HGLOBAL object = HandleListItem(node);
+      HGLOBAL keep = object;
+      if (kind == kOperationNewObject) {
+        if (FindIndex(doc, object, SavedPosition(object)) < 0) continue;
+        ObjectLock o(object);
+        o->undoWord ^= 1;
+      } else if (!(keep = SwapUndoCopy(doc, object))) {
+        failed = true;
+        break;
+      }
+      if (!HandleListAppend(&kept, keep)) {
+        NoMemoryMessage();
+        failed = true;
+        break;
+      }
+    }
+    ClearSelection(window);
+  }
+  if (failed || !kept) {
+    FailUndo(&kept);
+    return 0;
+  }
+  FreeSnapshotList(&g_undo.objects);
+  g_undo.objects = kept;
+  if (HWND draw = PageDrawWindow(window)) InvalidateRect(draw, nullptr, TRUE);
+  if (offered_undo)
+    SetItemFromString(menu, IDM_UNDO, IDM_REDO, IDS_REDO_LAST);
+  else
+    SetItemFromString(menu, IDM_REDO, IDM_UNDO, IDS_UNDO_PLAIN);
+  if (kind == kOperationDeletion) g_undo.kind = kOperationNewObject;
+  if (kind == kOperationNewObject) g_undo.kind = kOperationDeletion;
+  int hint = 0;
+  for (HGLOBAL node = kept; node; node = HandleListNext(node)) {
+    HGLOBAL object = HandleListItem(node);
+    if (!IsLive(object) || Counterpart(object)) continue;
+    int index = FindIndex(doc, object, hint);
+    if (index < 0) continue;
+    Link(object, HGLOBAL(), index);
+    hint = index + 1;
+  }
+  return 1;
+}
+
+void UpdateChartUndoMenu(HWND /*chart_window*/, HMENU edit_menu) {
+  HMENU menu = FrameMenu();
+  if (!menu) menu = edit_menu;
+  bool redo = !MenuHas(menu, IDM_UNDO);
+  UINT item = redo ? IDM_REDO : IDM_UNDO;
+  if (g_undo.objects) {
+    if (const char* name = KindName(g_undo.kind, redo)) {
+      char format[80] = "", text[128] = "";
+      LoadString(HINSTANCE(), redo ? IDS_REDO_NAMED : IDS_UNDO_NAMED, format, sizeof format);
+      std::snprintf(text, sizeof text, format, name);
+      SetItem(menu, item, item, text);
+    }
+    EnableMenuItem(menu, item, MF_BYCOMMAND | MF_ENABLED);
+    return;
+  }
+  if (redo) SetItemFromString(menu, IDM_REDO, IDM_UNDO, IDS_UNDO_PLAIN);
+  EnableMenuItem(menu, IDM_UNDO, MF_BYCOMMAND | MF_GRAYED);
+}
