@@ -262,6 +262,7 @@
 #define IDC_SS_UNREFERENCED 4415
 #define IDS_SHEET_IN_USE 642
 #define IDS_CONFIRM_DELETE_SHEET 2551
+#define IDS_KEEP_FILE_LINK 2566
 
 // ---- rcdata: graph styles
 #define IDR_GRAPH_STYLES 2

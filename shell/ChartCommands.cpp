@@ -15,6 +15,7 @@
 #include "res/misc.h"
 #include "shell/AddData.h"
 #include "shell/AppState.h"
+#include "shell/CurveProcessing.h"
 #include "shell/DrawingTools.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameServices.h"
@@ -24,6 +25,7 @@
 #include "shell/Settings.h"
 #include "shell/services/Abort.h"
 #include "shell/services/HandleList.h"
+#include "text/TextObjects.h"
 #include "win/user/Controls.h"
 
 namespace {
@@ -108,6 +110,30 @@ void PageNavigation(HWND window, ChartDoc* doc, UINT id, UINT lp_high) {
   }
 }
 
+// ---- Drop shadow, processing ------------------------------------------------------------
+void RepaintPage(HWND window, BOOL erase) {
+  if (HWND draw = PageDrawWindow(window)) InvalidateRect(draw, nullptr, erase);
+}
+
+void DropShadowCommand(HWND window, ChartDoc* doc, HGLOBAL first) {
+  // A shadowed text object as the first of the selection turns the shadows off.
+  int state = IsTextShadowed(first) ? 0 : 1;
+  AdjustSelectionForOperation(window, kOperationFormatting);
+  if (!SetSelectionTextShadow(DocSelectionList(doc), state)) return;
+  DocSetModified(doc, 1);
+  RepaintPage(window, TRUE);
+}
+
+// Edit Processing acts on the first selected object only when it is a curve.
+void EditProcessingCommand(HWND window, HGLOBAL first) {
+  if (PageObjGetKind(first) != OBJ_CURVE) return;
+  SetCurveProcessing(window, first, CurveGetProcessKind(PageObjGetData(first)), 0, 1);
+}
+
+void RecalcDataCommand(HWND window, ChartDoc* doc) {
+  if (ProcessPageCurves(doc, 1)) RepaintPage(window, FALSE);
+}
+
 void AddGraphCommand(HWND window) {
   SetCurrentTool(IDM_ADD_GRAPH);
   GraphSelectionCommand(window);
@@ -153,6 +179,7 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_FRAME_SINGLE:
     case IDM_FRAME_OFFSET:
     case IDM_FRAME_RAISED: AttributeSwitch(window, id); return 1;
+    case IDM_DROP_SHADOW: DropShadowCommand(window, doc, first); return 1;
     case IDM_BOLD:
     case IDM_ITALIC:
     case IDM_UNDERLINE: FontStyleSwitch(window, id); return 1;
@@ -173,6 +200,7 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_CHANGE_GRAPH: ChangeGraphStyleCommand(window); return 1;
     case IDM_ADD_GRAPH: AddGraphCommand(window); return 1;
     case IDM_TRANSPOSE_DATA: TransposeCurveData(window); return 1;
+    case IDM_EDIT_PROCESSING: EditProcessingCommand(window, first); return 1;
     case IDM_SPREADSHEET: OpenCurveSheet(window); return 1;
     case IDM_ZOOM_FIT:
     case IDM_ZOOM_33:
@@ -183,6 +211,7 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
       UpdatePickTolerance(window);
       return 1;
     case IDM_SAVE_DATA_AS: SaveDataAs(doc, first); return 1;
+    case IDM_RECALC_DATA: RecalcDataCommand(window, doc); return 1;
     case IDM_TEXT_RULER: AppChartCommandFlags().textRuler ^= 1; return 1;
     case IDM_GREEK_SYMBOLS:
     case IDM_MATH_SYMBOLS: SymbolWindows(window, id); return 1;

@@ -62,3 +62,21 @@ void ContextButtonDown(HWND draw_window, UINT keys, POINT device_point) {
 }
 
 void ContextButtonUp(HWND draw_window, POINT device_point) { ShowContextMenu(device_point, draw_window); }
+
+void OpenSelectionFormat(HWND draw_window) {
+  ChartDoc* doc = DrawWindowDoc(draw_window);
+  if (!doc || g_appState.currentTool == IDM_EXPLORE_DATA) return;
+  SelectionShared& shared = AppSelectionShared();
+  if (shared.bandShown) {
+    DrawBandRect(draw_window, shared.band);
+    shared.bandShown = false;
+  }
+  shared.band = {};
+  // An axis selected on its title edits the title; anything else opens its
+  // format dialog. Both go through the chart's command handler.
+  if (HGLOBAL first = HandleListItem(DocSelectionList(doc))) {
+    UINT command = PageObjGetDisplayKind(first) == DISPLAY_AXIS_TITLE ? IDM_ADD_AXIS_TITLE : IDM_STYLE;
+    SendMessage(GetParent(draw_window), WM_COMMAND, command, 0);
+  }
+  ShowEditObjectStatus(HGLOBAL());
+}

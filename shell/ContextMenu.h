@@ -15,3 +15,6 @@ void ShowContextMenu(POINT device_point, HWND draw_window);
 // the pointer; the release shows the menu.
 void ContextButtonDown(HWND draw_window, UINT keys, POINT device_point);
 void ContextButtonUp(HWND draw_window, POINT device_point);
+// The left double click: the first selected object's format dialog (an axis
+// title's editor), then "Ready".
+void OpenSelectionFormat(HWND draw_window);

@@ -89,7 +89,7 @@ void CDrawWnd::OnVScroll(UINT code, int pos, HWND bar) {
 // Pressing, moving and releasing the buttons on the page: the mouse tracking
 // and the context menus fill these in.
 void CDrawWnd::OnLButtonDown(UINT, POINT) {}
-void CDrawWnd::OnLButtonDblClk(UINT, POINT) {}
+void CDrawWnd::OnLButtonDblClk(UINT, POINT) { OpenSelectionFormat(window); }
 void CDrawWnd::OnLButtonUp(UINT, POINT) {}
 void CDrawWnd::OnRButtonDown(UINT keys, POINT point) {
   SelectAccelTable(ACCEL_FULL);

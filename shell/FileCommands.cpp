@@ -34,6 +34,7 @@ constexpr int kTitleBuffer = 128;
 constexpr int kFirstPaneId = 10;
 LPOFNHOOKPROC g_fileDialogHook = nullptr;
 DWORD g_allTypesFilter = 6;
+DWORD g_dataFilter = 1;  // the data-file dialog starts at the filter chosen last
 
 // A filter list from the string table: entries separated by "|", the last
 // character naming the separator; the dialog wants them ended by NULs.
@@ -163,7 +164,51 @@ void BuildWindowRecords(ChartDoc* doc) {
   }
 }
 
-void RegisterFileCommands() { AppDocumentFileSlots().build_window_records = BuildWindowRecords; }
+int ShowOpenDataFileDialog(HWND owner, char* file, char* title, int* type) {
+  const std::string filters = LoadFilter(IDS_FILTER_DATA_IMPORT);
+  if (filters.empty()) return 0;
+  OPENFILENAME ofn;
+  ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+  PrepareDialog(&ofn, owner, filters, file, title);
+  ofn.lpstrDefExt = "DAT";
+  ofn.nFilterIndex = g_dataFilter;
+  if (!GetOpenFileName(&ofn)) return 0;
+  g_dataFilter = ofn.nFilterIndex;
+  if (type) *type = FileTypeOfFilter(IDS_FILTER_DATA_IMPORT, ofn.nFilterIndex);
+  return 1;
+}
+
+int ImportWholeFileData(const char* path, Worksheet* /*ws*/) {
+  // No reader of this format exists: say so before anything is read.
+  WarningIdString(IDS_ERROR_IMPORTING, path ? path : "");
+  return 0;
+}
+
+namespace {
+
+constexpr uint8_t kFileTypeQuattro = 9;
+
+bool ChooseMovedDataFile(char* path, uint8_t* type) {
+  char title[kFileBuffer] = "";
+  int chosen = *type;
+  if (!ShowOpenDataFileDialog(AppFrame(), path, title, &chosen)) return false;
+  *type = static_cast<uint8_t>(chosen);
+  return true;
+}
+
+int ImportOtherDataFile(const char* path, uint8_t type, Worksheet* ws) {
+  if (type == kFileTypeQuattro) return ImportWholeFileData(path, ws);
+  WarningIdNamed(IDS_UNKNOWN_FORMAT, path);
+  return 0;
+}
+
+}  // namespace
+
+void RegisterFileCommands() {
+  AppDocumentFileSlots().build_window_records = BuildWindowRecords;
+  AppWorksheetSectionSlots().choose_data_file = ChooseMovedDataFile;
+  AppWorksheetSectionSlots().import_data_file = ImportOtherDataFile;
+}
 
 int FileTypeOfFilter(UINT filter, DWORD index) {
   static const int kData[] = {0, 1, 2, 3, 4, 9};
@@ -235,33 +280,41 @@ int OpenDocumentCommand(int allTypes, const char* path) {
   }
 }
 
+Worksheet* LoadDataFileSheet(ChartDoc* doc, const char* path, int type, int* index) {
+  if (!doc || !path) return nullptr;
+  WaitCursor wait;
+  Worksheet* ws = WorksheetCreate(path, static_cast<uint8_t>(type), 0);
+  if (!ws) {
+    WarningId(IDS_NO_MEMORY);
+    return nullptr;
+  }
+  if (!ReloadLinkedData(ws)) {
+    WorksheetDelete(ws);
+    return nullptr;
+  }
+  // A second worksheet of the same file is "path;2", then ";3" ...
+  std::string name = path;
+  for (int n = 2; DocFindWorksheet(doc, name.c_str()); ++n) name = std::string(path) + ";" + std::to_string(n);
+  if (!DocAddWorksheet(doc, index, ws, name.c_str())) {
+    // A refused worksheet is not the document's: nothing may read it.
+    WorksheetDelete(ws);
+    return nullptr;
+  }
+  return ws;
+}
+
 int OpenSpreadsheetFile(HWND chart, const char* path, int type) {
   ChartDoc* doc = ChartDocOf(chart);
   if (!doc || !path) return 0;
   if (type < 0) type = FileTypeOfName(path);
   if (FileKindOfType(type) != kSheetWindowKind) return 0;
-  WaitCursor wait;
-  Worksheet* ws = WorksheetCreate(path, static_cast<uint8_t>(type), 0);
-  if (!ws) {
-    WarningId(IDS_NO_MEMORY);
-    return 0;
-  }
-  if (!ReloadLinkedData(ws)) {
-    WorksheetDelete(ws);
-    return 0;
-  }
-  // A second worksheet of the same file is "path;2", then ";3" ...
-  std::string name = path;
-  for (int n = 2; DocFindWorksheet(doc, name.c_str()); ++n) name = std::string(path) + ";" + std::to_string(n);
   int index = 0;
-  if (!DocAddWorksheet(doc, &index, ws, name.c_str())) {
-    WorksheetDelete(ws);
-    return 0;
-  }
+  Worksheet* ws = LoadDataFileSheet(doc, path, type, &index);
+  if (!ws) return 0;
   DocSetModified(doc, 1);
   CSheetWindow* object = NewSheetWindow(doc, ws, 0, 0);
   if (!object) return 0;
-  if (!CreateSheetMdiChild(name.c_str(), nullptr, object)) {
+  if (!CreateSheetMdiChild(ws->name, nullptr, object)) {
     delete object;
     return 0;
   }

@@ -16,6 +16,12 @@ int OpenDocumentCommand(int allTypes, const char* path);
 // worksheet of the chart window's document, shown in a spreadsheet window.
 // A file that cannot be read leaves the document as it was.
 int OpenSpreadsheetFile(HWND chart, const char* path, int type);
+// Reads a data file into a new worksheet added to the document (named by
+// the path, ";2" and on for a second one); null when it cannot be read or
+// the document takes no more worksheets.
+Worksheet* LoadDataFileSheet(ChartDoc* doc, const char* path, int type, int* index);
+// A data file of a type no reader here knows: "Error importing %s"; 0.
+int ImportWholeFileData(const char* path, Worksheet* ws);
 // Recent file n (0-3): opened, or "Cannot open %s" when it is gone.
 int OpenRecentFile(int n);
 
@@ -44,6 +50,9 @@ void RegisterFileCommands();
 int ShowOpenFileDialog(HWND owner, UINT filter, char* file, char* title, const char* dialogTitle, const char* ext,
                        DWORD* filterIndex);
 int ShowSaveFileDialog(HWND owner, UINT filter, char* file, char* title, const char* ext);
+// Open for data files, starting at the filter chosen last; `*type` the file
+// type of the filter chosen. 1 on OK.
+int ShowOpenDataFileDialog(HWND owner, char* file, char* title, int* type);
 // The file type of the filter chosen in the dialog of filter list `filter`.
 int FileTypeOfFilter(UINT filter, DWORD index);
 // The common dialogs' hook, once made at start-up: the program's dialog look.

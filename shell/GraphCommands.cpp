@@ -11,13 +11,17 @@
 #include "chart/SelectionOps.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
+#include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
 #include "shell/DialogLists.h"
 #include "shell/DialogLook.h"
+#include "shell/DrawingTools.h"
 #include "shell/FrameServices.h"
+#include "shell/PageWindow.h"
 #include "shell/SheetChooser.h"
+#include "shell/SheetWindow.h"
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/MessageWindows.h"
@@ -221,6 +225,24 @@ void PlaceNewGraph(HGLOBAL graph, GraphRecreateRecord* r) {
   PageObjSetViewParams(graph, v);
 }
 
+// A new graph in the default rectangle, about its centre.
+GraphRecreateRecord DefaultRecreateRecord(ChartDoc* doc, Worksheet* sheet) {
+  GraphRecreateRecord r = {};
+  GetDefaultGraphRect(doc, r.rect);
+  r.originX = (r.rect[0] + r.rect[2]) / 2;
+  r.originY = (r.rect[1] + r.rect[3]) / 2;
+  r.perspective = g_appOptions ? g_appOptions->perspective : 0;
+  r.sheet = sheet;
+  return r;
+}
+
+// After a graph was picked in Graph Selection the palette shows the
+// selection tool again.
+void BackToSelectionTool() {
+  if (HWND palette = AppDrawingPalette().window) SendMessage(palette, WM_COMMAND, IDM_SELECT_TOOL, 1);
+  SetCurrentTool(0);
+}
+
 void MakeSelection(ChartDoc* doc, HGLOBAL list) {
   HGLOBAL selection = DocSelectionList(doc);
   HandleListRemove(&selection, HGLOBAL());
@@ -247,13 +269,7 @@ HGLOBAL CreateGraphsOfStyle(ChartDoc* doc, int style_id, int curve_kind, int pro
   if (creating) {
     int index = -1;
     if (!sheet && !ChooseOrNewSheet(AppFrame(), doc, &sheet, &index)) return HGLOBAL();
-    GraphRecreateRecord r = {};
-    GetDefaultGraphRect(doc, r.rect);
-    r.originX = (r.rect[0] + r.rect[2]) / 2;
-    r.originY = (r.rect[1] + r.rect[3]) / 2;
-    r.perspective = g_appOptions ? g_appOptions->perspective : 0;
-    r.sheet = sheet;
-    records.push_back(r);
+    records.push_back(DefaultRecreateRecord(doc, sheet));
   }
   HGLOBAL made, first_graph, first_curve;
   bool all_built = true;
@@ -301,7 +317,49 @@ int GraphSelectionCommand(HWND window) {
   GraphStyleRequest request = {AppFrame(), window, &selection, nullptr, 0, 0, 0, 0};
   if (!ShowGraphSelection(&request)) return 0;
   if (request.gallery) return 1;
-  return CreateGraphsOfStyle(doc, request.styleId, selection.curveKind, selection.processKind, nullptr) ? 1 : 0;
+  HGLOBAL made = CreateGraphsOfStyle(doc, request.styleId, selection.curveKind, selection.processKind, nullptr);
+  BackToSelectionTool();
+  return made ? 1 : 0;
+}
+
+int CreateGraphFromSheet(const GraphFromSheetRequest& request) {
+  ChartDoc* doc = request.doc;
+  if (request.list) *request.list = HGLOBAL();
+  if (!doc) return 0;
+  Worksheet* sheet = request.sheet;
+  int index = -1;
+  if (!sheet && !ChooseOrNewSheet(AppFrame(), doc, &sheet, &index)) return 0;
+  GraphRecreateRecord r = DefaultRecreateRecord(doc, sheet);
+  HGLOBAL built;
+  if (!BuildGraphFromStyle(doc, request.styleId, r, SheetIndex(doc, sheet), request.curveKind, request.processKind,
+                           &built))
+    return 0;
+  PlaceNewGraph(HandleListItem(built), &r);
+  DocSetModified(doc, 1);
+  if (HWND draw = PageDrawWindow(DocGetWindow(doc))) InvalidateRect(draw, nullptr, TRUE);
+  if (request.list)
+    *request.list = built;
+  else
+    HandleListRemove(&built, HGLOBAL());
+  return 1;
+}
+
+int CreateGraphFromSheetWindow(HWND sheet_window) {
+  CSheetWindow* object = SheetWindowObject(sheet_window);
+  ChartDoc* doc = object ? object->document : nullptr;
+  HWND page = object ? object->pageWindow : HWND();
+  if (!doc || !page || !object->worksheet) return 0;
+  ClearSelection(page);
+  GraphStyleSelection selection = {};
+  GraphStyleRequest request = {AppFrame(), sheet_window, &selection, object->worksheet, 0, 0, 0, 0};
+  if (!ShowGraphSelection(&request)) return 0;
+  if (request.gallery) return 1;
+  HGLOBAL graph = CreateGraphsOfStyle(doc, request.styleId, selection.curveKind, selection.processKind, object->worksheet);
+  BackToSelectionTool();
+  if (!graph) return 0;
+  RebuildSheetCurveList(object);
+  SetHighlightRange(sheet_window, graph.Word(), 0);
+  return 1;
 }
 
 int ChangeGraphStyleCommand(HWND window) {
@@ -440,5 +498,5 @@ int OpenCurveSheet(HWND window) {
     DocWorksheetIndex(doc, sheet, &index);
     curve = CurveReading(doc, index);
   }
-  return ShowSheetWindow(window, sheet, curve);
+  return ShowSheetForCurve(doc, sheet, curve, side) ? 1 : 0;
 }

@@ -30,6 +30,21 @@ int ChangeGraphStyleCommand(HWND window);
 // makes one new graph in the default rectangle when none is selected. The
 // first new graph, or 0.
 HGLOBAL CreateGraphsOfStyle(ChartDoc* doc, int style_id, int curve_kind, int process_kind, Worksheet* sheet);
+// One new graph of the style in the default rectangle for the worksheet (one
+// is picked or made when none is given). The graph, its axes and its curve
+// go back in `list` when one is given.
+struct GraphFromSheetRequest {
+  int processKind;
+  int curveKind;
+  HGLOBAL* list;
+  Worksheet* sheet;
+  int styleId;
+  ChartDoc* doc;
+};
+int CreateGraphFromSheet(const GraphFromSheetRequest& request);
+// Add Graph in a spreadsheet window: Graph Selection, then a new graph of
+// its worksheet whose curve the window then highlights.
+int CreateGraphFromSheetWindow(HWND sheet_window);
 // Transpose Data and Change Data on the selected curves (with the curves of
 // selected graphs); 0 when there are none.
 int TransposeCurveData(HWND window);

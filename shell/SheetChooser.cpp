@@ -14,9 +14,12 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/DialogLook.h"
+#include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
+#include "shell/PageWindow.h"
 #include "shell/SheetWindow.h"
 #include "shell/services/MessageBox.h"
+#include "shell/services/HandleList.h"
 #include "shell/services/MessageWindows.h"
 #include "win/user/Controls.h"
 
@@ -78,9 +81,7 @@ BOOL SheetListDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       SubclassDialogButtons(dlg);
       bool none = DocWorksheetCount(g_choice->doc) == 0;
       for (int id : {IDOK, IDC_SS_RENAME, IDC_SS_DELETE}) EnableWindow(GetDlgItem(dlg, id), !none);
-      // Importing and renaming reach the data-file dialog and the name
-      // dialog, which this list does not offer yet.
-      EnableWindow(GetDlgItem(dlg, IDC_SS_IMPORT), FALSE);
+      // Renaming reaches the name dialog, which this list does not offer yet.
       EnableWindow(GetDlgItem(dlg, IDC_SS_RENAME), FALSE);
       FillSheetList(dlg);
       if (none) SetFocus(GetDlgItem(dlg, IDC_SS_NEW));
@@ -104,6 +105,13 @@ BOOL SheetListDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
           DocSetModified(g_choice->doc, 1);
           EndDialog(dlg, IDC_SS_NEW);
           return TRUE;
+        case IDC_SS_IMPORT: {
+          int index = -1;
+          if (!ImportSheetFile(dlg, &g_choice->chosen, &index)) return TRUE;
+          DocSetModified(g_choice->doc, 1);
+          EndDialog(dlg, IDC_SS_IMPORT);
+          return TRUE;
+        }
         case IDC_SS_DELETE: DeleteSelectedSheet(dlg); return TRUE;
         case IDC_SS_UNREFERENCED: FillSheetList(dlg); return TRUE;
         default: return FALSE;
@@ -154,6 +162,44 @@ int ChooseOrNewSheet(HWND owner, ChartDoc* doc, Worksheet** inout, int* index) {
   }
   *inout = sheet;
   return 1;
+}
+
+int ImportSheetFile(HWND owner, Worksheet** out, int* index) {
+  ChartDoc* doc = g_choice ? g_choice->doc : DocOfChartWindow(g_appState.currentChart);
+  char file[256] = "", title[256] = "";
+  int type = 0;
+  if (!doc || !out || !ShowOpenDataFileDialog(owner, file, title, &type)) return 0;
+  Worksheet* sheet = LoadDataFileSheet(doc, file, type, index);
+  if (!sheet) return 0;
+  if (MessageBoxId(owner, MB_YESNO | MB_ICONQUESTION, IDS_KEEP_FILE_LINK, sheet->path) == IDNO)
+    sheet->file_type = kNoDataFile;
+  *out = sheet;
+  return 1;
+}
+
+HWND ShowSheetForCurve(ChartDoc* doc, Worksheet* sheet, HGLOBAL curve, int side) {
+  if (!doc || !sheet) return HWND();
+  if (HWND shown = SheetWindowShowing(sheet)) {
+    SetCurrentTool(0);
+    if (HWND(SendMessage(AppMdiClient(), WM_MDIGETACTIVE, 0, 0)) == shown) return shown;
+    CSheetWindow* object = SheetWindowObject(shown);
+    object->dataSide = 0;
+    object->boundCurve = 0;
+    HandleListFreeAll(&object->curveList);
+    SendMessage(AppMdiClient(), WM_MDIACTIVATE, shown.value, 0);
+    if (!curve) return shown;
+    object->dataSide = static_cast<uint8_t>(side);
+    object->boundCurve = curve.Word();
+    RebuildSheetCurveList(object);
+    SetHighlightRange(shown, static_cast<uint16_t>(SheetCurveListIndex(object) + 1), 1);
+    return shown;
+  }
+  CSheetWindow* object = NewSheetWindow(doc, sheet, curve.Word(), side);
+  if (!object) return NoMemoryMessage(), HWND();
+  SetCurrentTool(0);
+  char title[128];
+  lstrcpyn(title, sheet->name, sizeof title);
+  return CreateSheetMdiChild(title, nullptr, object);
 }
 
 int ShowSheetWindow(HWND page_window, Worksheet* sheet, HGLOBAL curve) {

@@ -2,6 +2,7 @@
 // and shown in its spreadsheet window.
 #pragma once
 
+#include "win/kernel.h"
 #include "win/user.h"
 
 class ChartDoc;
@@ -13,7 +14,13 @@ int ChooseSpreadsheetResource(HWND owner, ChartDoc* doc, Worksheet** inout);
 // The chosen worksheet of the document and its index, or a new worksheet
 // added to it; 0 when cancelled or when the document takes no more.
 int ChooseOrNewSheet(HWND owner, ChartDoc* doc, Worksheet** inout, int* index);
+// A data file chosen in the data-file Open dialog, read into a new worksheet
+// of the document; the user decides whether it stays linked to the file.
+int ImportSheetFile(HWND owner, Worksheet** out, int* index);
 // 1 when a spreadsheet window shows the worksheet or a curve reads it.
 int DocIsSheetInUse(ChartDoc* doc, int index);
 // Shows the worksheet in its window bound to the curve, opening one if needed.
 int ShowSheetWindow(HWND page_window, Worksheet* sheet, HGLOBAL curve);
+// View > Spreadsheet: the worksheet's window, bound to the curve's side and
+// showing its range, brought to the top or opened.
+HWND ShowSheetForCurve(ChartDoc* doc, Worksheet* sheet, HGLOBAL curve, int side);

@@ -12,6 +12,8 @@
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
+#include "shell/GraphCommands.h"
+#include "shell/PageWindow.h"
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
 #include "shell/services/Status.h"
@@ -142,6 +144,11 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
       return true;
     case IDM_FORCE_RECALC: SheetChanged(object, 1); return true;
     case IDM_DISPLAY_GRIDLINES: GridlinesCommand(window, object); return true;
+    case IDM_ADD_GRAPH:
+      SetCurrentTool(IDM_ADD_GRAPH);
+      CreateGraphFromSheetWindow(window);
+      EndCurrentTool();
+      return true;
     default:
       if (!IsNavigation(id)) return false;
       NavigationPath(window, object, id);

@@ -86,3 +86,19 @@ int SheetCurveListIndex(const CSheetWindow* object) {
   }
   return -1;
 }
+
+void SetHighlightRange(HWND sheet_window, uint16_t value, int by_position) {
+  CSheetWindow* object = SheetWindowObject(sheet_window);
+  if (!object) return;
+  // Position k is the k-th entry, 0 none; otherwise the first entry of the
+  // graph given.
+  HGLOBAL entry;
+  int k = 1;
+  for (HGLOBAL node = object->curveList; node && !entry; node = HandleListNext(node), ++k) {
+    DataLock<const SheetCurveEntry> e(HandleListItem(node));
+    if (e && (by_position ? k == value : e->graph == value)) entry = HandleListItem(node);
+  }
+  DataLock<const SheetCurveEntry> e(entry);
+  object->dataSide = e ? static_cast<uint8_t>(e->sideCode & 1) : 0;
+  object->boundCurve = e ? e->curve : 0;
+}

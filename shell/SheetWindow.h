@@ -145,6 +145,9 @@ HGLOBAL BuildSheetCurveList(ChartDoc* doc, const Worksheet* ws);
 void RebuildSheetCurveList(CSheetWindow* object);
 // The Range Association's place in the list, -1 when it is not there.
 int SheetCurveListIndex(const CSheetWindow* object);
+// Binds the window to a curve of its list: by position k (1-based, 0 none)
+// or, after a graph was made from the sheet, the first entry of that graph.
+void SetHighlightRange(HWND sheet_window, uint16_t value, int by_position);
 
 // ---- Tables and Go To -------------------------------------------------------------------
 // A new table shown in the window, up to the last one a worksheet holds.

@@ -1,6 +1,7 @@
 // The chart command handler and the page selection in the running program:
 // the handler's first test, the switches it keeps, page navigation, Tab and
 // the arrows, Clear; clicks, the refinement cycle, bands and the marks.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,10 +18,12 @@
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
+#include "shell/AppState.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
+#include "text/TextObjects.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Menu.h"
 #include "win/windows.h"
@@ -486,6 +489,71 @@ TEST_F(ChartCommandsTest, ContextMenusFollowTheSelection) {
     ClearSelection(chart);
     AddToSelection(draw, text);
     EXPECT_EQ(ContextMenuFor(doc), IDR_CONTEXT_TEXT);
+  });
+}
+
+// The commands a chart window passes on, recorded by subclassing it.
+std::vector<UINT>& Forwarded() {
+  static std::vector<UINT> ids;
+  return ids;
+}
+WNDPROC g_chartProc = nullptr;
+LRESULT RecordingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_COMMAND) Forwarded().push_back(LOWORD(wp));
+  return CallWindowProc(g_chartProc, w, msg, wp, lp);
+}
+
+// A double click erases a shown band, opens the format dialog of the first
+// selected object (an axis on its title: the title editor) and shows "Ready".
+TEST_F(ChartCommandsTest, DoubleClickFormatsTheFirstSelectedObject) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    HGLOBAL curve = AddObject(doc, OBJ_CURVE, {1000, 3000, 3000, 1000}, {{2000, 2000, 0, 0}});
+    HGLOBAL axis = AddObject(doc, OBJ_AXIS, {4000, 3000, 5000, 1000}, {{4500, 2000, 0, 0}});
+    g_chartProc = LongToProc(SetWindowLong(chart, GWL_WNDPROC, ProcToLong(RecordingProc)));
+    auto double_click = [&] {
+      Forwarded().clear();
+      SendMessage(draw, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+      return Forwarded();
+    };
+    EXPECT_EQ(double_click(), std::vector<UINT>{});
+    EXPECT_EQ(StatusText(), "Ready");
+    AddToSelection(draw, curve);
+    AppSelectionShared().band = {5, 5, 40, 40};
+    AppSelectionShared().bandShown = true;
+    EXPECT_EQ(double_click(), std::vector<UINT>{IDM_STYLE});
+    EXPECT_FALSE(AppSelectionShared().bandShown);
+    EXPECT_EQ(StatusText(), "Ready");
+    ClearSelection(chart);
+    AddToSelection(draw, axis);
+    {
+      DataLock<AxisRecord> r(PageObjGetData(axis));
+      r->title.length = 5;
+    }
+    ASSERT_TRUE(SelectElement(HWND(), axis, 2));
+    ASSERT_EQ(PageObjGetDisplayKind(axis), DISPLAY_AXIS_TITLE);
+    EXPECT_EQ(double_click(), std::vector<UINT>{IDM_ADD_AXIS_TITLE});
+    // The Explore Data tool takes no double clicks.
+    g_appState.currentTool = IDM_EXPLORE_DATA;
+    EXPECT_EQ(double_click(), std::vector<UINT>{});
+    g_appState.currentTool = 0;
+    SetWindowLong(chart, GWL_WNDPROC, ProcToLong(g_chartProc));
+  });
+}
+
+// Drop Shadow turns the shadows of the selected texts on, and off when the
+// first is shadowed.
+TEST_F(ChartCommandsTest, DropShadowFollowsTheFirstText) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    HGLOBAL a = AddObject(doc, OBJ_TEXT, {4000, 3000, 5000, 1000}, {{4500, 2000, 0, 0}});
+    HGLOBAL b = AddObject(doc, OBJ_TEXT, {6000, 3000, 7000, 1000}, {{6500, 2000, 0, 0}});
+    AddToSelection(draw, a);
+    AddToSelection(draw, b);
+    Command(chart, IDM_DROP_SHADOW);
+    EXPECT_TRUE(IsTextShadowed(a) && IsTextShadowed(b));
+    Command(chart, IDM_DROP_SHADOW);
+    EXPECT_FALSE(IsTextShadowed(a) || IsTextShadowed(b));
   });
 }
 

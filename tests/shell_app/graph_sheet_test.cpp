@@ -1,0 +1,243 @@
+// Graphs and the worksheets they read: a graph made for a worksheet, Add
+// Graph in a spreadsheet window, importing a data file into the worksheet
+// list, and View > Spreadsheet bringing an open window to the curve.
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "chart/ChartDoc.h"
+#include "chart/GraphStyles.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "chart/Selection.h"
+#include "docio/DataFile.h"
+#include "docio/WorksheetSection.h"
+#include "res/graphdlg.h"
+#include "res/misc.h"
+#include "sheet/SheetWindow.h"
+#include "sheet/Worksheet.h"
+#include "shell/FileCommands.h"
+#include "shell/FrameProcs.h"
+#include "shell/GraphCommands.h"
+#include "shell/PageWindow.h"
+#include "shell/SheetChooser.h"
+#include "shell/SheetWindow.h"
+#include "shell/services/HandleList.h"
+#include "tests/shell_app/AppFixture.h"
+#include "win/commdlg.h"
+#include "win/user/Controls.h"
+#include "win/user/MessageBox.h"
+#include "win/windows.h"
+
+namespace {
+
+using GraphSheetTest = AppTest;
+
+HWND FirstChart() {
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (PageWindowDoc(c)) return c;
+  return HWND();
+}
+
+HWND SheetWindowFor(const Worksheet* sheet) {
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (CSheetWindow* s = SheetWindowObject(c); s && s->worksheet == sheet) return c;
+  return HWND();
+}
+
+Worksheet* AddSheet(ChartDoc* doc, const char* name) {
+  int index = 0;
+  Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+  return DocAddWorksheet(doc, &index, ws, name) ? ws : nullptr;
+}
+
+std::vector<int> KindsOf(HGLOBAL list) {
+  std::vector<int> kinds;
+  for (HGLOBAL n = list; n; n = HandleListNext(n)) kinds.push_back(PageObjGetKind(HandleListItem(n)));
+  return kinds;
+}
+
+void ChooseStyle(const char* name) {
+  win::test::ScriptAnswerWindow("Graph Selection", [name](HWND dlg) {
+    SendMessage(GetDlgItem(dlg, IDC_GS_STYLES), CB_SELECTSTRING, static_cast<WPARAM>(-1), PtrToLParam(name));
+    SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+}
+
+// A graph for a worksheet: the graph, its two axes and its curve, handed
+// back; placed in the default rectangle about its centre and as wide as it.
+// Without a worksheet one is asked for, and Cancel makes nothing.
+TEST_F(GraphSheetTest, AGraphForAWorksheetFillsTheDefaultRectangle) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ChartDoc* doc = PageWindowDoc(FirstChart());
+    Worksheet* sheet = AddSheet(doc, "Data");
+    HGLOBAL list = HGLOBAL();
+    ASSERT_EQ(CreateGraphFromSheet({-1, -1, &list, sheet, IDS_STYLE_LINE_CHART, doc}), 1);
+    EXPECT_EQ(KindsOf(list), (std::vector<int>{OBJ_GRAPH, OBJ_AXIS, OBJ_AXIS, OBJ_CURVE}));
+    HGLOBAL graph = HandleListItem(list);
+    HGLOBAL curve = HandleListNth(list, 3);
+    HandleListRemove(&list, HGLOBAL());
+    int32_t rect[4], frame[4];
+    GetDefaultGraphRect(doc, rect);
+    ASSERT_TRUE(GetGraphFrameExtents(graph, frame));
+    EXPECT_EQ(frame[2] - frame[0], rect[2] - rect[0]);
+    ViewParams v;
+    ASSERT_TRUE(PageObjGetViewParams(graph, &v));
+    int32_t x = v.originX, y = v.originY;  // packed fields
+    EXPECT_EQ(x, (rect[0] + rect[2]) / 2);
+    EXPECT_EQ(y, (rect[1] + rect[3]) / 2);
+    EXPECT_EQ(DocGetWorksheet(doc, CurveGetSourceSheet(PageObjGetData(curve))), sheet);
+
+    // A 3-D graph's projected cube is scaled down to the rectangle too.
+    ASSERT_EQ(CreateGraphFromSheet({-1, -1, &list, sheet, IDS_STYLE_SURFACE_PLOT_FROM_MATRIX_3D, doc}), 1);
+    graph = HandleListItem(list);
+    HandleListRemove(&list, HGLOBAL());
+    ASSERT_TRUE(GetGraphFrameExtents(graph, frame));
+    EXPECT_NEAR(frame[2] - frame[0], rect[2] - rect[0], 10);  // integer scales
+
+    // Without a list the objects stay on the page all the same.
+    int before = DocObjectTotal(doc);
+    ASSERT_EQ(CreateGraphFromSheet({-1, -1, nullptr, sheet, IDS_STYLE_COLUMN_CHART, doc}), 1);
+    EXPECT_EQ(DocObjectTotal(doc), before + 4);
+    before = DocObjectTotal(doc);
+
+    win::test::ScriptAnswerWindow("Select Spreadsheet Resource",
+                                  [](HWND dlg) { SendMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
+    list = HandleListItem(DocSelectionList(doc));  // anything: must come back empty
+    EXPECT_EQ(CreateGraphFromSheet({-1, -1, &list, nullptr, IDS_STYLE_LINE_CHART, doc}), 0);
+    EXPECT_FALSE(list);
+    EXPECT_EQ(DocObjectTotal(doc), before);
+    DocSetModified(doc, 0);
+  });
+}
+
+// Add Graph in a spreadsheet window builds the graph on its worksheet and
+// binds the window to the new curve, whose entry the curve list now holds.
+TEST_F(GraphSheetTest, AddGraphInASpreadsheetWindowBindsItToTheNewCurve) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    Worksheet* other = AddSheet(doc, "Other");
+    Worksheet* sheet = AddSheet(doc, "Data");
+    // A graph on another worksheet that the new one must not replace.
+    ASSERT_EQ(CreateGraphFromSheet({-1, -1, nullptr, other, IDS_STYLE_LINE_CHART, doc}), 1);
+    AddToSelection(PageDrawWindow(chart), DocGetObject(doc, 0));
+    ASSERT_TRUE(ShowSheetWindow(chart, sheet, HGLOBAL()));
+    HWND window = SheetWindowFor(sheet);
+    ASSERT_TRUE(window);
+    ChooseStyle("Column chart");
+    SendMessage(window, WM_COMMAND, IDM_ADD_GRAPH, 0);
+    ASSERT_EQ(DocObjectTotal(doc), 8);
+    HGLOBAL curve = DocGetObject(doc, 7);
+    ASSERT_EQ(PageObjGetKind(curve), OBJ_CURVE);
+    EXPECT_EQ(DocGetWorksheet(doc, CurveGetSourceSheet(PageObjGetData(curve))), sheet);
+    EXPECT_EQ(PageObjGetKind(DocGetObject(doc, 0)), OBJ_GRAPH);  // the first graph stays
+    CSheetWindow* object = SheetWindowObject(window);
+    EXPECT_EQ(object->boundCurve, curve.Word());
+    EXPECT_EQ(object->dataSide, 0);
+    EXPECT_EQ(HandleListCount(object->curveList), 1);
+    DocSetModified(doc, 0);
+  });
+}
+
+// The worksheet list's Import: the data file chosen becomes a worksheet of
+// the document, linked to its file unless the user says No.
+TEST_F(GraphSheetTest, ImportKeepsTheLinkOnlyWhenAsked) {
+  WriteSettings("");
+  std::string path = StartDir() + "/SALES.DAT";
+  {
+    Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+    WorksheetSetNumber(ws, 0, 0, 0, 12.5);
+    ASSERT_TRUE(WriteDataFile(path.c_str(), ws));
+    WorksheetDelete(ws);
+  }
+  Run("", SW_SHOWNORMAL, [] {
+    ChartDoc* doc = PageWindowDoc(FirstChart());
+    struct Case {
+      int answer;
+      uint8_t type;
+    } cases[] = {{IDYES, 0}, {IDNO, kNoDataFile}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.answer);
+      win::test::ScriptAnswerWindow("Select Spreadsheet Resource",
+                                    [](HWND dlg) { SendMessage(dlg, WM_COMMAND, IDC_SS_IMPORT, 0); });
+      win::test::ScriptAnswerWindow("Open", [](HWND dlg) {
+        SetDlgItemText(dlg, edt1, "SALES.DAT");
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+      });
+      win::test::MessageBoxRecorder boxes;
+      boxes.Answer(c.answer);
+      Worksheet* sheet = nullptr;
+      int index = -1;
+      ASSERT_EQ(ChooseOrNewSheet(AppFrame(), doc, &sheet, &index), 1);
+      ASSERT_TRUE(sheet);
+      EXPECT_EQ(DocGetWorksheet(doc, index), sheet);
+      EXPECT_EQ(sheet->file_type, c.type);
+      double value = 0;
+      EXPECT_TRUE(WorksheetGetNumber(sheet, 0, 0, 0, &value));
+      EXPECT_DOUBLE_EQ(value, 12.5);
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].text,
+                "File '" + std::string(sheet->path) + "' imported successfully.\n\nMaintain permanent link to file?");
+      EXPECT_NE(std::string(sheet->path).find("SALES.DAT"), std::string::npos);
+    }
+    // The second import of the file is the path with ";2".
+    ASSERT_EQ(DocWorksheetCount(doc), 2);
+    char first[128], second[128];
+    DocWorksheetName(doc, 0, first, sizeof first);
+    DocWorksheetName(doc, 1, second, sizeof second);
+    EXPECT_EQ(std::string(second), std::string(first) + ";2");
+    DocSetModified(doc, 0);
+  });
+}
+
+// A data file of a type no reader knows says so before anything is read,
+// even when the file cannot be found.
+TEST_F(GraphSheetTest, AFileOfAnUnreadTypeReportsAnImportError) {
+  WriteSettings("");
+  std::string path = root_ + "/budget.wq1";
+  Run("", SW_SHOWNORMAL, [path] {
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    Worksheet* ws = WorksheetCreate(path.c_str(), 9, 0);
+    EXPECT_EQ(ImportWholeFileData(path.c_str(), ws), 0);
+    WorksheetDelete(ws);
+    std::string shown = path;
+    for (char& ch : shown) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Error importing " + shown);
+  });
+}
+
+// View > Spreadsheet on a curve whose worksheet is open behind the chart
+// brings that window forward bound to the curve.
+TEST_F(GraphSheetTest, SpreadsheetBringsAnOpenWindowToTheCurve) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    Worksheet* sheet = AddSheet(doc, "Data");
+    HGLOBAL list = HGLOBAL();
+    ASSERT_EQ(CreateGraphFromSheet({-1, -1, &list, sheet, IDS_STYLE_LINE_CHART, doc}), 1);
+    HGLOBAL curve = HandleListNth(list, 3);
+    HandleListRemove(&list, HGLOBAL());
+    ASSERT_TRUE(ShowSheetWindow(chart, sheet, HGLOBAL()));
+    HWND window = SheetWindowFor(sheet);
+    CSheetWindow* object = SheetWindowObject(window);
+    object->boundCurve = 0;
+    SendMessage(AppMdiClient(), WM_MDIACTIVATE, chart.value, 0);
+    ASSERT_EQ(HWND(SendMessage(AppMdiClient(), WM_MDIGETACTIVE, 0, 0)), chart);
+    AddToSelection(PageDrawWindow(chart), curve);
+    SendMessage(chart, WM_COMMAND, IDM_SPREADSHEET, 0);
+    EXPECT_EQ(HWND(SendMessage(AppMdiClient(), WM_MDIGETACTIVE, 0, 0)), window);
+    EXPECT_EQ(object->boundCurve, curve.Word());
+    EXPECT_EQ(object->dataSide, 0);
+    EXPECT_EQ(SheetCurveListIndex(object), 0);
+    DocSetModified(doc, 0);
+  });
+}
+
+}  // namespace
