@@ -24,6 +24,15 @@ struct GoldenShape {
   const char* rows;  // one text line per pixel row, the box and one more row and column
 };
 
+// Twice round the same box: every row crossed twice at each side.
+void BoxTwiceRound(HDC dc, int mode) {
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  SetPolyFillMode(dc, mode);
+  POINT p[] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}, {4, 0}, {4, 3}, {0, 3}};
+  Polygon(dc, p, 8);
+  SetPolyFillMode(dc, ALTERNATE);
+}
+
 const GoldenShape kGoldenShapes[] = {
     {"Ellipse8x8", [](HDC dc) { Ellipse(dc, 0, 0, 8, 8); },
      "..oooo...\n"
@@ -176,6 +185,44 @@ const GoldenShape kGoldenShapes[] = {
      "..###....\n"
      "...#.....\n"
      ".........\n"},
+    // A box listed from the middle of its top edge, as charts draw bars.
+    {"BoxFromMidTopEdge", [](HDC dc) {
+       SelectObject(dc, GetStockObject(NULL_PEN));
+       POINT p[] = {{3, 0}, {6, 0}, {6, 4}, {0, 4}, {0, 0}};
+       Polygon(dc, p, 5);
+     },
+     "######.\n"
+     "######.\n"
+     "######.\n"
+     "######.\n"
+     ".......\n"},
+    {"BoxTwiceRoundAlternate", [](HDC dc) { BoxTwiceRound(dc, ALTERNATE); },
+     ".....\n"
+     ".....\n"
+     ".....\n"
+     ".....\n"},
+    {"BoxTwiceRoundWinding", [](HDC dc) { BoxTwiceRound(dc, WINDING); },
+     "####.\n"
+     "####.\n"
+     "####.\n"
+     ".....\n"},
+    // A dotted outline (3 on, 3 off, carried round the corners): the gaps are
+    // left alone with a transparent background, neither pen nor brush.
+    {"DottedOutlineGapsLeftAlone", [](HDC dc) {
+       HPEN dots = CreatePen(PS_DOT, 0, RGB(255, 0, 0));
+       HGDIOBJ old = SelectObject(dc, dots);
+       SetBkMode(dc, TRANSPARENT);
+       POINT p[] = {{0, 0}, {5, 0}, {5, 3}, {0, 3}};
+       Polygon(dc, p, 4);
+       SetBkMode(dc, OPAQUE);
+       SelectObject(dc, old);
+       DeleteObject(dots);
+     },
+     "ooo....\n"
+     ".####o.\n"
+     "o####o.\n"
+     "oo...o.\n"
+     ".......\n"},
     {"LineHalfStepRight", [](HDC dc) { MoveTo(dc, 0, 0); LineTo(dc, 4, 1); },
      "oo...\n"
      "..oo.\n"},

@@ -131,8 +131,11 @@ void Painter::FillSpan(int y, int x0, int x1, const Paint& paint) {
     if (a < b) RawSpan(sy, a, b, paint);
     return;
   }
-  // Boxes are sorted by band, then by x.
-  for (int i = 0; i < box_count_; ++i) {
+  // Boxes are sorted by band, then by x: start at the first band not above
+  // the row.
+  const pixman_box32_t* first =
+      std::partition_point(boxes_, boxes_ + box_count_, [&](const pixman_box32_t& b) { return b.y2 <= sy; });
+  for (int i = static_cast<int>(first - boxes_); i < box_count_; ++i) {
     const pixman_box32_t& bx = boxes_[i];
     if (bx.y1 > sy) break;
     if (bx.y2 <= sy) continue;

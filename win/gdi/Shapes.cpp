@@ -5,6 +5,7 @@
 #include "win/gdi/Bresenham.h"
 #include "win/gdi/Mapping.h"
 #include "win/gdi/Pen.h"
+#include "win/gdi/SpanRows.h"
 #include "win/gdi/Spans.h"
 
 using namespace win::gdi;
@@ -23,39 +24,64 @@ namespace {
 // Clip box grown so that shapes cut by it keep their true boundary.
 RECT Grown(const RECT& r, int by) { return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
-Region CosmeticOutlinePixels(Painter& p, PenDraw& pen, const std::vector<POINT>& pts, bool closed,
-                             Region* gaps) {
-  std::vector<Span> on, off;
+// The pixel lists of one shape, kept between calls so that filling many small
+// shapes does no heap work; a shape drawn while another is being drawn (a
+// hook of the screen) takes lists of its own.
+struct ShapeLists {
+  std::vector<Span> interior, on, off, taken;
+  std::vector<POINT> dev;
+  PixelSet pixels;
+  bool busy = false;
+};
+thread_local ShapeLists g_lists;
+
+class Lists {
+ public:
+  Lists() : l_(g_lists.busy ? own_ : g_lists) {
+    l_.busy = true;
+    l_.interior.clear(), l_.on.clear(), l_.off.clear(), l_.taken.clear();
+  }
+  ~Lists() { l_.busy = false; }
+  ShapeLists* operator->() { return &l_; }
+
+ private:
+  ShapeLists own_;
+  ShapeLists& l_;
+};
+
+// The cosmetic pen's pixels along the points, dashes and gaps apart.
+void CosmeticOutlinePixels(Painter& p, PenDraw& pen, const POINT* pts, size_t n, bool closed, PixelSet* out) {
   const RECT& clip = p.ClipBox();
   auto walk = [&](POINT a, POINT b) {
     int64_t len = std::max(std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y));
     int start = pen.style_pos;
     WalkLine(a, b, &clip, [&](int x, int y, int64_t i) {
-      bool dash_on = pen.style == PS_SOLID || DashOn(pen.style, static_cast<int>((start + i) % 24));
-      (dash_on ? on : off).push_back(Span{y, x, x + 1});
+      out->Add(x, y, pen.style == PS_SOLID || DashOn(pen.style, static_cast<int>((start + i) % 24)));
     });
     pen.style_pos = static_cast<int>((start + len) % 24);
   };
-  for (size_t i = 1; i < pts.size(); ++i) walk(pts[i - 1], pts[i]);
-  if (closed && pts.size() > 1) walk(pts.back(), pts.front());
-  Region r = Region::FromSpans(on);
-  if (gaps) {
-    *gaps = Region::FromSpans(off);
-    gaps->Subtract(r);
-  }
-  return r;
+  for (size_t i = 1; i < n; ++i) walk(pts[i - 1], pts[i]);
+  if (closed && n > 1) walk(pts[n - 1], pts[0]);
 }
 
-// Paints interior and outline; the outline wins where they meet.
-void Compose(Dc& dc, Painter& p, Region interior, const Region& outline, const Region& gaps,
-             const PenDraw& pen) {
-  interior.Subtract(outline);
-  interior.Subtract(gaps);
-  PaintRegion(p, interior, BrushPaint(dc, dc.s.brush));
-  if (pen.none) return;
-  PaintRegion(p, outline, ColorPaint(pen.color));
-  if (pen.gaps_painted) PaintRegion(p, gaps, ColorPaint(pen.gap_color));
+// The outline of a wide pen: dash pixels only, no gaps.
+void WideOutline(Lists& l, std::vector<Span> spans) {
+  l->on = std::move(spans);
+  l->taken = l->on;
 }
+
+// Paints interior and outline; the outline wins where they meet, and each
+// pixel is painted once, whatever the ROP.
+void Compose(Dc& dc, Painter& p, Lists& l, const PenDraw& pen) {
+  Paint brush = BrushPaint(dc, dc.s.brush);
+  if (!brush.none) SubtractSpans(l->interior, l->taken, [&](int y, int x0, int x1) { p.FillSpan(y, x0, x1, brush); });
+  if (pen.none) return;
+  PaintSpans(p, l->on, ColorPaint(pen.color));
+  if (pen.gaps_painted) PaintSpans(p, l->off, ColorPaint(pen.gap_color));
+}
+
+// The cosmetic outline's pixels sorted into the lists.
+void SortOutline(Lists& l) { l->pixels.Sort(&l->on, &l->off, &l->taken); }
 
 bool Start(HDC hdc, Dc** out) {
   *out = FindDc(hdc);
@@ -98,18 +124,19 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (r.right - 1 > r.left) fill(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, ink);
     return TRUE;
   }
-  Region interior(r);
-  interior.Intersect(c);
-  Region outline, gaps;
+  Lists l;
+  RectSpans(r, c, &l->interior);
   if (!pen.wide) {
-    std::vector<POINT> pts{{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
-    outline = CosmeticOutlinePixels(p, pen, pts, true, &gaps);
+    POINT pts[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+    l->pixels.Reset(c);
+    CosmeticOutlinePixels(p, pen, pts, 4, true, &l->pixels);
+    SortOutline(l);
   } else {
     double inset = pen.inside_frame ? pen.width / 2.0 : 0;
-    double l = r.left + inset, t = r.top + inset, rr = r.right - 1 - inset, b = r.bottom - 1 - inset;
-    outline = Region::FromSpans(WideStroke(c, {{{l, t}, {rr, t}, {rr, b}, {l, b}}}, true, pen.width));
+    double l0 = r.left + inset, t = r.top + inset, rr = r.right - 1 - inset, b = r.bottom - 1 - inset;
+    WideOutline(l, WideStroke(c, {{{l0, t}, {rr, t}, {rr, b}, {l0, b}}}, true, pen.width));
   }
-  Compose(*dc, p, std::move(interior), outline, gaps, pen);
+  Compose(*dc, p, l, pen);
   return TRUE;
 }
 
@@ -151,19 +178,16 @@ BOOL DrawCurve(HDC hdc, Curve kind, int left, int top, int right, int bottom, in
   }
   // Rows beyond the clip still shape the boundary at its edge: grow by one.
   RECT clip = Grown(p.ClipBox(), 1);
-  std::vector<Span> spans;
-  if (full) spans = EllipseSpans(r, clip);
-  else
-    spans = SectorSpans(r, s, e, kind, clip);
-  Region shape = Region::FromSpans(spans);
-  Region outline;
+  Lists l;
+  std::vector<Span> shape = full ? EllipseSpans(r, clip) : SectorSpans(r, s, e, kind, clip);
   if (!pen.none && !pen.wide) {
     if (kind == Curve::Arc && !full) {
       // The arc is the part of the ellipse's boundary inside the sweep.
-      outline = Boundary(Region::FromSpans(EllipseSpans(r, clip)));
-      outline.Intersect(shape);
+      IntersectSpans(BoundarySpans(EllipseSpans(r, clip)), shape, [&](int y, int x0, int x1) {
+        l->on.push_back(Span{y, x0, x1});
+      });
     } else {
-      outline = Boundary(shape);
+      l->on = BoundarySpans(shape);
     }
   } else if (!pen.none) {
     double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
@@ -171,12 +195,11 @@ BOOL DrawCurve(HDC hdc, Curve kind, int left, int top, int right, int bottom, in
     double a0 = 0, a1 = 0;
     SweepAngles(r, s, e, &a0, &a1);
     Curve closed = full ? Curve::Ellipse : kind;
-    outline = Region::FromSpans(WideEllipse(p.ClipBox(), cx, cy, rx, ry, pen.width, a0, a1, closed));
+    l->on = WideEllipse(p.ClipBox(), cx, cy, rx, ry, pen.width, a0, a1, closed);
   }
-  Region interior = kind == Curve::Arc ? Region() : shape;
-  interior.Intersect(p.ClipBox());
-  outline.Intersect(p.ClipBox());
-  Compose(*dc, p, std::move(interior), outline, Region(), pen);
+  l->taken = l->on;
+  if (kind != Curve::Arc) l->interior = std::move(shape);
+  Compose(*dc, p, l, pen);
   return TRUE;
 }
 
@@ -201,11 +224,11 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int w, int h) 
   Painter p(*dc);
   if (!p.Active() || r.right <= r.left || r.bottom <= r.top) return TRUE;
   PenDraw pen = PenFor(*dc);
-  Region shape = Region::FromSpans(RoundRectSpans(r, DeviceWidth(dc->s, w), DeviceHeight(dc->s, h), Grown(p.ClipBox(), 1)));
-  Region outline = pen.none ? Region() : Boundary(shape);
-  shape.Intersect(p.ClipBox());
-  outline.Intersect(p.ClipBox());
-  Compose(*dc, p, std::move(shape), outline, Region(), pen);
+  Lists l;
+  l->interior = RoundRectSpans(r, DeviceWidth(dc->s, w), DeviceHeight(dc->s, h), Grown(p.ClipBox(), 1));
+  if (!pen.none) l->on = BoundarySpans(l->interior);
+  l->taken = l->on;
+  Compose(*dc, p, l, pen);
   return TRUE;
 }
 
@@ -217,7 +240,9 @@ BOOL DrawPolygons(Dc& dc, const POINT* points, const int* counts, int polygons) 
     if (counts[k] < 2) return FALSE;
     total += counts[k];
   }
-  std::vector<POINT> dev(static_cast<size_t>(total));
+  Lists l;
+  std::vector<POINT>& dev = l->dev;
+  dev.resize(static_cast<size_t>(total));
   for (int i = 0; i < total; ++i) dev[static_cast<size_t>(i)] = ToDevice(dc.s, points[i].x, points[i].y);
   if (dc.in_path) {
     AddToPath(dc, PolygonSpans(dev.data(), counts, polygons, dc.s.fill_mode, RECT{0, 0, dc.caps.horzres, dc.caps.vertres}));
@@ -226,28 +251,27 @@ BOOL DrawPolygons(Dc& dc, const POINT* points, const int* counts, int polygons) 
   Painter p(dc);
   if (!p.Active()) return TRUE;
   PenDraw pen = PenFor(dc);
-  Region interior = Region::FromSpans(PolygonSpans(dev.data(), counts, polygons, dc.s.fill_mode, p.ClipBox()));
-  Region outline, gaps;
-  if (!pen.none) {
-    size_t at = 0;
-    std::vector<std::vector<DPoint>> wide;
+  PolygonSpans(dev.data(), counts, polygons, dc.s.fill_mode, p.ClipBox(), &l->interior);
+  if (!pen.none && !pen.wide) {
+    l->pixels.Reset(p.ClipBox());
+    const POINT* ring = dev.data();
     for (int k = 0; k < polygons; ++k) {
-      std::vector<POINT> ring(dev.begin() + static_cast<long>(at), dev.begin() + static_cast<long>(at) + counts[k]);
-      at += static_cast<size_t>(counts[k]);
-      if (!pen.wide) {
-        Region g;
-        outline.Unite(CosmeticOutlinePixels(p, pen, ring, true, &g));
-        gaps.Unite(g);
-      } else {
-        std::vector<DPoint> d;
-        for (const POINT& q : ring) d.push_back(DPoint{double(q.x), double(q.y)});
-        wide.push_back(std::move(d));
-      }
+      CosmeticOutlinePixels(p, pen, ring, static_cast<size_t>(counts[k]), true, &l->pixels);
+      ring += counts[k];
     }
-    if (pen.wide) outline = Region::FromSpans(WideStroke(p.ClipBox(), wide, true, pen.width));
-    gaps.Subtract(outline);
+    SortOutline(l);
+  } else if (!pen.none) {
+    std::vector<std::vector<DPoint>> wide;
+    const POINT* ring = dev.data();
+    for (int k = 0; k < polygons; ++k) {
+      std::vector<DPoint> d;
+      for (int i = 0; i < counts[k]; ++i) d.push_back(DPoint{double(ring[i].x), double(ring[i].y)});
+      wide.push_back(std::move(d));
+      ring += counts[k];
+    }
+    WideOutline(l, WideStroke(p.ClipBox(), wide, true, pen.width));
   }
-  Compose(dc, p, std::move(interior), outline, gaps, pen);
+  Compose(dc, p, l, pen);
   return TRUE;
 }
 

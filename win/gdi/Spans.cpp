@@ -3,70 +3,163 @@
 #include <algorithm>
 #include <cmath>
 
+#include "win/gdi/Defs.h"
+
 namespace win::gdi {
 namespace {
 
+int CeilHalf(double v) { return static_cast<int>(std::ceil(v - 0.5)); }
+
+// Floor division for a positive divisor.
+int64_t FloorDiv(__int128 n, int64_t d, int64_t* rem) {
+  __int128 q = n / d, r = n % d;
+  if (r < 0) --q, r += d;
+  *rem = static_cast<int64_t>(r);
+  return static_cast<int64_t>(q);
+}
+
+// One non-horizontal edge from (x0, top) down to row `bottom`, stepped row
+// by row in exact integer arithmetic. Row y samples the edge at y + 1/2; the
+// first pixel whose centre lies at or right of the crossing is
+// x0 + ceil(((2 (y - top) + 1) dx - dy) / 2 dy), kept as the quotient `x` and
+// the remainder `rem` of that division, so that the pixels are exactly those
+// of the rational crossing, however long or far away the edge.
 struct Edge {
-  double x0, y0, x1, y1;
+  int y0, y1;  // rows y0 .. y1-1 (inside the clip)
+  int dir;     // +1 drawn downwards, -1 upwards
+  int64_t x, rem, den, step, step_rem;
+
+  Edge(POINT top, POINT bottom, int dir_, const RECT& clip) : dir(dir_) {
+    y0 = std::max(top.y, clip.top), y1 = std::min(bottom.y, clip.bottom);
+    int64_t dx = int64_t{bottom.x} - top.x;
+    den = 2 * (int64_t{bottom.y} - top.y);
+    __int128 n = (2 * (__int128{y0} - top.y) + 1) * dx - den / 2;
+    x = top.x + FloorDiv(n + den - 1, den, &rem);  // ceil(n / den)
+    step = FloorDiv(2 * __int128{dx}, den, &step_rem);
+  }
+  void Next() {
+    x += step;
+    rem += step_rem;
+    if (rem >= den) rem -= den, ++x;
+  }
+};
+
+struct Crossing {
+  int64_t x;
   int dir;
 };
 
-int CeilHalf(double v) { return static_cast<int>(std::ceil(v - 0.5)); }
+// Scratch kept between calls, so filling many small shapes does no heap work.
+struct ScanScratch {
+  std::vector<Edge> edges;
+  std::vector<Edge*> active;
+  std::vector<Crossing> xs;
+};
+thread_local ScanScratch g_scratch;
+
+// A polygon whose edges are all horizontal or vertical with just two vertical
+// edges, both over the same rows (a box, however its corners are listed): its
+// pixels are the box between those edges, right and bottom edges left out.
+bool RectangleOf(const POINT* p, int n, RECT* out) {
+  int vertical = 0;
+  POINT e[2][2];
+  for (int i = 0; i < n; ++i) {
+    POINT a = p[i], b = p[(i + 1) % n];
+    if (a.y == b.y) continue;
+    if (a.x != b.x || vertical == 2) return false;
+    e[vertical][0] = a, e[vertical][1] = b;
+    ++vertical;
+  }
+  if (vertical != 2) return false;
+  auto top = [](const POINT* v) { return std::min(v[0].y, v[1].y); };
+  auto bottom = [](const POINT* v) { return std::max(v[0].y, v[1].y); };
+  if (top(e[0]) != top(e[1]) || bottom(e[0]) != bottom(e[1])) return false;
+  *out = RECT{std::min(e[0][0].x, e[1][0].x), top(e[0]), std::max(e[0][0].x, e[1][0].x), bottom(e[0])};
+  return true;
+}
+
+int ClampX(int64_t x, const RECT& clip) { return static_cast<int>(std::clamp<int64_t>(x, clip.left, clip.right)); }
+
+// The spans of one row from its crossings, sorted by x.
+void EmitRow(int y, const std::vector<Crossing>& xs, int fill_mode, const RECT& clip, std::vector<Span>* out) {
+  int wind = 0;
+  size_t row_start = out->size();
+  for (size_t i = 0; i + 1 < xs.size(); ++i) {
+    wind += xs[i].dir;
+    bool inside = fill_mode == WINDING ? wind != 0 : (i % 2 == 0);
+    if (!inside) continue;
+    int a = ClampX(xs[i].x, clip), b = ClampX(xs[i + 1].x, clip);
+    if (a >= b) continue;
+    if (out->size() > row_start && out->back().x1 >= a)
+      out->back().x1 = std::max(out->back().x1, b);
+    else
+      out->push_back(Span{y, a, b});
+  }
+}
 
 }  // namespace
 
-std::vector<Span> PolygonSpans(const POINT* points, const int* counts, int polygons, int fill_mode,
-                               const RECT& clip) {
-  std::vector<Edge> edges;
-  double ymin = 1e300, ymax = -1e300;
+void RectSpans(const RECT& r, const RECT& clip, std::vector<Span>* out) {
+  int x0 = std::max(r.left, clip.left), x1 = std::min(r.right, clip.right);
+  if (x0 >= x1) return;
+  for (int y = std::max(r.top, clip.top), y1 = std::min(r.bottom, clip.bottom); y < y1; ++y)
+    out->push_back(Span{y, x0, x1});
+}
+
+void PolygonSpans(const POINT* points, const int* counts, int polygons, int fill_mode, const RECT& clip,
+                  std::vector<Span>* out) {
+  RECT box;
+  if (polygons == 1 && counts[0] <= 8 && RectangleOf(points, counts[0], &box)) {
+    RectSpans(box, clip, out);
+    return;
+  }
+  ScanScratch& s = g_scratch;
+  s.edges.clear();
   const POINT* p = points;
   for (int k = 0; k < polygons; ++k) {
     int n = counts[k];
     for (int i = 0; i < n; ++i) {
       POINT a = p[i], b = p[(i + 1) % n];
       if (a.y == b.y) continue;
-      Edge e = a.y < b.y ? Edge{double(a.x), double(a.y), double(b.x), double(b.y), 1}
-                         : Edge{double(b.x), double(b.y), double(a.x), double(a.y), -1};
-      edges.push_back(e);
-      ymin = std::min(ymin, e.y0), ymax = std::max(ymax, e.y1);
+      int dir = a.y < b.y ? 1 : -1;
+      if (dir < 0) std::swap(a, b);
+      if (std::max(a.y, clip.top) >= std::min(b.y, clip.bottom)) continue;
+      s.edges.emplace_back(a, b, dir, clip);
     }
     p += n;
   }
-  std::vector<Span> out;
-  if (edges.empty()) return out;
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  int y_first = std::max<int>(clip.top, CeilHalf(ymin));
-  int y_last = std::min<int>(clip.bottom, CeilHalf(ymax));  // exclusive
-  std::vector<const Edge*> active;
-  std::vector<std::pair<double, int>> xs;
+  if (s.edges.empty()) return;
+  std::sort(s.edges.begin(), s.edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  s.active.clear();
   size_t next = 0;
-  for (int y = y_first; y < y_last; ++y) {
-    double yc = y + 0.5;
-    while (next < edges.size() && edges[next].y0 <= yc) active.push_back(&edges[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge* e) { return e->y1 <= yc; }),
-                 active.end());
-    xs.clear();
-    for (const Edge* e : active) {
-      if (e->y0 > yc) continue;
-      double x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
-      xs.push_back({x, e->dir});
+  int y = s.edges[0].y0;
+  while (next < s.edges.size() || !s.active.empty()) {
+    if (s.active.empty()) y = std::max(y, s.edges[next].y0);
+    while (next < s.edges.size() && s.edges[next].y0 <= y) s.active.push_back(&s.edges[next++]);
+    // Kept in x order: from one row to the next the order barely changes.
+    for (size_t i = 1; i < s.active.size(); ++i) {
+      Edge* e = s.active[i];
+      size_t j = i;
+      for (; j > 0 && s.active[j - 1]->x > e->x; --j) s.active[j] = s.active[j - 1];
+      s.active[j] = e;
     }
-    std::sort(xs.begin(), xs.end());
-    int wind = 0;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-      wind += xs[i].second;
-      bool inside = fill_mode == 2 ? wind != 0 : (i % 2 == 0);
-      if (!inside) continue;
-      int a = std::max<int>(clip.left, CeilHalf(xs[i].first));
-      int b = std::min<int>(clip.right, CeilHalf(xs[i + 1].first));
-      if (a < b) {
-        if (!out.empty() && out.back().y == y && out.back().x1 >= a)
-          out.back().x1 = std::max(out.back().x1, b);
-        else
-          out.push_back(Span{y, a, b});
+    s.xs.clear();
+    for (const Edge* e : s.active) s.xs.push_back(Crossing{e->x, e->dir});
+    EmitRow(y, s.xs, fill_mode, clip, out);
+    ++y;
+    size_t kept = 0;
+    for (Edge* e : s.active)
+      if (e->y1 > y) {
+        e->Next();
+        s.active[kept++] = e;
       }
-    }
+    s.active.resize(kept);
   }
+}
+
+std::vector<Span> PolygonSpans(const POINT* points, const int* counts, int polygons, int fill_mode, const RECT& clip) {
+  std::vector<Span> out;
+  PolygonSpans(points, counts, polygons, fill_mode, clip, &out);
   return out;
 }
 
@@ -176,18 +269,6 @@ std::vector<Span> RoundRectSpans(const RECT& box, int cw, int ch, const RECT& cl
     if (a < b) out.push_back(Span{y, a, b});
   }
   return out;
-}
-
-Region Boundary(const Region& shape) {
-  Region inner = shape;
-  for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-    Region moved = shape;
-    moved.Offset(dx, dy);
-    inner.Intersect(moved);
-  }
-  Region edge = shape;
-  edge.Subtract(inner);
-  return edge;
 }
 
 }  // namespace win::gdi

@@ -1,5 +1,9 @@
 // The span generator: the pixels whose centres lie inside a shape, so that
-// right and bottom edges are exclusive. Rows outside `clip` are not produced.
+// right and bottom edges are exclusive. Nothing outside `clip` is produced.
+//
+// Every generator here gives its spans in order: rows top to bottom, within
+// a row left to right, never overlapping, never empty. Painting code relies on
+// that order to combine a fill with its outline row by row (SpanRows.h).
 #pragma once
 
 #include <vector>
@@ -8,8 +12,16 @@
 
 namespace win::gdi {
 
+// Polygons (ALTERNATE or WINDING) scanned with exact integer edges and an
+// active edge table, one row at a time; an axis-aligned rectangle is its box.
+// The second form appends to `out`, so a caller filling many shapes can keep
+// one buffer and the generator does no heap work of its own once warm.
 std::vector<Span> PolygonSpans(const POINT* points, const int* counts, int polygons, int fill_mode,
                                const RECT& clip);
+void PolygonSpans(const POINT* points, const int* counts, int polygons, int fill_mode, const RECT& clip,
+                  std::vector<Span>* out);
+// The box's rows inside the clip, appended to `out`.
+void RectSpans(const RECT& r, const RECT& clip, std::vector<Span>* out);
 std::vector<Span> EllipseSpans(const RECT& box, const RECT& clip);
 
 // The curved shapes: the whole ellipse, or the part of it an arc sweeps,
@@ -25,8 +37,5 @@ std::vector<Span> RoundRectSpans(const RECT& box, int cw, int ch, const RECT& cl
 
 // Angles (radians, counter-clockwise on the device) of the radial points.
 void SweepAngles(const RECT& box, POINT start, POINT end, double* a0, double* a1);
-
-// The pixels of `shape` with a 4-neighbour outside it.
-Region Boundary(const Region& shape);
 
 }  // namespace win::gdi

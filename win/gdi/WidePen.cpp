@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "win/gdi/Pen.h"
 
@@ -38,6 +40,21 @@ bool OpenMask(Mask& m, const RECT& clip, double x0, double y0, double x1, double
   return true;
 }
 
+// The first x from `x` whose coverage is not `covered` (at least half), or w.
+// Without antialiasing a mask byte is 0 or 255, so whole words of one value
+// are skipped at once.
+int SkipWhile(const unsigned char* row, int x, int w, bool covered) {
+  const uint64_t same = covered ? ~uint64_t{0} : 0;
+  while (x + 8 <= w) {
+    uint64_t word;
+    std::memcpy(&word, row + x, 8);
+    if (word != same) break;
+    x += 8;
+  }
+  while (x < w && (row[x] >= 128) == covered) ++x;
+  return x;
+}
+
 std::vector<Span> MaskSpans(Mask& m) {
   cairo_surface_flush(m.surface);
   std::vector<Span> out;
@@ -48,9 +65,9 @@ std::vector<Span> MaskSpans(Mask& m) {
     const unsigned char* row = data + static_cast<ptrdiff_t>(y) * stride;
     int x = 0;
     while (x < w) {
-      while (x < w && row[x] < 128) ++x;
+      x = SkipWhile(row, x, w, false);
       int start = x;
-      while (x < w && row[x] >= 128) ++x;
+      x = SkipWhile(row, x, w, true);
       if (x > start) out.push_back(Span{y + m.box.top, start + m.box.left, x + m.box.left});
     }
   }

@@ -1,0 +1,89 @@
+#include "win/gdi/SpanRows.h"
+
+namespace win::gdi {
+namespace {
+
+// Appends s to an ordered list, joining it to a span it touches.
+void Append(std::vector<Span>* out, const Span& s) {
+  if (!out->empty() && out->back().y == s.y && out->back().x1 >= s.x0)
+    out->back().x1 = std::max(out->back().x1, s.x1);
+  else
+    out->push_back(s);
+}
+
+}  // namespace
+
+std::vector<Span> BoundarySpans(const std::vector<Span>& shape) {
+  // Touching spans first joined, so a span's ends are the shape's own edges.
+  std::vector<Span> rows;
+  rows.reserve(shape.size());
+  for (const Span& s : shape) Append(&rows, s);
+  std::vector<Span> out, inner, above, below, shrunk, both, row;
+  size_t first = 0;
+  // [prev_first, first) is the row above the current one when it is y - 1.
+  size_t prev_first = 0, prev_end = 0;
+  while (first < rows.size()) {
+    int y = rows[first].y;
+    size_t end = first;
+    while (end < rows.size() && rows[end].y == y) ++end;
+    size_t next_end = end;
+    while (next_end < rows.size() && rows[next_end].y == y + 1) ++next_end;
+    // The pixels all of whose 4 neighbours are in: the row shrunk by one
+    // at each end of each span, and in the rows above and below.
+    shrunk.clear();
+    for (size_t i = first; i < end; ++i)
+      if (rows[i].x1 - rows[i].x0 > 2) shrunk.push_back(Span{y, rows[i].x0 + 1, rows[i].x1 - 1});
+    above.clear();
+    if (prev_end > prev_first && rows[prev_first].y == y - 1)
+      for (size_t i = prev_first; i < prev_end; ++i) above.push_back(Span{y, rows[i].x0, rows[i].x1});
+    below.clear();
+    for (size_t i = end; i < next_end; ++i) below.push_back(Span{y, rows[i].x0, rows[i].x1});
+    inner.clear();
+    both.clear();
+    IntersectSpans(shrunk, above, [&](int yy, int a, int b) { both.push_back(Span{yy, a, b}); });
+    IntersectSpans(both, below, [&](int yy, int a, int b) { inner.push_back(Span{yy, a, b}); });
+    row.assign(rows.begin() + static_cast<long>(first), rows.begin() + static_cast<long>(end));
+    SubtractSpans(row, inner, [&](int yy, int a, int b) { out.push_back(Span{yy, a, b}); });
+    prev_first = first, prev_end = end;
+    first = end;
+  }
+  return out;
+}
+
+void PixelSet::Reset(const RECT& box) {
+  box_ = box;
+  keys_.clear();
+}
+
+void PixelSet::Sort(std::vector<Span>* on, std::vector<Span>* off, std::vector<Span>* all) {
+  // Pixels come a line at a time, a few to a row: placed by row (a counting
+  // sort over the box's rows), then each row's few put in order.
+  size_t rows = static_cast<size_t>(std::max(0, box_.bottom - box_.top));
+  if (keys_.empty() || rows == 0) return;
+  row_start_.assign(rows + 1, 0);
+  for (uint64_t k : keys_) ++row_start_[std::min<size_t>(k >> 32, rows - 1) + 1];
+  for (size_t r = 0; r < rows; ++r) row_start_[r + 1] += row_start_[r];
+  sorted_.resize(keys_.size());
+  for (uint64_t k : keys_) sorted_[row_start_[std::min<size_t>(k >> 32, rows - 1)]++] = k;
+  for (size_t r = rows; r > 0; --r) row_start_[r] = row_start_[r - 1];
+  row_start_[0] = 0;
+  for (size_t r = 0; r < rows; ++r) {
+    auto first = sorted_.begin() + static_cast<long>(row_start_[r]);
+    auto last = sorted_.begin() + static_cast<long>(row_start_[r + 1]);
+    if (last - first > 1) std::sort(first, last);
+  }
+  uint64_t last_pixel = ~0ull;
+  for (uint64_t k : sorted_) {
+    uint64_t pixel = k >> 1;
+    // A pixel both dash and gap is a dash: its dash key sorts first.
+    if (pixel == last_pixel) continue;
+    last_pixel = pixel;
+    int y = static_cast<int>(pixel >> 31) + box_.top;
+    int x = static_cast<int>(pixel & 0x7FFFFFFF) + box_.left;
+    Span s{y, x, x + 1};
+    Append((k & 1) ? off : on, s);
+    Append(all, s);
+  }
+}
+
+}  // namespace win::gdi
