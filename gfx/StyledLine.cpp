@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "gfx/DashMasks.h"
 #include "gfx/DisplayIC.h"
@@ -121,7 +122,7 @@ bool MitreFactor(Vec u, Vec v, double threshold, double* k) {
 
 void SolidSegment(HDC dc, LineStyle* s, POINT a, POINT b, POINT prev, POINT next) {
   if (s->deviceWidth < 2 && s->dashMode == 1) {
-    SelectObject(dc, s->colorPen[0]);
+    if (GetCurrentObject(dc, OBJ_PEN) != s->colorPen[0]) SelectObject(dc, s->colorPen[0]);
     MoveTo(dc, a.x, a.y);
     LineTo(dc, b.x, b.y);
     return;
@@ -243,6 +244,14 @@ void DashPixel(int x, int y, LPARAM data) {
   w.last = POINT{x, y};
 }
 
+// One logical unit a device pixel, for the time the dashed painter walks.
+void SetPixelMapping(HDC dc) {
+  DWORD vo = GetViewportOrg(dc), ve = GetViewportExt(dc);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowOrg(dc, static_cast<int16_t>(LOWORD(vo)), static_cast<int16_t>(HIWORD(vo)));
+  SetWindowExt(dc, static_cast<int16_t>(LOWORD(ve)), static_cast<int16_t>(HIWORD(ve)));
+}
+
 void DashedSegment(HDC dc, LineStyle* s, POINT a, POINT b) {
   if (!s->colorBrush[0] || !s->colorBrush[1]) return;
   bool metafile = AppDrawContext().metafile;
@@ -263,10 +272,7 @@ void DashedSegment(HDC dc, LineStyle* s, POINT a, POINT b) {
   } else {
     LPtoDP(dc, p, 2);
     SaveDC(dc);
-    DWORD vo = GetViewportOrg(dc), ve = GetViewportExt(dc);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowOrg(dc, static_cast<int16_t>(LOWORD(vo)), static_cast<int16_t>(HIWORD(vo)));
-    SetWindowExt(dc, static_cast<int16_t>(LOWORD(ve)), static_cast<int16_t>(HIWORD(ve)));
+    SetPixelMapping(dc);
   }
   DashWalk w{dc, s, ExpandDashMask(s->dashMask, 8), std::max<int>(1, s->deviceWidth),
              s->deviceWidth <= 1 && !metafile};
@@ -316,6 +322,108 @@ POINT EndCap(HDC dc, LineStyle* s, POINT from, POINT end) {
 
 bool Ready(LineStyle* s) { return s->toolsValid || LineStyleRealize(s); }
 
+// One-pixel dashes drawn a run at a time: the pixels the dashed painter
+// would set one by one, in the same order and colours, given to the width-0
+// pen of their colour as a polyline of unit steps (each step paints its
+// first pixel, the last point is left out). Under R2_COPYPEN, which setting
+// a pixel always uses, that paints exactly those pixels.
+class HairlineRuns {
+ public:
+  HairlineRuns(HDC dc, LineStyle* s) : dc_(dc), s_(s), dash_(ExpandDashMask(s->dashMask, 8)) {}
+  ~HairlineRuns() { Flush(); }
+
+  // The pixels from a to b, both included, as the dashed painter walks them.
+  void Segment(POINT a, POINT b) {
+    LineDDA(a.x, a.y, b.x, b.y, Visit, reinterpret_cast<LPARAM>(this));
+    Visit(b.x, b.y, reinterpret_cast<LPARAM>(this));
+    --s_->dashPhase;  // the shared vertex is counted once
+  }
+
+ private:
+  static void Visit(int x, int y, LPARAM data) {
+    auto& r = *reinterpret_cast<HairlineRuns*>(data);
+    LineStyle* s = r.s_;
+    const int bit = (r.dash_ >> (31 - s->dashPhase % 32)) & 1;
+    ++s->dashPhase;
+    if (!bit && s->transparentGaps)
+      r.Flush();
+    else
+      r.Add(POINT{x, y}, bit ? 0 : 1);
+  }
+  void Add(POINT p, int color) {
+    if (!turns_.empty() && color == color_) {
+      const POINT d{p.x - last_.x, p.y - last_.y};
+      if (Same(d, POINT{0, 0})) return;  // a vertex met again, in the same colour
+      if (std::abs(d.x) <= 1 && std::abs(d.y) <= 1) {
+        if (!Same(d, dir_)) {
+          if (!Same(dir_, POINT{0, 0})) turns_.push_back(last_);
+          dir_ = d;
+        }
+        last_ = p;
+        return;
+      }
+    }
+    Flush();
+    color_ = color;
+    turns_.push_back(p);
+    last_ = p;
+    dir_ = POINT{0, 0};
+  }
+  void Flush() {
+    if (turns_.empty()) return;
+    if (Same(dir_, POINT{0, 0})) dir_ = POINT{1, 0};
+    if (!Same(turns_.back(), last_)) turns_.push_back(last_);
+    turns_.push_back(POINT{last_.x + dir_.x, last_.y + dir_.y});
+    if (GetCurrentObject(dc_, OBJ_PEN) != s_->colorPen[color_]) SelectObject(dc_, s_->colorPen[color_]);
+    Polyline(dc_, turns_.data(), static_cast<int>(turns_.size()));
+    turns_.clear();
+  }
+
+  HDC dc_;
+  LineStyle* s_;
+  uint32_t dash_;
+  std::vector<POINT> turns_;  // the run's first pixel and the pixels where it turns
+  POINT last_{}, dir_{};
+  int color_ = 0;  // 0 the colour, 1 the second colour
+};
+
+bool DashedHairlineRuns(HDC dc, const LineStyle* s) {
+  return !Solid(s) && s->dashMode != 0 && s->deviceWidth <= 1 && s->join != 0 && !AppDrawContext().metafile &&
+         s->colorBrush[0] && s->colorBrush[1] && s->colorPen[0] && s->colorPen[1] && GetROP2(dc) == R2_COPYPEN;
+}
+
+// A dashed hairline of two or more points as the vertex sequence draws it,
+// caps and all, with one pixel mapping for all its segments but the last
+// (the end cap's dot comes before the last segment).
+void DashedHairline(HDC dc, const POINT* points, int count, LineStyle* s) {
+  s->start = points[0];
+  s->second = points[1];
+  const POINT end = points[count - 1], from = points[count - 2];
+  std::vector<POINT> dev(points, points + count);
+  dev[0] = StartCap(dc, s);
+  if (s->cap == 1) dev[count - 1] = Extend(from, end, s->drawWidth);
+  LPtoDP(dc, dev.data(), count);
+  SaveDC(dc);
+  SetPixelMapping(dc);
+  {
+    HairlineRuns runs(dc, s);
+    for (int i = 0; i + 2 < count; ++i) runs.Segment(dev[i], dev[i + 1]);
+  }
+  if (s->cap == 0) {
+    RestoreDC(dc, -1);
+    StyledLineDot(dc, end.x, end.y, s);
+    SaveDC(dc);
+    SetPixelMapping(dc);
+  }
+  {
+    HairlineRuns runs(dc, s);
+    runs.Segment(dev[count - 2], dev[count - 1]);
+  }
+  RestoreDC(dc, -1);
+  s->vertexCount = 0;
+  s->dashPhase = 0;
+}
+
 }  // namespace
 
 void StyledLineDot(HDC hdc, int x, int y, LineStyle* s) {
@@ -332,7 +440,11 @@ void StyledLineMoveTo(HDC hdc, int x, int y, LineStyle* s) {
   s->vertexCount = 1;
 }
 
-void StyledLineLineTo(HDC hdc, int x, int y, LineStyle* s) {
+namespace {
+
+// The vertex sequence and the finish, drawing with whatever tools the
+// painters select; the callers put the caller's tools back.
+void AddVertex(HDC hdc, int x, int y, LineStyle* s) {
   if (s->vertexCount == 0) return;
   POINT p{x, y};
   if (s->vertexCount == 1) {
@@ -340,7 +452,6 @@ void StyledLineLineTo(HDC hdc, int x, int y, LineStyle* s) {
     s->vertexCount = 2;
     return;
   }
-  ToolGuard guard(hdc);
   if (s->vertexCount == 2) {
     s->third = p;
     POINT a = StartCap(hdc, s);
@@ -361,8 +472,7 @@ void StyledLineLineTo(HDC hdc, int x, int y, LineStyle* s) {
   if (s->vertexCount < 32767) ++s->vertexCount;
 }
 
-void StyledLineFinish(HDC hdc, LineStyle* s) {
-  ToolGuard guard(hdc);
+void FinishLine(HDC hdc, LineStyle* s) {
   if (s->vertexCount == 2) {
     POINT a = StartCap(hdc, s);
     POINT b = EndCap(hdc, s, s->start, s->second);
@@ -378,6 +488,23 @@ void StyledLineFinish(HDC hdc, LineStyle* s) {
   }
   s->vertexCount = 0;
   s->dashPhase = 0;
+}
+
+}  // namespace
+
+void StyledLineLineTo(HDC hdc, int x, int y, LineStyle* s) {
+  if (s->vertexCount == 0) return;
+  if (s->vertexCount == 1) {
+    AddVertex(hdc, x, y, s);
+    return;
+  }
+  ToolGuard guard(hdc);
+  AddVertex(hdc, x, y, s);
+}
+
+void StyledLineFinish(HDC hdc, LineStyle* s) {
+  ToolGuard guard(hdc);
+  FinishLine(hdc, s);
 }
 
 void StyledLineClose(HDC hdc, LineStyle* s) {
@@ -413,8 +540,13 @@ int StyledPolyline(HDC hdc, const POINT* points, int count, LineStyle* s) {
     StyledLineDot(hdc, points[0].x, points[0].y, s);
     return 1;
   }
+  ToolGuard guard(hdc);
+  if (DashedHairlineRuns(hdc, s)) {
+    DashedHairline(hdc, points, count, s);
+    return 1;
+  }
   StyledLineMoveTo(hdc, points[0].x, points[0].y, s);
-  for (int i = 1; i < count; ++i) StyledLineLineTo(hdc, points[i].x, points[i].y, s);
-  StyledLineFinish(hdc, s);
+  for (int i = 1; i < count; ++i) AddVertex(hdc, points[i].x, points[i].y, s);
+  FinishLine(hdc, s);
   return 1;
 }

@@ -87,6 +87,28 @@ TEST_F(GfxTest, OnePixelDashCarriesItsPhaseAcrossACorner) {
   EXPECT_EQ(down, ".##..##.") << "the pattern goes on after the corner instead of restarting";
 }
 
+// Gaps painted in the second colour, a diagonal and a way back over the
+// last pixels: each pixel as the line walk meets it, bit 31 - phase of the
+// mask, the later visit winning. Along the diagonal (7, 3) the walk steps
+// y at steps 2, 4 and 6; the way back starts again at the corner's phase 7.
+TEST_F(GfxTest, OnePixelDashesPaintTheirGapsInTheOrderTheyAreWalked) {
+  LineStyle s;
+  LineStyleInit(0xCC, 0x80, 1, 1, RGB(0, 0, 0), RGB(255, 0, 0), 0, 2, 2, 1, 1440, 1440, &s);
+  const POINT pts[3] = {{10, 10}, {17, 13}, {10, 13}};
+  StyledPolyline(dc, pts, 3, &s);
+  Fresh();
+  auto row = [&](int y, int x0, int x1) {
+    std::string out;
+    for (int x = x0; x <= x1; ++x) out += At(x, y) == 0 ? 'B' : At(x, y) == RGB(255, 0, 0) ? 'R' : '.';
+    return out;
+  };
+  EXPECT_EQ(row(10, 9, 12), ".BB.");
+  EXPECT_EQ(row(11, 11, 14), ".RR.");
+  EXPECT_EQ(row(12, 13, 16), ".BB.");
+  EXPECT_EQ(row(13, 9, 18), ".RBBRRBBR.") << "(16, 13) first off at phase 6, then on at phase 8";
+  LineStyleFreeTools(&s);
+}
+
 TEST_F(GfxTest, WideDashesSpanTheirWidthAndDoubleLinesLeaveTheirGap) {
   LineStyle s;
   PixelStyle(&s, 0xCC, 3, 2, 2);
