@@ -155,7 +155,11 @@ void DrawCurve(void* depthList, HGLOBAL context, int side, int curveKind) {
   if (context) PrepareCurveVariables(CurveContextDoc(context), PageObjGetData(CurveContextCurve(context)), side);
   GfxSetLineCap(0);
   GfxSetLineJoin(0);
-  if (auto render = d.curveRenderers[renderer]) render(context, side);
+  if (renderer == RENDER_PARAMETRIC_SURFACE) {
+    if (d.depthRenderer) d.depthRenderer(depthList ? depthList : local, context, side);
+  } else if (auto render = d.curveRenderers[renderer]) {
+    render(context, side);
+  }
   if (local && d.depthListSortDrawFree) d.depthListSortDrawFree(local);
 }
 

@@ -45,6 +45,8 @@ struct PageDrawers {
   void (*depthListSortDrawFree)(void* list);
   // Each takes the curve's context (chart/CurveData.h) and the side.
   void (*curveRenderers[RENDER_COUNT])(HGLOBAL context, int side);
+  // The parametric surface, which fills the depth list instead of drawing.
+  void (*depthRenderer)(void* depthList, HGLOBAL context, int side);
 };
 PageDrawers& AppPageDrawers();
 

@@ -3,6 +3,8 @@
 #include "chart/CurveData.h"
 #include "chart/CurveExtents.h"
 #include "chart/PageDraw.h"
+#include "curves/DepthList.h"
+#include "curves/ParametricSurface.h"
 #include "curves/StarPlot.h"
 #include "curves/StockChart.h"
 
@@ -21,6 +23,12 @@ void RegisterStatsRenderers() {
   r[RENDER_HI_LO_CLOSE] = DrawHiLoClose;
   r[RENDER_CANDLESTICKS] = DrawCandlesticks;
   r[RENDER_STAR] = DrawStarCurve;
+  PageDrawers& d = AppPageDrawers();
+  d.depthListNew = NewPageDepthList;
+  d.depthListSortDrawFree = SortDrawFreePageDepthList;
+  d.depthRenderer = [](void* list, HGLOBAL context, int side) {
+    DrawParametricSurface(static_cast<DepthList*>(list), context, side);
+  };
   CurveExtentsSlots& s = AppCurveExtents();
   s.stockChart = FlatExtents<GetStockChartExtents>;
 }

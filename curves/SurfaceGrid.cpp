@@ -250,6 +250,41 @@ int GetSurfaceGridPoint(CurveData* data, int32_t point, int16_t series, double* 
   return 1;
 }
 
+struct SurfaceNodeReader {
+  Grid grid;
+};
+
+SurfaceNodeReader* OpenSurfaceNodes(CurveData* data, bool matrix, int32_t* points, int16_t* series) {
+  if (points) *points = 0;
+  if (series) *series = 0;
+  if (!data) return nullptr;
+  auto* r = new (std::nothrow) SurfaceNodeReader;
+  if (!r) return nullptr;
+  if (!r->grid.Load(CurveContextDoc(data->context), data->curveData, data->side, matrix)) {
+    delete r;
+    return nullptr;
+  }
+  if (points) *points = r->grid.points;
+  if (series) *series = r->grid.series;
+  return r;
+}
+
+int ReadSurfaceNode(const SurfaceNodeReader* r, int32_t point, int16_t series, double* x, double* y, double* z,
+                    double* color) {
+  if (!r || point < 0 || series < 0) return 0;
+  const Grid& g = r->grid;
+  SurfacePoint pt;
+  std::memset(&pt, 0, sizeof pt);
+  if (point >= g.points || series >= g.series || g.Hidden(series, point) || !g.ReadXYZ(series, point, &pt)) return 0;
+  if (x) *x = pt.x;
+  if (y) *y = pt.y;
+  if (z) *z = pt.z;
+  if (color && !(g.color.Covers(series, point) && g.color.Number(series, point, color))) *color = 0.0;
+  return 1;
+}
+
+void CloseSurfaceNodes(SurfaceNodeReader* r) { delete r; }
+
 int16_t SurfacePointDepth(CurveData* data, int32_t point, int16_t series) {
   double x, y, z;
   if (!GetSurfaceGridPoint(data, point, series, &x, &y, &z, nullptr)) return 0;

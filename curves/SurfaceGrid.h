@@ -64,6 +64,15 @@ int32_t AccumulateRegressionSurfaceExtents(SurfacePoint* point, void* context);
 // One node of the locked snapshot's grid (plain layout): 1, or 0 when it has
 // no value. Without a colour-coding value the colour is the missing value.
 int GetSurfaceGridPoint(CurveData* data, int32_t point, int16_t series, double* x, double* y, double* z, double* color);
+// A grid's roles resolved once, for renderers that read many nodes of the
+// snapshot (`matrix`: X and Y are full grids too). Null when the side has no
+// roles or memory runs out; the counts are those of the grid.
+struct SurfaceNodeReader;
+SurfaceNodeReader* OpenSurfaceNodes(CurveData* data, bool matrix, int32_t* points, int16_t* series);
+// As GetSurfaceGridPoint.
+int ReadSurfaceNode(const SurfaceNodeReader* reader, int32_t point, int16_t series, double* x, double* y, double* z,
+                    double* color);
+void CloseSurfaceNodes(SurfaceNodeReader* reader);
 // The projected depth of a node; 0 when it has no value.
 int16_t SurfacePointDepth(CurveData* data, int32_t point, int16_t series);
 // 1 when the projected quadrilateral (points 1 and 4, 2 and 3 its diagonals)

@@ -12,6 +12,8 @@
 
 #include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
+#include "curves/DepthList.h"
+#include "curves/ParametricSurface.h"
 #include "curves/StarPlot.h"
 #include "curves/StockChart.h"
 #include "gfx/ColorMap.h"
@@ -122,6 +124,45 @@ TEST_F(StatsGalleryTest, EveryKindDrawsOnAPage) {
   Axes(star, 0, 1, 0, 1);
   Draw(star, DrawStarCurve);
   drawn.push_back(2);
+
+  // A folded parametric surface (a twisted band), colour-mapped, through
+  // the page drawing's depth list.
+  Panel(3, true);
+  {
+    const int n = 40, m = 8;
+    for (int p = 0; p < n; ++p)
+      for (int q = 0; q < m; ++q) {
+        const double u = 6.2831853 * p / (n - 1), v = -0.5 + q / double(m - 1);
+        const double r = 1 + v * std::cos(u / 2);
+        WorksheetSetNumber(sheet, 0, p, q, r * std::cos(u));
+        WorksheetSetNumber(sheet, 0, p, m + q, r * std::sin(u));
+        WorksheetSetNumber(sheet, 0, p, 2 * m + q, v * std::sin(u / 2));
+        WorksheetSetNumber(sheet, 0, p, 3 * m + q, v * std::sin(u / 2));
+      }
+    HGLOBAL band = Curve(33, 0, 0, 50);
+    SetRole(band, kRoleX, Columns(0, 0, n, m));
+    SetRole(band, kRoleY, Columns(0, m, n, m));
+    SetRole(band, kRoleZ, Columns(0, 2 * m, n, m));
+    SetRole(band, 49, Columns(0, 3 * m, n, m));
+    Style(band, RGB(40, 40, 40), RGB(200, 200, 200), RGB(0, 0, 0));
+    {
+      DataLock<CurveRecord> r(PageObjGetData(band));
+      r->colorOptions = 0x02;
+      DataLock<GraphRecord> g(PageObjGetData(graph));
+      ColorMap map{};
+      map.levels[0] = -0.5, map.levels[1] = 0, map.levels[2] = 0.5;
+      map.colors[0] = RGB(40, 80, 220), map.colors[1] = RGB(60, 200, 90), map.colors[2] = RGB(230, 60, 40);
+      map.levelCount = 3, map.blend = 1, map.bandStep = 0;
+      std::memcpy(g->colorMap, &map, sizeof map);
+    }
+    Axes3D(band, -1.6, 1.6, -1.6, 1.6, -0.6, 0.6);
+    void* depth = NewPageDepthList(doc);
+    HGLOBAL context = CurveContextBuild(doc, band);
+    DrawParametricSurface(static_cast<DepthList*>(depth), context, 0);
+    CurveContextFree(context);
+    SortDrawFreePageDepthList(depth);
+    drawn.push_back(3);
+  }
 
   if (const char* folder = std::getenv("QDV_CURVES_PNG")) {
     const std::string path = std::string(folder) + "/stats_gallery.png";
