@@ -9,14 +9,17 @@
 
 FormulaIndex::FormulaIndex(const Worksheet* ws) {
   if (!ws) return;
+  // The codes go into one block, read in the order the list gives them.
+  std::vector<size_t> offsets;
   for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
     HGLOBAL item = HandleListItem(n);
     DataLock<const RangeFormula> rf(item);
     if (!rf) continue;
-    IndexedFormula f{rf->range, item, rf->code, nullptr, 0};
-    if (rf->code) {
-      f.code = static_cast<const uint8_t*>(GlobalLock(rf->code));
-      if (f.code) f.length = static_cast<uint16_t>(std::min<DWORD>(rf->code_length, GlobalSize(rf->code)));
+    IndexedFormula f{rf->range, item, nullptr, 0};
+    offsets.push_back(codes_.size());
+    if (DataLock<const uint8_t> code(rf->code); code) {
+      f.length = static_cast<uint16_t>(std::min<DWORD>(rf->code_length, GlobalSize(rf->code)));
+      codes_.insert(codes_.end(), code.get(), code.get() + f.length);
     }
     const CellRange& r = f.range;
     size_t i = formulas_.size();
@@ -26,11 +29,8 @@ FormulaIndex::FormulaIndex(const Worksheet* ws) {
     else
       blocks_.push_back(i);
   }
-}
-
-FormulaIndex::~FormulaIndex() {
-  for (const IndexedFormula& f : formulas_)
-    if (f.code) GlobalUnlock(f.codeBlock);
+  for (size_t i = 0; i < formulas_.size(); ++i)
+    if (formulas_[i].length) formulas_[i].code = codes_.data() + offsets[i];
 }
 
 const IndexedFormula* FormulaIndex::Find(int table, int32_t row, int column) const {

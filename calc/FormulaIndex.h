@@ -1,5 +1,5 @@
-// The range formulas of a worksheet, their code locked, for the length of a
-// recalculation: finding the formula over a cell without walking the list.
+// The range formulas of a worksheet with a copy of their code, taken at one
+// moment: finding the formula over a cell without walking the list.
 #pragma once
 
 #include <cstdint>
@@ -14,15 +14,13 @@ class Worksheet;
 struct IndexedFormula {
   CellRange range;
   HGLOBAL record;
-  HGLOBAL codeBlock;
-  const uint8_t* code;
+  const uint8_t* code;  // into the index's own copy
   uint16_t length;
 };
 
 class FormulaIndex {
  public:
   explicit FormulaIndex(const Worksheet* ws);
-  ~FormulaIndex();
   FormulaIndex(const FormulaIndex&) = delete;
   FormulaIndex& operator=(const FormulaIndex&) = delete;
 
@@ -36,6 +34,7 @@ class FormulaIndex {
     return (uint64_t(uint8_t(table)) << 48) | (uint64_t(uint32_t(row)) << 16) | uint16_t(column);
   }
   std::vector<IndexedFormula> formulas_;
+  std::vector<uint8_t> codes_;                     // every formula's code end to end
   std::unordered_map<uint64_t, size_t> singles_;  // one-cell formulas by their cell
   std::vector<size_t> blocks_;                     // the others
   mutable size_t lastBlock_ = 0;

@@ -1,6 +1,8 @@
 #include "calc/Recalc.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -300,8 +302,31 @@ class ReaderIndex {
 
 }  // namespace
 
-std::vector<size_t> CollectDependents(const FormulaIndex& index, const CellRange& range) {
-  ReaderIndex readers(index);
+namespace {
+
+// The index and the readers of a worksheet's formulas, kept with the worksheet
+// from one pass to the next until its formulas change: an edit then costs what
+// it reaches, not a walk of every formula's record and code.
+struct RecalcCache final : FormulaCache {
+  explicit RecalcCache(const Worksheet* ws) : index(ws) {}
+  ReaderIndex& Readers() {
+    if (!readers) readers.emplace(index);
+    return *readers;
+  }
+  FormulaIndex index;
+  std::optional<ReaderIndex> readers;  // built at the first edit
+};
+
+std::shared_ptr<RecalcCache> CacheOf(Worksheet* ws) {
+  auto cache = std::dynamic_pointer_cast<RecalcCache>(ws->formula_cache);
+  if (!cache) {
+    cache = std::make_shared<RecalcCache>(ws);
+    ws->formula_cache = cache;
+  }
+  return cache;
+}
+
+std::vector<size_t> DependentsThrough(ReaderIndex& readers, const FormulaIndex& index, const CellRange& range) {
   // Depth first, in list order, as a recursion over the found formulas' ranges
   // would go. The readers of the open levels sit end to end in one list, the
   // top level's last.
@@ -333,6 +358,13 @@ std::vector<size_t> CollectDependents(const FormulaIndex& index, const CellRange
   return found;
 }
 
+}  // namespace
+
+std::vector<size_t> CollectDependents(const FormulaIndex& index, const CellRange& range) {
+  ReaderIndex readers(index);
+  return DependentsThrough(readers, index, range);
+}
+
 int CollectDependentFormulas(Worksheet* ws, const CellRange& range, HGLOBAL* list) {
   if (!ws || !list) return 0;
   FormulaIndex index(ws);
@@ -351,10 +383,13 @@ int RecalcRanges(Worksheet* ws, const CellRange* changed) {
   HCURSOR previous = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
   ClearUserAbort();
   TablePinScope pin(ws);
-  FormulaIndex index(ws);
+  // Held for the pass: a change of the formulas meanwhile drops only the
+  // worksheet's reference.
+  std::shared_ptr<RecalcCache> cache = CacheOf(ws);
+  const FormulaIndex& index = cache->index;
   std::vector<size_t> work;
   if (changed) {
-    work = CollectDependents(index, *changed);
+    work = DependentsThrough(cache->Readers(), index, *changed);
   } else {
     work.resize(index.size());
     for (size_t i = 0; i < work.size(); ++i) work[i] = i;

@@ -22,7 +22,9 @@ class Worksheet;
 
 // The worksheet's range-formula list changes through these, so that the store
 // knows where the formulas lie (a growing table then marks only the cells it
-// gains). The record's range is read when it is appended.
+// gains). The record's range is read when it is appended. Each drops what the
+// recalculation keeps of the formulas; new code for a record goes in together
+// with SetRangeFormulaRange for the same reason.
 bool AppendRangeFormula(Worksheet* ws, HGLOBAL record);
 void UnlinkRangeFormula(Worksheet* ws, HGLOBAL record);
 void SetRangeFormulaRange(Worksheet* ws, HGLOBAL record, const CellRange& range);

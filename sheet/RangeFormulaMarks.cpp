@@ -66,6 +66,7 @@ bool AppendRangeFormula(Worksheet* ws, HGLOBAL record) {
   if (!ws) return false;
   CellRange range;
   if (!ReadRange(record, &range) || !HandleListAppend(&ws->range_formulas, record)) return false;
+  ws->formula_cache.reset();
   Index(ws).Add(record, range);
   return true;
 }
@@ -73,6 +74,7 @@ bool AppendRangeFormula(Worksheet* ws, HGLOBAL record) {
 void UnlinkRangeFormula(Worksheet* ws, HGLOBAL record) {
   if (!ws) return;
   HandleListRemove(&ws->range_formulas, record);
+  ws->formula_cache.reset();
   Index(ws).Remove(record);
 }
 
@@ -83,6 +85,7 @@ void SetRangeFormulaRange(Worksheet* ws, HGLOBAL record, const CellRange& range)
     if (!rf) return;
     rf->range = range;
   }
+  ws->formula_cache.reset();
   Index(ws).Add(record, range);
 }
 
@@ -101,6 +104,7 @@ std::vector<HGLOBAL> FindOverlappingRangeFormulas(const Worksheet* ws, const Cel
 void MarkRangeFormulaCells(Worksheet* ws) {
   if (!ws) return;
   ws->formula_index_stale = true;
+  ws->formula_cache.reset();
   const RangeFormulaIndex& index = Index(ws);
   for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
     const FormulaSpan* s = index.SpanOf(HandleListItem(n));

@@ -176,6 +176,7 @@ bool WorksheetFreeContents(Worksheet* ws) {
   HandleListFreeAll(&ws->range_formulas);
   ws->formula_index.reset();
   ws->formula_index_stale = false;
+  ws->formula_cache.reset();
   for (HGLOBAL* list : {&ws->links, &ws->advises}) {
     for (HGLOBAL n = *list; n; n = HandleListNext(n)) SubHeapFree(ws->sub_heap, HandleListItem(n).Word());
     HandleListRemove(list, HGLOBAL());

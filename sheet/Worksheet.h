@@ -16,6 +16,13 @@
 
 class RangeFormulaIndex;
 
+// What the recalculation derives from the range formulas (their code and who
+// reads what) and keeps between passes; every change of the formula list, a
+// formula's range or its code drops it.
+struct FormulaCache {
+  virtual ~FormulaCache() = default;
+};
+
 struct SheetTable {
   int32_t rows;          // rows in use
   int16_t columns;       // columns in use
@@ -94,6 +101,7 @@ class Worksheet {
   // Where the range formulas lie; built from the list when null or stale.
   std::unique_ptr<RangeFormulaIndex> formula_index;
   bool formula_index_stale = false;
+  std::shared_ptr<FormulaCache> formula_cache;  // a pass holds it while it runs
   int table_pins = 0;  // open WorksheetPinTables calls
 };
 

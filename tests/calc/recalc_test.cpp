@@ -217,6 +217,35 @@ TEST_F(Recalc, LongChainRecalculatesWithoutDeepStack) {
   EXPECT_EQ(sheet.Number(0, 0), kCells + 10);
 }
 
+// What one edit's pass keeps of the formulas for the next follows every
+// change of them: new code over a cell, a new reader, a moved range.
+TEST_F(Recalc, EditsAfterTheFormulasChangeUseTheNewOnes) {
+  auto edit = [&](double a1) {
+    sheet.Set(0, 0, a1);
+    Changed(Cell(0, 0, 0));
+  };
+  sheet.Set(0, 0, 1);
+  ASSERT_TRUE(Define("B1=A1*2"));
+  RecalcAll();
+  edit(2);
+  EXPECT_EQ(sheet.Number(0, 1), 4);
+  ASSERT_TRUE(Define("B1=A1*3"));
+  edit(3);
+  EXPECT_EQ(sheet.Number(0, 1), 9);
+  ASSERT_TRUE(Define("C1=A1+100"));
+  edit(4);
+  EXPECT_EQ(sheet.Number(0, 2), 104);
+  // The reader now reads A2 instead.
+  ASSERT_TRUE(RemoveRangeFormulaInRange(sheet.ws, Cell(0, 0, 2)));
+  ASSERT_TRUE(Define("C1=A2+100"));
+  edit(5);
+  EXPECT_EQ(sheet.Number(0, 2), 104) << "no longer a reader of A1";
+  EXPECT_EQ(sheet.Number(0, 1), 15);
+  sheet.Set(1, 0, 7);
+  Changed(Cell(0, 1, 0));
+  EXPECT_EQ(sheet.Number(0, 2), 107);
+}
+
 // The abort arrives at a poll in the middle of the pass: polls come on a
 // counter, some thousands of formula steps apart.
 TEST_F(Recalc, AbortKeepsWhatWasComputed) {
