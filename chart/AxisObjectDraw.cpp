@@ -1,12 +1,15 @@
 #include "chart/AxisObjectDraw.h"
 
+#include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
+#include "chart/CurveData.h"
 #include "chart/GraphAxes.h"
 #include "chart/ObjectList.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
 #include "gfx/AxisDraw.h"
 #include "gfx/View.h"
+#include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
@@ -22,6 +25,24 @@ void DrawByRole(const AxisDrawData& d, AxisRecord* axis, int graphType) {
     case kAxisRoleSmithReactance: DrawSmithReactanceAxis(IsXYZGraphType(graphType), d); break;
     default: break;
   }
+}
+
+// The label texts of a label or category axis: the first curve's category
+// variable (a point index, the X side) or its series variable (a series
+// index, the Y side).
+struct CategoryLabels {
+  ChartDoc* doc;
+  CCurveRole* category;
+  CCurveRole* series;
+};
+
+int ReadCategoryLabel(const void* context, int side, int index, char* out, int size) {
+  const auto* c = static_cast<const CategoryLabels*>(context);
+  CCurveRole* var = side ? c->series : c->category;
+  const Worksheet* sheet = var ? DataVariableSheet(c->doc, var) : nullptr;
+  if (!sheet || size <= 0) return 0;
+  return side ? GetVariableText(sheet, index, 0, out, static_cast<size_t>(size), var)
+              : GetVariableText(sheet, 0, index, out, static_cast<size_t>(size), var);
 }
 
 }  // namespace
@@ -45,6 +66,13 @@ void DrawAxisObject(ChartDoc* doc, HGLOBAL graph, HGLOBAL axis) {
   d.pools = &pools;
   d.numberFormats = &doc->numberFormats;
   d.depth = c ? c->boxDepth : 0;
+  CategoryLabels labels{doc, nullptr, nullptr};
+  const TickLabelSource source{ReadCategoryLabel, &labels};
+  if (c && record->scaleClass != kAxisValue && record->scaleClass != kAxisDate) {
+    PrepareCurveVariables(doc, PageObjGetData(curve), 0);
+    labels.category = CurveVars().categoryVar, labels.series = CurveVars().seriesVar;
+    d.labels = &source;
+  }
   const int passes = (record->flags & kAxisBreakOn) ? 2 : 1;
   AxisClearAboveBreak(record);
   for (int pass = 0; pass < passes; ++pass) {

@@ -1,0 +1,78 @@
+// The tick labels of label and category axes read the first curve's
+// category texts (point indexes) or series names (series indexes).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "chart/AxisObjectDraw.h"
+#include "chart/ChartDoc.h"
+#include "chart/GraphAxes.h"
+#include "gfx/AxisMap.h"
+#include "gfx/AxisMarks.h"
+#include "sheet/Worksheet.h"
+#include "tests/curves/GraphFixture.h"
+#include "win/kernel/DataLock.h"
+
+namespace {
+
+class CategoryLabelTest : public GraphTest {
+ protected:
+  void SetUp() override {
+    GraphTest::SetUp();
+    const char* names[] = {"Jan", "Feb", "Mar"};
+    WorksheetSetText(sheet, 0, 0, 1, "North");
+    WorksheetSetText(sheet, 0, 0, 2, "South");
+    for (int r = 0; r < 3; ++r) {
+      WorksheetSetText(sheet, 0, r + 1, 0, names[r]);
+      WorksheetSetNumber(sheet, 0, r + 1, 1, r + 1.0);
+      WorksheetSetNumber(sheet, 0, r + 1, 2, r + 2.0);
+    }
+    curve = Curve(2);
+    LOGFONT font{};
+    font.lfHeight = 160;
+    std::strcpy(font.lfFaceName, "Arial");
+    for (HGLOBAL axis : axes) {
+      DataLock<AxisRecord> a(PageObjGetData(axis));
+      DocFindOrAddFont(doc, &a->attrs.font, font, 0);
+      a->majorStep = 1, a->minorStep = 0;
+      a->labelFlags = kLabelMajor;
+      a->showFlags = kAxisLineShown;
+      a->tickFlags = kTickMajorShown;
+      a->majorTickLength = 10, a->labelDistance = 5;
+      a->attrs.paragraph.autoFlag = 1;
+    }
+  }
+  std::vector<std::string> Labels(int role, uint8_t scaleClass, uint8_t ySide, double low, double high) {
+    {
+      DataLock<AxisRecord> a(PageObjGetData(axes[role]));
+      a->scaleClass = scaleClass;
+      reinterpret_cast<uint8_t*>(a.get())[93] = ySide;
+    }
+    for (HGLOBAL axis : axes) {
+      DataLock<AxisRecord> a(PageObjGetData(axis));
+      a->rangeStart = low, a->rangeEnd = high;
+    }
+    GraphAxesLock lock(doc, graph);
+    trace.Clear();
+    DrawAxisObject(doc, graph, axes[role]);
+    std::vector<std::string> out;
+    for (const auto& e : trace.Calls("TextOut")) out.push_back(e.text);
+    return out;
+  }
+  HGLOBAL curve = nullptr;
+};
+
+TEST_F(CategoryLabelTest, TicksTakeTheTextsOfTheirIndexes) {
+  using L = std::vector<std::string>;
+  EXPECT_EQ(Labels(kAxisRoleX, kAxisCategory, 0, 0, 2), (L{"Jan", "Feb", "Mar"}));
+  EXPECT_EQ(Labels(kAxisRoleX, kAxisLabel, 0, 0, 2), (L{"Jan", "Feb", "Mar"}));
+  // Past the range and below index 0 the labels are empty.
+  EXPECT_EQ(Labels(kAxisRoleX, kAxisCategory, 0, -1, 3), (L{"Jan", "Feb", "Mar"}));
+  // The Y side reads the series names.
+  EXPECT_EQ(Labels(kAxisRoleX, kAxisCategory, 1, 0, 1), (L{"North", "South"}));
+  EXPECT_EQ(Labels(kAxisRoleX, kAxisValue, 0, 0, 2), (L{"0", "1", "2"}));
+}
+
+}  // namespace
