@@ -228,6 +228,17 @@ double LineStep(const AxisRecord* a, int16_t font_height) {
   return font_height == 0 ? Stroke() : Stroke() * s / std::abs(font_height);
 }
 
+// The device distance from the label origin to the same origin moved to
+// `to` along the axis direction `role`.
+int32_t ProjectedSpan(const double origin[3], int role, double to) {
+  double moved[3] = {origin[0], origin[1], origin[2]};
+  moved[role] = to;
+  POINT a, b;
+  GfxProjectToPoint(origin[0], origin[1], origin[2], &a);
+  GfxProjectToPoint(moved[0], moved[1], moved[2], &b);
+  return static_cast<int32_t>(std::lround(std::hypot(double(b.x - a.x), double(b.y - a.y))));
+}
+
 }  // namespace
 
 void PlaceTickLabels(const AxisRecord* axis, const double geometry[9], int flag3D, double placement[9], int16_t* h,
@@ -263,11 +274,17 @@ void DrawTickLabel(AxisTickJob* job, const TickRecord* t, const double p[3], boo
   const int role = a->axisType;
   if (role <= kAxisRoleZ) placement[role] = p[role];
   const int where = flags >> kLabelPlacementShift;
-  if (where == kPlacementCentred && role <= kAxisRoleZ) {
-    if (t->next < std::min(lo, hi) || t->next > std::max(lo, hi)) return;
-    placement[role] = (p[role] + AxisValueToFraction(a, t->next)) / 2;
-  }
   CTextBlock* b = job->text;
+  b->wrapWidth = 0;
+  if ((where == kPlacementCentred || (flags & kLabelWordWrap)) && role <= kAxisRoleZ) {
+    const double q = AxisValueToFraction(a, t->next);
+    // A wrapped label is as wide as the interval up to the next tick.
+    if (flags & kLabelWordWrap) b->wrapWidth = ProjectedSpan(placement, role, q);
+    if (where == kPlacementCentred) {
+      if (t->next < std::min(lo, hi) || t->next > std::max(lo, hi)) return;
+      placement[role] = (p[role] + q) / 2;
+    }
+  }
   ResetTextBlock(b);
   if (job->mode & kJobDateFormat) {
     AxisRecord dated = *a;

@@ -2,6 +2,7 @@
 // category texts (point indexes) or series names (series indexes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,6 +74,40 @@ TEST_F(CategoryLabelTest, TicksTakeTheTextsOfTheirIndexes) {
   // The Y side reads the series names.
   EXPECT_EQ(Labels(kAxisRoleX, kAxisCategory, 1, 0, 1), (L{"North", "South"}));
   EXPECT_EQ(Labels(kAxisRoleX, kAxisValue, 0, 0, 2), (L{"0", "1", "2"}));
+}
+
+// Word-wrapped labels break at the distance to the next tick; without the
+// flag a label keeps its one line.
+TEST_F(CategoryLabelTest, WrappedLabelsBreakAtTheTickInterval) {
+  WorksheetSetText(sheet, 0, 1, 0, "one two three four five six seven eight nine");
+  {
+    LOGFONT font{};
+    font.lfHeight = 20;
+    std::strcpy(font.lfFaceName, "Arial");
+    DataLock<AxisRecord> a(PageObjGetData(axes[kAxisRoleX]));
+    DocFindOrAddFont(doc, &a->attrs.font, font, 0);
+  }
+  auto lines = [&](bool wrap) {
+    {
+      DataLock<AxisRecord> a(PageObjGetData(axes[kAxisRoleX]));
+      a->labelFlags = static_cast<uint8_t>(kLabelMajor | (wrap ? kLabelWordWrap : 0));
+    }
+    Labels(kAxisRoleX, kAxisCategory, 0, 0, 2);
+    std::vector<int> left, right;
+    for (const auto& e : trace.Calls("TextOut")) {
+      SIZE size;
+      GetTextExtentPoint(trace.hdc(), e.text.c_str(), static_cast<int>(e.text.size()), &size);
+      if (e.text.find("Feb") != std::string::npos || e.text.find("Mar") != std::string::npos) continue;
+      left.push_back(e.args[0]);
+      right.push_back(e.args[0] + size.cx);
+    }
+    return std::make_pair(left, right);
+  };
+  EXPECT_EQ(lines(false).first.size(), 1u);
+  const auto [left, right] = lines(true);
+  ASSERT_GE(left.size(), 2u);
+  // The ticks stand 200 units apart.
+  EXPECT_LE(*std::max_element(right.begin(), right.end()) - *std::min_element(left.begin(), left.end()), 200);
 }
 
 }  // namespace
