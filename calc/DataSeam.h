@@ -35,6 +35,11 @@ struct DataVariableServices {
   int (*readXYZTriples)(const Worksheet* sheet, const CellRange& x, const CellRange& y, const CellRange* z,
                         int flags, int xSeries, int ySeries, int zSeries, HGLOBAL* xValues, HGLOBAL* yValues,
                         HGLOBAL* zValues, int32_t* count) = nullptr;
+  // One series of a resolved range with a validity byte per point (0 empty,
+  // 1 number, 2 anything else), into new blocks the caller frees (`spare`
+  // more slots); 0 when the read failed.
+  int (*readSeriesValues)(const Worksheet* sheet, const CellRange& range, int series, HGLOBAL* values,
+                          HGLOBAL* validity, int32_t* count, int indexFlag, int32_t spare) = nullptr;
 };
 
 DataVariableServices& AppDataVariableServices();

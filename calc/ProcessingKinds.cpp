@@ -2,11 +2,13 @@
 
 #include "calc/Contour.h"
 #include "calc/Fft.h"
+#include "calc/Gridding.h"
 #include "calc/Histogram.h"
 #include "calc/Interpolation.h"
 #include "calc/ProcessingParams.h"
 #include "calc/Regression.h"
 #include "calc/SortStatistics.h"
+#include "calc/Tube.h"
 #include "res/ssdlg.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Memory.h"
@@ -44,7 +46,7 @@ struct KindRow {
 const KindRow kKinds[] = {
     {kProcContour, IDD_PROC_CONTOUR, IDS_PROC_CONTOURS, IDS_PROC_NAME_CONTOUR, Call<ContourParams, ContourCurveData>},
     {kProcHistogram, IDD_PROC_HISTOGRAM, IDS_PROC_HISTOGRAM, IDS_PROC_NAME_HISTOGRAM, RunHistogram},
-    {kProcGridding, IDD_PROC_GRIDDING, IDS_PROC_GRID, IDS_PROC_NAME_SURFACE_GRID, nullptr},
+    {kProcGridding, IDD_PROC_GRIDDING, IDS_PROC_GRID, IDS_PROC_NAME_SURFACE_GRID, Call<GriddingParams, GridCurveData>},
     {kProcBoxWhisker, IDD_PROC_BOX_WHISKER, IDS_PROC_DISTRIBUTION, IDS_PROC_NAME_BOX_WHISKER,
      Call<BoxWhiskerParams, BoxWhiskerStatistics>},
     {kProcErrorBars, IDD_PROC_ERROR_BARS, IDS_PROC_CONFIDENCE, IDS_PROC_NAME_ERROR_BAR,
@@ -55,7 +57,7 @@ const KindRow kKinds[] = {
      RunRegression},
     {kProcInterpolation, IDD_PROC_INTERPOLATION, IDS_PROC_INTERPOLATING, IDS_PROC_NAME_INTERPOLATED, RunInterpolation},
     {kProcFft, IDD_PROC_FFT, IDS_PROC_FFT, IDS_PROC_NAME_FFT, Call<FftParams, ProcessFft>},
-    {kProcTube, IDD_PROC_TUBE, IDS_PROC_TUBULATING, IDS_PROC_NAME_TUBE, nullptr},
+    {kProcTube, IDD_PROC_TUBE, IDS_PROC_TUBULATING, IDS_PROC_NAME_TUBE, Call<TubeParams, TubulateCurve>},
 };
 
 const KindRow* RowOf(int kind) {

@@ -624,4 +624,5 @@ void RegisterCurveData() {
   AppDataVariableServices().procSource = ProcSourceOf;
   AppDataVariableServices().setDisplayByte = SetDisplayByte;
   AppDataVariableServices().readXYZTriples = ReadXYZTriples;
+  AppDataVariableServices().readSeriesValues = ReadSeriesValues;
 }

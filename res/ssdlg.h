@@ -454,6 +454,9 @@
 #define IDS_INTERPOLATED_CURVE          2460
 #define IDS_SORTED_DATA                 2470
 #define IDS_GRIDDED_SURFACE             2450
+#define IDS_TUBE_NO_POINTS              2528
+#define IDS_TUBE_NO_RADIUS              2529
+#define IDS_TUBE_RING_POINTS            2530
 
 // ---- strings: regression worksheets
 #define IDS_REGRESSION_BAD_POINTS       639
@@ -510,6 +513,62 @@
 #define IDS_PROC_NON_SURFACE            2512
 #define IDS_INTERP_TOO_FEW              2500
 #define IDS_INTERP_NON_MONOTONIC        2567
+
+// ---- the other processing parameter dialogs
+#define IDC_PROC_RANGE_1                4250
+#define IDC_PROC_RANGE_2                4251
+#define IDC_PROC_RANGE_3                4252
+#define IDC_PROC_GRAPH_OUTPUT           4202
+#define IDC_PROC_AUTO                   1809
+#define IDC_REG_ORDER                   2501
+#define IDC_REG_Y_ORDER                 2503
+#define IDC_REG_CYCLES                  2505
+#define IDC_REG_SHOW_SOURCE             2506
+#define IDC_REG_SHOW_RESIDUALS          2507
+#define IDC_REG_X_MIN                   2508
+#define IDC_REG_X_MAX                   2509
+#define IDC_REG_X_COUNT                 2510
+#define IDC_REG_Y_MIN                   2511
+#define IDC_REG_Y_MAX                   2512
+#define IDC_REG_Y_COUNT                 2513
+#define IDC_REG_SAMPLE_INPUT            2514
+#define IDC_REG_X_MIN_LABEL             2515
+#define IDC_REG_X_MAX_LABEL             2516
+#define IDC_REG_X_COUNT_LABEL           2517
+#define IDC_REG_Y_MIN_LABEL             2518
+#define IDC_REG_Y_MAX_LABEL             2519
+#define IDC_REG_Y_COUNT_LABEL           2520
+#define IDC_REG_POINT_NUMBERS           2521
+#define IDC_REG_VALUES                  2522
+#define IDC_GRID_NORMALIZE              4303
+#define IDC_GRID_EXPONENT               4304
+#define IDC_GRID_LIMIT_X                2650
+#define IDC_GRID_X_LIMIT                2651
+#define IDC_GRID_LIMIT_Y                2652
+#define IDC_GRID_Y_LIMIT                2653
+#define IDC_GRID_LIMIT_RADIUS           2654
+#define IDC_GRID_RADIUS                 2655
+#define IDC_CONTOUR_INCREMENT_LABEL     4200
+#define IDC_CONTOUR_INCREMENT           4201
+#define IDC_INTERP_PARAMETRIC           4302
+#define IDC_HIST_ROUNDING               4004
+#define IDC_HIST_FIRST_PRIORS           4005
+#define IDC_HIST_LAST_SUCCESSORS        4006
+#define IDC_HIST_TWO_VALUES             4007
+#define IDC_HIST_X_MIN                  4008
+#define IDC_HIST_X_MAX                  4009
+#define IDC_HIST_X_BINS                 4010
+#define IDC_HIST_Y_MIN                  4011
+#define IDC_HIST_Y_MAX                  4012
+#define IDC_HIST_Y_BINS                 4013
+#define IDC_ERRBAR_DEVIATION            4260
+#define IDC_ERRBAR_ERROR                4261
+#define IDC_TUBE_CONSTANT               1500
+#define IDC_TUBE_FROM_RANGE             1501
+#define IDC_TUBE_RADIUS                 1502
+#define IDC_TUBE_RADII                  1503
+#define IDC_TUBE_RING_POINTS            1504
+#define IDC_TUBE_CLOSED                 1505
 
 // ---- dialog 4929: FFT parameters
 #define IDC_FFT_EXTRA_ZEROS             4010
