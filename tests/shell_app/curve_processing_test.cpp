@@ -309,4 +309,159 @@ TEST_F(CurveProcessingTest, FftDialogLabelsChecksAndStoresItsFields) {
   EXPECT_EQ(boxes.Boxes()[0].text, "Invalid range specification");
 }
 
+// Every parameter dialog keeps to one protocol: a range that is no
+// reference keeps it open with "Invalid range specification"; cleared
+// "&Graph output" runs once into a new worksheet and leaves the curve's
+// record as it was (the box-whisker dialog too).
+TEST_F(CurveProcessingTest, ParameterDialogsCheckRangesAndRunDetached) {
+  WriteSettings("");
+  struct Case {
+    int kind, subtype;
+    const char* caption;
+  } cases[] = {
+      {kProcSort, 0, "Sort Parameters"},
+      {kProcRegression, 0, "Regression Parameters"},
+      {kProcRegression, 4, "Regression Parameters"},
+      {kProcRegression, 3, "Cyclical Regression Parameters"},
+      {kProcInterpolation, 0, "Interpolation Parameters"},
+      {kProcHistogram, 0, "Histogram Parameters"},
+      {kProcErrorBars, 0, "Error-Bar Statistics"},
+      {kProcBoxWhisker, 0, "Box-Whisker Statistics"},
+      {kProcContour, 0, "Contour Parameters"},
+      {kProcGridding, 0, "Gridding Interpolation Parameters"},
+      {kProcTube, 0, "Tube Parameters"},
+  };
+  std::vector<std::string> seen;
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  Run("", SW_SHOWNORMAL, [&] {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.caption);
+      ProcessedCurve c;
+      SetCurveProcessing(c.chart, c.curve, k.kind, k.subtype, 0);
+      ASSERT_EQ(c.Record().processKind, k.kind);
+      HGLOBAL record = PageObjGetProcParams(c.curve);
+      std::vector<uint8_t> before(GlobalSize(record));
+      std::memcpy(before.data(), DataLock<uint8_t>(record).get(), before.size());
+      const int sheets = DocWorksheetCount(c.doc);
+      const size_t shown = boxes.Boxes().size();
+      boxes.Answer(IDOK);
+      win::test::ScriptStep(
+          [&] {
+            HWND d = ActiveDialog();
+            ASSERT_TRUE(d);
+            char caption[64] = {};
+            GetWindowText(d, caption, sizeof caption);
+            seen.push_back(caption);
+            EXPECT_TRUE(IsDlgButtonChecked(d, IDC_PROC_GRAPH_OUTPUT));
+            std::string range = ItemText(d, IDC_PROC_RANGE_1);
+            SetDlgItemText(d, IDC_PROC_RANGE_1, "not a range");
+            SendMessage(d, WM_COMMAND, IDOK, 0);
+            EXPECT_TRUE(IsWindow(d)) << "a bad range keeps the dialog";
+            SetDlgItemText(d, IDC_PROC_RANGE_1, range.c_str());
+            Press(d, IDC_PROC_GRAPH_OUTPUT);
+            SendMessage(d, WM_COMMAND, IDOK, 0);
+          },
+          "run detached");
+      SetCurveProcessing(c.chart, c.curve, k.kind, k.subtype, 1);
+      EXPECT_EQ(DocWorksheetCount(c.doc), sheets + 1);
+      std::vector<uint8_t> after(GlobalSize(PageObjGetProcParams(c.curve)));
+      std::memcpy(after.data(), DataLock<uint8_t>(PageObjGetProcParams(c.curve)).get(), after.size());
+      EXPECT_EQ(after, before);
+      ASSERT_GT(boxes.Boxes().size(), shown);
+      EXPECT_EQ(boxes.Boxes()[shown].text, "Invalid range specification");
+    }
+  });
+  std::vector<std::string> captions;
+  for (const Case& k : cases) captions.push_back(k.caption);
+  EXPECT_EQ(seen, captions);
+}
+
+// The regression dialog stores its order and sampling; the fit follows them.
+TEST_F(CurveProcessingTest, RegressionDialogStoresTheOrderAndSampling) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [&] {
+    ProcessedCurve c;
+    win::test::ScriptStep(
+        [&] {
+          HWND d = ActiveDialog();
+          ASSERT_TRUE(d);
+          EXPECT_TRUE(IsDlgButtonChecked(d, IDC_REG_SAMPLE_INPUT));
+          EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_REG_X_MIN)));
+          Press(d, IDC_REG_SAMPLE_INPUT);  // uniform sampling
+          EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_REG_X_MIN)));
+          EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_REG_SHOW_RESIDUALS)));
+          SetDlgItemText(d, IDC_REG_ORDER, "2");
+          SetDlgItemText(d, IDC_REG_X_MIN, "0");
+          SetDlgItemText(d, IDC_REG_X_MAX, "3");
+          SetDlgItemText(d, IDC_REG_X_COUNT, "7");
+          SendMessage(d, WM_COMMAND, IDOK, 0);
+        },
+        "a quadratic, sampled at 7 points");
+    SetCurveProcessing(c.chart, c.curve, kProcRegression, 4, 1);
+    ASSERT_EQ(c.Record().processKind, kProcRegression);
+    {
+      DataLock<const RegressionParams> p(PageObjGetProcParams(c.curve));
+      EXPECT_EQ(p->order, 2);
+      EXPECT_EQ(p->sampling, 0);
+      EXPECT_EQ(p->xSamples, 7);
+    }
+    EXPECT_EQ(c.Number(c.Output(), 7, 0), 3);
+    EXPECT_TRUE(WorksheetIsCellEmpty(c.Output(), 0, 8, 0));
+  });
+}
+
+// A surface fit of data that is no grid surface can only be sampled
+// uniformly; the tube dialog checks its radius and ring points and follows
+// typing into the radius range.
+TEST_F(CurveProcessingTest, SurfaceAndTubeDialogsKeepToTheirRules) {
+  WriteSettings("");
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  boxes.Answer(IDOK);
+  Run("", SW_SHOWNORMAL, [&] {
+    ProcessedCurve c;
+    win::test::ScriptStep(
+        [&] {
+          HWND d = ActiveDialog();
+          ASSERT_TRUE(d);
+          EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_REG_SAMPLE_INPUT)));
+          EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_REG_SHOW_RESIDUALS)));
+          EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_REG_SHOW_SOURCE)));
+          SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+        },
+        "surface of a curve");
+    SetCurveProcessing(c.chart, c.curve, kProcSurfaceRegression, kSurfaceSubtype, 1);
+    win::test::ScriptStep(
+        [&] {
+          HWND d = ActiveDialog();
+          ASSERT_TRUE(d);
+          EXPECT_TRUE(IsDlgButtonChecked(d, IDC_TUBE_CONSTANT));
+          SetDlgItemText(d, IDC_TUBE_RADIUS, "");
+          SendMessage(d, WM_COMMAND, IDOK, 0);
+          SetDlgItemText(d, IDC_TUBE_RADIUS, "2.5");
+          SetDlgItemText(d, IDC_TUBE_RING_POINTS, "1");
+          SendMessage(d, WM_COMMAND, IDOK, 0);
+          EXPECT_TRUE(IsWindow(d));
+          SetDlgItemText(d, IDC_TUBE_RING_POINTS, "6");
+          Press(d, IDC_TUBE_RADII);  // typing into the radius range chooses it
+          win::test::Type("C1:C4");
+          win::test::PumpUntilIdle();
+          EXPECT_TRUE(IsDlgButtonChecked(d, IDC_TUBE_FROM_RANGE));
+          Press(d, IDC_TUBE_CLOSED);
+          SendMessage(d, WM_COMMAND, IDOK, 0);
+        },
+        "tube radii from a range");
+    SetCurveProcessing(c.chart, c.curve, kProcTube, 0, 1);
+    ASSERT_EQ(c.Record().processKind, kProcTube);
+    DataLock<const TubeParams> p(PageObjGetProcParams(c.curve));
+    EXPECT_EQ(p->ringPoints, 6);
+    EXPECT_EQ(p->flags, 0x05);
+    EXPECT_EQ(p->radii.first_column, 2);
+  });
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "No radius specified!");
+  EXPECT_EQ(boxes.Boxes()[1].text, "Must specified at least 2 radial points!");
+}
+
 }  // namespace
