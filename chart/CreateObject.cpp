@@ -48,6 +48,9 @@ void InitAttrs(ChartDoc* doc, StyleAttrs* attrs, int kind) {
 }
 
 void InitAxis(ChartDoc* doc, const AppOptions* options, AxisRecord* axis) {
+  // A new axis spans the whole plot cube.
+  axis->worldOrigin = -0.5;
+  axis->worldLength = 1.0;
   axis->attrs.lineStyle = 0;
   axis->attrs.mask |= kAttrLineStyle;
   StyleAttrs& title = axis->titleAttrs;

@@ -10,7 +10,9 @@
 #include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "res/misc.h"
+#include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
 #include "win/kernel/DataLock.h"
 #include "win/user.h"
@@ -39,6 +41,7 @@ void DeleteGraphAxes(ChartDoc* doc, HGLOBAL graph) {
 
 int ChangeGraphType(ChartDoc* doc, HGLOBAL graph, const GraphStyleRecord& r) {
   if (!doc || PageObjGetKind(graph) != OBJ_GRAPH) return 0;
+  DiscardChartUndo();
   int32_t w0 = FrameWidth(graph);
   {
     DataLock<GraphRecord> g(PageObjGetData(graph));
@@ -99,6 +102,10 @@ HGLOBAL AddCurveToGraph(HGLOBAL graph, Worksheet* sheet, int record_index) {
   InvalidateGraphScaling(graph);
   DocSetModified(doc, 1);
   RepaintDoc(doc);
+  // Undoing takes the new curve away; the graph it joined stays.
+  HGLOBAL made;
+  if (HandleListAppend(&made, curve)) SaveChartUndoState(DocGetWindow(doc), kOperationNewObject, made);
+  HandleListRemove(&made, HGLOBAL());
   return curve;
 }
 

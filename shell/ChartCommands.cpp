@@ -45,8 +45,14 @@ void ClearCommand(HWND window, ChartDoc* doc, HGLOBAL first) {
 }
 
 // ---- Attribute and font switches -----------------------------------------------------
-void FontStyleSwitch(HWND window, UINT id) {
+// The selection widened for formatting, recorded for undo.
+void FormattingSnapshot(HWND window) {
   AdjustSelectionForOperation(window, kOperationFormatting);
+  SaveChartUndoState(window, kOperationFormatting, DocSelectionList(DocOfChartWindow(window)));
+}
+
+void FontStyleSwitch(HWND window, UINT id) {
+  FormattingSnapshot(window);
   FontRecord& font = AppCurrentAttrs().font;
   switch (id) {
     case IDM_BOLD: font.lfWeight = font.lfWeight == kBold ? kSemiBold : kBold; break;
@@ -56,7 +62,7 @@ void FontStyleSwitch(HWND window, UINT id) {
 }
 
 void AttributeSwitch(HWND window, UINT id) {
-  AdjustSelectionForOperation(window, kOperationFormatting);
+  FormattingSnapshot(window);
   AttributeSwitchBlock(id);
 }
 
@@ -118,7 +124,7 @@ void RepaintPage(HWND window, BOOL erase) {
 void DropShadowCommand(HWND window, ChartDoc* doc, HGLOBAL first) {
   // A shadowed text object as the first of the selection turns the shadows off.
   int state = IsTextShadowed(first) ? 0 : 1;
-  AdjustSelectionForOperation(window, kOperationFormatting);
+  FormattingSnapshot(window);
   if (!SetSelectionTextShadow(DocSelectionList(doc), state)) return;
   DocSetModified(doc, 1);
   RepaintPage(window, TRUE);

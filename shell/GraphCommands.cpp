@@ -7,6 +7,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "chart/SelectionOps.h"
 #include "res/graphdlg.h"
@@ -300,6 +301,10 @@ HGLOBAL CreateGraphsOfStyle(ChartDoc* doc, int style_id, int curve_kind, int pro
   }
   HandleListRemove(&parts, HGLOBAL());
   MakeSelection(doc, made);
+  if (creating && all_built)
+    SaveChartUndoState(window, kOperationNewObject, made);
+  else
+    DiscardChartUndo();
   if (HWND draw = PageDrawWindow(window)) InvalidateRect(draw, nullptr, TRUE);
   return first_graph;
 }
@@ -337,6 +342,7 @@ int CreateGraphFromSheet(const GraphFromSheetRequest& request) {
   PlaceNewGraph(HandleListItem(built), &r);
   DocSetModified(doc, 1);
   if (HWND draw = PageDrawWindow(DocGetWindow(doc))) InvalidateRect(draw, nullptr, TRUE);
+  SaveChartUndoState(DocGetWindow(doc), kOperationNewObject, built);
   if (request.list)
     *request.list = built;
   else
@@ -383,6 +389,7 @@ HGLOBAL TakeSelectedCurves(HWND window, ChartDoc* doc) {
   HGLOBAL curves = CollectSelectedCurves(DocSelectionList(doc), 1);
   if (!curves) return curves;
   ClearSelection(window);
+  SaveChartUndoState(window, kOperationFormatting, curves);
   return curves;
 }
 
@@ -428,6 +435,7 @@ int ChangeCurveWorksheet(HWND window) {
     return 0;
   }
   ClearSelection(window);
+  SaveChartUndoState(window, kOperationFormatting, curves);
   for (HGLOBAL node = curves; node; node = HandleListNext(node)) {
     HGLOBAL curve = HandleListItem(node);
     CurveSetSourceSheet(PageObjGetData(curve), index);

@@ -38,7 +38,7 @@ bool SetParagraphText(int i, const char* text, uint32_t n, bool broken, CTextSto
   uint32_t cap = TextCapacityFor(total);
   if (!ResizeHugeArrayElement(i, sizeof(Paragraph) + cap + 1, s->paragraphs)) return false;
   Paragraph* p = StoryParagraph(i, s);
-  std::memcpy(p->Text(), text, n);
+  if (n) std::memcpy(p->Text(), text, n);  // an empty text may have no characters at all
   if (broken) p->Text()[n] = kCR;
   p->length = total;
   p->capacity = cap;

@@ -125,6 +125,10 @@ TEST(GraphStyles, EveryStyleBuildsItsGraphAxesAndCurve) {
       ASSERT_EQ(PageObjGetKind(made[1 + i]), OBJ_AXIS);
       DataLock<AxisRecord> a(PageObjGetData(made[1 + i]));
       EXPECT_EQ(+a->axisType, c.axisTypes[i]) << c.styleId << " axis " << i;
+      // Along the whole plot cube.
+      double origin = a->worldOrigin, length = a->worldLength;
+      EXPECT_EQ(origin, -0.5) << c.styleId << " axis " << i;
+      EXPECT_EQ(length, 1.0) << c.styleId << " axis " << i;
     }
     HGLOBAL curve = made.back();
     ASSERT_EQ(PageObjGetKind(curve), OBJ_CURVE);

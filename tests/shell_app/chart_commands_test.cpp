@@ -2,21 +2,29 @@
 // the handler's first test, the switches it keeps, page navigation, Tab and
 // the arrows, Clear; clicks, the refinement cycle, bands and the marks.
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "chart/ChartDoc.h"
+#include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
 #include "dialogs/CurrentAttrs.h"
 #include "docio/ExchangeState.h"
+#include "res/graphdlg.h"
 #include "res/misc.h"
+#include "sheet/Worksheet.h"
+#include "shell/AppOptions.h"
 #include "shell/ChartCommands.h"
 #include "shell/ContextMenu.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
+#include "shell/GraphCommands.h"
 #include "shell/PageWindow.h"
 #include "shell/AppState.h"
 #include "shell/ViewMapping.h"
@@ -25,6 +33,7 @@
 #include "tests/shell_app/AppFixture.h"
 #include "text/TextObjects.h"
 #include "win/kernel/DataLock.h"
+#include "win/gdi/Dib.h"
 #include "win/user/Menu.h"
 #include "win/windows.h"
 
@@ -554,6 +563,117 @@ TEST_F(ChartCommandsTest, DropShadowFollowsTheFirstText) {
     EXPECT_TRUE(IsTextShadowed(a) && IsTextShadowed(b));
     Command(chart, IDM_DROP_SHADOW);
     EXPECT_FALSE(IsTextShadowed(a) || IsTextShadowed(b));
+  });
+}
+
+// ---- A random run -----------------------------------------------------------------------
+
+// The screen as the window shows it now, to compare with a fresh paint.
+std::vector<uint8_t> Screen(HWND draw) {
+  RECT c;
+  GetClientRect(draw, &c);
+  HDC dc = GetDC(draw);
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP copy = CreateCompatibleBitmap(dc, c.right, c.bottom);
+  HGDIOBJ old = SelectObject(memory, copy);
+  BitBlt(memory, 0, 0, c.right, c.bottom, dc, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(draw, dc);
+  std::vector<uint8_t> out = win::gdi::BmpFileFromBitmap(copy, 24);
+  DeleteObject(copy);
+  return out;
+}
+
+// Every listed object is live and listed once, with handles or a frame mark
+// but not both (a new graph's axes and curve join it with neither); no
+// object outside the list shows any mark.
+void ExpectListInvariants(ChartDoc* doc) {
+  std::set<uint32_t> listed;
+  int i = 0;
+  for (HGLOBAL n = DocSelectionList(doc); n; n = HandleListNext(n), ++i) {
+    HGLOBAL o = HandleListItem(n);
+    ASSERT_LT(DocObjectIndex(doc, o), DocObjectTotal(doc));
+    EXPECT_TRUE(listed.insert(o.value).second);
+    int flags = PageObjGetFlags(o) & (OF_SELECTED | OF_MULTI_SELECTED);
+    EXPECT_NE(flags, OF_SELECTED | OF_MULTI_SELECTED) << i;
+  }
+  for (int k = 0; k < DocObjectTotal(doc); ++k) {
+    HGLOBAL o = DocGetObject(doc, k);
+    if (!listed.count(o.value)) EXPECT_EQ(PageObjGetFlags(o) & (OF_SELECTED | OF_MULTI_SELECTED), 0) << k;
+  }
+}
+
+// A fixed-seed run of clicks (plain, Shift, Ctrl), bands, right presses, Tab
+// and Shift+Tab, new and rebuilt graphs and Clear on a page of graphs, texts
+// and frames: after every step the list keeps its invariants and the screen
+// equals a fresh paint, so the marks shown are the marks of the flags.
+TEST_F(ChartCommandsTest, ARandomRunKeepsMarksAndFlagsTogether) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    g_appOptions->noSpreadsheet = 1;
+    int sheet_index = 0;
+    Worksheet* sheet = WorksheetCreate(nullptr, kNoDataFile, 1);
+    ASSERT_TRUE(DocAddWorksheet(doc, &sheet_index, sheet, "Data"));
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 4; ++c) WorksheetSetNumber(sheet, 0, r, c, (r * 7 + c * 3) % 11);
+    ASSERT_TRUE(CreateGraphsOfStyle(doc, IDS_STYLE_LINE_CHART, -1, -1, sheet));
+    AddObject(doc, OBJ_TEXT, {1000, 1500, 3000, 1000}, {{2000, 1250, 0, 0}});
+    AddObject(doc, OBJ_FRAME, {9000, 2000, 11000, 1000}, {{10000, 1500, 0, 0}, {11000, 1000, 0, 1}});
+    AddObject(doc, OBJ_ARROW, {1000, 8000, 4000, 7000}, {{1000, 8000, 0, 0}, {4000, 7000, 0, 1}});
+    ClearSelection(chart);
+    std::mt19937 random(21);
+    auto any = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // Two presses in three land on a hit record of an object of the page.
+    auto point = [&] {
+      HGLOBAL o = DocGetObject(doc, any(DocObjectTotal(doc)));
+      if (any(3) && !PageObjIsUndoCopy(o)) {
+        ObjectLock h(o);
+        int n = h ? h->hitCount : 0;
+        if (n > 0) {
+          const HitRecord& r = h.Hits()[any(n)];
+          POINT16 p{r.x, r.y};
+          PageToDevicePoints(doc, &p, 1);
+          return POINT{p.x, p.y};
+        }
+      }
+      return DeviceOf(doc, 500 + any(11500), 500 + any(9000));
+    };
+    for (int step = 0; step < 80; ++step) {
+      int op = any(9);
+      SCOPED_TRACE(std::to_string(step) + " op " + std::to_string(op));
+      switch (op) {
+        case 0:
+        case 1:
+        case 2: {
+          UINT keys = std::array<UINT, 3>{0, MK_SHIFT, MK_CONTROL}[any(3)];
+          POINT p = point();
+          SelectionButtonDown(keys, p, draw);
+          SelectAtPoint(draw, keys, p);
+          break;
+        }
+        case 3: {
+          POINT a = point(), b = point();
+          SelectionButtonDown(0, a, draw);
+          RECT band = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+          SelectInRect(draw, &band);
+          break;
+        }
+        case 4: ContextButtonDown(draw, MK_RBUTTON, point()); break;
+        case 5: Command(chart, any(2) ? IDM_KEY_TAB : IDM_KEY_BACK_TAB); break;
+        case 6:
+          CreateGraphsOfStyle(doc, any(2) ? IDS_STYLE_COLUMN_CHART : IDS_STYLE_LINE_CHART, -1, -1, sheet);
+          break;
+        case 7: Command(chart, IDM_CLEAR); break;
+        default: ClearSelection(chart); break;
+      }
+      win::test::PumpUntilIdle();
+      ExpectListInvariants(doc);
+      std::vector<uint8_t> shown = Screen(draw);
+      InvalidateRect(draw, nullptr, TRUE);
+      UpdateWindow(draw);
+      ASSERT_EQ(shown, Screen(draw));
+    }
   });
 }
 

@@ -11,6 +11,7 @@
 #include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
@@ -113,6 +114,7 @@ TEST_F(GraphCommandsTest, ChangeGraphRebuildsEachCurveAsAGraph) {
     });
     SendMessage(chart, WM_COMMAND, IDM_CHANGE_GRAPH, 0);
     EXPECT_EQ(DocObjectIndex(doc, old), DocObjectTotal(doc));  // gone
+    EXPECT_EQ(AppChartUndo().kind, 0);                        // rebuilding is not undone
     std::vector<HGLOBAL> graphs;
     int curves = 0;
     for (int i = 0; i < DocObjectTotal(doc); ++i) {

@@ -10,6 +10,7 @@
 #include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "docio/DataFile.h"
 #include "docio/WorksheetSection.h"
@@ -76,6 +77,9 @@ TEST_F(GraphSheetTest, AGraphForAWorksheetFillsTheDefaultRectangle) {
     HGLOBAL list = HGLOBAL();
     ASSERT_EQ(CreateGraphFromSheet({-1, -1, &list, sheet, IDS_STYLE_LINE_CHART, doc}), 1);
     EXPECT_EQ(KindsOf(list), (std::vector<int>{OBJ_GRAPH, OBJ_AXIS, OBJ_AXIS, OBJ_CURVE}));
+    // Undo takes them away again.
+    EXPECT_EQ(AppChartUndo().kind, kOperationNewObject);
+    EXPECT_EQ(KindsOf(AppChartUndo().objects), KindsOf(list));
     HGLOBAL graph = HandleListItem(list);
     HGLOBAL curve = HandleListNth(list, 3);
     HandleListRemove(&list, HGLOBAL());
