@@ -1,7 +1,8 @@
-// A Lines curve of a random walk drawn on a 1600 x 1200 page at 96 dpi, the
-// graph filling it and its axes placed beforehand: by line style, with
-// symbols on every point, labels on every 100th, the extents, and how soon
-// an abort returns.
+// A Lines curve of a random walk drawn on a 1600 x 1200 page at 96 dpi,
+// mapped in twips as the page window maps it (so a line style's widths are
+// the pixels named), the graph filling it and its axes placed beforehand: by
+// line style, with symbols on every point, labels on every 100th, the
+// extents, and how soon an abort returns.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int kWidth = 1600, kHeight = 1200;
+constexpr int kWidth = 1600, kHeight = 1200, kTwips = 15;
 enum LineKind { kSolid1 = 0, kMitred3 = 1, kDashed1 = 2 };
 
 struct LinePage {
@@ -76,14 +77,15 @@ struct LinePage {
     }
     AppDrawContext() = DrawContext{};
     AppDrawContext().outputDC = canvas.dc;
+    // The page in twips, as the page window maps it at 100 %: 15 a pixel.
     SetMapMode(canvas.dc, MM_ANISOTROPIC);
-    SetWindowExt(canvas.dc, 1, -1);
-    SetViewportExt(canvas.dc, 1, 1);
+    SetWindowExt(canvas.dc, 1440, -1440);
+    SetViewportExt(canvas.dc, 96, 96);
     SetViewportOrg(canvas.dc, 0, kHeight);
     GfxBeginDrawing(0);
     ViewParams view{};
-    view.originX = kWidth / 2, view.originY = kHeight / 2;
-    view.scaleX = kWidth, view.scaleY = kHeight, view.scaleZ = kHeight;
+    view.originX = kWidth * kTwips / 2, view.originY = kHeight * kTwips / 2;
+    view.scaleX = kWidth * kTwips, view.scaleY = kHeight * kTwips, view.scaleZ = kHeight * kTwips;
     GfxSetViewTransform(&view);
     context = CurveContextBuild(doc, curve);
   }

@@ -75,6 +75,25 @@ TEST_F(GdiTest, IsotropicMappingKeepsTheAspect) {
   EXPECT_EQ(q.y, 96);
 }
 
+// A quarter scale: halves round away from zero, for small coordinates and
+// for those past 2^30 alike.
+TEST_F(GdiTest, MappingRoundsHalvesAwayFromZeroAtAnySize) {
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExt(dc, 4, -4);
+  SetViewportExt(dc, 1, 1);
+  constexpr int kBig = 1 << 30;
+  const struct {
+    int x, device;
+  } cases[] = {{1, 0},  {2, 1},   {-2, -1}, {6, 2}, {-6, -2}, {kBig - 2, 1 << 28}, {kBig + 2, (1 << 28) + 1},
+               {-kBig - 2, -(1 << 28) - 1}};
+  for (const auto& c : cases) {
+    POINT p{c.x, c.x};
+    LPtoDP(dc, &p, 1);
+    EXPECT_EQ(p.x, c.device) << c.x;
+    EXPECT_EQ(p.y, -c.device) << c.x;
+  }
+}
+
 TEST_F(GdiTest, HatchBrushPaintsLinesAndLeavesTransparentGaps) {
   HBRUSH hatch = CreateHatchBrush(HS_HORIZONTAL, RGB(0, 0, 255));
   SetBkMode(dc, TRANSPARENT);

@@ -9,20 +9,20 @@ using namespace win::gdi;
 namespace win::gdi {
 
 // Draws a polyline given in device pixels with the DC's pen.
-void StrokeDevicePolyline(Dc& dc, const std::vector<POINT>& pts, bool closed) {
-  if (pts.size() < 2 && !closed) return;
+void StrokeDevicePolyline(Dc& dc, const POINT* pts, size_t n, bool closed) {
+  if (n < 2 && !closed) return;
   PenDraw pen = PenFor(dc);
   if (pen.none) return;
   Painter p(dc);
   if (!p.Active()) return;
   if (!pen.wide) {
-    for (size_t i = 1; i < pts.size(); ++i) CosmeticSegment(p, pen, pts[i - 1], pts[i]);
-    if (closed && pts.size() > 1) CosmeticSegment(p, pen, pts.back(), pts.front());
+    for (size_t i = 1; i < n; ++i) CosmeticSegment(p, pen, pts[i - 1], pts[i]);
+    if (closed && n > 1) CosmeticSegment(p, pen, pts[n - 1], pts[0]);
     return;
   }
   std::vector<DPoint> path;
-  path.reserve(pts.size());
-  for (const POINT& q : pts) path.push_back(DPoint{double(q.x), double(q.y)});
+  path.reserve(n);
+  for (size_t i = 0; i < n; ++i) path.push_back(DPoint{double(pts[i].x), double(pts[i].y)});
   PaintSpans(p, WideStroke(p.ClipBox(), {path}, closed, pen.width), ColorPaint(pen.color));
 }
 
@@ -49,7 +49,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
   POINT from = dc->s.pos;
   dc->s.pos = POINT{x, y};
   if (Record<Op::LineTo>(*dc, {x, y})) return TRUE;
-  StrokeDevicePolyline(*dc, {ToDevice(dc->s, from.x, from.y), ToDevice(dc->s, x, y)}, false);
+  const POINT dev[2] = {ToDevice(dc->s, from.x, from.y), ToDevice(dc->s, x, y)};
+  StrokeDevicePolyline(*dc, dev, 2, false);
   return TRUE;
 }
 
@@ -59,7 +60,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
   if (Record<Op::Polyline>(*dc, {{points, static_cast<size_t>(count)}})) return TRUE;
   std::vector<POINT> dev(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) dev[static_cast<size_t>(i)] = ToDevice(dc->s, points[i].x, points[i].y);
-  StrokeDevicePolyline(*dc, dev, false);
+  StrokeDevicePolyline(*dc, dev.data(), dev.size(), false);
   return TRUE;
 }
 

@@ -11,6 +11,15 @@ namespace win::gdi {
 
 int64_t MulDivRound64(int64_t a, int64_t b, int64_t c) {
   if (c == 0) return -1;
+  constexpr int64_t kSmall = int64_t{1} << 30;
+  if (a > -kSmall && a < kSmall && b > -2 * kSmall && b < 2 * kSmall && c > -2 * kSmall && c < 2 * kSmall) {
+    // The usual coordinates and extents: the same sums in 64 bits, without a 128-bit division.
+    int64_t p = a * b;
+    bool negative = (p < 0) != (c < 0);
+    int64_t ap = p < 0 ? -p : p, ac = c < 0 ? -c : c;
+    int64_t q = (2 * ap + ac) / (2 * ac);
+    return negative ? -q : q;
+  }
   __int128 p = static_cast<__int128>(a) * b;
   bool negative = (p < 0) != (c < 0);
   __int128 ap = p < 0 ? -p : p;
