@@ -3,8 +3,12 @@
 #include "chart/CurveData.h"
 #include "chart/CurveExtents.h"
 #include "chart/PageDraw.h"
+#include "curves/BoxWhisker.h"
 #include "curves/DepthList.h"
+#include "curves/ErrorBars.h"
+#include "curves/Histogram.h"
 #include "curves/ParametricSurface.h"
+#include "curves/Ribbons.h"
 #include "curves/StarPlot.h"
 #include "curves/StockChart.h"
 
@@ -16,6 +20,13 @@ int32_t FlatExtents(const CurveData* d, double* xMin, double* xMax, double* yMin
   return Extents(CurveContextDoc(d->context), d->curveData, d->side, xMin, xMax, yMin, yMax);
 }
 
+template <int32_t (*Extents)(ChartDoc*, HGLOBAL, int, double*, double*, double*, double*, double*, double*)>
+int32_t GridExtents(const CurveData* d, double* xMin, double* xMax, double* yMin, double* yMax, double* zMin,
+                    double* zMax) {
+  if (!d) return 0;
+  return Extents(CurveContextDoc(d->context), d->curveData, d->side, xMin, xMax, yMin, yMax, zMin, zMax);
+}
+
 }  // namespace
 
 void RegisterStatsRenderers() {
@@ -23,6 +34,13 @@ void RegisterStatsRenderers() {
   r[RENDER_HI_LO_CLOSE] = DrawHiLoClose;
   r[RENDER_CANDLESTICKS] = DrawCandlesticks;
   r[RENDER_STAR] = DrawStarCurve;
+  r[RENDER_BOX_WHISKER] = DrawBoxWhisker;
+  r[RENDER_BOX_WHISKER_3D] = DrawBoxWhisker3D;
+  r[RENDER_RIBBON] = DrawRibbonCurve;
+  r[RENDER_HISTOGRAM] = DrawHistogramBars;
+  r[RENDER_HISTOGRAM_3D] = DrawHistogramBars3D;
+  r[RENDER_ERROR_BARS] = DrawErrorBars;
+  r[RENDER_COLUMN_ERROR_BARS] = [](HGLOBAL context, int side) { DrawColumnErrorBars(context, side); };
   PageDrawers& d = AppPageDrawers();
   d.depthListNew = NewPageDepthList;
   d.depthListSortDrawFree = SortDrawFreePageDepthList;
@@ -31,4 +49,13 @@ void RegisterStatsRenderers() {
   };
   CurveExtentsSlots& s = AppCurveExtents();
   s.stockChart = FlatExtents<GetStockChartExtents>;
+  s.histogram = FlatExtents<GetHistogramExtents>;
+  s.boxWhisker = [](const CurveData* d, double* xMin, double* xMax, double* yMin, double* yMax, double*,
+                    double*) -> int32_t {
+    if (!d) return 0;
+    return GetBoxWhiskerExtents(CurveContextDoc(d->context), d->curveData, d->side, xMin, xMax, yMin, yMax) ? 1 : 0;
+  };
+  s.histogram3D = GridExtents<GetHistogramExtents3D>;
+  s.errorBar = FlatExtents<GetErrorBarExtents>;
+  s.columnErrorBar = FlatExtents<GetColumnErrorBarExtents>;
 }

@@ -12,8 +12,12 @@
 
 #include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
+#include "curves/BoxWhisker.h"
 #include "curves/DepthList.h"
+#include "curves/ErrorBars.h"
+#include "curves/Histogram.h"
 #include "curves/ParametricSurface.h"
+#include "curves/Ribbons.h"
 #include "curves/StarPlot.h"
 #include "curves/StockChart.h"
 #include "gfx/ColorMap.h"
@@ -163,6 +167,125 @@ TEST_F(StatsGalleryTest, EveryKindDrawsOnAPage) {
     SortDrawFreePageDepthList(depth);
     drawn.push_back(3);
   }
+
+  // A histogram with its bell curve, and a 3-D one.
+  for (int n : {4, 5}) {
+    Panel(n, n == 5);
+    const int bins = 10;
+    for (int r = 0; r < bins; ++r) {
+      const double t = (r - 4.5) / 2.0, bell = 20 * std::exp(-t * t / 2);
+      WorksheetSetNumber(sheet, 0, r, 0, std::round(bell + (r * 7 % 5) - 2));
+      WorksheetSetNumber(sheet, 0, r, 2, bell);
+      for (int q = 0; q < 3; ++q) WorksheetSetNumber(sheet, 0, r, 5 + q, std::round(bell * (1 + 0.3 * q)));
+    }
+    HGLOBAL h = Curve(n == 4 ? 12 : 13, 0, 0, 80);
+    {
+      DataLock<CurveRecord> r(PageObjGetData(h));
+      r->displayByte = n == 4 ? 0x05 : 0x01;
+      r->lineMode = 2;
+      r->boxDepth = 80;
+      r->colorOptions = kIndexFillColors;
+    }
+    Style(h, RGB(20, 20, 20), RGB(120, 170, 230), RGB(0, 0, 0));
+    if (n == 4) {
+      SetRole(h, 34, Columns(0, 0, bins, 1));
+      SetRole(h, 57, Columns(0, 2, bins, 1));
+      Axes(h, -0.5, bins - 0.5, 0, 26);
+      Draw(h, DrawHistogramBars);
+    } else {
+      SetRole(h, 35, Columns(0, 5, bins, 3));
+      Axes3D(h, -0.5, bins - 0.5, -0.5, 2.5, 0, 30);
+      Draw(h, DrawHistogramBars3D);
+    }
+    drawn.push_back(n);
+  }
+
+  // Error bars with wings, envelope and curve; column-error bars.
+  Panel(6, false);
+  for (int r = 0; r < 8; ++r) {
+    const double y = 5 + 3 * std::sin(r * 0.8);
+    const double v[8] = {r - 0.3, double(r), r + 0.3, 0.3, y - 1 - r % 3 * 0.4, y, y + 1 + r % 2 * 0.5, 1};
+    for (int q = 0; q < 8; ++q) WorksheetSetNumber(sheet, 0, r, q, v[q]);
+  }
+  HGLOBAL err = Curve(21, 0x3F, 0, 4);
+  const int errRoles[8] = {43, 33, 46, 40, 44, 34, 47, 41};
+  for (int i = 0; i < 8; ++i) SetRole(err, errRoles[i], Columns(0, static_cast<int16_t>(i), 8, 1));
+  Style(err, RGB(150, 30, 30), RGB(255, 255, 255), RGB(0, 0, 0));
+  {
+    DataLock<CurveRecord> r(PageObjGetData(err));
+    r->lineMode = 1;
+    r->symbolWord = static_cast<uint16_t>(kSymbolShape << kSymbolClassShift | 2);
+    r->symbolSize = 10;
+  }
+  Axes(err, -1, 8, 0, 10);
+  Draw(err, DrawErrorBars);
+  drawn.push_back(6);
+
+  Panel(7, false);
+  Column(0, {4, 7, 5, 9, 6});
+  Column(1, {3, 5, 6, 4, 8});
+  Column(2, {1, -1.5, 0.8, 2, -1});
+  Column(3, {0.5, 1, -2, 1.5, 1});
+  HGLOBAL ce = Curve(31, 0, 0, 70);
+  // Two series: values in columns 0 and 1, errors in 2 and 3.
+  SetRole(ce, 34, Columns(0, 0, 5, 2));
+  SetRole(ce, 41, Columns(0, 2, 5, 2));
+  {
+    DataLock<CurveRecord> r(PageObjGetData(ce));
+    r->boxDepth = 40;
+    r->colorOptions = kIndexFillColors;
+  }
+  Style(ce, RGB(0, 0, 0), RGB(240, 180, 60), RGB(0, 0, 0));
+  Axes(ce, -0.5, 4.5, -2, 12);
+  Draw(ce, [](HGLOBAL context, int side) { DrawColumnErrorBars(context, side); });
+  drawn.push_back(7);
+
+  // Notched boxes with their samples, and 3-D boxes.
+  for (int n : {8, 9}) {
+    Panel(n, n == 9);
+    const int boxes = 4;
+    for (int b = 0; b < boxes; ++b) {
+      const double stats[8] = {1, 3, 3.8, 4.5, 5.2, 6, 8.5, 4.6};
+      for (int k = 0; k < 8; ++k) WorksheetSetNumber(sheet, 0, k, b, stats[k] + b * 0.8);
+      for (int j = 0; j < 12; ++j) WorksheetSetNumber(sheet, 0, j, 10 + b, 1.2 + b * 0.8 + (j * 37 % 70) / 10.0);
+    }
+    HGLOBAL bx = Curve(n == 8 ? 6 : 35, n == 8 ? 0x1F : 0x0F, 0, 60);
+    SetRole(bx, 60, Columns(0, 0, 8, 1));
+    SetRole(bx, 61, Columns(0, 0, 8, boxes));
+    SetRole(bx, 34, Columns(0, 10, 12, boxes));
+    {
+      DataLock<CurveRecord> r(PageObjGetData(bx));
+      r->boxDepth = 200;
+      r->colorOptions = kIndexFillColors;
+      r->symbolWord = static_cast<uint16_t>(kSymbolShape << kSymbolClassShift | 1);
+      r->symbolSize = 6;
+    }
+    Style(bx, RGB(20, 20, 80), RGB(150, 200, 150), RGB(0, 0, 0));
+    if (n == 8) {
+      Axes(bx, -0.5, boxes - 0.5, 0, 12);
+      Draw(bx, DrawBoxWhisker);
+    } else {
+      Axes3D(bx, -0.5, boxes - 0.5, 0, 12, -1, 1);
+      Draw(bx, DrawBoxWhisker3D);
+    }
+    drawn.push_back(n);
+  }
+
+  // Ribbons with sides, smoothed.
+  Panel(10, true);
+  for (int r = 0; r < 12; ++r)
+    for (int q = 0; q < 3; ++q) WorksheetSetNumber(sheet, 0, r, q, 4 + 3 * std::sin(r * 0.6 + q) + q);
+  HGLOBAL rb = Curve(25, 0, 0, 60);
+  SetRole(rb, kRoleZ, Columns(0, 0, 12, 3));
+  {
+    DataLock<CurveRecord> r(PageObjGetData(rb));
+    r->lineMode = 2;
+    r->colorOptions = kIndexFillColors;
+  }
+  Style(rb, RGB(30, 30, 30), RGB(90, 160, 220), RGB(0, 0, 0));
+  Axes3D(rb, -0.5, 11.5, -0.5, 2.5, 0, 10);
+  Draw(rb, DrawRibbonCurve);
+  drawn.push_back(10);
 
   if (const char* folder = std::getenv("QDV_CURVES_PNG")) {
     const std::string path = std::string(folder) + "/stats_gallery.png";

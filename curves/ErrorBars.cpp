@@ -1,0 +1,341 @@
+// Error bars: the point walk, the bars, wings, envelopes, symbols, labels,
+// hit records and the extents.
+#include "curves/ErrorBars.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "chart/CurveData.h"
+#include "chart/CurveRoles.h"
+#include "chart/FrameSeam.h"
+#include "chart/KindRecords.h"
+#include "curves/Bars2D.h"
+#include "curves/CurveLegend.h"
+#include "curves/LineContext.h"
+#include "curves/LineFamily.h"
+#include "curves/RendererFrame.h"
+#include "curves/RoleVariables.h"
+#include "dialogs/ElementAttrs.h"
+#include "gfx/DataSymbol.h"
+#include "gfx/DrawState.h"
+#include "gfx/Path.h"
+#include "shell/services/Abort.h"
+#include "text/TextBlockSeam.h"
+#include "win/kernel/DataLock.h"
+
+namespace {
+
+constexpr int kRoleXMin = 43, kRoleXMean = 33, kRoleXMax = 46, kRoleXDev = 40, kRoleYMin = 44, kRoleYMean = 34,
+              kRoleYMax = 47, kRoleYDev = 41, kRoleColor = 49;
+constexpr uint8_t kColorOptionColorMap = 0x02;
+constexpr int kWingUnit = 10;  // the wing width counts points, ten page units each
+constexpr int kHitsPerCurve = 64;
+constexpr int kAbortPollPoints = 100;
+constexpr int kHitKind = 16, kHitSubKind = 10;
+
+struct ErrorRoles {
+  RoleVariable xMin, xMean, xMax, xDev, yMin, yMean, yMax, yDev, labels, color;
+};
+
+bool ReadErrorRoles(ChartDoc* doc, HGLOBAL curveData, int side, ErrorRoles* r, uint8_t* options, bool* hidden) {
+  DataLock<CurveRecord> c(curveData);
+  CurvePtrArray* roles = SideRoles(c.get(), side);
+  if (!roles) return false;
+  RoleVariable* slots[] = {&r->xMin,  &r->xMean, &r->xMax, &r->xDev,   &r->yMin,
+                           &r->yMean, &r->yMax,  &r->yDev, &r->labels, &r->color};
+  const int codes[] = {kRoleXMin,  kRoleXMean, kRoleXMax, kRoleXDev,       kRoleYMin,
+                       kRoleYMean, kRoleYMax,  kRoleYDev, kRoleDataLabels, kRoleColor};
+  for (int i = 0; i < 10; ++i) *slots[i] = FindRoleVariable(doc, roles, codes[i]);
+  *options = c->styleOptions;
+  ElementAttrs a;
+  GetElementAttrs(doc, c.get(), 0, 0, -1, side, &a);
+  *hidden = ElementAttrsHidden(a);
+  return true;
+}
+
+bool ReadAt(const RoleVariable& r, int32_t p, double* out) { return r.Covers(0, p) && r.Number(0, p, out); }
+
+// Ends from a deviation (mean ± |d|) or from the Min and Max roles.
+void ReadEnds(const RoleVariable& lo, const RoleVariable& hi, const RoleVariable& dev, bool deviation, int32_t p,
+              double mean, double* low, double* high, double* d, uint8_t* flags, uint8_t lowBit, uint8_t highBit,
+              uint8_t devBit) {
+  *flags &= static_cast<uint8_t>(~(lowBit | highBit | devBit));
+  if (deviation) {
+    if (!ReadAt(dev, p, d)) return;
+    *low = mean - std::fabs(*d);
+    *high = mean + std::fabs(*d);
+    *flags |= lowBit | highBit | devBit;
+    return;
+  }
+  if (ReadAt(lo, p, low)) *flags |= lowBit;
+  if (ReadAt(hi, p, high)) *flags |= highBit;
+}
+
+// The range a bar covers: the mean widened by its valid ends.
+void BarRange(double mean, bool lowValid, double low, bool highValid, double high, double* lo, double* hi) {
+  *lo = *hi = mean;
+  if (lowValid) *lo = std::min(*lo, low), *hi = std::max(*hi, low);
+  if (highValid) *lo = std::min(*lo, high), *hi = std::max(*hi, high);
+}
+
+int32_t Envelope(ErrorBarPoint* e, void* context, double x, bool xValid, double y, bool yValid) {
+  if (!e) return 0;
+  CurvePoint p;
+  std::memset(&p, 0, sizeof p);
+  p.pointIndex = e->pointIndex;
+  p.ordinal = e->ordinal;
+  p.flags = (xValid ? kPointFromX : 0) | (yValid ? kPointFromY : 0);
+  p.x = x, p.y = y;
+  if (e->flags2 & kErrColorValid) p.flags |= kPointColorValid, p.colorValue = e->colorValue;
+  return StrokeLinePoint(&p, context);
+}
+
+void ErrorHit(const ErrorBarContext& c, int32_t point, double x, double y) {
+  const RendererFrame& f = *c.frame;
+  if (!FramePointInPlot2D(f, x, y)) return;
+  AddHitPoint(f.curveObject, x, y, 0.0, kHitKind, kHitSubKind, f.side, 0, 0, point);
+}
+
+void DrawErrorLabel(const ErrorBarContext& c, const ErrorBarPoint& pt, const ElementAttrs& a, const double m[3]) {
+  if (!c.label || !(pt.flags2 & kErrLabelValid) || a.labelByte <= kBarLabelsShown) return;
+  int h = kAnchorCentre, v = kAnchorMiddle;
+  switch (a.labelByte & kLabelPositionMask) {
+    case 0: v = kAnchorAbove; break;
+    case 1: v = kAnchorBelow; break;
+    case 2: h = kAnchorBefore; break;
+    case 3: h = kAnchorAfter; break;
+    default: break;
+  }
+  BarContext bc{};
+  bc.curve = c.frame->curve;
+  bc.label = c.label;
+  ShowBarLabel(bc, a, pt.labelText, pt.yMean, 100.0, m[0], m[1], m[2], h, v);
+}
+
+}  // namespace
+
+int32_t ForEachErrorBarPoint(ChartDoc* doc, HGLOBAL curveData, int side, ErrorBarPointFn callback, void* context) {
+  if (CheckUserAbort()) return 0;
+  ErrorRoles r;
+  uint8_t options;
+  bool hidden;
+  if (!ReadErrorRoles(doc, curveData, side, &r, &options, &hidden)) return 0;
+  const int32_t n = std::min(r.xMean.Present() ? r.xMean.points : 0, r.yMean.Present() ? r.yMean.points : 0);
+  if (n <= 0 || hidden) return 0;
+  ErrorBarPoint pt;
+  std::memset(&pt, 0, sizeof pt);
+  const bool deviation = options & kErrDeviation;
+  int32_t result = 0;
+  for (int32_t p = 0; p < n; ++p) {
+    if (DataElementHidden(curveData, 0, p, side)) continue;
+    if (!r.xMean.Number(0, p, &pt.xMean) || !r.yMean.Number(0, p, &pt.yMean)) continue;
+    pt.pointIndex = p;
+    pt.flags = kErrXMean | kErrYMean;
+    ReadEnds(r.xMin, r.xMax, r.xDev, deviation, p, pt.xMean, &pt.xLow, &pt.xHigh, &pt.xDeviation, &pt.flags, kErrXLow,
+             kErrXHigh, kErrXFromDeviation);
+    ReadEnds(r.yMin, r.yMax, r.yDev, deviation, p, pt.yMean, &pt.yLow, &pt.yHigh, &pt.yDeviation, &pt.flags, kErrYLow,
+             kErrYHigh, kErrYFromDeviation);
+    pt.flags2 = 0;
+    pt.colorValue = 0.0;
+    if (ReadAt(r.color, p, &pt.colorValue)) pt.flags2 |= kErrColorValid;
+    pt.labelText[0] = 0;
+    if (r.labels.Covers(0, p) && r.labels.Text(0, p, pt.labelText, sizeof pt.labelText)) pt.flags2 |= kErrLabelValid;
+    if (callback) {
+      result = callback(&pt, context);
+      if (!result) return 0;
+    } else {
+      ++result;
+    }
+    ++pt.ordinal;
+  }
+  return result;
+}
+
+int32_t DrawErrorBarPoint(ErrorBarPoint* pt, void* context) {
+  auto* c = static_cast<ErrorBarContext*>(context);
+  if (!pt || !c) return 0;
+  RendererFrame& f = *c->frame;
+  ElementAttrs a;
+  FrameElementAttrs(f, 0, 0, pt->pointIndex, &a);
+  if (!(pt->flags & kErrXMean) || !(pt->flags & kErrYMean) || ElementAttrsHidden(a)) return 1;
+  if (c->counter == 0) c->hitStep = std::max(1, (c->pointCount + kHitsPerCurve - 1) / kHitsPerCurve);
+  const uint8_t o = f.curve->styleOptions;
+  double xlo = pt->xMean, xhi = pt->xMean, ylo = pt->yMean, yhi = pt->yMean;
+  if (o & kErrShowX) BarRange(pt->xMean, pt->flags & kErrXLow, pt->xLow, pt->flags & kErrXHigh, pt->xHigh, &xlo, &xhi);
+  if (o & kErrShowY) BarRange(pt->yMean, pt->flags & kErrYLow, pt->yLow, pt->flags & kErrYHigh, pt->yHigh, &ylo, &yhi);
+  FrameApplyAttrs(f, a.attrs);
+  double xa[3], xb[3], ya[3], yb[3], m[3];
+  FrameMapPoint(f, xlo, pt->yMean, 0, xa, nullptr);
+  FrameMapPoint(f, xhi, pt->yMean, 0, xb, nullptr);
+  FrameMapPoint(f, pt->xMean, ylo, 0, ya, nullptr);
+  FrameMapPoint(f, pt->xMean, yhi, 0, yb, nullptr);
+  FrameMapPoint(f, pt->xMean, pt->yMean, 0, m, nullptr);
+  const bool shaded = (c->pass & kErrPassShading) && (pt->flags2 & kErrColorValid);
+  if (c->pass & kErrPassBars) {
+    if (shaded) GfxSetPenColor(ColorMapLookup(&c->colorMap, pt->colorValue));
+    if (o & kErrShowX) {
+      GfxNewPath();
+      if (o & kErrStem) GfxMoveTo3D(xa[0], xa[1], 0, 0), GfxLineTo3D(xb[0], xa[1], 0, 0);
+      if (o & kErrWings)
+        for (double x : {xa[0], xb[0]}) GfxMoveTo3D(x, xa[1] - c->wingY, 0, 0), GfxLineTo3D(x, xa[1] + c->wingY, 0, 0);
+      GfxStroke();
+    }
+    if (o & kErrShowY) {
+      GfxNewPath();
+      if (o & kErrStem) GfxMoveTo3D(ya[0], ya[1], 0, 0), GfxLineTo3D(ya[0], yb[1], 0, 0);
+      if (o & kErrWings)
+        for (double y : {ya[1], yb[1]}) GfxMoveTo3D(ya[0] - c->wingX, y, 0, 0), GfxLineTo3D(ya[0] + c->wingX, y, 0, 0);
+      GfxStroke();
+    }
+  }
+  const bool meanInside = FramePointInPlot2D(f, m[0], m[1]);
+  SymbolClass kind;
+  int shape, font;
+  if ((c->pass & kErrPassSymbols) && meanInside && SymbolOf(a, &kind, &shape, &font))
+    DrawSymbol3D(&f.pools, m[0], m[1], m[2], kind, shape, font,
+                 shaded ? ColorMapLookup(&c->colorMap, pt->colorValue) : AttrsLineColor(f, a), a.symbolSize);
+  if ((c->pass & kErrPassLabels) && meanInside) DrawErrorLabel(*c, *pt, a, m);
+  if ((c->pass & kErrPassHits) && c->counter % c->hitStep == 0) {
+    ErrorHit(*c, pt->pointIndex, m[0], m[1]);
+    if (o & kErrShowX) {
+      ErrorHit(*c, pt->pointIndex, xa[0], xa[1]);
+      if (xb[0] != xa[0]) ErrorHit(*c, pt->pointIndex, xb[0], xa[1]);
+    }
+    if (o & kErrShowY) {
+      ErrorHit(*c, pt->pointIndex, ya[0], ya[1]);
+      if (yb[1] != ya[1]) ErrorHit(*c, pt->pointIndex, ya[0], yb[1]);
+    }
+  }
+  ++c->counter;
+  return 1;
+}
+
+int32_t EnvelopeXLowPoint(ErrorBarPoint* e, void* c) {
+  return e ? Envelope(e, c, e->xLow, e->flags & kErrXLow, e->yMean, e->flags & kErrYMean) : 0;
+}
+int32_t EnvelopeXHighPoint(ErrorBarPoint* e, void* c) {
+  return e ? Envelope(e, c, e->xHigh, e->flags & kErrXHigh, e->yMean, e->flags & kErrYMean) : 0;
+}
+int32_t EnvelopeYLowPoint(ErrorBarPoint* e, void* c) {
+  return e ? Envelope(e, c, e->xMean, e->flags & kErrXMean, e->yLow, e->flags & kErrYLow) : 0;
+}
+int32_t EnvelopeYHighPoint(ErrorBarPoint* e, void* c) {
+  return e ? Envelope(e, c, e->xMean, e->flags & kErrXMean, e->yHigh, e->flags & kErrYHigh) : 0;
+}
+
+struct ErrorBarExtents {
+  uint8_t options;
+  uint8_t seen;
+  double xMin, yMin, xMax, yMax;
+  int32_t pointCount;
+};
+
+int32_t AccumulateErrorBarExtents(ErrorBarPoint* pt, void* context) {
+  auto* e = static_cast<ErrorBarExtents*>(context);
+  if (!pt || !e) return 0;
+  if (pt->pointIndex % kAbortPollPoints == 0 && CheckUserAbort()) return 0;
+  auto widen = [](bool first, double lo, double hi, double* min, double* max) {
+    if (first || lo < *min) *min = lo;
+    if (first || hi > *max) *max = hi;
+  };
+  double lo, hi;
+  if (pt->flags & kErrXMean) {
+    lo = hi = pt->xMean;
+    if (e->options & kErrShowX)
+      BarRange(pt->xMean, pt->flags & kErrXLow, pt->xLow, pt->flags & kErrXHigh, pt->xHigh, &lo, &hi);
+    widen(!(e->seen & 0x01), lo, hi, &e->xMin, &e->xMax);
+    e->seen |= 0x01;
+  }
+  if (pt->flags & kErrYMean) {
+    lo = hi = pt->yMean;
+    if (e->options & kErrShowY)
+      BarRange(pt->yMean, pt->flags & kErrYLow, pt->yLow, pt->flags & kErrYHigh, pt->yHigh, &lo, &hi);
+    widen(!(e->seen & 0x02), lo, hi, &e->yMin, &e->yMax);
+    e->seen |= 0x02;
+  }
+  ++e->pointCount;
+  return 1;
+}
+
+int32_t GetErrorBarExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, double* xMax, double* yMin,
+                           double* yMax) {
+  for (double* out : {xMin, xMax, yMin, yMax})
+    if (out) *out = 0.0;
+  ErrorBarExtents e{};
+  {
+    DataLock<CurveRecord> c(curveData);
+    if (!c) return 0;
+    e.options = c->styleOptions;
+  }
+  ForEachErrorBarPoint(doc, curveData, side, AccumulateErrorBarExtents, &e);
+  if (e.pointCount == 0) return 0;
+  if (xMin) *xMin = e.xMin;
+  if (xMax) *xMax = e.xMax;
+  if (yMin) *yMin = e.yMin;
+  if (yMax) *yMax = e.yMax;
+  return e.pointCount;
+}
+
+void DrawErrorBars(HGLOBAL context, int side) {
+  HGLOBAL curveObject = CurveContextCurve(context);
+  CTextBlock label;
+  InitTextBlock(curveObject, &label);
+  RendererFrame f;
+  if (BeginRendererFrame(context, side, kFrameFlat | kFrameNoStatus | kFrameNoColorMap, nullptr, &f)) {
+    ErrorBarContext c{};
+    c.frame = &f;
+    c.label = &label;
+    LineCurveContext line;
+    StartLineFamily(&f, &line);
+    const uint8_t closed = (f.curve->lineMode & kLineModeClosed) ? kPassClosed : 0;
+    uint8_t shading = 0;
+    if ((f.curve->colorOptions & kColorOptionColorMap) && !AppDrawContext().capture) {
+      f.shading = true;
+      c.colorMap = f.colorMap;
+      c.pass = kErrPassShading;
+      shading = kPassShading;
+    }
+    c.wingOffsetX = c.wingOffsetY = static_cast<int16_t>(kWingUnit * f.curve->symbolWidth);
+    double x0, y0, z0, wx, wy, wz;
+    DeviceOffsetToWorld(0, 0, &x0, &y0, &z0);
+    DeviceOffsetToWorld(c.wingOffsetX, 0, &wx, &wy, &wz);
+    c.wingX = std::fabs(wx - x0);
+    DeviceOffsetToWorld(0, c.wingOffsetY, &wx, &wy, &wz);
+    c.wingY = std::fabs(wy - y0);
+    ElementAttrs attrs;
+    FrameElementAttrs(f, 0, 0, -1, &attrs);
+    BeginPlotAreaClip(f.mapping);
+    const uint8_t o = f.curve->styleOptions;
+    auto penPass = [&](int32_t points) {
+      FrameApplyAttrs(f, attrs.attrs);
+      GfxSetPenColor(AttrsLineColor(f, attrs));
+      StartLinePass(&line, closed | shading, points);
+    };
+    if (o & kErrCurve) {
+      penPass(ForEachLinePoint(f.data, 0, nullptr, nullptr));
+      ForEachLinePoint(f.data, 0, StrokeLinePoint, &line);
+    }
+    const HGLOBAL kindData = f.data->curveData;
+    const int32_t n = ForEachErrorBarPoint(f.doc, kindData, side, nullptr, nullptr);
+    if (o & kErrEnvelope) {
+      ErrorBarPointFn passes[4] = {EnvelopeXLowPoint, EnvelopeXHighPoint, EnvelopeYLowPoint, EnvelopeYHighPoint};
+      for (int i = 0; i < 4; ++i) {
+        if (!(o & (i < 2 ? kErrShowX : kErrShowY))) continue;
+        penPass(n);
+        ForEachErrorBarPoint(f.doc, kindData, side, passes[i], &line);
+      }
+    }
+    c.pass = static_cast<uint8_t>((c.pass & kErrPassShading) | kErrPassBars | kErrPassHits);
+    c.counter = 0;
+    c.pointCount = n;
+    ForEachErrorBarPoint(f.doc, kindData, side, DrawErrorBarPoint, &c);
+    EndPlotAreaClip();
+    AddCurveLegendEntries(f.data, 0, attrs, LegendKind::Line);
+    c.pass = static_cast<uint8_t>((c.pass & kErrPassShading) | kErrPassSymbols | kErrPassLabels);
+    c.counter = 0;
+    ForEachErrorBarPoint(f.doc, kindData, side, DrawErrorBarPoint, &c);
+    EndRendererFrame(&f);
+  }
+  DestroyTextBlock(&label);
+}
