@@ -131,6 +131,9 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
     // Saving a worksheet's window saves the chart document it belongs to.
     case IDM_SAVE: SaveChartCommand(object->pageWindow, 0); return true;
     case IDM_SAVE_AS: SaveChartCommand(object->pageWindow, 1); return true;
+    // Save Data writes the worksheet, overlays taken in, back to its data file.
+    case IDM_SHEET_SAVE_DATA: SaveDocumentWindow(window, 0, 0); return true;
+    case IDM_SHEET_SAVE_DATA_AS: SaveWorksheetAs(SheetWindowGetWorksheet(object)); return true;
     case IDC_SHEET_NEXT_TABS: SheetWindowSelectTable(window, object->currentTable + 1); return true;
     case IDC_SHEET_PREV_TABS: SheetWindowSelectTable(window, object->currentTable - 1); return true;
     case IDM_NEW_TABLE: AddSheetTableCommand(window); return true;

@@ -67,6 +67,10 @@ CellPaintRequest ScreenPaintRequest(const CSheetWindow& object, const SheetPane&
 // The clipboard's picture of the range: a METAFILEPICT of at most 10 by 10
 // inches of its cells; 0 when it cannot be made.
 HGLOBAL CopyRangeAsMetafile(const Worksheet* ws, const CellRange& range);
+// A printed page's headings for the request's cells: the table ("T1") in the
+// corner, row numbers left of and column letters above the origin, for the
+// rows and columns that fit the request's height and width.
+void PrintSheetHeadings(HDC dc, const Worksheet* ws, const CellPaintRequest& request);
 // Headers of the columns and rows a pane shows, with letters and numbers.
 void PaintColumnHeaders(HDC dc, HWND header, const SheetPane& pane);
 void PaintRowHeaders(HDC dc, HWND header, const SheetPane& pane);

@@ -7,6 +7,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "docio/DataFile.h"
 #include "docio/DocumentFile.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
@@ -192,6 +193,40 @@ TEST_F(FileCommandsTest, SaveFromASpreadsheetWindowSavesItsChart) {
     EXPECT_EQ(DocObjectTotal(back), 1);
     DocDeleteContents(back);
     delete back;
+  });
+}
+
+// Save Data takes the overlays into the cells and rewrites the data file the
+// worksheet came from; Save Data As writes it where the dialog says.
+TEST_F(FileCommandsTest, SaveDataWritesTheWorksheetsDataFile) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [&] {
+    const std::string dat = Dos("values.dat"), copy = Dos("copy.dat");
+    Worksheet* source = WorksheetCreate(nullptr, kNoDataFile, 1);
+    WorksheetSetNumber(source, 0, 0, 0, 1.5);
+    WorksheetSetNumber(source, 0, 1, 0, 2.5);
+    ASSERT_EQ(WriteDataFile(dat.c_str(), source), 1);
+    WorksheetDelete(source);
+    ChartDoc* doc = PageWindowDoc(ChartTitled("UNTITLED1"));
+    ASSERT_EQ(OpenSpreadsheetFile(ChartTitled("UNTITLED1"), dat.c_str(), -1), 1);
+    ASSERT_TRUE(WorksheetSetOverlayNumber(DocGetWorksheet(doc, 0), 0, 1, 0, 9.0));
+    auto number = [](const std::string& path, int32_t row) {
+      Worksheet* back = WorksheetCreate(nullptr, kNoDataFile, 1);
+      double v = -1;
+      if (ReadDataFile(path.c_str(), back)) WorksheetGetNumber(back, 0, row, 0, &v);
+      WorksheetDelete(back);
+      return v;
+    };
+    SendMessage(AppFrame(), WM_COMMAND, IDM_SHEET_SAVE_DATA, 0);
+    EXPECT_EQ(number(dat, 0), 1.5);
+    EXPECT_EQ(number(dat, 1), 9.0);
+    win::test::ScriptStep([&] {
+      HWND dlg = GetActiveWindow();
+      SetDlgItemText(dlg, edt1, copy.c_str());
+      SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    }, "name the copy");
+    SendMessage(AppFrame(), WM_COMMAND, IDM_SHEET_SAVE_DATA_AS, 0);
+    EXPECT_EQ(number(copy, 1), 9.0);
   });
 }
 

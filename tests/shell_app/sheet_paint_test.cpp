@@ -3,6 +3,8 @@
 // borders on one edge, rows of no height, and grey beyond the last column.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "tests/shell_app/AppFixture.h"
 #include "win/gdi/MetaFile.h"
 #include "win/kernel/DataLock.h"
+#include "win/test/Png.h"
 #include "win/test/TraceDc.h"
 #include "win/windows.h"
 
@@ -194,6 +197,133 @@ TEST_F(SheetPaintTest, AWholeTablesPictureIsCutToTenInches) {
   EXPECT_FALSE(Drawn("below", &e));
   DeleteMetaFile(p.hMF);
   GlobalFree(picture);
+}
+
+}  // namespace
+
+namespace {
+
+// The clipboard picture replayed equals the same cells painted straight onto
+// the device at the same mapping: on white, with the frame round them when
+// the print flags ask for gridlines.
+TEST_F(SheetPaintTest, APictureReplaysAsTheCellsPaint) {
+  WorksheetSetText(ws, 0, 1, 1, "Quarter");
+  WorksheetSetText(ws, 0, 2, 1, "A text too long for its cell spills over");
+  WorksheetSetNumber(ws, 0, 3, 2, 1234.5);
+  WorksheetSetNumber(ws, 0, 4, 3, -7);
+  CellStyle boxed{};
+  boxed.borders[0] = boxed.borders[1] = boxed.borders[2] = boxed.borders[3] = 3;
+  ApplyCellFormat(ws, 0, 3, 1, 1, 3, 0, kPropBorders, &boxed);
+  const CellRange range = [] {
+    CellRange r{};
+    r.table_count = 1;
+    r.first_row = 1;
+    r.row_count = 5;
+    r.first_column = 1;
+    r.column_count = 3;
+    r.flags = kRangeIsRange;
+    return r;
+  }();
+  for (bool gridlines : {false, true}) {
+    SCOPED_TRACE(gridlines ? "gridlines" : "no gridlines");
+    ws->print_flags = gridlines ? kPrintGridlines : 0;
+    HGLOBAL picture = CopyRangeAsMetafile(ws, range);
+    ASSERT_TRUE(picture);
+    METAFILEPICT p{};
+    {
+      DataLock<const METAFILEPICT> locked(picture);
+      p = *locked;
+    }
+    const int width = p.xExt - 70, height = p.yExt - 70;
+    const int w = MulDiv(p.xExt, 96, 2540), h = MulDiv(p.yExt, 96, 2540);
+    win::test::TraceDc played{w, h}, direct{w, h};
+    for (HDC dc : {played.hdc(), direct.hdc()}) {
+      SetMapMode(dc, MM_ANISOTROPIC);
+      SetViewportOrg(dc, 1, 1);
+      SetViewportExt(dc, MulDiv(width, 96, 2540), MulDiv(height, 96, 2540));
+      SetWindowExt(dc, width, height);
+    }
+    ASSERT_TRUE(PlayMetaFile(played.hdc(), p.hMF));
+    HDC dc = direct.hdc();
+    SetWindowOrg(dc, -35, -35);
+    RECT white{-17, -17, width + 17, height + 17};
+    FillRect(dc, &white, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    HDC screen = GetDC(HWND());
+    CellPaintRequest r{};
+    r.firstRow = range.first_row;
+    r.firstColumn = range.first_column;
+    r.width = static_cast<int16_t>(width);
+    r.height = static_cast<int16_t>(height);
+    r.measuringDc = screen;
+    r.flags = gridlines ? kPaintGridlines : 0;
+    r.ppiX = r.ppiY = 2540;
+    PaintCells(dc, ws, r);
+    ReleaseDC(HWND(), screen);
+    if (gridlines) {
+      HPEN frame = CreatePen(PS_SOLID, 35, kBlack);
+      HGDIOBJ old_pen = SelectObject(dc, frame);
+      HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+      Rectangle(dc, -17, -17, width + 17, height + 17);
+      SelectObject(dc, old_brush);
+      DeleteObject(SelectObject(dc, old_pen));
+    }
+    int differ = 0, inked = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        COLORREF c = GetPixel(direct.hdc(), x, y);
+        differ += GetPixel(played.hdc(), x, y) != c;
+        inked += c != kWhite;
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(inked, 100) << "the cells drew something";
+    if (const char* folder = std::getenv("QDV_SHEET_PNG"))
+      win::test::SaveDcPng(played.hdc(), std::string(folder) + (gridlines ? "/picture_grid.png" : "/picture.png"));
+    DeleteMetaFile(p.hMF);
+    GlobalFree(picture);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A printed page's headings: "T3" in the corner, the numbers of the rows and
+// the letters of the columns that fit the page, left of and above the cells,
+// scaled to the device, each closed by a line when gridlines are printed.
+TEST_F(SheetPaintTest, PrintedHeadingsNameWhatFitsThePage) {
+  struct Case {
+    int ppi;
+    uint16_t flags;
+    int heading_width, heading_height, lines;
+  } cases[] = {
+      {96, 0, kColumn, 17, 0},
+      {96, kPaintGridlines, kColumn, 17, 5},
+      {600, kPaintGridlines, kColumn * 600 / 96, 17 * 600 / 96, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ppi);
+    win::test::TraceDc page{400, 200};
+    CellPaintRequest r{};
+    r.table = 2;
+    r.firstRow = 8;
+    r.firstColumn = 25;
+    const int row = MulDiv(kRow, c.ppi, 96), column = MulDiv(kColumn, c.ppi, 96);
+    r.width = static_cast<int16_t>(3 * column + column / 2);
+    r.height = static_cast<int16_t>(2 * row + row / 2);
+    r.flags = c.flags;
+    r.ppiX = r.ppiY = static_cast<int16_t>(c.ppi);
+    PrintSheetHeadings(page.hdc(), ws, r);
+    std::map<std::string, std::vector<int>> box;  // text: left, top, right, bottom
+    for (const auto& e : page.Calls("DrawText")) box[e.text] = {e.args.begin(), e.args.begin() + 4};
+    for (const char* left_out : {"11", "AC"}) EXPECT_FALSE(box.count(left_out)) << left_out;
+    const int w = c.heading_width, h = c.heading_height;
+    EXPECT_EQ(box["T3"], (std::vector<int>{-w, -h, 0, 0}));
+    EXPECT_EQ(box["9"], (std::vector<int>{-w, 0, 0, row}));
+    EXPECT_EQ(box["10"], (std::vector<int>{-w, row, 0, 2 * row}));
+    EXPECT_EQ(box["Z"], (std::vector<int>{0, -h, column, 0}));
+    EXPECT_EQ(box["AB"], (std::vector<int>{2 * column, -h, 3 * column, 0}));
+    EXPECT_EQ(static_cast<int>(page.Calls("LineTo").size()), c.lines);
+  }
 }
 
 }  // namespace
