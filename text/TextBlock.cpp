@@ -8,6 +8,7 @@
 #include "gfx/Path.h"
 #include "gfx/View.h"
 #include "shell/ViewMapping.h"
+#include "text/GlyphOutlines.h"
 #include "text/ReferenceIC.h"
 #include "text/StoryInternal.h"
 #include "text/StoryLayout.h"
@@ -99,15 +100,25 @@ bool PlaceBlock(HDC dc, CTextBlock* b) {
   return true;
 }
 
+// A label on a plane in 3-D: measured on the context itself, or for a
+// metafile on a display context with the current view mapping.
+int DrawOutlinesOn(HDC dc, CTextBlock* b) {
+  if (!TextRecordingMetafile(dc)) return DrawTextBlockOutlines(dc, dc, b);
+  HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  if (!ic) return 0;
+  SetViewMapping(ic, false);
+  const int drawn = DrawTextBlockOutlines(dc, ic, b);
+  DeleteDC(ic);
+  return drawn;
+}
+
 }  // namespace
 
 int LayoutTextBlock(HDC dc, CTextBlock* b) {
   if (!PlaceBlock(dc, b)) return 0;
   b->blockFlags |= kBlockLaidOut;
   SetBkMode(dc, b->bkMode);
-  // Labels on a plane in 3-D are drawn from glyph outlines, which this
-  // program does not draw yet: they are placed and measured only.
-  if (b->blockFlags & kBlock3D) return 0;
+  if (b->blockFlags & kBlock3D) return DrawOutlinesOn(dc, b);
   DrawStoryParagraphs(dc, b);
   return 1;
 }

@@ -357,6 +357,31 @@ void AxesScene(std::mt19937& rng) {
   });
 }
 
+// A turned 3-D box whose tick labels lie on the planes of its axes, drawn
+// from their glyph outlines.
+void Axes3DScene(std::mt19937& rng) {
+  GraphPageScene(
+      rng, 1000,
+      [](ChartDoc* doc) {
+        AxesGraph(doc, kGraphBox3D, 3960, -3600, 3);
+        LOGFONT font{};
+        font.lfHeight = 480;
+        font.lfWeight = 700;
+        std::strcpy(font.lfFaceName, "Arial");
+        for (int i = 0; i < DocObjectTotal(doc); ++i) {
+          HGLOBAL o = DocGetObject(doc, i);
+          if (PageObjGetKind(o) == OBJ_GRAPH) {
+            DataLock<GraphRecord> r(PageObjGetData(o));
+            r->view.flags = VP_3D;
+          } else if (PageObjGetKind(o) == OBJ_AXIS) {
+            DataLock<AxisRecord> a(PageObjGetData(o));
+            DocFindOrAddFont(doc, &a->attrs.font, font, 0);
+          }
+        }
+      },
+      400);
+}
+
 // A polar chart with automatic radius rings and an angle scale of 30-degree
 // spokes, and a Smith chart with its resistance grid and angle scale.
 void CurvedAxesScene(std::mt19937& rng) {
@@ -463,6 +488,7 @@ const GoldenScene kGoldenScenes[] = {
     {"Objects1", ObjectsScene, 1, 0xb46fa5d9a80d5fbbull},       {"LitBoxes1", LitBoxesScene, 1, 0xe763dd68b0fb051bull},
     {"Frames1", FramesScene, 1, 0x71553265493eebc4ull},         {"Axes1", AxesScene, 1, 0xede30f49b23eab55ull},
     {"CurvedAxes1", CurvedAxesScene, 1, 0x90b42347dca6bb1cull}, {"Lines1", LinesScene, 1, 0x4cf8f50bdedc3af2ull},
+    {"Axes3D1", Axes3DScene, 1, 0x54665dc2cf470715ull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
