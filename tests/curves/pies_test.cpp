@@ -3,6 +3,7 @@
 // the view, empty and negative slices, totals near the largest double.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -267,6 +268,41 @@ TEST_F(PieTest, FlatPiesDrawNoShadowAndLabelNegativeShares) {
   for (const std::string& t : texts) all += t + "|";
   EXPECT_NE(all.find("-33"), std::string::npos) << all;
   EXPECT_NE(all.find("100"), std::string::npos) << all;
+}
+
+// Outside labels lean the way their slice points; an offset that projects to
+// less than half a device unit counts as none. Starting at -45 the four mid
+// angles are 0, 90, 180 and 270 degrees up to the constants' rounding (the
+// one pointing down has a sine of about -3e-8), so the labels straight up and
+// down are centred rather than pushed aside by that sign.
+TEST_F(PieTest, OutsideLabelsLeanTheWayTheirSlicePoints) {
+  Column(0, {1, 1, 1, 1});
+  HGLOBAL c = Pie(-45);
+  SetRole(c, kRoleSliceValues, Columns(0, 0, 4, 1));
+  SetLabelByte(c, 0x40 | 0x10);  // the value and the percentage, outside
+  ClearHitRecords(c);
+  Draw(c, DrawPieCurve);
+  std::vector<HitRecord> hits = Hits(c);
+  // Four per slice (centre, start, middle and end of the rim), then four
+  // corners per label.
+  ASSERT_EQ(hits.size(), 32u);
+  const struct {
+    const char* points;
+    int h, v;  // -1 before or below, 0 centred, 1 after or above
+  } want[] = {{"up", 0, 1}, {"right", 1, 0}, {"down", 0, -1}, {"left", -1, 0}};
+  auto side = [](int centre, int at, int slack) { return centre > at + slack ? 1 : centre < at - slack ? -1 : 0; };
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(want[i].points);
+    const HitRecord& rim = hits[4 * i + 2];
+    int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
+    for (int k = 0; k < 4; ++k) {
+      const HitRecord& corner = hits[16 + 4 * i + k];
+      x0 = std::min<int>(x0, corner.x), x1 = std::max<int>(x1, corner.x);
+      y0 = std::min<int>(y0, corner.y), y1 = std::max<int>(y1, corner.y);
+    }
+    EXPECT_EQ(side((x0 + x1) / 2, rim.x, 1), want[i].h);
+    EXPECT_EQ(side((y0 + y1) / 2, rim.y, 2), want[i].v);
+  }
 }
 
 }  // namespace
