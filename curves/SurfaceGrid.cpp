@@ -25,6 +25,11 @@ constexpr uint8_t kShowResiduals = 0x01;  // display byte bit 0
 
 using GridRole = RoleVariable;
 
+struct Node {
+  bool ok;
+  SurfacePoint pt;
+};
+
 struct Grid {
   ChartDoc* doc = nullptr;
   HGLOBAL curveData = nullptr;
@@ -71,6 +76,12 @@ struct Grid {
     pt->y = s;
     if (y.HasCells() && !y.Number(s, matrix ? p : 0, &pt->y)) return false;
     return z.HasCells() && z.Number(s, p, &pt->z);
+  }
+  // Node (s, p) whole, with its extras, or not `ok`.
+  void ReadNode(int s, int32_t p, uint8_t roleFlags, Node* node) const {
+    node->pt.flags = roleFlags;
+    node->ok = !Hidden(s, p) && ReadXYZ(s, p, &node->pt);
+    if (node->ok) ReadExtras(&node->pt);
   }
   // Input z, colour value and label; each only clears its flag when missing.
   void ReadExtras(SurfacePoint* pt) const {
@@ -175,7 +186,13 @@ int32_t ForEachSurfaceCell(ChartDoc* doc, HGLOBAL curveData, int side, int rever
     return 0;
   }
   std::memset(cell, 0, sizeof *cell);
-  for (SurfacePoint& c : cell->corners) c.flags = g.RoleFlags();
+  // Each node is read once per row pair: a cell's far column is the next
+  // cell's near one. The nodes live apart from the cell handed out, so the
+  // callback sees fresh corners every time.
+  Node column[4];
+  Node* near = column;     // (s0, p0), (s1, p0)
+  Node* far = column + 2;  // (s0, p1), (s1, p1)
+  const uint8_t roleFlags = g.RoleFlags();
   int32_t result = 0;
   bool stopped = false;
   for (int i = 1; i < g.series && !stopped; ++i) {
@@ -185,25 +202,31 @@ int32_t ForEachSurfaceCell(ChartDoc* doc, HGLOBAL curveData, int side, int rever
     }
     const int s0 = reverseSeries ? g.series - i : i - 1, s1 = reverseSeries ? g.series - i - 1 : i;
     const uint16_t seriesEdges = (i == 1 ? kCellFirstSeries : 0) | (i == g.series - 1 ? kCellLastSeries : 0);
+    if (g.points > 1) {
+      const int32_t first = reversePoints ? g.points - 1 : 0;
+      g.ReadNode(s0, first, roleFlags, &near[0]);
+      g.ReadNode(s1, first, roleFlags, &near[1]);
+    }
     for (int32_t j = 1; j < g.points; ++j) {
-      const int32_t p0 = reversePoints ? g.points - j : j - 1, p1 = reversePoints ? g.points - j - 1 : j;
-      const int s[4] = {s0, s0, s1, s1};
-      const int32_t p[4] = {p0, p1, p0, p1};
-      bool whole = true;
-      for (int c = 0; c < 4 && whole; ++c) whole = !g.Hidden(s[c], p[c]);
-      for (int c = 0; c < 4 && whole; ++c) whole = g.ReadXYZ(s[c], p[c], &cell->corners[c]);
-      if (!whole) continue;
-      for (SurfacePoint& c : cell->corners) g.ReadExtras(&c);
-      cell->edgeFlags = seriesEdges | (j == 1 ? kCellFirstPoint : 0) | (j == g.points - 1 ? kCellLastPoint : 0);
-      if (!callback) {
-        ++result;
-        continue;
+      const int32_t p1 = reversePoints ? g.points - j - 1 : j;
+      g.ReadNode(s0, p1, roleFlags, &far[0]);
+      g.ReadNode(s1, p1, roleFlags, &far[1]);
+      const bool whole = near[0].ok && far[0].ok && near[1].ok && far[1].ok;
+      if (whole) {
+        cell->corners[0] = near[0].pt, cell->corners[1] = far[0].pt;
+        cell->corners[2] = near[1].pt, cell->corners[3] = far[1].pt;
+        cell->edgeFlags = seriesEdges | (j == 1 ? kCellFirstPoint : 0) | (j == g.points - 1 ? kCellLastPoint : 0);
+        if (!callback) {
+          ++result;
+        } else {
+          result = callback(cell, context);
+          if (result == 0) {
+            stopped = true;
+            break;
+          }
+        }
       }
-      result = callback(cell, context);
-      if (result == 0) {
-        stopped = true;
-        break;
-      }
+      std::swap(near, far);
     }
   }
   delete cell;

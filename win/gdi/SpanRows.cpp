@@ -50,30 +50,43 @@ std::vector<Span> BoundarySpans(const std::vector<Span>& shape) {
   return out;
 }
 
+// Pixels come a line at a time, a few to a row. A handful is simply sorted;
+// more are placed by row over the rows they reach (a counting sort), then
+// each row's few put in order.
+void PixelSet::SortKeys() {
+  uint32_t first = UINT32_MAX, last = 0;
+  for (uint64_t k : keys_) first = std::min(first, uint32_t(k >> 32)), last = std::max(last, uint32_t(k >> 32));
+  const size_t rows = size_t{last} - first + 1;
+  if (keys_.size() < 64 || rows > 4 * keys_.size()) {
+    std::sort(keys_.begin(), keys_.end());
+    return;
+  }
+  row_start_.assign(rows + 1, 0);
+  for (uint64_t k : keys_) ++row_start_[(k >> 32) - first + 1];
+  for (size_t r = 0; r < rows; ++r) row_start_[r + 1] += row_start_[r];
+  sorted_.resize(keys_.size());
+  for (uint64_t k : keys_) sorted_[row_start_[(k >> 32) - first]++] = k;
+  // row_start_[r] is now the end of row r, the start of row r + 1.
+  size_t begin = 0;
+  for (size_t r = 0; r < rows; ++r) {
+    const size_t end = row_start_[r];
+    if (end - begin > 1)
+      std::sort(sorted_.begin() + static_cast<long>(begin), sorted_.begin() + static_cast<long>(end));
+    begin = end;
+  }
+  keys_.swap(sorted_);
+}
+
 void PixelSet::Reset(const RECT& box) {
   box_ = box;
   keys_.clear();
 }
 
 void PixelSet::Sort(std::vector<Span>* on, std::vector<Span>* off, std::vector<Span>* all) {
-  // Pixels come a line at a time, a few to a row: placed by row (a counting
-  // sort over the box's rows), then each row's few put in order.
-  size_t rows = static_cast<size_t>(std::max(0, box_.bottom - box_.top));
-  if (keys_.empty() || rows == 0) return;
-  row_start_.assign(rows + 1, 0);
-  for (uint64_t k : keys_) ++row_start_[std::min<size_t>(k >> 32, rows - 1) + 1];
-  for (size_t r = 0; r < rows; ++r) row_start_[r + 1] += row_start_[r];
-  sorted_.resize(keys_.size());
-  for (uint64_t k : keys_) sorted_[row_start_[std::min<size_t>(k >> 32, rows - 1)]++] = k;
-  for (size_t r = rows; r > 0; --r) row_start_[r] = row_start_[r - 1];
-  row_start_[0] = 0;
-  for (size_t r = 0; r < rows; ++r) {
-    auto first = sorted_.begin() + static_cast<long>(row_start_[r]);
-    auto last = sorted_.begin() + static_cast<long>(row_start_[r + 1]);
-    if (last - first > 1) std::sort(first, last);
-  }
+  if (keys_.empty()) return;
+  SortKeys();
   uint64_t last_pixel = ~0ull;
-  for (uint64_t k : sorted_) {
+  for (uint64_t k : keys_) {
     uint64_t pixel = k >> 1;
     // A pixel both dash and gap is a dash: its dash key sorts first.
     if (pixel == last_pixel) continue;

@@ -57,6 +57,8 @@ class PixelSet {
   void Sort(std::vector<Span>* on, std::vector<Span>* off, std::vector<Span>* all);
 
  private:
+  void SortKeys();
+
   RECT box_{};
   std::vector<uint64_t> keys_, sorted_;
   std::vector<size_t> row_start_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "win/gdi/Defs.h"
 
@@ -10,8 +11,14 @@ namespace {
 
 int CeilHalf(double v) { return static_cast<int>(std::ceil(v - 0.5)); }
 
-// Floor division for a positive divisor.
+// Floor division for a positive divisor, in 64 bits whenever n fits.
 int64_t FloorDiv(__int128 n, int64_t d, int64_t* rem) {
+  if (n >= INT64_MIN && n <= INT64_MAX) {
+    int64_t q = static_cast<int64_t>(n) / d, r = static_cast<int64_t>(n) % d;
+    if (r < 0) --q, r += d;
+    *rem = r;
+    return q;
+  }
   __int128 q = n / d, r = n % d;
   if (r < 0) --q, r += d;
   *rem = static_cast<int64_t>(r);
