@@ -171,6 +171,27 @@ void GfxRestorePathCounts() {
   AppDrawState().subPathCount = ctx.savedSubPathCount;
 }
 
+namespace {
+
+// A tool whose settings came back unchanged is kept rather than made again:
+// the same pixels without a create, select and delete for every shape. A
+// metafile records every tool it is given, so there a new one is still made.
+bool CanKeepTools(HDC dc) { return GetDeviceCaps(dc, TECHNOLOGY) != DT_METAFILE; }
+
+bool CanKeepPen(HDC dc, HPEN pen, int style, int width, COLORREF color) {
+  LOGPEN lp;
+  return pen && CanKeepTools(dc) && GetObject(pen, sizeof lp, &lp) == sizeof lp && lp.lopnStyle == style &&
+         lp.lopnWidth.x == width && lp.lopnColor == color;
+}
+
+bool CanKeepSolidBrush(HDC dc, HBRUSH brush, COLORREF color) {
+  LOGBRUSH lb;
+  return brush && CanKeepTools(dc) && GetObject(brush, sizeof lb, &lb) == sizeof lb && lb.lbStyle == BS_SOLID &&
+         lb.lbColor == color;
+}
+
+}  // namespace
+
 void GfxRealizeTools() {
   DrawContext& ctx = AppDrawContext();
   DrawState& s = AppDrawState();
@@ -179,13 +200,17 @@ void GfxRealizeTools() {
   if (s.penDirty) {
     COLORREF color = s.penColor;
     if (ctx.printerColors != -1 && ctx.printerColors <= 2 && color != RGB(255, 255, 255)) color = 0;
+    const int width = s.penStyle >= 1 && s.penStyle <= 4 ? 5 : s.penWidth;
     if (s.penStyle == kNoLine) {
       SelectObject(dc, GetStockObject(NULL_PEN));
       if (s.pen) DeleteObject(s.pen);
       s.pen = HPEN();
       s.penDirty = 0;
+    } else if (CanKeepPen(dc, s.pen, s.penStyle, width, color)) {
+      SelectObject(dc, s.pen);
+      s.penDirty = 0;
     } else {
-      HPEN pen = CreatePen(s.penStyle, s.penStyle >= 1 && s.penStyle <= 4 ? 5 : s.penWidth, color);
+      HPEN pen = CreatePen(s.penStyle, width, color);
       if (pen) {
         SelectObject(dc, pen);
         if (s.pen) DeleteObject(s.pen);
@@ -211,9 +236,13 @@ void GfxRealizeTools() {
     s.brushDirty = 0;
     return;
   }
-  HBRUSH brush = (s.fillKind == 0 || s.fillKind == kPictureFill)
-                     ? CreateSolidBrush(color)
-                     : CreateTwoColorPatternBrush(s.fillPattern, color, s.fillBackColor);
+  const bool solid = s.fillKind == 0 || s.fillKind == kPictureFill;
+  if (solid && CanKeepSolidBrush(dc, s.brush, color)) {
+    SelectObject(dc, s.brush);
+    s.brushDirty = 0;
+    return;
+  }
+  HBRUSH brush = solid ? CreateSolidBrush(color) : CreateTwoColorPatternBrush(s.fillPattern, color, s.fillBackColor);
   if (!brush) {
     WarningId(IDS_NO_DRAWING_TOOL);
     return;

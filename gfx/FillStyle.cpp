@@ -42,7 +42,10 @@ void FillStyleInit(int kind, int pattern, COLORREF color, COLORREF secondColor, 
   s->toolsValid = 0;
 }
 
-void FillStyleFromRecord(const FillStyleRecord& r, FillStyle* s) {
+namespace {
+
+// The record's fields, the resolution left to the caller.
+void AssignRecord(const FillStyleRecord& r, FillStyle* s) {
   s->kind = r.kind;
   s->pattern = r.pattern;
   s->flags = r.flags & 0x3F;
@@ -50,15 +53,22 @@ void FillStyleFromRecord(const FillStyleRecord& r, FillStyle* s) {
   s->secondColor = r.secondColor;
   s->sizeX = r.sizeX;
   s->sizeY = r.sizeY;
-  DisplayResolutionOf(s);
   s->picture = PictureRecord{};
   s->toolsValid = 0;
 }
 
+}  // namespace
+
+void FillStyleFromRecord(const FillStyleRecord& r, FillStyle* s) {
+  AssignRecord(r, s);
+  DisplayResolutionOf(s);
+}
+
+// A copy keeps the original's resolution, so the display is not asked.
 void FillStyleCopy(const FillStyle& from, FillStyle* s) {
   FillStyleRecord r;
   FillStyleToRecord(&r, &from);
-  FillStyleFromRecord(r, s);
+  AssignRecord(r, s);
   s->resX = from.resX;
   s->resY = from.resY;
 }
