@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -48,7 +49,11 @@ int SkipWhile(const unsigned char* row, int x, int w, bool covered) {
   while (x + 8 <= w) {
     uint64_t word;
     std::memcpy(&word, row + x, 8);
-    if (word != same) break;
+    if (uint64_t diff = word ^ same) {
+      // Straight to the first byte that differs; the loop below decides it.
+      x += (std::endian::native == std::endian::little ? std::countr_zero(diff) : std::countl_zero(diff)) / 8;
+      break;
+    }
     x += 8;
   }
   while (x < w && (row[x] >= 128) == covered) ++x;
