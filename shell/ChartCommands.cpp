@@ -23,6 +23,7 @@
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
+#include "shell/SheetChooser.h"
 #include "shell/services/Abort.h"
 #include "shell/services/HandleList.h"
 #include "text/TextObjects.h"
@@ -178,6 +179,7 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_UNDO:
     case IDM_REDO: UndoCommand(id); return 1;
     case IDM_CLEAR: ClearCommand(window, doc, first); return 1;
+    case IDM_NEW_SHEET_TOOL: OpenNewSheetWindow(doc); return 1;
     case IDM_STOP_REDRAW: g_abortFlag = 1; return 1;
     case IDM_FILL_SWITCH:
     case IDM_TRANSPARENT:
@@ -217,6 +219,7 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
       UpdatePickTolerance(window);
       return 1;
     case IDM_SAVE_DATA_AS: SaveDataAs(doc, first); return 1;
+    case IDM_SAVE_DATA: SaveCurveDataFile(); return 1;
     case IDM_RECALC_DATA: RecalcDataCommand(window, doc); return 1;
     case IDM_TEXT_RULER: AppChartCommandFlags().textRuler ^= 1; return 1;
     case IDM_GREEK_SYMBOLS:

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
 #include "chart/PageUndo.h"
 #include "docio/DataFile.h"
 #include "docio/DocumentFile.h"
@@ -374,6 +376,19 @@ int SaveWorksheetAs(Worksheet* ws) {
   if (!ShowSaveFileDialog(AppFrame(), IDS_FILTER_DATA, file, title, "DAT")) return 0;
   WaitCursor wait;
   return WriteDataFile(file, ws);
+}
+
+int SaveCurveDataFile() {
+  ChartDoc* doc = ChartDocOf(g_appState.currentChart);
+  HGLOBAL first = doc ? HandleListItem(DocSelectionList(doc)) : HGLOBAL();
+  if (PageObjGetKind(first) != OBJ_CURVE) return 0;
+  Worksheet* ws = DocGetWorksheet(doc, DocObjectWorksheet(doc, first, 0));
+  // Only a worksheet read from a .DAT file is written back to it.
+  if (!ws || ws->file_type != 0) return 0;
+  WaitCursor wait;
+  WorksheetMergeOverlays(ws);
+  DocSetModified(doc, 1);
+  return WriteDataFile(ws->path, ws);
 }
 
 void CloseAllDocuments() {

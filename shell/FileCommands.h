@@ -34,6 +34,9 @@ int ChooseSavePageName(HWND chart, int keepTitle);
 int SaveDocumentWindow(HWND child, int newName, int noNotify);
 // Save and Save As of a chart window: an unnamed chart asks its name first.
 int SaveChartCommand(HWND chart, int askName);
+// Save Data: the worksheet of the selected curve written back to the .DAT
+// file it was read from; 0 for anything else.
+int SaveCurveDataFile();
 // Writes the worksheet to a .DAT file chosen in the Save dialog.
 int SaveWorksheetAs(Worksheet* ws);
 // Closes chart windows with their spreadsheet windows, first to last, until

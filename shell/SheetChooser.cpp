@@ -202,6 +202,16 @@ HWND ShowSheetForCurve(ChartDoc* doc, Worksheet* sheet, HGLOBAL curve, int side)
   return CreateSheetMdiChild(title, nullptr, object);
 }
 
+HWND OpenNewSheetWindow(ChartDoc* doc) {
+  CSheetWindow* object = doc ? NewSheetWindow(doc, nullptr, 0, 0) : nullptr;
+  if (!object) return HWND();
+  char title[80];
+  lstrcpyn(title, object->worksheet->name, sizeof title);
+  HWND window = CreateSheetMdiChild(title, nullptr, object);
+  if (window) SheetWindowSetModified(object, true);
+  return window;
+}
+
 int ShowSheetWindow(HWND page_window, Worksheet* sheet, HGLOBAL curve) {
   ChartDoc* doc = DocOfChartWindow(page_window);
   if (!doc || !sheet) return 0;

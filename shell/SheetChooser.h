@@ -21,6 +21,8 @@ int ImportSheetFile(HWND owner, Worksheet** out, int* index);
 int DocIsSheetInUse(ChartDoc* doc, int index);
 // Shows the worksheet in its window bound to the curve, opening one if needed.
 int ShowSheetWindow(HWND page_window, Worksheet* sheet, HGLOBAL curve);
+// A new worksheet of the document in a spreadsheet window of its own.
+HWND OpenNewSheetWindow(ChartDoc* doc);
 // View > Spreadsheet: the worksheet's window, bound to the curve's side and
 // showing its range, brought to the top or opened.
 HWND ShowSheetForCurve(ChartDoc* doc, Worksheet* sheet, HGLOBAL curve, int side);

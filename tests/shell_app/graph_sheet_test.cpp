@@ -18,6 +18,7 @@
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
+#include "shell/ChartCommands.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/GraphCommands.h"
@@ -240,6 +241,69 @@ TEST_F(GraphSheetTest, SpreadsheetBringsAnOpenWindowToTheCurve) {
     EXPECT_EQ(object->boundCurve, curve.Word());
     EXPECT_EQ(object->dataSide, 0);
     EXPECT_EQ(SheetCurveListIndex(object), 0);
+    DocSetModified(doc, 0);
+  });
+}
+
+// Save Data writes the selected curve's worksheet back to the .DAT file it
+// was read from; a worksheet of no file, or nothing selected, writes nothing.
+TEST_F(GraphSheetTest, SaveDataWritesTheCurvesDataFileBack) {
+  WriteSettings("");
+  std::string path = StartDir() + "/PRICES.DAT";
+  {
+    Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+    WorksheetSetNumber(ws, 0, 1, 1, 3);
+    ASSERT_TRUE(WriteDataFile(path.c_str(), ws));
+    WorksheetDelete(ws);
+  }
+  Run("", SW_SHOWNORMAL, [path] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    int index = 0;
+    Worksheet* file_sheet = LoadDataFileSheet(doc, path.c_str(), 0, &index);
+    ASSERT_TRUE(file_sheet);
+    Worksheet* plain = AddSheet(doc, "Plain");
+    auto curve_on = [&](Worksheet* sheet) {
+      HGLOBAL list = HGLOBAL();
+      EXPECT_EQ(CreateGraphFromSheet({-1, -1, &list, sheet, IDS_STYLE_LINE_CHART, doc}), 1);
+      HGLOBAL curve = HandleListNth(list, 3);
+      HandleListRemove(&list, HGLOBAL());
+      return curve;
+    };
+    HGLOBAL on_file = curve_on(file_sheet), on_plain = curve_on(plain);
+    WorksheetSetNumber(file_sheet, 0, 1, 1, 42);
+    EXPECT_EQ(HandleChartCommand(chart, IDM_SAVE_DATA, 0, 0), 1);
+    EXPECT_EQ(SaveCurveDataFile(), 0);  // nothing selected
+    AddToSelection(PageDrawWindow(chart), on_plain);
+    EXPECT_EQ(SaveCurveDataFile(), 0);
+    ClearSelection(chart);
+    AddToSelection(PageDrawWindow(chart), on_file);
+    EXPECT_EQ(SaveCurveDataFile(), 1);
+    Worksheet* back = WorksheetCreate(path.c_str(), 0, 0);
+    ASSERT_TRUE(ReloadLinkedData(back));
+    double value = 0;
+    EXPECT_TRUE(WorksheetGetNumber(back, 0, 1, 1, &value));
+    EXPECT_DOUBLE_EQ(value, 42);
+    WorksheetDelete(back);
+    DocSetModified(doc, 0);
+  });
+}
+
+// The tool bar's new spreadsheet: a new worksheet of the chart's document in
+// a window of its own, marked modified.
+TEST_F(GraphSheetTest, NewSpreadsheetOpensANewWorksheet) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    EXPECT_EQ(HandleChartCommand(chart, IDM_NEW_SHEET_TOOL, 0, 0), 1);
+    ASSERT_EQ(DocWorksheetCount(doc), 1);
+    Worksheet* sheet = DocGetWorksheet(doc, 0);
+    HWND window = SheetWindowFor(sheet);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(win::test::TextOf(window), std::string(sheet->name));
+    EXPECT_TRUE(SheetWindowObject(window)->state & CSheetWindow::kModified);
+    SheetWindowSetModified(SheetWindowObject(window), false);
     DocSetModified(doc, 0);
   });
 }
