@@ -322,6 +322,18 @@ POINT EndCap(HDC dc, LineStyle* s, POINT from, POINT end) {
 
 bool Ready(LineStyle* s) { return s->toolsValid || LineStyleRealize(s); }
 
+// The points of a whole line of two or more with its caps' moves: the start
+// cap drawn (a round one's dot), the end moved for a square cap; the end's
+// dot is the caller's, before its last segment.
+std::vector<POINT> CappedPoints(HDC dc, const POINT* points, int count, LineStyle* s) {
+  s->start = points[0];
+  s->second = points[1];
+  std::vector<POINT> out(points, points + count);
+  out[0] = StartCap(dc, s);
+  if (s->cap == 1) out[count - 1] = Extend(points[count - 2], points[count - 1], s->drawWidth);
+  return out;
+}
+
 // One-pixel dashes drawn a run at a time: the pixels the dashed painter
 // would set one by one, in the same order and colours, given to the width-0
 // pen of their colour as a polyline of unit steps (each step paints its
@@ -396,12 +408,8 @@ bool DashedHairlineRuns(HDC dc, const LineStyle* s) {
 // caps and all, with one pixel mapping for all its segments but the last
 // (the end cap's dot comes before the last segment).
 void DashedHairline(HDC dc, const POINT* points, int count, LineStyle* s) {
-  s->start = points[0];
-  s->second = points[1];
-  const POINT end = points[count - 1], from = points[count - 2];
-  std::vector<POINT> dev(points, points + count);
-  dev[0] = StartCap(dc, s);
-  if (s->cap == 1) dev[count - 1] = Extend(from, end, s->drawWidth);
+  const POINT end = points[count - 1];
+  std::vector<POINT> dev = CappedPoints(dc, points, count, s);
   LPtoDP(dc, dev.data(), count);
   SaveDC(dc);
   SetPixelMapping(dc);
@@ -531,6 +539,30 @@ void StyledLineClose(HDC hdc, LineStyle* s) {
   s->dashPhase = 0;
 }
 
+// A solid hairline of two or more points as the vertex sequence draws it:
+// its segments are LineTos with the width-0 pen, which leave out their last
+// pixel as a polyline does, so all but the last go as one Polyline. The caps
+// still apply (a square cap moves the ends by half the drawing width, a
+// round one puts its dot at each end, the end's before the last segment).
+bool SolidHairlinePolyline(const LineStyle* s) {
+  return Solid(s) && s->dashMode == 1 && s->deviceWidth < 2 && s->join != 0 && s->colorPen[0];
+}
+
+void SolidHairline(HDC dc, const POINT* points, int count, LineStyle* s) {
+  const POINT end = points[count - 1];
+  std::vector<POINT> pts = CappedPoints(dc, points, count, s);
+  SelectObject(dc, s->colorPen[0]);
+  if (count > 2) Polyline(dc, pts.data(), count - 1);
+  if (s->cap == 0) {
+    StyledLineDot(dc, end.x, end.y, s);
+    SelectObject(dc, s->colorPen[0]);
+  }
+  MoveTo(dc, pts[count - 2].x, pts[count - 2].y);
+  LineTo(dc, pts[count - 1].x, pts[count - 1].y);
+  s->vertexCount = 0;
+  s->dashPhase = 0;
+}
+
 int StyledPolyline(HDC hdc, const POINT* points, int count, LineStyle* s) {
   if (!Ready(s)) return 0;
   if (count <= 0) return 0;
@@ -543,6 +575,10 @@ int StyledPolyline(HDC hdc, const POINT* points, int count, LineStyle* s) {
   ToolGuard guard(hdc);
   if (DashedHairlineRuns(hdc, s)) {
     DashedHairline(hdc, points, count, s);
+    return 1;
+  }
+  if (SolidHairlinePolyline(s)) {
+    SolidHairline(hdc, points, count, s);
     return 1;
   }
   StyledLineMoveTo(hdc, points[0].x, points[0].y, s);

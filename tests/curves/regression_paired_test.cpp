@@ -22,7 +22,7 @@ class FamilyTest : public CurveDrawTest {
     DataLock<CurveRecord> r(PageObjGetData(curve));
     edit(r.get());
   }
-  // Segments drawn, as (x0, y0, x1, y1).
+  // Segments drawn, as (x0, y0, x1, y1), from line-tos and polylines.
   std::vector<std::vector<int>> Segments() const {
     std::vector<std::vector<int>> out;
     int x = 0, y = 0;
@@ -32,6 +32,9 @@ class FamilyTest : public CurveDrawTest {
         out.push_back({x, y, e.args[0], e.args[1]});
         x = e.args[0], y = e.args[1];
       }
+      if (e.call == "Polyline")
+        for (size_t i = 2; i + 1 < e.args.size(); i += 2)
+          out.push_back({e.args[i - 2], e.args[i - 1], e.args[i], e.args[i + 1]});
     }
     return out;
   }
