@@ -9,6 +9,7 @@
 #include "chart/KindRecords.h"
 #include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
+#include "chart/ObjectMove.h"
 #include "chart/PageObject.h"
 #include "gfx/DrawState.h"
 #include "gfx/LegendCollector.h"
@@ -106,11 +107,8 @@ void FrameGraphGroup(ChartDoc* doc, int graphIndex, int end) {
     RECT e;
     PageObjGetBounds(o, &e, 0);
     if (IsEmptyOrPoint(e)) continue;
-    const RECT n{std::min(e.left, e.right), std::max(e.top, e.bottom), std::max(e.left, e.right),
-                 std::min(e.top, e.bottom)};
-    u = any ? RECT{std::min(u.left, n.left), std::max(u.top, n.top), std::max(u.right, n.right),
-                   std::min(u.bottom, n.bottom)}
-            : n;
+    const RECT n = NormalizeUpRect(e);
+    u = any ? UniteUpRects(u, n) : n;
     any = true;
   }
   if (!any) return;

@@ -227,7 +227,10 @@ void DrawObjectFrameMark(HDC dc, HGLOBAL object) {
   if (!doc || !PageObjGetBounds(object, &e, 0)) return;
   PrepareMarksDC(dc);
   POINT16 a = ToDevice(doc, e.left, e.top), b = ToDevice(doc, e.right, e.bottom);
-  RECT r = {a.x, a.y, b.x, b.y};
+  DrawFrameMarkRect(dc, RECT{a.x, a.y, b.x, b.y});
+}
+
+void DrawFrameMarkRect(HDC dc, RECT r) {
   NormalizeRect(&r);
   if (r.bottom - r.top <= 5) {
     int mid = (r.top + r.bottom) / 2;

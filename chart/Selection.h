@@ -66,6 +66,9 @@ void DrawObjectHandles(HDC dc, HGLOBAL object);
 // a text object's rotation handle, inverted.
 void DrawRotationHandle(HDC dc, HGLOBAL object);
 void DrawObjectFrameMark(HDC dc, HGLOBAL object);
+// Three nested XOR focus rectangles over a device rectangle, one 5 pixels
+// high (or wide) or less drawn 4 pixels high about its middle.
+void DrawFrameMarkRect(HDC dc, RECT device_rect);
 void DrawBandRect(HWND draw_window, const RECT& r);
 // Records the object's selected element as its element list; 0 for kinds
 // other than curves and axes, or after "Insufficient memory".

@@ -18,6 +18,12 @@
 #define IDS_REDO_LAST 576
 #define IDS_UNDO_FAILED 2229
 
+// ---- strings: page editing with the mouse
+#define IDS_ACCEPT_NEW_VALUE 2313
+#define IDS_SELECT_DATA_POINT 2808
+#define IDS_DRAG_DATA_POINT 2809
+#define IDS_ROTATE_OBJECT 2817
+
 // ---- dialog 5512: arrow style
 #define IDD_ARROW_STYLE 5512
 #define IDC_ARROW_STRAIGHT 5513  // head style 0, 1, 2 in this order

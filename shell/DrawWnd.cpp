@@ -8,6 +8,7 @@
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/ContextMenu.h"
+#include "shell/MouseTracking.h"
 #include "shell/PageWindow.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/Abort.h"
@@ -86,19 +87,17 @@ void CDrawWnd::OnVScroll(UINT code, int pos, HWND bar) {
   if (HWND editor = GetDlgItem(window, IDC_TEXT_EDITOR))
     SendMessage(editor, WM_VSCROLL, code, MAKELPARAM(pos, bar.value));
 }
-// Pressing, moving and releasing the buttons on the page: the mouse tracking
-// and the context menus fill these in.
-void CDrawWnd::OnLButtonDown(UINT, POINT) {}
+void CDrawWnd::OnLButtonDown(UINT keys, POINT point) { TrackLButtonDown(window, keys, point); }
 void CDrawWnd::OnLButtonDblClk(UINT, POINT) { OpenSelectionFormat(window); }
-void CDrawWnd::OnLButtonUp(UINT, POINT) {}
+void CDrawWnd::OnLButtonUp(UINT keys, POINT point) { TrackLButtonUp(window, keys, point); }
 void CDrawWnd::OnRButtonDown(UINT keys, POINT point) {
   SelectAccelTable(ACCEL_FULL);
   ContextButtonDown(window, keys, point);
 }
 void CDrawWnd::OnRButtonDblClk(UINT, POINT) {}
 void CDrawWnd::OnRButtonUp(UINT, POINT point) { ContextButtonUp(window, point); }
-void CDrawWnd::OnMouseMove(UINT, POINT) {}
-void CDrawWnd::OnTimer(UINT) {}
+void CDrawWnd::OnMouseMove(UINT keys, POINT point) { TrackMouseMove(window, keys, point); }
+void CDrawWnd::OnTimer(UINT) { TrackTimer(window); }
 int CDrawWnd::OnCreate(const CREATESTRUCT*) { return 0; }
 
 void CDrawWnd::PaintPageView() {

@@ -35,5 +35,7 @@ int32_t ChildKind(HWND child);
 
 // The message bar's panes (IDC_PANE_ ids).
 void SetStatusPanes(int main_id, int second_id, int third_id);
+// A pane's text, repainted at once; 0 when the bar or the pane is missing.
+int SetPaneText(int pane_id, const char* text);
 void ShowEndModeIndicator(BOOL on);
 

@@ -71,6 +71,16 @@ void SetStatusPanes(int main_id, int second_id, int third_id) {
   SetPane(bar, IDC_PANE_3, third_id);
 }
 
+int SetPaneText(int pane_id, const char* text) {
+  HWND bar = MessageBar();
+  HWND pane = bar ? GetDlgItem(bar, pane_id) : HWND();
+  if (!pane) return 0;
+  SetWindowText(pane, text);
+  InvalidateRect(pane, nullptr, FALSE);
+  UpdateWindow(pane);
+  return 1;
+}
+
 void ShowEndModeIndicator(BOOL on) {
   HWND bar = MessageBar();
   HWND pane = bar ? GetDlgItem(bar, IDC_PANE_END) : HWND();

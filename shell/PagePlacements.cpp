@@ -10,6 +10,7 @@
 #include "chart/Selection.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
+#include "gfx/View.h"
 #include "res/misc.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr COLORREF kBackdropBlue = RGB(0, 0, 255);
 constexpr int kNoOutline = 5;  // pen style of a line that draws nothing
 constexpr char kFromClipboard = 'c';
+constexpr uint8_t kNewHeadSize = 6;  // points
 
 void SetFrameAndExtents(HGLOBAL object, const int32_t box[4]) {
   ObjectLock o(object);
@@ -37,7 +39,114 @@ void Placed(HWND chart_window, ChartDoc* doc, HGLOBAL object) {
   DocSetModified(doc, 1);
 }
 
+POINT PageOf(ChartDoc* doc, POINT device) {
+  POINT page;
+  DevicePointToPage32(doc, device, &page);
+  return page;
+}
+
+HGLOBAL NewDrawingObject(ChartDoc* doc, int kind) {
+  SetCurrentView(doc);
+  return DocNewObject(doc, kind, DocCurrentPage(doc), DocCurrentLayer(doc), 0);
+}
+
+void SetFilled(HGLOBAL object, bool filled) {
+  DataLock<StyleAttrs> a(PageObjGetData(object));
+  if (a) a->flags = static_cast<uint16_t>(filled ? a->flags | SA_FILLED : a->flags & ~SA_FILLED);
+}
+
 }  // namespace
+
+void SetLineViewFromTrack(ChartDoc* doc, HGLOBAL object, const POINT track[2]) {
+  const POINT a = PageOf(doc, track[0]), b = PageOf(doc, track[1]);
+  ViewParams v{};
+  v.originX = (a.x + b.x) / 2;
+  v.originY = (a.y + b.y) / 2;
+  v.scaleX = a.x - v.originX;
+  v.scaleY = a.y - v.originY;
+  v.angleX = ClampToShort(b.x - v.originX);
+  v.angleY = ClampToShort(b.y - v.originY);
+  PageObjSetViewParams(object, v);
+}
+
+void SetPolygonPoints(ChartDoc* doc, HGLOBAL object, const POINT* device_points, int count) {
+  count = std::clamp(count, 0, kPolygonMaxPoints);
+  POINT page[kPolygonMaxPoints];
+  for (int i = 0; i < count; ++i) page[i] = PageOf(doc, device_points[i]);
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (int i = 0; i < count; ++i) {
+    x0 = i ? std::min<int32_t>(x0, page[i].x) : page[i].x, x1 = i ? std::max<int32_t>(x1, page[i].x) : page[i].x;
+    y0 = i ? std::min<int32_t>(y0, page[i].y) : page[i].y, y1 = i ? std::max<int32_t>(y1, page[i].y) : page[i].y;
+  }
+  DataLock<PolygonRecord> p(PageObjGetData(object));
+  if (!p) return;
+  p->view.originX = (x0 + x1) / 2;
+  p->view.originY = (y0 + y1) / 2;
+  p->view.scaleX = x1 - x0;
+  p->view.scaleY = y1 - y0;
+  p->count = static_cast<uint16_t>(count);
+  for (int i = 0; i < kPolygonMaxPoints; ++i) {
+    p->points[i].x = i < count ? page[i].x - p->view.originX : 0;
+    p->points[i].y = i < count ? page[i].y - p->view.originY : 0;
+  }
+}
+
+HGLOBAL InsertLineObject(HWND chart_window, int tool, const RECT& band) {
+  ChartDoc* doc = PageWindowDoc(chart_window);
+  HGLOBAL o = doc ? NewDrawingObject(doc, OBJ_ARROW) : HGLOBAL();
+  if (!o) return HGLOBAL();
+  const POINT track[2] = {{band.right, band.bottom}, {band.left, band.top}};
+  SetLineViewFromTrack(doc, o, track);
+  {
+    DataLock<ArrowRecord> a(PageObjGetData(o));
+    if (a) {
+      a->headStyle = tool == IDM_DRAW_LINE ? 0 : 1;
+      a->headSize = kNewHeadSize;
+      a->attrs.flags |= SA_FILLED;
+    }
+  }
+  Placed(chart_window, doc, o);
+  return o;
+}
+
+HGLOBAL InsertArcObject(HWND chart_window, const POINT* device_points, int shape) {
+  ChartDoc* doc = PageWindowDoc(chart_window);
+  HGLOBAL o = doc ? NewDrawingObject(doc, OBJ_ARC) : HGLOBAL();
+  if (!o) return HGLOBAL();
+  const POINT a = PageOf(doc, device_points[0]), b = PageOf(doc, device_points[1]);
+  {
+    DataLock<ArcRecord> r(PageObjGetData(o));
+    if (r) {
+      r->shape = static_cast<uint8_t>(shape);
+      r->view.originX = (a.x + b.x) / 2;
+      r->view.originY = (a.y + b.y) / 2;
+      r->view.scaleX = std::abs(b.x - a.x);
+      r->view.scaleY = std::abs(b.y - a.y);
+      if (shape == 0 || shape == 1) {
+        const POINT s = PageOf(doc, device_points[2]), e = PageOf(doc, device_points[3]);
+        r->startX = s.x - r->view.originX, r->startY = s.y - r->view.originY;
+        r->endX = e.x - r->view.originX, r->endY = e.y - r->view.originY;
+      }
+    }
+  }
+  if (shape == 0) SetFilled(o, false);
+  Placed(chart_window, doc, o);
+  return o;
+}
+
+HGLOBAL InsertPolygonObject(HWND chart_window, const POINT* device_points, int count, int shape) {
+  ChartDoc* doc = PageWindowDoc(chart_window);
+  HGLOBAL o = doc ? NewDrawingObject(doc, OBJ_POLYGON) : HGLOBAL();
+  if (!o) return HGLOBAL();
+  SetPolygonPoints(doc, o, device_points, count);
+  {
+    DataLock<PolygonRecord> p(PageObjGetData(o));
+    if (p) p->shape = static_cast<uint8_t>(shape);
+  }
+  if (shape == 0 || shape == 1) SetFilled(o, false);
+  Placed(chart_window, doc, o);
+  return o;
+}
 
 HGLOBAL InsertFrameObject(HWND chart_window, const RECT& device_rect) {
   ChartDoc* doc = PageWindowDoc(chart_window);

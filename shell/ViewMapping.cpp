@@ -223,6 +223,16 @@ int DevicePointsToPage(const ChartDoc* doc, POINT16* points, int count) {
   return 1;
 }
 
+int DevicePointToPage32(const ChartDoc* doc, POINT device, POINT* page) {
+  if (!doc) return 0;
+  Zoom z = ZoomOf(DocZoom(doc));
+  const DisplayResolution& r = AppDisplayResolution();
+  int sx = ScaleOf(r.x, z), sy = ScaleOf(r.y, z);
+  page->x = doc->originX + MulDivLong(device.x, 1440, sx);
+  page->y = doc->originY + MulDivLong(device.y, -1440, sy);
+  return 1;
+}
+
 int ViewPageToDevice(const ChartDoc* doc, int32_t x, int32_t y, int16_t* outX, int16_t* outY) {
   if (!doc) return 0;
   PageToDeviceXY(x, y, outX, outY, DocZoom(doc), doc->originY, doc->originX);

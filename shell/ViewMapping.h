@@ -74,6 +74,8 @@ void LogicalToDevicePoint(int x, int y, POINT* out, bool zoomed);
 // origin, and back; 0 for a null document.
 int PageToDevicePoints(const ChartDoc* doc, POINT16* points, int count);
 int DevicePointsToPage(const ChartDoc* doc, POINT16* points, int count);
+// A device point to page twips without narrowing to 16 bits.
+int DevicePointToPage32(const ChartDoc* doc, POINT device, POINT* page);
 int ViewPageToDevice(const ChartDoc* doc, int32_t x, int32_t y, int16_t* outX, int16_t* outY);
 // Device units to page twips in 32 bits; either output may be null.
 void DeviceToPageTwips(int32_t x, int32_t y, int32_t* outX, int32_t* outY, uint32_t zoom, int32_t originY,

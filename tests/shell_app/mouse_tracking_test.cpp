@@ -1,0 +1,443 @@
+// The mouse on a chart page in the running program, by the script pump at
+// 100 % (15 twips a pixel): the drag delay, moves snapped to the grid and
+// the guides, guide drags, resizing by the handles and the cursor over
+// them, rotating a text object by its handle, and the zoom tool.
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chart/ChartDoc.h"
+#include "chart/Guides.h"
+#include "chart/ObjectFrames.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "chart/Selection.h"
+#include "res/misc.h"
+#include "shell/AppState.h"
+#include "shell/MouseTracking.h"
+#include "shell/PagePlacements.h"
+#include "shell/PageWindow.h"
+#include "shell/RotationTracker.h"
+#include "shell/ViewMapping.h"
+#include "shell/services/HandleList.h"
+#include "tests/shell_app/AppFixture.h"
+#include "win/kernel/DataLock.h"
+#include "win/user/Input.h"
+#include "win/windows.h"
+
+namespace {
+
+HWND FirstChart() {
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (PageWindowDoc(c)) return c;
+  return HWND();
+}
+
+struct Page {
+  HWND chart, draw;
+  ChartDoc* doc;
+};
+
+// Presses, moves and releases at client points of the drawing window.
+struct Mouse {
+  HWND draw;
+  UINT keys = 0;
+  void Down(POINT p) const {
+    POINT s = win::test::OnScreen(draw, p);
+    win::user::InjectMouseMove(s.x, s.y);
+    win::user::InjectButton(win::user::Button::Left, true, s.x, s.y);
+    win::test::PumpUntilIdle();
+  }
+  void Move(POINT p) const {
+    POINT s = win::test::OnScreen(draw, p);
+    win::user::InjectMouseMove(s.x, s.y);
+    win::test::PumpUntilIdle();
+  }
+  void Up(POINT p) const {
+    POINT s = win::test::OnScreen(draw, p);
+    win::user::InjectButton(win::user::Button::Left, false, s.x, s.y);
+    win::test::PumpUntilIdle();
+    win::test::Wait(600);  // past the double-click time
+  }
+  // A press, a wait past the drag delay, moves to `to` and the release.
+  void Drag(POINT from, POINT to) const {
+    Down(from);
+    win::test::Wait(kDragDelayMs + 10);
+    Move(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+    Move(to);
+    Up(to);
+  }
+};
+
+class MouseTrackingTest : public AppTest {
+ protected:
+  void OnPage(std::function<void(Page)> body) {
+    WriteSettings("");
+    Run("", SW_SHOWNORMAL, [body] {
+      HWND chart = FirstChart();
+      ASSERT_TRUE(chart);
+      g_appState.currentChart = chart;
+      ApplyPageZoom(4);
+      win::test::PumpUntilIdle();
+      UpdatePickTolerance(chart);
+      ChartDoc* doc = PageWindowDoc(chart);
+      body({chart, PageDrawWindow(chart), doc});
+      DocSetModified(doc, 0);
+    });
+  }
+};
+
+// The page point of a client point at the document's view.
+POINT PageOf(ChartDoc* doc, POINT device) {
+  POINT p;
+  DevicePointToPage32(doc, device, &p);
+  return p;
+}
+
+RECT Extents(HGLOBAL o) {
+  RECT e;
+  PageObjGetBounds(o, &e, 0);
+  return e;
+}
+
+ViewParams View(HGLOBAL o) {
+  ViewParams v{};
+  PageObjGetViewParams(o, &v);
+  return v;
+}
+
+POINT CentreOf(ChartDoc* doc, HGLOBAL o) {
+  const RECT e = Extents(o);
+  int16_t x, y;
+  ViewPageToDevice(doc, (e.left + e.right) / 2, (e.top + e.bottom) / 2, &x, &y);
+  return {x, y};
+}
+
+std::vector<COLORREF> Pixels(HWND draw) {
+  RECT c;
+  GetClientRect(draw, &c);
+  HDC dc = GetDC(draw);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < c.bottom; ++y)
+    for (int x = 0; x < c.right; ++x) out.push_back(GetPixel(dc, x, y));
+  ReleaseDC(draw, dc);
+  return out;
+}
+
+// A press on a selected frame and a move within 150 ms do nothing; after
+// the timer the outlines follow, and the release moves the frame by the
+// drag. Dragging never repaints until the release.
+TEST_F(MouseTrackingTest, AMoveStartsOnlyAfterTheDragDelay) {
+  OnPage([](Page page) {
+    HGLOBAL frame = InsertFrameObject(page.chart, RECT{100, 100, 200, 160});
+    ASSERT_TRUE(frame);
+    win::test::PumpUntilIdle();
+    const RECT before = Extents(frame);
+    Mouse m{page.draw};
+    m.Down({150, 130});  // selects it (just selected: this press moves nothing)
+    m.Up({150, 130});
+    ASSERT_EQ(HandleListItem(DocSelectionList(page.doc)), frame);
+    const std::vector<COLORREF> selected = Pixels(page.draw);
+
+    m.Down({150, 130});
+    m.Move({170, 140});
+    EXPECT_FALSE(AppTracking().moving);
+    EXPECT_EQ(Pixels(page.draw), selected);
+    win::test::Wait(kDragDelayMs);
+    m.Move({180, 150});
+    EXPECT_TRUE(AppTracking().moving);
+    EXPECT_NE(Pixels(page.draw), selected);  // the outlines
+    m.Up({180, 150});
+    EXPECT_FALSE(AppTracking().moving);
+    const RECT after = Extents(frame);
+    EXPECT_EQ(after.left - before.left, 30 * 15);
+    EXPECT_EQ(after.top - before.top, -20 * 15);
+    EXPECT_EQ(+View(frame).originX - (before.left + before.right) / 2, 30 * 15);
+    EXPECT_TRUE(DocIsModified(page.doc));
+  });
+}
+
+// With snapping on (step 144) the moved frame's top-left lands on the grid;
+// with the guides shown the left edge snaps to the vertical guide before
+// the centre, the centre before the right edge, and a snapped coordinate is
+// not rounded to the grid.
+TEST_F(MouseTrackingTest, MovesSnapToTheGridAndTheGuides) {
+  OnPage([](Page page) {
+    HGLOBAL frame = InsertFrameObject(page.chart, RECT{100, 100, 200, 160});
+    win::test::PumpUntilIdle();
+    Mouse m{page.draw};
+    m.Down({150, 130});
+    m.Up({150, 130});
+    page.doc->options |= DOC_SNAP;
+    page.doc->snapStep = 144;
+    m.Drag({150, 130}, {173, 151});
+    RECT e = Extents(frame);
+    EXPECT_EQ(e.left % 144, 0);
+    EXPECT_EQ(e.top % 144, 0);
+    EXPECT_EQ(e.right - e.left, 1500);
+
+    // The frame is 1500 twips wide; the guide at x = G.
+    page.doc->options = static_cast<uint8_t>((page.doc->options & ~DOC_SNAP) | DOC_GUIDES);
+    struct Case {
+      int toward;  // where the drag alone would put the left edge, from the guide, in twips
+      int left;    // where it lands
+      bool snaps;
+    } cases[] = {
+        {-210, 0, true},        // the left edge within 288 wins
+        {-600, -750, true},     // the centre within 288
+        {-1770, -1500, true},   // the right edge within 288
+        {-2100, -2100, false},  // none: as dragged
+    };
+    for (const Case& c : cases) {
+      e = Extents(frame);
+      const int guide = e.left + 3000;
+      DocSetGuidePoint(page.doc, guide, -30000, 1 | 2);
+      const POINT from = CentreOf(page.doc, frame);
+      const int n = (3000 + c.toward) / 15;
+      m.Drag(from, {from.x + n, from.y});
+      // Unsnapped, the left edge goes where its pixel went.
+      POINT16 left_pixel{static_cast<int16_t>(e.left), 0};
+      PageToDevicePoints(page.doc, &left_pixel, 1);
+      const int want = c.snaps ? c.left : PageOf(page.doc, {left_pixel.x + n, 0}).x - guide;
+      EXPECT_EQ(Extents(frame).left - guide, want) << c.toward;
+    }
+  });
+}
+
+// Select a frame placed over the device rectangle and answer it.
+HGLOBAL SelectedFrame(Page page, RECT r) {
+  HGLOBAL frame = InsertFrameObject(page.chart, r);
+  win::test::PumpUntilIdle();
+  SelectAtPoint(page.draw, 0, POINT{(r.left + r.right) / 2, r.top});
+  return frame;
+}
+
+// The handles: the cursor over the bottom-right one, Shift keeping that
+// corner on the diagonal, the top middle moving only the top edge, and a
+// frame of no width keeping its x scale (nothing to grow it from).
+TEST_F(MouseTrackingTest, HandlesResizeByTheirEdges) {
+  OnPage([](Page page) {
+    Mouse m{page.draw};
+    HGLOBAL frame = SelectedFrame(page, RECT{100, 100, 200, 160});
+    ASSERT_EQ(HandleListItem(DocSelectionList(page.doc)), frame);
+    m.Move({200, 160});
+    EXPECT_EQ(GetClassWord(page.draw, GCW_HCURSOR), g_appState.cursors[CURSOR_SIZENWSE].value);
+    m.Move({150, 100});
+    EXPECT_EQ(GetClassWord(page.draw, GCW_HCURSOR), g_appState.cursors[CURSOR_SIZENS].value);
+    m.Move({400, 400});
+    EXPECT_EQ(GetClassWord(page.draw, GCW_HCURSOR), g_appState.cursors[CURSOR_ARROW].value);
+
+    // Shift on the bottom-right corner: the height follows 60/100 of the width.
+    win::user::InjectKey(VK_SHIFT, true);
+    m.Drag({200, 160}, {260, 170});
+    win::user::InjectKey(VK_SHIFT, false);
+    ViewParams v = View(frame);
+    EXPECT_EQ(+v.scaleX, 160 * 15);
+    EXPECT_EQ(+v.scaleY, 96 * 15);
+    // The top middle: only the top edge moves.
+    const RECT e = Extents(frame);
+    m.Drag({180, 100}, {150, 70});
+    v = View(frame);
+    EXPECT_EQ(+v.scaleX, 160 * 15);
+    EXPECT_EQ(+v.scaleY, 126 * 15);
+    EXPECT_EQ(Extents(frame).bottom, e.bottom);
+    EXPECT_EQ(Extents(frame).left, e.left);
+  });
+}
+
+// A graph placed by hand over the device rectangle with the given scales,
+// one handle at its right middle, selected.
+HGLOBAL HandMadeGraph(Page page, RECT r, bool three_d, int32_t sx, int32_t sy, int32_t sz) {
+  HGLOBAL graph = DocNewObject(page.doc, OBJ_GRAPH, 0, 0, 0);
+  ViewParams v = View(graph);
+  v.flags = static_cast<uint8_t>(three_d ? v.flags | VP_3D : v.flags & ~VP_3D);
+  v.scaleX = sx, v.scaleY = sy, v.scaleZ = sz;
+  PageObjSetViewParams(graph, v);
+  const POINT lt = PageOf(page.doc, {r.left, r.top}), rb = PageOf(page.doc, {r.right, r.bottom});
+  {
+    ObjectLock o(graph);
+    o->extents[0] = o->frame[0] = lt.x, o->extents[1] = o->frame[1] = lt.y;
+    o->extents[2] = o->frame[2] = rb.x, o->extents[3] = o->frame[3] = rb.y;
+  }
+  const POINT right_middle = PageOf(page.doc, {r.right, (r.top + r.bottom) / 2});
+  AppendHitRecord(graph, right_middle.x, right_middle.y, 1, OBJ_GRAPH, 0, 0, 3, 0);
+  AddToSelection(page.draw, graph);
+  return graph;
+}
+
+// An object whose drawn extents have no width keeps its x scale when it is
+// widened: there is nothing to grow it from.
+TEST_F(MouseTrackingTest, NoStartingWidthKeepsTheXScale) {
+  OnPage([](Page page) {
+    HGLOBAL graph = HandMadeGraph(page, RECT{300, 100, 300, 160}, false, 1500, 900, 0);
+    Mouse{page.draw}.Drag({300, 130}, {350, 130});
+    const ViewParams v = View(graph);
+    EXPECT_EQ(+v.scaleX, 1500);
+    EXPECT_EQ(+v.scaleY, 900);
+  });
+}
+
+// A 3-D graph widened by its right middle handle scales x and y by the
+// width's ratio and z by the height's.
+TEST_F(MouseTrackingTest, AWidened3DGraphScalesXAndYByTheWidth) {
+  OnPage([](Page page) {
+    HGLOBAL graph = HandMadeGraph(page, RECT{100, 100, 200, 160}, true, 1500, 1500, 900);
+    const POINT lt = PageOf(page.doc, {100, 100});
+    Mouse{page.draw}.Drag({200, 130}, {250, 130});
+    const ViewParams v = View(graph);
+    EXPECT_EQ(+v.scaleX, 2250);
+    EXPECT_EQ(+v.scaleY, 2250);
+    EXPECT_EQ(+v.scaleZ, 900);
+    EXPECT_EQ(+v.originX, (lt.x + PageOf(page.doc, {250, 0}).x) / 2);
+  });
+}
+
+// A press within 2 pixels of the guide crossing drags both lines; the
+// release stores the new guide point.
+TEST_F(MouseTrackingTest, APressAtTheGuideCrossingDragsBothLines) {
+  OnPage([](Page page) {
+    page.doc->options |= DOC_GUIDES;
+    const POINT g = PageOf(page.doc, {300, 200});
+    DocSetGuidePoint(page.doc, g.x, g.y, 3);
+    int gx = 0, gy = 0;
+    DocGetGuidePoint(page.doc, &gx, &gy, true);
+    Mouse m{page.draw};
+    m.Down({gx + 2, gy - 1});
+    EXPECT_EQ(AppTracking().guideDrag, 3);
+    m.Move({gx + 42, gy + 19});
+    m.Up({gx + 42, gy + 19});
+    DocGetGuidePoint(page.doc, &gx, &gy, false);
+    EXPECT_EQ(gx, PageOf(page.doc, {340, 0}).x);
+    EXPECT_EQ(gy, PageOf(page.doc, {0, 220}).y);
+    // Only the vertical line: a press on its x far from the crossing.
+    DocGetGuidePoint(page.doc, &gx, &gy, true);
+    m.Down({gx - 1, gy + 100});
+    EXPECT_EQ(AppTracking().guideDrag, 1);
+    m.Move({gx + 9, gy + 150});
+    m.Up({gx + 9, gy + 150});
+    int nx = 0, ny = 0;
+    DocGetGuidePoint(page.doc, &nx, &ny, true);
+    EXPECT_EQ(nx, gx + 10);
+    EXPECT_EQ(ny, gy);
+    page.doc->options &= static_cast<uint8_t>(~DOC_GUIDES);
+  });
+}
+
+std::string PaneText(int id) {
+  HWND bar = GetDlgItem(AppFrame(), IDC_MSG_BAR);
+  return win::test::TextOf(bar ? GetDlgItem(bar, id) : HWND());
+}
+
+// A text object at page (x, y), 2000 x 600 twips, selected alone; the device
+// point of its rotation handle.
+HGLOBAL SelectedText(Page page, POINT* handle) {
+  HGLOBAL text = DocNewObject(page.doc, OBJ_TEXT, 0, 0, 0);
+  ViewParams v = View(text);
+  const POINT centre = PageOf(page.doc, {300, 250});
+  v.originX = centre.x, v.originY = centre.y, v.scaleX = 2000, v.scaleY = 600, v.angleZ = 0;
+  PageObjSetViewParams(text, v);
+  AddToSelection(page.draw, text);
+  POINT at[3];
+  TextObjectRotationHandle(text, at);
+  POINT16 h{static_cast<int16_t>(at[2].x), static_cast<int16_t>(at[2].y)};
+  PageToDevicePoints(page.doc, &h, 1);
+  *handle = POINT{h.x, h.y};
+  return text;
+}
+
+// The pointer around the text object's centre (300, 250) at a radius of
+// 150 pixels, counterclockwise from the page's x axis.
+POINT AtAngle(int degrees) {
+  const double a = degrees * 3.14159265358979 / 180;
+  return POINT{300 + static_cast<int>(std::lround(150 * std::cos(a))),
+               250 - static_cast<int>(std::lround(150 * std::sin(a)))};
+}
+
+// The rotation handle: "Initial: 0", a quarter turn counterclockwise
+// "Current: 90", a whole turn 360 kept as it is; the selection is empty
+// while turning. Released where it started, nothing is modified.
+TEST_F(MouseTrackingTest, TheRotationHandleTurnsATextObject) {
+  OnPage([](Page page) {
+    POINT handle;
+    HGLOBAL text = SelectedText(page, &handle);
+    Mouse m{page.draw};
+    DocSetModified(page.doc, 0);
+    m.Down(handle);
+    ASSERT_TRUE(AppTracking().rotation);
+    EXPECT_EQ(PaneText(IDC_PANE_2), "Initial: 0");
+    EXPECT_FALSE(DocSelectionList(page.doc));
+    m.Move(AtAngle(90));
+    EXPECT_EQ(PaneText(IDC_PANE_3), "Current: 90");
+    for (int a = 135; a <= 360; a += 45) m.Move(AtAngle(a));
+    EXPECT_EQ(PaneText(IDC_PANE_3), "Current: 360");
+    m.Up(AtAngle(360));
+    EXPECT_FALSE(AppTracking().rotation);
+    EXPECT_EQ(+View(text).angleZ, 360);
+    EXPECT_TRUE(DocIsModified(page.doc));
+
+    // Back where it started: unmodified.
+    DocSetModified(page.doc, 0);
+    AddToSelection(page.draw, text);
+    POINT at[3];
+    TextObjectRotationHandle(text, at);
+    POINT16 h{static_cast<int16_t>(at[2].x), static_cast<int16_t>(at[2].y)};
+    PageToDevicePoints(page.doc, &h, 1);
+    m.Down({h.x, h.y});
+    ASSERT_TRUE(AppTracking().rotation);
+    m.Move(AtAngle(45));
+    m.Move(AtAngle(0));
+    m.Up(AtAngle(0));
+    EXPECT_EQ(+View(text).angleZ, 360);
+    EXPECT_FALSE(DocIsModified(page.doc));
+  });
+}
+
+// Turning past the limits of 16 bits comes back by whole turns only there.
+TEST_F(MouseTrackingTest, ARotationNearSixteenBitsReducesByWholeTurns) {
+  OnPage([](Page page) {
+    POINT handle;
+    SelectedText(page, &handle);
+    Mouse m{page.draw};
+    m.Down(handle);
+    CRotationTracker* t = AppTracking().rotation;
+    ASSERT_TRUE(t);
+    t->currentAngle = 32760;  // 91 turns
+    m.Move(AtAngle(45));
+    EXPECT_EQ(t->currentAngle, 45);
+    m.Move(AtAngle(-45));
+    EXPECT_EQ(t->currentAngle, -45);
+    m.Up(AtAngle(-45));
+  });
+}
+
+// The zoom tool in a 400 x 300 window: a 200 x 50 drag shows a 200 x 150
+// rectangle and zooms to 6000 / 3000, mode 5; a click only ends the tool.
+TEST_F(MouseTrackingTest, TheZoomToolZoomsToARectangleOfTheWindowsShape) {
+  OnPage([](Page page) {
+    Mouse m{page.draw};
+    SetCurrentTool(IDM_ZOOM);
+    m.Down({50, 50});
+    m.Up({50, 50});
+    EXPECT_EQ(g_appState.pageTool, 0);
+    EXPECT_EQ(page.doc->zoomNum, 1024);
+    EXPECT_EQ(page.doc->zoomMode, 4);
+
+    SetCurrentTool(IDM_ZOOM);
+    MoveWindow(page.draw, 0, 0, 400, 300, FALSE);
+    m.Down({50, 50});
+    m.Move({150, 80});
+    m.Move({250, 100});
+    const RECT band = AppSelectionShared().band;
+    EXPECT_EQ(band.right - band.left, 200);
+    EXPECT_EQ(band.bottom - band.top, 150);
+    m.Up({250, 100});
+    EXPECT_EQ(page.doc->zoomNum, 6000);
+    EXPECT_EQ(page.doc->zoomDen, 3000);
+    EXPECT_EQ(page.doc->zoomMode, 5);
+    EXPECT_EQ(g_appState.pageTool, 0);
+  });
+}
+
+}  // namespace
