@@ -92,10 +92,15 @@ void CDrawWnd::OnLButtonDblClk(UINT, POINT) { OpenSelectionFormat(window); }
 void CDrawWnd::OnLButtonUp(UINT keys, POINT point) { TrackLButtonUp(window, keys, point); }
 void CDrawWnd::OnRButtonDown(UINT keys, POINT point) {
   SelectAccelTable(ACCEL_FULL);
+  if (keys & MK_LBUTTON) return;
+  if (!GetDlgItem(window, IDC_TEXT_EDITOR) && TrackRButtonDown(window, point)) return;
   ContextButtonDown(window, keys, point);
 }
 void CDrawWnd::OnRButtonDblClk(UINT, POINT) {}
-void CDrawWnd::OnRButtonUp(UINT, POINT point) { ContextButtonUp(window, point); }
+void CDrawWnd::OnRButtonUp(UINT, POINT point) {
+  if (TrackingActive() || TrackRButtonUp()) return;
+  ContextButtonUp(window, point);
+}
 void CDrawWnd::OnMouseMove(UINT keys, POINT point) { TrackMouseMove(window, keys, point); }
 void CDrawWnd::OnTimer(UINT) { TrackTimer(window); }
 int CDrawWnd::OnCreate(const CREATESTRUCT*) { return 0; }

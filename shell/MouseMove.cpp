@@ -12,6 +12,7 @@
 #include "chart/ObjectMove.h"
 #include "chart/PageChanged.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "chart/SelectionOps.h"
 #include "docio/ObjectBounds.h"
@@ -130,6 +131,7 @@ int TryStartMove(HWND chart, POINT down, bool start) {
       }
     }
     AdjustSelectionForOperation(chart, kOperationMovement);
+    SaveChartUndoState(chart, kOperationMovement, DocSelectionList(doc));
     StartMove(chart, down);
     return 1;
   }

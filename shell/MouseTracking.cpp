@@ -6,6 +6,7 @@
 #include "chart/Guides.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "chart/SelectionOps.h"
 #include "gfx/View.h"
@@ -102,6 +103,7 @@ void EndGuideDrag(ChartDoc* doc) {
 bool PressOnHandle(HWND draw, HWND chart, POINT point) {
   if (HGLOBAL object = HitResizeHandle(point, chart); object && IsPlacedKind(PageObjGetKind(object))) {
     AdjustSelectionForOperation(chart, kOperationResizing);
+    SaveChartUndoState(chart, kOperationResizing, DocSelectionList(DocOfChartWindow(chart)));
     // The operation may have widened the selection: the handle's object stays the one resized.
     StartResize(chart, object, point);
     SetCapture(draw);
@@ -125,6 +127,7 @@ void TrackBand(HWND draw, ChartDoc* doc, POINT point) {
   s.band.right = point.x;
   s.band.bottom = point.y;
   if (s.band.left == s.band.right && s.band.top == s.band.bottom) return;
+  UpdateToolExtraPoints(point);
   DrawRubberBand(draw);
 }
 
@@ -152,7 +155,7 @@ void FinishPress(HWND draw, ChartDoc* doc, POINT point) {
     }
     return;
   }
-  if (BandIsPoint()) {
+  if (BandIsPoint() && !t.multiPoint) {
     SelectAtPoint(draw, 0, point);
     if (!DocSelectionList(doc)) EndCurrentTool();
     return;
@@ -162,6 +165,8 @@ void FinishPress(HWND draw, ChartDoc* doc, POINT point) {
     NormalizeRect(&s.band);
     DrawBandRect(draw, s.band);
     SelectInRect(draw, &s.band);
+  } else if (IsDrawingTool(tool)) {
+    if (!FinishToolDrag(draw, point)) return;  // a shape's first phase goes on collecting points
   } else {
     NormalizeRect(&s.band);
     DrawBandRect(draw, s.band);
@@ -294,6 +299,24 @@ void TrackLButtonUp(HWND draw, UINT, POINT point) {
 }
 
 void TrackTimer(HWND) { AppTracking().delayElapsed = true; }
+
+bool TrackRButtonDown(HWND draw, POINT point) {
+  TrackingState& t = AppTracking();
+  t.down = point;
+  if (!t.multiPoint) return false;
+  ReleaseCapture();
+  EndShapeByRightButton(draw);
+  t.rightEnded = true;
+  return true;
+}
+
+bool TrackRButtonUp() {
+  TrackingState& t = AppTracking();
+  if (!t.rightEnded) return false;
+  t.rightEnded = false;
+  t.multiPoint = false;
+  return true;
+}
 
 void ShowPointerPosition(int y, int x, bool show) {
   ShownPosition& last = LastShown();

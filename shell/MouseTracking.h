@@ -54,6 +54,11 @@ void TrackLButtonDown(HWND draw_window, UINT keys, POINT point);
 void TrackMouseMove(HWND draw_window, UINT keys, POINT point);
 void TrackLButtonUp(HWND draw_window, UINT keys, POINT point);
 void TrackTimer(HWND draw_window);
+// The right button while a shape collects points ends it; true when it did.
+bool TrackRButtonDown(HWND draw_window, POINT point);
+// The right-button release after such an end: true (and the shape state
+// cleared) when it shows no menu.
+bool TrackRButtonUp();
 // Whether a move, band, resize or zoom is being tracked.
 bool TrackingActive();
 

@@ -7,6 +7,7 @@
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
@@ -15,6 +16,7 @@
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
 #include "shell/ViewMapping.h"
+#include "shell/services/HandleList.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 
@@ -37,6 +39,11 @@ void Placed(HWND chart_window, ChartDoc* doc, HGLOBAL object) {
   DrawObjectNow(chart_window, object);
   SetCursor(cursor);
   DocSetModified(doc, 1);
+  HGLOBAL just_this;
+  if (HandleListAppend(&just_this, object)) {
+    SaveChartUndoState(chart_window, kOperationNewObject, just_this);
+    HandleListRemove(&just_this, HGLOBAL());
+  }
 }
 
 POINT PageOf(ChartDoc* doc, POINT device) {

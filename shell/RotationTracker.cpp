@@ -6,6 +6,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/PageChanged.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "chart/SelectionOps.h"
 #include "gfx/AppPalette.h"
@@ -110,6 +111,7 @@ CRotationTracker::CRotationTracker(HGLOBAL obj, HWND win, POINT press) : object(
   snapshotHeight = static_cast<int16_t>(client.bottom + 1);
   HWND chart = GetParent(window);
   AdjustSelectionForOperation(chart, kOperationRotation);
+  SaveChartUndoState(chart, kOperationRotation, DocSelectionList(doc));
   ClearSelection(chart);
   if (!TakeSnapshot(this)) return;
   SetCapture(window);

@@ -10,6 +10,18 @@
 // rectangle); drawn twice it is gone.
 void DrawRubberBand(HWND draw_window);
 
+bool IsDrawingTool(int tool);
+// While a shape collects points: an arc's or wedge's start radial, a
+// Bezier's second control and end points follow the pointer.
+void UpdateToolExtraPoints(POINT pointer);
+// The release of a drag (or, while a shape collects points, any release)
+// with a drawing tool: the object it makes. False when the shape goes on
+// collecting points (nothing more to show).
+bool FinishToolDrag(HWND draw_window, POINT point);
+// The right button ends a shape: an arc, wedge or Bezier makes nothing, a
+// poly-line or polygon is made of the points so far.
+void EndShapeByRightButton(HWND draw_window);
+
 int ZoomToolDown(HWND draw_window, POINT point);
 void ZoomToolMove(HWND draw_window, POINT point);
 // Zooms to the band: the client's width over the band's, mode 5, centred

@@ -16,6 +16,7 @@
 #include "chart/Selection.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
+#include "shell/ChartCommands.h"
 #include "shell/MouseTracking.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
@@ -60,6 +61,18 @@ struct Mouse {
     win::user::InjectButton(win::user::Button::Left, false, s.x, s.y);
     win::test::PumpUntilIdle();
     win::test::Wait(600);  // past the double-click time
+  }
+  void Click(POINT p) const {
+    Down(p);
+    Up(p);
+  }
+  void RightClick(POINT p) const {
+    POINT s = win::test::OnScreen(draw, p);
+    win::user::InjectMouseMove(s.x, s.y);
+    win::user::InjectButton(win::user::Button::Right, true, s.x, s.y);
+    win::user::InjectButton(win::user::Button::Right, false, s.x, s.y);
+    win::test::PumpUntilIdle();
+    win::test::Wait(600);
   }
   // A press, a wait past the drag delay, moves to `to` and the release.
   void Drag(POINT from, POINT to) const {
@@ -437,6 +450,192 @@ TEST_F(MouseTrackingTest, TheZoomToolZoomsToARectangleOfTheWindowsShape) {
     EXPECT_EQ(page.doc->zoomDen, 3000);
     EXPECT_EQ(page.doc->zoomMode, 5);
     EXPECT_EQ(g_appState.pageTool, 0);
+  });
+}
+
+std::string UndoItemText() {
+  HMENU menu = GetMenu(AppFrame());
+  SendMessage(AppFrame(), WM_INITMENU, menu.value, 0);
+  char text[128] = "";
+  UINT id = GetMenuState(menu, IDM_UNDO, MF_BYCOMMAND) != static_cast<UINT>(-1) ? IDM_UNDO : IDM_REDO;
+  GetMenuString(menu, id, text, sizeof text, MF_BYCOMMAND);
+  return text;
+}
+
+// What an object is: its kind data and its two rectangles.
+std::string ObjectBytes(HGLOBAL o) {
+  RECT e, f;
+  PageObjGetBounds(o, &e, 0);
+  PageObjGetBounds(o, &f, 1);
+  std::string out = std::to_string(e.left) + "," + std::to_string(e.top) + "," + std::to_string(f.right) + ";";
+  HGLOBAL data = PageObjGetData(o);
+  DataLock<char> bytes(data);
+  if (bytes) out.append(bytes.get(), GlobalSize(data));
+  return out;
+}
+
+// Undo after a move puts the frame back byte for byte; a press on a handle
+// released unmoved still offers "Undo Resizing".
+TEST_F(MouseTrackingTest, UndoPutsAMovedFrameBackAndAnUnmovedResizeIsRecorded) {
+  OnPage([](Page page) {
+    Mouse m{page.draw};
+    HGLOBAL frame = SelectedFrame(page, RECT{100, 100, 200, 160});
+    const std::string before = ObjectBytes(frame);
+    const int index = DocObjectIndex(page.doc, frame);
+    m.Drag({150, 130}, {190, 170});
+    EXPECT_NE(ObjectBytes(DocGetObject(page.doc, index)), before);
+    EXPECT_EQ(UndoItemText(), "&Undo Movement\tAlt+Bksp");
+    HandleChartCommand(page.chart, IDM_UNDO, 0, 0);
+    win::test::PumpUntilIdle();
+    EXPECT_EQ(ObjectBytes(DocGetObject(page.doc, index)), before);
+
+    ClearSelection(page.chart);
+    HGLOBAL other = SelectedFrame(page, RECT{300, 100, 400, 160});
+    const ViewParams v = View(other);
+    m.Down({400, 160});
+    m.Up({400, 160});
+    EXPECT_EQ(UndoItemText(), "&Undo Resizing\tAlt+Bksp");
+    EXPECT_EQ(+View(other).scaleX, +v.scaleX);
+  });
+}
+
+// ---- The drawing tools -------------------------------------------------------------
+
+std::vector<HGLOBAL> ObjectsOfKind(ChartDoc* doc, int kind) {
+  std::vector<HGLOBAL> out;
+  for (int i = 0; i < DocObjectTotal(doc); ++i)
+    if (HGLOBAL o = DocGetObject(doc, i); PageObjGetKind(o) == kind && !PageObjIsUndoCopy(o)) out.push_back(o);
+  return out;
+}
+
+// The rectangle tool: a 100 x 50 pixel drag makes a frame of scales
+// 1500 x 750 and offers "Undo New Object", then "Redo New Object".
+TEST_F(MouseTrackingTest, TheRectangleToolMakesAFrameOfTheDrag) {
+  OnPage([](Page page) {
+    SetCurrentTool(IDM_DRAW_RECTANGLE);
+    Mouse{page.draw}.Drag({100, 100}, {200, 150});
+    const std::vector<HGLOBAL> frames = ObjectsOfKind(page.doc, OBJ_FRAME);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(+View(frames[0]).scaleX, 1500);
+    EXPECT_EQ(+View(frames[0]).scaleY, 750);
+    EXPECT_EQ(g_appState.pageTool, IDM_DRAW_RECTANGLE);  // it stays for the next shape
+    EXPECT_EQ(UndoItemText(), "&Undo New Object\tAlt+Bksp");
+    HandleChartCommand(page.chart, IDM_UNDO, 0, 0);
+    EXPECT_EQ(UndoItemText(), "&Redo New Object\tAlt+Bksp");
+    EXPECT_TRUE(ObjectsOfKind(page.doc, OBJ_FRAME).empty());
+    EndCurrentTool();
+  });
+}
+
+// An arrow drawn from right to left has its head, its first end, at the
+// release; a line has none.
+TEST_F(MouseTrackingTest, AnArrowKeepsItsHeadAtTheRelease) {
+  OnPage([](Page page) {
+    SetCurrentTool(IDM_DRAW_ARROW);
+    Mouse{page.draw}.Drag({300, 200}, {150, 230});
+    std::vector<HGLOBAL> arrows = ObjectsOfKind(page.doc, OBJ_ARROW);
+    ASSERT_EQ(arrows.size(), 1u);
+    const ViewParams v = View(arrows[0]);
+    const POINT release = PageOf(page.doc, {150, 230}), press = PageOf(page.doc, {300, 200});
+    EXPECT_EQ(v.originX + v.scaleX, release.x);
+    EXPECT_EQ(v.originY + v.scaleY, release.y);
+    EXPECT_EQ(v.originX + v.angleX, press.x);
+    DataLock<ArrowRecord> a(PageObjGetData(arrows[0]));
+    EXPECT_EQ(+a->headStyle, 1);
+    EXPECT_EQ(+a->headSize, 6);
+    EndCurrentTool();
+  });
+}
+
+// A poly-line takes a drag and then clicks until its sixteenth point; a
+// Bezier a drag and two clicks; the right button ends a Bezier making
+// nothing; a click outside the window ends one as a polygon of the points
+// so far.
+TEST_F(MouseTrackingTest, ShapesOfSeveralPointsEndByTheirRules) {
+  OnPage([](Page page) {
+    Mouse m{page.draw};
+    SetCurrentTool(IDM_DRAW_POLYLINE);
+    m.Drag({50, 50}, {60, 80});
+    for (int i = 0; i < 14; ++i) m.Click({70 + 10 * i, 50 + 30 * (i % 2)});
+    std::vector<HGLOBAL> made = ObjectsOfKind(page.doc, OBJ_POLYGON);
+    ASSERT_EQ(made.size(), 1u);
+    {
+      DataLock<PolygonRecord> p(PageObjGetData(made[0]));
+      EXPECT_EQ(+p->count, 16);
+      EXPECT_EQ(+p->shape, 1);
+    }
+    EXPECT_FALSE(AppTracking().multiPoint);
+
+    SetCurrentTool(IDM_DRAW_BEZIER);
+    m.Drag({100, 300}, {150, 250});
+    m.Click({200, 320});
+    EXPECT_EQ(ObjectsOfKind(page.doc, OBJ_POLYGON).size(), 1u);
+    m.Click({250, 300});
+    made = ObjectsOfKind(page.doc, OBJ_POLYGON);
+    ASSERT_EQ(made.size(), 2u);
+    {
+      DataLock<PolygonRecord> p(PageObjGetData(made[1]));
+      EXPECT_EQ(+p->count, 4);
+      EXPECT_EQ(+p->shape, 0);
+    }
+
+    m.Drag({100, 400}, {150, 350});
+    m.Click({200, 420});
+    m.RightClick({220, 420});
+    EXPECT_EQ(ObjectsOfKind(page.doc, OBJ_POLYGON).size(), 2u);
+    EXPECT_FALSE(AppTracking().multiPoint);
+
+    m.Drag({300, 400}, {350, 350});
+    RECT client;
+    GetClientRect(page.draw, &client);
+    m.Click({client.right + 20, 100});
+    made = ObjectsOfKind(page.doc, OBJ_POLYGON);
+    ASSERT_EQ(made.size(), 3u);
+    DataLock<PolygonRecord> p(PageObjGetData(made[2]));
+    EXPECT_EQ(+p->count, 2);
+    EXPECT_EQ(+p->shape, 2);
+    EndCurrentTool();
+  });
+}
+
+// One shape of every tool on a page (QDV_TOOLS_PNG names a picture of it):
+// each tool makes its own kind, the arc and wedge from a drag and a click.
+TEST_F(MouseTrackingTest, EveryToolMakesItsShape) {
+  OnPage([](Page page) {
+    Mouse m{page.draw};
+    auto drag = [&](int tool, POINT a, POINT b) {
+      SetCurrentTool(tool);
+      m.Drag(a, b);
+    };
+    drag(IDM_DRAW_ARROW, {160, 60}, {40, 40});
+    drag(IDM_DRAW_LINE, {40, 100}, {160, 120});
+    drag(IDM_DRAW_RECTANGLE, {200, 40}, {300, 110});
+    drag(IDM_DRAW_CIRCLE, {340, 40}, {440, 110});
+    drag(IDM_DRAW_ARC, {100, 220}, {160, 220});
+    m.Click({100, 160});
+    drag(IDM_DRAW_WEDGE, {250, 220}, {310, 220});
+    m.Click({250, 160});
+    drag(IDM_DRAW_BEZIER, {340, 180}, {380, 150});
+    m.Click({420, 280});
+    m.Click({460, 190});
+    drag(IDM_DRAW_POLYLINE, {40, 320}, {80, 280});
+    m.Click({120, 340});
+    m.Click({160, 290});
+    m.RightClick({160, 290});
+    drag(IDM_DRAW_POLYGON, {220, 330}, {260, 280});
+    m.Click({320, 300});
+    m.Click({300, 360});
+    m.RightClick({300, 360});
+    EndCurrentTool();
+    EXPECT_EQ(ObjectsOfKind(page.doc, OBJ_ARROW).size(), 2u);
+    EXPECT_EQ(ObjectsOfKind(page.doc, OBJ_FRAME).size(), 1u);
+    EXPECT_EQ(ObjectsOfKind(page.doc, OBJ_ARC).size(), 3u);
+    EXPECT_EQ(ObjectsOfKind(page.doc, OBJ_POLYGON).size(), 3u);
+    if (const char* png = std::getenv("QDV_TOOLS_PNG")) {
+      InvalidateRect(page.draw, nullptr, TRUE);
+      win::test::PumpUntilIdle();
+      win::test::WindowPng(page.draw, png);
+    }
   });
 }
 
