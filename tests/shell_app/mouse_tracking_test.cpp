@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
@@ -24,6 +26,7 @@
 #include "shell/ViewMapping.h"
 #include "shell/services/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
+#include "win/base/Census.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Input.h"
 #include "win/windows.h"
@@ -636,6 +639,168 @@ TEST_F(MouseTrackingTest, EveryToolMakesItsShape) {
       win::test::PumpUntilIdle();
       win::test::WindowPng(page.draw, png);
     }
+  });
+}
+
+// A polygon's vertex taken from a hit record whose series lies past the
+// sixteen shape points moves nothing (and writes nothing past them).
+TEST_F(MouseTrackingTest, AVertexPastTheShapePointsMovesNothing) {
+  OnPage([](Page page) {
+    SetCurrentTool(IDM_DRAW_POLYGON);
+    Mouse m{page.draw};
+    m.Drag({100, 100}, {200, 100});
+    m.Click({150, 180});
+    m.RightClick({150, 180});
+    EndCurrentTool();
+    std::vector<HGLOBAL> made = ObjectsOfKind(page.doc, OBJ_POLYGON);
+    ASSERT_EQ(made.size(), 1u);
+    HGLOBAL polygon = made[0];
+    ClearSelection(page.chart);
+    AddToSelection(page.draw, polygon);
+    // A stray record at (300, 300), not a vertex itself, naming vertex 40.
+    const POINT stray = PageOf(page.doc, {300, 300});
+    AppendHitRecord(polygon, stray.x, stray.y, 0, OBJ_POLYGON, 0, 0, 40, 0);
+    auto corners = [&] {
+      DataLock<PolygonRecord> p(PageObjGetData(polygon));
+      std::vector<int> out{p->count};
+      for (int i = 0; i < p->count; ++i) out.push_back(p->view.originX + p->points[i].x);
+      return out;
+    };
+    const std::vector<int> before = corners();
+    ASSERT_EQ(before[0], 3);
+    m.Drag({300, 300}, {350, 340});
+    EXPECT_EQ(corners(), before);
+  });
+}
+
+// At a small zoom a far drag would carry the selection past 16 bits: it
+// stops at the edge of the page coordinates instead of wrapping round.
+TEST_F(MouseTrackingTest, AFarDragAtASmallZoomStopsAtTheEdge) {
+  OnPage([](Page page) {
+    page.doc->zoomNum = 1024;
+    page.doc->zoomDen = 32767;  // about 3 %: a pixel is some 480 twips
+    page.doc->originX = 0;
+    page.doc->originY = 0;
+    SetCurrentView(page.doc);
+    UpdatePickTolerance(page.chart);
+    InvalidateRect(page.draw, nullptr, TRUE);
+    win::test::PumpUntilIdle();
+    HGLOBAL frame = SelectedFrame(page, RECT{10, 10, 40, 30});
+    const RECT e = Extents(frame);
+    const POINT from = CentreOf(page.doc, frame);
+    Mouse{page.draw}.Drag(from, {from.x + 100, from.y});
+    const RECT after = Extents(frame);
+    EXPECT_GT(after.left, e.left);
+    EXPECT_LE(after.right, 32767);
+    EXPECT_EQ(after.right - after.left, e.right - e.left);
+  });
+}
+
+// A press on a selected curve moves its whole graph.
+TEST_F(MouseTrackingTest, DraggingACurveMovesItsGraph) {
+  OnPage([](Page page) {
+    HGLOBAL graph = HandMadeGraph(page, RECT{100, 100, 300, 250}, false, 3000, 2250, 0);
+    ClearSelection(page.chart);
+    HGLOBAL curve = DocNewObject(page.doc, OBJ_CURVE, 0, 0, 0);
+    ASSERT_EQ(DocOwningGraph(page.doc, curve), graph);
+    const POINT lt = PageOf(page.doc, {120, 120}), rb = PageOf(page.doc, {280, 230});
+    {
+      ObjectLock o(curve);
+      o->extents[0] = o->frame[0] = lt.x, o->extents[1] = o->frame[1] = lt.y;
+      o->extents[2] = o->frame[2] = rb.x, o->extents[3] = o->frame[3] = rb.y;
+    }
+    AddToSelection(page.draw, curve);
+    const ViewParams v = View(graph);
+    Mouse{page.draw}.Drag({200, 180}, {240, 160});
+    EXPECT_EQ(View(graph).originX - v.originX, 40 * 15);
+    EXPECT_EQ(View(graph).originY - v.originY, 20 * 15);
+    EXPECT_EQ(HandleListItem(DocSelectionList(page.doc)), graph);
+  });
+}
+
+// ---- A random run ---------------------------------------------------------------------
+
+// The page as a string: every live object's kind, rectangles and kind data,
+// in list order (selection flags and hit records left out: the marks and
+// the drawing change them).
+std::string PageBytes(ChartDoc* doc) {
+  std::string out;
+  for (int i = 0; i < DocObjectTotal(doc); ++i) {
+    HGLOBAL o = DocGetObject(doc, i);
+    if (PageObjIsUndoCopy(o)) continue;
+    out += std::to_string(PageObjGetKind(o)) + ":" + ObjectBytes(o) + "|";
+  }
+  return out;
+}
+
+// A fixed-seed run of clicks, drags (quick and past the delay), Shift
+// drags, right clicks, the tools and keys on a page of frames and a text
+// object: whatever an operation records, Undo puts the page back exactly,
+// and at the end every GDI object made is given back.
+TEST_F(MouseTrackingTest, ARandomRunUndoesEveryStepExactly) {
+  OnPage([](Page page) {
+    for (int i = 0; i < 6; ++i) InsertFrameObject(page.chart, RECT{40 + 70 * i, 60, 90 + 70 * i, 100 + 20 * i});
+    POINT handle;
+    SelectedText(page, &handle);
+    ClearSelection(page.chart);
+    DiscardChartUndo();
+    InvalidateRect(page.draw, nullptr, TRUE);
+    win::test::PumpUntilIdle();
+    const int64_t gdi = win::CensusCount("gdi");
+    std::mt19937 random(22);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto point = [&] { return POINT{pick(560), pick(420)}; };
+    static constexpr int kTools[] = {
+        0, IDM_DRAW_RECTANGLE, IDM_DRAW_LINE, IDM_DRAW_ARROW, IDM_DRAW_CIRCLE, IDM_DRAW_POLYGON};
+    static constexpr UINT kKeys[] = {IDM_KEY_TAB, IDM_KEY_LEFT, IDM_KEY_RIGHT, IDM_CLEAR};
+    Mouse m{page.draw};
+    for (int step = 0; step < 150; ++step) {
+      const std::string before = PageBytes(page.doc);
+      DiscardChartUndo();
+      const int op = pick(7);
+      switch (op) {
+        case 0: m.Click(point()); break;
+        case 1: m.Drag(point(), point()); break;
+        case 2: {  // quick: no delay
+          const POINT a = point(), b = point();
+          m.Down(a);
+          m.Move(b);
+          m.Up(b);
+          break;
+        }
+        case 3:
+          win::user::InjectKey(VK_SHIFT, true);
+          m.Drag(point(), point());
+          win::user::InjectKey(VK_SHIFT, false);
+          break;
+        case 5: {
+          SetCurrentTool(kTools[pick(6)]);
+          m.Drag(point(), point());
+          if (AppTracking().multiPoint) m.RightClick(point());
+          EndCurrentTool();
+          break;
+        }
+        case 4:
+          HandleChartCommand(page.chart, kKeys[pick(4)], 0, 0);
+          win::test::PumpUntilIdle();
+          break;
+        default: m.Drag(handle, point()); break;
+      }
+      ASSERT_FALSE(AppTracking().moving || AppTracking().resizing || AppTracking().pressTracking) << step;
+      if (AppChartUndo().kind) {
+        HandleChartCommand(page.chart, IDM_UNDO, 0, 0);
+        win::test::PumpUntilIdle();
+        const std::string after = PageBytes(page.doc);
+        size_t at = 0;
+        while (at < after.size() && at < before.size() && after[at] == before[at]) ++at;
+        EXPECT_EQ(after, before) << "step " << step << " op " << op << " first difference at " << at << ": "
+                                 << before.substr(at > 40 ? at - 40 : 0, 60);
+      }
+    }
+    ClearSelection(page.chart);
+    DiscardChartUndo();
+    win::test::PumpUntilIdle();
+    EXPECT_EQ(win::CensusCount("gdi"), gdi);
   });
 }
 

@@ -1,0 +1,131 @@
+// Editing on a chart page with the mouse, in the running program (headless):
+// one step of dragging 1,000 selected objects (the XOR outlines erased and
+// drawn again) and one step of turning a text object over a window filling
+// the screen (the press-time picture put back, the turned frame and the
+// object drawn).
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "chart/Selection.h"
+#include "shell/AppState.h"
+#include "shell/Application.h"
+#include "shell/MouseTracking.h"
+#include "shell/PagePlacements.h"
+#include "shell/PageWindow.h"
+#include "shell/RotationTracker.h"
+#include "shell/ViewMapping.h"
+#include "shell/services/MessageWindows.h"
+#include "win/test/Harness.h"
+
+namespace {
+
+// Runs `body` on the untitled chart of a headless run of the program, at
+// 100 %, its window filling the frame.
+void OnChart(benchmark::State& state, std::function<void(HWND chart, ChartDoc* doc)> body) {
+  char pattern[] = "/tmp/qdv-bench-XXXXXX";
+  if (!::mkdtemp(pattern)) return state.SkipWithError("no temporary folder");
+  const std::string root = pattern;
+  std::filesystem::create_directories(root + "/qdravimo");
+  std::filesystem::create_directories(root + "/run");
+  ::chmod((root + "/run").c_str(), 0700);
+  ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+  const auto old_cwd = std::filesystem::current_path();
+  std::filesystem::current_path(root);
+  FILE* ini = std::fopen((root + "/qdravimo.ini").c_str(), "w");
+  if (ini) {
+    std::fputs("[Settings]\nQuickStart=0\ndrawingtools=0\n", ini);
+    std::fclose(ini);
+  }
+  win::test::StartHeadless([&](const std::string& why) { state.SkipWithError(why.c_str()); });
+  shell::testing::ResetApplication();
+  win::test::ScriptStep(
+      [&] {
+        HWND chart = GetWindow(AppMdiClient(), GW_CHILD);
+        ChartDoc* doc = PageWindowDoc(chart);
+        if (!doc) {
+          state.SkipWithError("no chart window");
+        } else {
+          ShowWindow(chart, SW_MAXIMIZE);
+          g_appState.currentChart = chart;
+          ApplyPageZoom(4);
+          win::test::PumpUntilIdle();
+          UpdatePickTolerance(chart);
+          body(chart, doc);
+          DocSetModified(doc, 0);
+        }
+        SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+      },
+      "benchmark");
+  char line[] = "";
+  WinMain(kProgramInstance, HINSTANCE(), line, SW_SHOWNORMAL);
+  shell::testing::ResetApplication();
+  std::filesystem::current_path(old_cwd);
+  std::filesystem::remove_all(root);
+}
+
+void BM_DragStepOfSelectedObjects(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  OnChart(state, [&](HWND chart, ChartDoc* doc) {
+    HWND draw = PageDrawWindow(chart);
+    for (int i = 0; i < n; ++i) {
+      const int x = 20 + (i % 40) * 20, y = 20 + (i / 40) * 20;
+      InsertFrameObject(chart, RECT{x, y, x + 12, y + 12});
+    }
+    SelectInRect(draw, nullptr);
+    StartMove(chart, POINT{400, 300});
+    int k = 0;
+    for (auto _ : state) {
+      ++k;
+      MoveStep(chart, POINT{400 + (k & 1 ? 3 : -3), 300 + (k & 1 ? 2 : -2)});
+    }
+    FinishMove(chart);
+    state.SetItemsProcessed(state.iterations() * n);
+  });
+}
+BENCHMARK(BM_DragStepOfSelectedObjects)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_RotationStepFullScreen(benchmark::State& state) {
+  OnChart(state, [&](HWND chart, ChartDoc* doc) {
+    HWND draw = PageDrawWindow(chart);
+    RECT client;
+    GetClientRect(draw, &client);
+    for (int i = 0; i < 50; ++i) {
+      const int x = 20 + (i % 10) * 90, y = 20 + (i / 10) * 90;
+      InsertFrameObject(chart, RECT{x, y, x + 60, y + 60});
+    }
+    HGLOBAL text = DocNewObject(doc, OBJ_TEXT, 0, 0, 0);
+    ViewParams v{};
+    PageObjGetViewParams(text, &v);
+    POINT16 c{static_cast<int16_t>(client.right / 2), static_cast<int16_t>(client.bottom / 2)};
+    DevicePointsToPage(doc, &c, 1);
+    v.originX = c.x, v.originY = c.y, v.scaleX = 3000, v.scaleY = 900;
+    PageObjSetViewParams(text, v);
+    ClearSelection(chart);
+    AddToSelection(draw, text);
+    const int cx = client.right / 2, cy = client.bottom / 2;
+    CRotationTracker* tracker = NewRotationTracker(text, draw, POINT{cx + 200, cy});
+    if (!tracker) return state.SkipWithError("no tracker");
+    state.counters["width"] = client.right;
+    state.counters["height"] = client.bottom;
+    int k = 0;
+    for (auto _ : state) {
+      ++k;
+      RotationTrackerMove(POINT{cx + 200, cy + (k & 1 ? 150 : -150)}, tracker);
+    }
+    delete tracker;
+  });
+}
+BENCHMARK(BM_RotationStepFullScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
