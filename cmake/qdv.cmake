@@ -37,10 +37,31 @@ function(qdv_tests)
     target_link_libraries(test_${name} PRIVATE qdv_program GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(test_${name} PRIVATE QDV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                QDV_TEST_DATA="${dir}/data")
-    add_test(NAME ${name} COMMAND test_${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT
-      "QDV_DISPLAY=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1"
-      TIMEOUT 900)
+    # A long program may list gtest filters in ctest_shards, one a line: each
+    # runs as a test of its own, so that ctest can run them side by side, and
+    # a last one runs whatever no line names.
+    set(shards "")
+    if(EXISTS ${dir}/ctest_shards)
+      file(STRINGS ${dir}/ctest_shards shards REGEX "^[^#]")
+    endif()
+    if(shards)
+      list(JOIN shards ":" named)
+      list(APPEND shards "-${named}")
+    else()
+      set(shards "*")
+    endif()
+    set(index 0)
+    foreach(filter IN LISTS shards)
+      set(test ${name})
+      if(NOT filter STREQUAL "*")
+        math(EXPR index "${index} + 1")
+        set(test ${name}_${index})
+      endif()
+      add_test(NAME ${test} COMMAND test_${name} --gtest_filter=${filter})
+      set_tests_properties(${test} PROPERTIES ENVIRONMENT
+        "QDV_DISPLAY=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1"
+        TIMEOUT 900)
+    endforeach()
   endforeach()
 endfunction()
 

@@ -357,6 +357,40 @@ void AxesScene(std::mt19937& rng) {
   });
 }
 
+// The axis of `role` in the graph made last.
+AxisRecord* LastGraphAxis(ChartDoc* doc, int role) {
+  for (int i = DocObjectTotal(doc) - 1; i >= 0; --i) {
+    HGLOBAL o = DocGetObject(doc, i);
+    if (PageObjGetKind(o) == OBJ_GRAPH) break;
+    if (PageObjGetKind(o) != OBJ_AXIS) continue;
+    auto* a = static_cast<AxisRecord*>(GlobalLock(PageObjGetData(o)));
+    GlobalUnlock(PageObjGetData(o));
+    if (a->axisType == role) return a;
+  }
+  return nullptr;
+}
+
+// One graph in each quarter: an X axis broken from 40 to 60, a logarithmic
+// Y axis, dates along X and a probability Y axis.
+void ScalesScene(std::mt19937& rng) {
+  GraphPageScene(rng, 1000, [](ChartDoc* doc) {
+    AxesGraph(doc, kGraphRect, 3960, -3060, 2);
+    AxisRecord* broken = LastGraphAxis(doc, kAxisRoleX);
+    broken->autoscale = 0, broken->rangeStart = 0, broken->rangeEnd = 100;
+    broken->majorStep = 20, broken->minorStep = 5;
+    broken->breakLow = 40, broken->breakHigh = 60, broken->flags |= kAxisBreakOn;
+    AxesGraph(doc, kGraphRect, 11880, -3060, 2);
+    AxisRecord* log = LastGraphAxis(doc, kAxisRoleY);
+    log->scale = kScaleLog, log->autoscale = 0, log->rangeStart = 1, log->rangeEnd = 1000;
+    AxesGraph(doc, kGraphRect, 3960, -9180, 2);
+    LastGraphAxis(doc, kAxisRoleX)->scaleClass = kAxisDate;
+    AxesGraph(doc, kGraphRect, 11880, -9180, 2);
+    AxisRecord* probability = LastGraphAxis(doc, kAxisRoleY);
+    probability->scale = kScaleProbability, probability->autoscale = 0;
+    probability->rangeStart = 0, probability->rangeEnd = 100;
+  });
+}
+
 // A turned 3-D box whose tick labels lie on the planes of its axes, drawn
 // from their glyph outlines.
 void Axes3DScene(std::mt19937& rng) {
@@ -488,7 +522,7 @@ const GoldenScene kGoldenScenes[] = {
     {"Objects1", ObjectsScene, 1, 0xb46fa5d9a80d5fbbull},       {"LitBoxes1", LitBoxesScene, 1, 0xe763dd68b0fb051bull},
     {"Frames1", FramesScene, 1, 0x71553265493eebc4ull},         {"Axes1", AxesScene, 1, 0xede30f49b23eab55ull},
     {"CurvedAxes1", CurvedAxesScene, 1, 0x90b42347dca6bb1cull}, {"Lines1", LinesScene, 1, 0x4cf8f50bdedc3af2ull},
-    {"Axes3D1", Axes3DScene, 1, 0x54665dc2cf470715ull},
+    {"Axes3D1", Axes3DScene, 1, 0x54665dc2cf470715ull}, {"Scales1", ScalesScene, 1, 0x444e114345363335ull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
