@@ -16,6 +16,7 @@
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
+#include "shell/CurveProcessing.h"
 #include "shell/ChartCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
@@ -213,7 +214,7 @@ void AxisTitleItem(HMENU menu, const MenuFacts& f) {
 void GraphItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {
   Enable(menu, IDM_ROTATE_GRAPH, f.graphPart);
   Enable(menu, IDM_EXPLORE_DATA, false);
-  Enable(menu, IDM_RECALC_DATA, false);
+  Enable(menu, IDM_RECALC_DATA, ProcessPageCurves(doc, 0) != 0);
   Enable(menu, IDM_ADD_GRAPH, !f.editor);
   for (UINT id : {IDM_ADD_AXIS, IDM_ADD_DATA, IDM_ADD_LEGEND}) Enable(menu, id, !f.editor && f.graphPart);
   Enable(menu, IDM_ADD_FORMULA, !f.editor && f.sel[OBJ_GRAPH]);

@@ -29,6 +29,7 @@
 #include "tests/shell_app/AppFixture.h"
 #include "win/commdlg.h"
 #include "win/user/Controls.h"
+#include "win/user/Menu.h"
 #include "win/user/MessageBox.h"
 #include "win/windows.h"
 
@@ -195,6 +196,64 @@ TEST_F(GraphSheetTest, ImportKeepsTheLinkOnlyWhenAsked) {
     DocWorksheetName(doc, 0, first, sizeof first);
     DocWorksheetName(doc, 1, second, sizeof second);
     EXPECT_EQ(std::string(second), std::string(first) + ";2");
+    DocSetModified(doc, 0);
+  });
+}
+
+// A document that takes no more worksheets refuses an imported one: the
+// worksheet read for it is deleted and nothing comes back.
+TEST_F(GraphSheetTest, ARefusedImportIsNotKept) {
+  WriteSettings("");
+  std::string path = StartDir() + "/SALES.DAT";
+  {
+    Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+    WorksheetSetNumber(ws, 0, 0, 0, 1);
+    ASSERT_TRUE(WriteDataFile(path.c_str(), ws));
+    WorksheetDelete(ws);
+  }
+  Run("", SW_SHOWNORMAL, [] {
+    ChartDoc* doc = PageWindowDoc(FirstChart());
+    for (int i = 0; i < kMaxWorksheets; ++i) ASSERT_TRUE(AddSheet(doc, ("S" + std::to_string(i)).c_str()));
+    win::test::ScriptAnswerWindow("Open", [](HWND dlg) {
+      SetDlgItemText(dlg, edt1, "SALES.DAT");
+      SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    Worksheet* sheet = nullptr;
+    int index = -1;
+    EXPECT_EQ(ImportSheetFile(AppFrame(), &sheet, &index), 0);
+    EXPECT_EQ(sheet, nullptr);
+    EXPECT_EQ(DocWorksheetCount(doc), kMaxWorksheets);
+    DocSetModified(doc, 0);
+  });
+}
+
+// Recalc Data is offered while a curve of the page waits for its
+// processing, and runs it.
+TEST_F(GraphSheetTest, RecalcDataRunsWaitingProcessing) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    Worksheet* sheet = AddSheet(doc, "Data");
+    for (int r = 1; r <= 6; ++r) WorksheetSetNumber(sheet, 0, r, 0, r % 3);
+    HGLOBAL list = HGLOBAL();
+    ASSERT_EQ(CreateGraphFromSheet({-1, -1, &list, sheet, IDS_STYLE_HISTOGRAM, doc}), 1);
+    HGLOBAL curve = HandleListNth(list, 3);
+    HandleListRemove(&list, HGLOBAL());
+    HMENU menu = GetMenu(AppFrame());
+    auto offered = [&] {
+      SendMessage(AppFrame(), WM_INITMENU, menu.value, 0);
+      return !(GetMenuState(menu, IDM_RECALC_DATA, MF_BYCOMMAND) & MF_GRAYED);
+    };
+    ASSERT_TRUE(PageObjGetFlags(curve) & OF_PROCESSED);
+    EXPECT_FALSE(offered());
+    PageObjSetFlags(curve, PageObjGetFlags(curve) & ~OF_PROCESSED);
+    EXPECT_TRUE(offered());
+    EXPECT_EQ(HandleChartCommand(chart, IDM_RECALC_DATA, 0, 0), 1);
+    EXPECT_TRUE(PageObjGetFlags(curve) & OF_PROCESSED);
+    EXPECT_FALSE(offered());
     DocSetModified(doc, 0);
   });
 }
