@@ -125,9 +125,14 @@ int ContourCurveData(const Worksheet* source, const ContourParams* params, Works
   if (step > 0 && p.lowest < zMin) k = std::ceil((zMin - p.lowest) / step);
   if (step < 0 && p.lowest > zMax) k = std::ceil((zMax - p.lowest) / step);
   int tables = 0, levelsWithLines = 0, shown = -1;
+  double previous = NAN;
   for (; k < count; ++k) {
     const double level = p.lowest + k * step;
     if ((step > 0 && level > zMax) || (step < 0 && level < zMin)) break;
+    // Levels too far apart from the lowest for the step to move them (a
+    // record of any bytes) would repeat for ever.
+    if (level == previous || k + 1 == k) break;
+    previous = level;
     if (CheckUserAbort()) break;
     ShowProgress(k, count, &shown);
     if (level < zMin || level > zMax) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -25,9 +26,25 @@ bool ContourTracer::Free(int32_t i, int32_t j, int type) const { return !(marks_
 void ContourTracer::BeginLevel(double level) {
   level_ = level;
   std::fill(marks_.begin(), marks_.end(), 0);
-  for (size_t n = 0; n < g_.z.size(); ++n) {
+  const size_t nodes = g_.z.size();
+  for (size_t n = 0; n < nodes; ++n) {
     const double v = g_.z[n];
-    sides_[n] = std::isnan(v) ? kMissing : v < level ? kBelow : v > level ? kAbove : kOn;
+    const int8_t s = static_cast<int8_t>((v > level) - (v < level));
+    sides_[n] = v != v ? static_cast<int8_t>(kMissing) : s;
+  }
+  // The nodes that can start a line: on the level, or with a crossed edge
+  // to the next node down or to the right. Nothing else needs a look.
+  const int32_t rows = g_.rows, columns = g_.columns;
+  for (int32_t j = 0; j < columns; ++j) {
+    const int8_t* side = &sides_[static_cast<size_t>(j) * rows];
+    const int8_t* right = j + 1 < columns ? side + rows : nullptr;
+    uint8_t* start = &starts_[static_cast<size_t>(j) * rows];
+    for (int32_t i = 0; i < rows; ++i) {
+      const int s = side[i];
+      const int below = i + 1 < rows ? side[i + 1] : kMissing;
+      const int next = right ? right[i] : kMissing;
+      start[i] = s != kMissing && (s == kOn || s * below == -1 || s * next == -1);
+    }
   }
   searchFrom_ = 0;
 }
@@ -41,11 +58,20 @@ std::optional<ContourEdge> ContourTracer::FindStart() {
   for (; j < columns; ++j, i = 0) {
     for (; i < rows; ++i) {
       const size_t at = At(i, j);
-      const int side = sides_[at];
-      if (side == kMissing || (marks_[at] & 3) == 3) continue;
+      if (!starts_[at]) {
+        // Skip to the next node that can start a line.
+        const void* next = std::memchr(&starts_[at], 1, static_cast<size_t>(nodes) - at);
+        if (!next) break;
+        const size_t n = static_cast<const uint8_t*>(next) - starts_.data();
+        j = static_cast<int32_t>(n / rows);
+        i = static_cast<int32_t>(n % rows);
+      }
+      const size_t here = At(i, j);
+      const int side = sides_[here];
+      if ((marks_[here] & 3) == 3) continue;
       // Only a crossed edge or a node on the level can start a line.
-      const int below = i + 1 < rows ? sides_[at + 1] : kMissing;
-      const int right = j + 1 < columns ? sides_[at + rows] : kMissing;
+      const int below = i + 1 < rows ? sides_[here + 1] : kMissing;
+      const int right = j + 1 < columns ? sides_[here + rows] : kMissing;
       const bool last = i == rows - 1 && j == columns - 1;
       if (side != kOn && side * below != -1 && side * right != -1) continue;
       searchFrom_ = static_cast<int64_t>(j) * rows + i;

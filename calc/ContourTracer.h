@@ -26,7 +26,8 @@ class ContourTracer {
   explicit ContourTracer(const ContourGrid& grid)
       : g_(grid),
         marks_(static_cast<size_t>(grid.rows) * grid.columns),
-        sides_(static_cast<size_t>(grid.rows) * grid.columns) {}
+        sides_(static_cast<size_t>(grid.rows) * grid.columns),
+        starts_(static_cast<size_t>(grid.rows) * grid.columns) {}
   // Clears the marks and the start search for a new level.
   void BeginLevel(double level);
   // The next line of the level into xs, ys; false when no start is left.
@@ -60,6 +61,7 @@ class ContourTracer {
   const ContourGrid& g_;
   std::vector<uint8_t> marks_;
   std::vector<int8_t> sides_;
+  std::vector<uint8_t> starts_;  // 1 where a line can start at this level
   double level_ = 0;
   int64_t searchFrom_ = 0;  // node (j * rows + i) where the start search resumes
   std::vector<double>* xs_ = nullptr;

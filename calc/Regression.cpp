@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/DataVariable.h"
 #include "calc/LeastSquares.h"
 #include "calc/ProcessOutput.h"
 #include "calc/RangeFormulas.h"
@@ -210,7 +211,9 @@ Fit FitPolynomial(const Pairs& d, RegressionParams* p, int32_t rows, bool recipr
 int FitCurveRegression(const Worksheet* source, const CellRange& x, const CellRange& y, RegressionParams* params,
                        Worksheet* out) {
   RegressionParams& p = *params;
-  const int32_t n = std::clamp<int32_t>(p.xSamples, 1, kMaxRow);
+  // A record read from a file may ask for any count: held to what the
+  // refresh gives at most.
+  const int32_t n = std::clamp<int32_t>(p.xSamples, 1, kMaxSeries);
   if (!WriteFrame(out, n, p.sampling == kSampleAtInputs)) {
     NoMemoryMessage();
     return 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/DataVariable.h"
 #include "calc/LeastSquares.h"
 #include "calc/ProcessOutput.h"
 #include "calc/RangeFormulas.h"
@@ -181,7 +182,7 @@ int SurfaceNormalEquations(const Worksheet* source, const CellRange& x, const Ce
 int FitSurfaceRegression(const Worksheet* source, const CellRange& x, const CellRange& y, const CellRange& z,
                          RegressionParams* params, Worksheet* out) {
   RegressionParams& p = *params;
-  const Grid g{std::clamp<int32_t>(p.xSamples, 1, kMaxRow), std::clamp<int>(p.ySamples, 1, kMaxColumn)};
+  const Grid g{std::clamp<int32_t>(p.xSamples, 1, kMaxSeries), std::clamp<int>(p.ySamples, 1, kMaxColumn)};
   if (!WriteSurfaceFrame(source, x, y, z, p, g, out)) {
     NoMemoryMessage();
     return 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,96 @@ TEST(ContourCurveData, HolesAndEmptyGridsGiveNoLinesThere) {
   std::sort(points.begin(), points.end());
   EXPECT_EQ(points, (std::vector<std::string>{"0.5,0", "0.5,1"}));
   EXPECT_TRUE(ShownBoxes().empty());
+}
+
+// The crossing points of a level on a small irregular grid equal those
+// contourpy's serial generator gives for it (computed once and kept here).
+TEST(ContourCurveData, CrossingPointsEqualContourpys) {
+  const double z[6][7] = {{0.8, 0.8, 0.5, 0.3, 0.1, 0.4, 0.4}, {0.0, 0.0, 1.0, 0.7, 0.2, 0.4, 1.0},
+                          {0.9, 0.8, 0.4, 0.5, 0.7, 0.1, 0.6}, {0.3, 0.9, 0.1, 0.7, 0.9, 0.2, 0.9},
+                          {0.9, 0.0, 0.7, 0.0, 0.5, 0.4, 0.2}, {0.3, 0.8, 0.3, 0.1, 0.7, 0.4, 0.8}};
+  const double xs[6] = {0, 1, 2, 3.5, 4, 6}, ys[7] = {0, 0.5, 1, 2, 3, 4, 5};
+  using Points = std::set<std::pair<long long, long long>>;
+  auto key = [](double v) { return std::llround(v * 1e9); };
+  auto points = [&](std::initializer_list<std::pair<double, double>> list) {
+    Points out;
+    for (auto [x, y] : list) out.insert({key(x), key(y)});
+    return out;
+  };
+  const std::pair<double, Points> levels[] = {
+      {0.25, points({{0.0, 2.25},
+                     {0.0, 3.5},
+                     {0.6875, 0.0},
+                     {0.6875, 0.5},
+                     {1.0, 0.625},
+                     {1.0, 2.9},
+                     {1.0, 3.25},
+                     {1.1, 3.0},
+                     {1.277777777778, 0.0},
+                     {1.3125, 0.5},
+                     {1.5, 4.0},
+                     {2.0, 3.75},
+                     {2.0, 4.3},
+                     {2.75, 1.0},
+                     {3.5, 0.90625},
+                     {3.5, 1.25},
+                     {3.5, 3.928571428571},
+                     {3.5, 4.071428571429},
+                     {3.625, 1.0},
+                     {3.625, 4.0},
+                     {3.821428571429, 2.0},
+                     {3.861111111111, 0.5},
+                     {3.964285714286, 5.0},
+                     {4.0, 0.361111111111},
+                     {4.0, 0.678571428571},
+                     {4.0, 1.642857142857},
+                     {4.0, 2.5},
+                     {4.0, 4.75},
+                     {4.166666666667, 5.0},
+                     {4.625, 0.5},
+                     {6.0, 1.25},
+                     {6.0, 2.25}})},
+  };
+  for (const auto& [level, expected] : levels) {
+    SCOPED_TRACE(level);
+    SheetFixture source, out;
+    for (int i = 0; i < 6; ++i) source.Set(i + 1, 0, xs[i]);
+    for (int j = 0; j < 7; ++j) source.Set(0, j + 1, ys[j]);
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 7; ++j) source.Set(i + 1, j + 1, z[i][j]);
+    ContourParams p{};
+    p.lowest = p.highest = level;
+    p.increment = 1;
+    p.x = Block(0, 1, 0, 6, 1);
+    p.y = Block(0, 0, 1, 1, 7);
+    p.z = Block(0, 1, 1, 6, 7);
+    ASSERT_EQ(ContourCurveData(source.ws, &p, out.ws), 1);
+    Points got;
+    for (int t = 0; t < WorksheetTableCount(out.ws); ++t) {
+      for (int32_t r = 1; !WorksheetIsCellEmpty(out.ws, t, r, 0); ++r)
+        got.insert({key(out.Number(r, 0, t)), key(out.Number(r, 1, t))});
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// Levels so far from the lowest that the increment no longer moves them end
+// the walk instead of repeating one level for ever.
+TEST(ContourCurveData, LevelsTheIncrementCannotMoveEndTheWalk) {
+  SheetFixture source, out;
+  for (int i = 0; i < 3; ++i) {
+    source.Set(i + 1, 0, i);
+    source.Set(0, i + 1, i);
+    for (int j = 0; j < 3; ++j) source.Set(i + 1, j + 1, i + j);
+  }
+  ContourParams p{};
+  p.lowest = -1e300;
+  p.highest = 1e300;
+  p.increment = 1;
+  p.x = Block(0, 1, 0, 3, 1);
+  p.y = Block(0, 0, 1, 1, 3);
+  p.z = Block(0, 1, 1, 3, 3);
+  EXPECT_EQ(ContourCurveData(source.ws, &p, out.ws), 1);
 }
 
 }  // namespace
