@@ -16,6 +16,8 @@ void DrawTableCurveCells(HGLOBAL context, int side, int draw);
 // Sizes a table graph before its frame is drawn; nothing for other graphs.
 void DrawTableCurve(ChartDoc* doc, HGLOBAL graph);
 // Rescales the fonts, row heights and column widths to a new graph size.
+// Nothing calls it yet: resizing a table graph with the mouse (the resize
+// tracker's FinishResize in shell/) is to call it with the new size.
 void ScaleTableChart(ChartDoc* doc, HGLOBAL graph, int16_t width, int16_t height);
 
 // Row k (0 the header row) and column k (0 the label column) in twips, the
