@@ -131,16 +131,18 @@ void Painter::FillSpan(int y, int x0, int x1, const Paint& paint) {
     if (a < b) RawSpan(sy, a, b, paint);
     return;
   }
-  // Boxes are sorted by band, then by x: start at the first band not above
-  // the row.
-  const pixman_box32_t* first =
-      std::partition_point(boxes_, boxes_ + box_count_, [&](const pixman_box32_t& b) { return b.y2 <= sy; });
-  for (int i = static_cast<int>(first - boxes_); i < box_count_; ++i) {
-    const pixman_box32_t& bx = boxes_[i];
-    if (bx.y1 > sy) break;
-    if (bx.y2 <= sy) continue;
-    int a = static_cast<int>(std::max<long>(sx0, bx.x1));
-    int b = static_cast<int>(std::min<long>(sx1, bx.x2));
+  // Boxes are sorted by band, then by x: the row's band is found by halving,
+  // then within it the first box not left of the span.
+  const pixman_box32_t* end = boxes_ + box_count_;
+  const pixman_box32_t* band = std::partition_point(boxes_, end, [&](const pixman_box32_t& b) { return b.y2 <= sy; });
+  if (band == end || band->y1 > sy) return;
+  const int top = band->y1;
+  const pixman_box32_t* band_end =
+      std::partition_point(band, end, [&](const pixman_box32_t& b) { return b.y1 == top; });
+  const pixman_box32_t* bx = std::partition_point(band, band_end, [&](const pixman_box32_t& b) { return b.x2 <= sx0; });
+  for (; bx < band_end && bx->x1 < sx1; ++bx) {
+    int a = static_cast<int>(std::max<long>(sx0, bx->x1));
+    int b = static_cast<int>(std::min<long>(sx1, bx->x2));
     if (a < b) RawSpan(sy, a, b, paint);
   }
 }
