@@ -592,6 +592,23 @@
 #define IDD_CHANGE_TABLE 5606
 #define IDD_GOTO_CELL 5611
 #define IDD_DRAWING_TOOLS 4939
+// ---- dialog 5600: the Range Highlighter
+#define IDD_RANGE_HIGHLIGHTER 5600
+#define IDC_RH_NONE 4450
+#define IDC_RH_ROLE_1 4451
+#define IDC_RH_ROLE_2 4452
+#define IDC_RH_ROLE_3 4453
+#define IDC_RH_ROLE_4 4454
+#define IDC_RH_ROLE_5 4455
+#define IDC_RH_ROLE_6 4456
+#define IDC_RH_ROLE_7 4457
+#define IDC_RH_ROLE_8 4458
+#define IDC_RH_ROLE_9 4459
+#define IDC_RH_ROLE_10 4460
+#define IDC_RH_ROLE_11 4461
+#define IDC_RH_RANGE 4003
+#define IDC_RH_SET 4110
+#define IDC_RH_DEFAULT 4111
 #define IDC_TABLE_NUMBER 4201  // Change Table's number, Go To's cell
 #define IDD_CREATE_VARIABLE 5604
 #define IDC_VARIABLE_NAME_LABEL 4000

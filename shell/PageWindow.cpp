@@ -12,6 +12,7 @@
 #include "shell/AppState.h"
 #include "shell/DrawWnd.h"
 #include "shell/FrameServices.h"
+#include "shell/RangeWindows.h"
 #include "shell/Settings.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/MessageWindows.h"
@@ -33,6 +34,7 @@ void CreatePageChildren(HWND window, ChartDoc* doc) {
   CreateWindow("static", "", hidden | SS_GRAYRECT, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, window,
                HMENU(uint16_t{IDC_PAGE_CORNER}), g_appState.instance, nullptr);
   doc->view = CreateDrawWnd(doc);
+  DestroyRangeWindows();
   g_appState.currentChart = window;
   g_appState.activeChild = window;
 }

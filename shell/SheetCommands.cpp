@@ -14,6 +14,7 @@
 #include "shell/FrameServices.h"
 #include "shell/GraphCommands.h"
 #include "shell/PageWindow.h"
+#include "shell/RangeWindows.h"
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
 #include "shell/services/Status.h"
@@ -107,16 +108,22 @@ void AutoRecalcCommand(CSheetWindow* object) {
   SheetChanged(object, 1);
 }
 
-void SheetChangedNotification(CSheetWindow* object) {
-  SheetChanged(object, 0);
-  SheetWindowSetModified(object, true);
-  object->worksheet->calc_flags |= kCalcEdited;
-}
 
 void GridlinesCommand(HWND window, CSheetWindow* object) {
   object->worksheet->display_flags ^= kDisplayGridlines;
   DocSetModified(object->document, 1);
   SheetWindowInvalidate(window, false);
+}
+
+// Both range windows toggle off; without one open, the one that suits the association shows.
+void RangeHighlighterCommand(HWND window) {
+  RangeWindows& w = AppRangeWindows();
+  if (w.highlighter)
+    DestroyRangeHighlighter();
+  else if (w.hints)
+    DestroyHelpfulHints();
+  else
+    ShowRangeAssociationWindows(window);
 }
 
 // The commands this window takes; false for the rest.
@@ -147,6 +154,7 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
       return true;
     case IDM_FORCE_RECALC: SheetChanged(object, 1); return true;
     case IDM_DISPLAY_GRIDLINES: GridlinesCommand(window, object); return true;
+    case IDM_RANGE_HIGHLIGHTER: RangeHighlighterCommand(window); return true;
     case IDM_ADD_GRAPH:
       SetCurrentTool(IDM_ADD_GRAPH);
       CreateGraphFromSheetWindow(window);
@@ -160,6 +168,12 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
 }
 
 }  // namespace
+
+void SheetChangedNotification(CSheetWindow* object) {
+  if (auto notify = AppChildHandlers().sheetChanged) notify(object->document, object->worksheet, 0);
+  SheetWindowSetModified(object, true);
+  object->worksheet->calc_flags |= kCalcEdited;
+}
 
 int HandleSheetCommand(HWND window, UINT id, LPARAM lp) {
   if (!window || !IsWindow(window) || GetWindowLong(window, CHILD_LONG_KIND) != KIND_SHEET) return 0;

@@ -8,6 +8,8 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "sheet/SheetWindow.h"
+#include "shell/AppState.h"
+#include "shell/RangeWindows.h"
 #include "shell/SheetWindow.h"
 #include "shell/services/HandleList.h"
 #include "win/kernel.h"
@@ -101,4 +103,8 @@ void SetHighlightRange(HWND sheet_window, uint16_t value, int by_position) {
   DataLock<const SheetCurveEntry> e(entry);
   object->dataSide = e ? static_cast<uint8_t>(e->sideCode & 1) : 0;
   object->boundCurve = e ? e->curve : 0;
+  DestroyRangeWindows();
+  HWND active = g_appState.activeChild;
+  if (active && IsWindow(active) && GetWindowLong(active, CHILD_LONG_KIND) == KIND_SHEET)
+    ShowRangeAssociationWindows(active);
 }

@@ -8,6 +8,7 @@
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "shell/EntryBar.h"
+#include "shell/RangeWindows.h"
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
 #include "win/gdi.h"
@@ -147,6 +148,7 @@ void OnButtonUp(HWND grid) {
   if (!pane || !pane->object) return;
   const CSheetWindow* object = pane->object;
   const SheetSelection& s = object->selection;
+  NotifyRangeHighlighter();
   if (object->state & CSheetWindow::kPointing) return;
   // A block keeps its size in the reference field; the edit shows the anchor's entry.
   if (s.anchor_row == s.active_row && s.anchor_column == s.active_column)
@@ -173,6 +175,7 @@ void OnMouseMove(HWND grid, LPARAM lp) {
   at.x = std::clamp<int>(at.x, 0, std::max(0, static_cast<int>(r.right) - 1));
   at.y = std::clamp<int>(at.y, 0, std::max(0, static_cast<int>(r.bottom) - 1));
   ExtendCellSelectionAt(grid, at);
+  NotifyRangeHighlighter();
 }
 
 // A right click outside the selection selects the cell alone; the menu

@@ -13,6 +13,7 @@
 #include "shell/EntryBar.h"
 #include "shell/Measure.h"
 #include "shell/PageWindow.h"
+#include "shell/RangeWindows.h"
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
 #include "shell/ViewMapping.h"
@@ -72,6 +73,7 @@ void SelectLineAt(HWND header, bool columns, POINT at, bool extend) {
   object->state &= static_cast<uint8_t>(~CSheetWindow::kPointing);
   ShowLineCount(columns, s);
   SheetWindowInvalidate(pane->mdiWindow, true);
+  NotifyRangeHighlighter();
 }
 
 bool InWholeLines(const SheetSelection& s, bool columns, int32_t row, int column) {
@@ -393,6 +395,7 @@ LRESULT SheetCornerMouse(HWND corner, UINT msg, LPARAM lp) {
       SelectWholeTable(object, true);
       SetCellReferenceText(WholeTable(object->selection) ? "All-R x All-C" : "T1A1");
       if (!WholeTable(object->selection)) ShowReference(object);
+      NotifyRangeHighlighter();
       SetCapture(corner);
       SheetWindowInvalidate(pane->mdiWindow, true);
       return 0;

@@ -9,6 +9,7 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
+#include "shell/RangeWindows.h"
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
 #include "shell/services/MessageWindows.h"
@@ -263,6 +264,7 @@ void NavigateSheet(HWND pane, UINT command, bool move) {
   bool whole_row = extend && s.anchor_column == 0 && to.column == kMaxColumn;
   ScrollCellIntoView(pane, whole_column ? rec->firstRow : to.row, whole_row ? rec->firstColumn : to.column);
   SheetWindowInvalidate(GetParent(pane), true);
+  NotifyRangeHighlighter();
 }
 
 int SheetWindowSelectTable(HWND window, int table) {

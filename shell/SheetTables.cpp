@@ -10,6 +10,7 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
+#include "shell/RangeWindows.h"
 #include "shell/SheetWindow.h"
 #include "shell/services/MessageBox.h"
 #include "shell/services/MessageWindows.h"
@@ -154,4 +155,5 @@ void GoToCellCommand(HWND window, HWND pane) {
   }
   ScrollCellIntoView(pane, s.anchor_row, s.anchor_column);
   SheetWindowInvalidate(window, true);
+  NotifyRangeHighlighter();
 }

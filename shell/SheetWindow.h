@@ -178,6 +178,10 @@ bool GetSheetDisplayState(HWND window, SheetDisplayState* out);
 // otherwise the window shows A1 of the first table, unsplit (false).
 bool SetSheetDisplayState(HWND window, const SheetDisplayState& state);
 
+// The chart side is told the worksheet changed; the window and its document
+// are marked modified.
+void SheetChangedNotification(CSheetWindow* object);
+
 // The spreadsheet window's command handler, registered at start-up.
 int HandleSheetCommand(HWND window, UINT id, LPARAM lp);
 void RegisterSheetWindow();

@@ -12,6 +12,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
+#include "shell/RangeWindows.h"
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
 #include "shell/services/Abort.h"
@@ -163,6 +164,7 @@ void OnActivate(HWND window, bool active) {
     DrawMenuBar(AppFrame());
     if (object) SaveEntry(object);
     if (object) SheetWindowSetModifiedBit(object, false);
+    DestroyRangeWindows();
     return;
   }
   ShowEndModeIndicator(FALSE);
@@ -178,6 +180,7 @@ void OnActivate(HWND window, bool active) {
   LayoutSheetPanes(window, object->verticalSplit, object->horizontalSplit);
   if (object->pageWindow) s.currentChart = object->pageWindow;
   RefreshPaneScrollBars(window);
+  ShowRangeAssociationWindows(window);
   if (HWND grid = PaneGrid(GetDlgItem(window, IDC_SHEET_PANE_BR))) SetFocus(grid);
 }
 
