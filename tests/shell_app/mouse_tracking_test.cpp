@@ -718,6 +718,44 @@ TEST_F(MouseTrackingTest, DraggingACurveMovesItsGraph) {
   });
 }
 
+// An X axis dragged up or down shifts its offset by the change in world y;
+// one left within 0.02 of 0 or -1 is caught there.
+TEST_F(MouseTrackingTest, ADraggedAxisShiftsItsOffsetCaughtAtZeroAndMinusOne) {
+  OnPage([](Page page) {
+    struct Case {
+      double offset;
+      int pixels_up;
+      double want;
+    } cases[] = {{0.3, 44, 0.0}, {0.3, 30, 0.1}, {-0.7, 44, -1.0}, {-0.7, -30, -0.5}};
+    for (const Case& c : cases) {
+      ClearSelection(page.chart);
+      HGLOBAL graph = HandMadeGraph(page, RECT{100, 100, 300, 250}, false, 3000, 2250, 0);
+      ClearSelection(page.chart);
+      HGLOBAL axis = DocNewObject(page.doc, OBJ_AXIS, 0, 0, 0);
+      ASSERT_EQ(DocOwningGraph(page.doc, axis), graph);
+      const POINT lt = PageOf(page.doc, {100, 240}), rb = PageOf(page.doc, {300, 250});
+      {
+        ObjectLock o(axis);
+        o->extents[0] = o->frame[0] = lt.x, o->extents[1] = o->frame[1] = lt.y;
+        o->extents[2] = o->frame[2] = rb.x, o->extents[3] = o->frame[3] = rb.y;
+      }
+      AppendHitRecord(axis, lt.x, rb.y, 0, OBJ_AXIS, 0, 0, 0, 0);
+      AppendHitRecord(axis, rb.x, rb.y, 0, OBJ_AXIS, 0, 0, 0, 0);
+      {
+        DataLock<AxisRecord> a(PageObjGetData(axis));
+        a->axisType = 0;
+        a->offset = c.offset;
+      }
+      AddToSelection(page.draw, axis);
+      Mouse{page.draw}.Drag({200, 245}, {200, 245 - c.pixels_up});
+      DataLock<AxisRecord> a(PageObjGetData(axis));
+      EXPECT_NEAR(+a->offset, c.want, 1e-9) << c.offset << " " << c.pixels_up;
+      DocDeleteObjectAt(page.doc, DocObjectIndex(page.doc, axis));
+      DocDeleteObjectAt(page.doc, DocObjectIndex(page.doc, graph));
+    }
+  });
+}
+
 // ---- A random run ---------------------------------------------------------------------
 
 // The page as a string: every live object's kind, rectangles and kind data,
