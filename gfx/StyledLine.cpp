@@ -334,14 +334,16 @@ std::vector<POINT> CappedPoints(HDC dc, const POINT* points, int count, LineStyl
   return out;
 }
 
-// One-pixel dashes drawn a run at a time: the pixels the dashed painter
-// would set one by one, in the same order and colours, given to the width-0
-// pen of their colour as a polyline of unit steps (each step paints its
-// first pixel, the last point is left out). Under R2_COPYPEN, which setting
-// a pixel always uses, that paints exactly those pixels.
+// One-pixel dashes: the pixels the dashed painter would set one by one, in
+// the same order and colours, under one pixel mapping for the line. When
+// the mask has runs longer than a few pixels, each run goes to the width-0
+// pen of its colour as a polyline of unit steps (each step paints its first
+// pixel, the last point is left out); under R2_COPYPEN, which setting a
+// pixel always uses, that paints exactly those pixels.
 class HairlineRuns {
  public:
-  HairlineRuns(HDC dc, LineStyle* s) : dc_(dc), s_(s), dash_(ExpandDashMask(s->dashMask, 8)) {}
+  HairlineRuns(HDC dc, LineStyle* s)
+      : dc_(dc), s_(s), dash_(ExpandDashMask(s->dashMask, 8)), pixels_(LongestRun(dash_) <= kShortRun) {}
   ~HairlineRuns() { Flush(); }
 
   // The pixels from a to b, both included, as the dashed painter walks them.
@@ -352,11 +354,26 @@ class HairlineRuns {
   }
 
  private:
+  // The longest run of equal bits of the mask, round the end too.
+  static int LongestRun(uint32_t mask) {
+    int longest = 0;
+    for (int start = 0; start < 32; ++start) {
+      int n = 1;
+      while (n < 32 && ((mask >> ((start + n) % 32)) & 1) == ((mask >> start) & 1)) ++n;
+      longest = std::max(longest, n);
+    }
+    return longest;
+  }
   static void Visit(int x, int y, LPARAM data) {
     auto& r = *reinterpret_cast<HairlineRuns*>(data);
     LineStyle* s = r.s_;
     const int bit = (r.dash_ >> (31 - s->dashPhase % 32)) & 1;
     ++s->dashPhase;
+    if (r.pixels_) {
+      // Runs of a few pixels cost less a pixel at a time.
+      if (bit || !s->transparentGaps) SetPixel(r.dc_, x, y, bit ? s->color : s->secondColor);
+      return;
+    }
     if (!bit && s->transparentGaps)
       r.Flush();
     else
@@ -391,9 +408,11 @@ class HairlineRuns {
     turns_.clear();
   }
 
+  static constexpr int kShortRun = 4;
   HDC dc_;
   LineStyle* s_;
   uint32_t dash_;
+  bool pixels_;               // the mask's runs are short: a pixel at a time
   std::vector<POINT> turns_;  // the run's first pixel and the pixels where it turns
   POINT last_{}, dir_{};
   int color_ = 0;  // 0 the colour, 1 the second colour

@@ -91,22 +91,35 @@ TEST_F(GfxTest, OnePixelDashCarriesItsPhaseAcrossACorner) {
 // last pixels: each pixel as the line walk meets it, bit 31 - phase of the
 // mask, the later visit winning. Along the diagonal (7, 3) the walk steps
 // y at steps 2, 4 and 6; the way back starts again at the corner's phase 7.
+// Masks of short runs (two on, two off) and of long ones (five on, three off).
 TEST_F(GfxTest, OnePixelDashesPaintTheirGapsInTheOrderTheyAreWalked) {
-  LineStyle s;
-  LineStyleInit(0xCC, 0x80, 1, 1, RGB(0, 0, 0), RGB(255, 0, 0), 0, 2, 2, 1, 1440, 1440, &s);
-  const POINT pts[3] = {{10, 10}, {17, 13}, {10, 13}};
-  StyledPolyline(dc, pts, 3, &s);
-  Fresh();
-  auto row = [&](int y, int x0, int x1) {
-    std::string out;
-    for (int x = x0; x <= x1; ++x) out += At(x, y) == 0 ? 'B' : At(x, y) == RGB(255, 0, 0) ? 'R' : '.';
-    return out;
+  const struct {
+    uint8_t mask;
+    const char* rows[4];
+  } cases[] = {
+      {0xCC, {".BB.", ".RR.", ".BB.", ".RBBRRBBR."}},  // (16, 13) off at phase 6, then on at 8
+      {0xF8, {".BB.", ".BB.", ".BR.", ".RRBBBBBR."}},
   };
-  EXPECT_EQ(row(10, 9, 12), ".BB.");
-  EXPECT_EQ(row(11, 11, 14), ".RR.");
-  EXPECT_EQ(row(12, 13, 16), ".BB.");
-  EXPECT_EQ(row(13, 9, 18), ".RBBRRBBR.") << "(16, 13) first off at phase 6, then on at phase 8";
-  LineStyleFreeTools(&s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int{c.mask});
+    Close();
+    Open(200, 200);
+    LineStyle s;
+    LineStyleInit(c.mask, 0x80, 1, 1, RGB(0, 0, 0), RGB(255, 0, 0), 0, 2, 2, 1, 1440, 1440, &s);
+    const POINT pts[3] = {{10, 10}, {17, 13}, {10, 13}};
+    StyledPolyline(dc, pts, 3, &s);
+    Fresh();
+    auto row = [&](int y, int x0, int x1) {
+      std::string out;
+      for (int x = x0; x <= x1; ++x) out += At(x, y) == 0 ? 'B' : At(x, y) == RGB(255, 0, 0) ? 'R' : '.';
+      return out;
+    };
+    EXPECT_EQ(row(10, 9, 12), c.rows[0]);
+    EXPECT_EQ(row(11, 11, 14), c.rows[1]);
+    EXPECT_EQ(row(12, 13, 16), c.rows[2]);
+    EXPECT_EQ(row(13, 9, 18), c.rows[3]);
+    LineStyleFreeTools(&s);
+  }
 }
 
 TEST_F(GfxTest, WideDashesSpanTheirWidthAndDoubleLinesLeaveTheirGap) {
