@@ -6,6 +6,7 @@
 #include <new>
 
 #include "chart/DocRegistry.h"
+#include "chart/FunctionPlots.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
@@ -14,6 +15,7 @@
 #include "gfx/LineStylePool.h"
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
+#include "win/classlib/ObList.h"
 #include "win/classlib/Object.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
@@ -44,7 +46,10 @@ void FreePictureList(HGLOBAL* list) {
 }  // namespace
 
 ChartDoc::ChartDoc()
-    : lineStyles(new LineStylePool), fillStyles(new FillStylePool), objects(new CPageObjList) {
+    : lineStyles(new LineStylePool),
+      fillStyles(new FillStylePool),
+      objects(new CPageObjList),
+      functionPlots(new CObList) {
   for (int i = 0; i < kMaxPages; ++i) pageNumbers[i] = static_cast<uint8_t>(i);
   std::memcpy(defaultColors, kDefaultColors, sizeof kDefaultColors);
   if (g_pageSetupNoPrinter) options |= DOC_NO_PRINTER;
@@ -61,6 +66,7 @@ ChartDoc::ChartDoc()
 ChartDoc::~ChartDoc() {
   delete view;
   DocDeleteContents(this);
+  DeleteListObjects(functionPlots.get());
   // OLE item blocks stay locked while they live.
   for (HGLOBAL node = oleItems; node; node = HandleListNext(node)) {
     HGLOBAL block = HandleListItem(node);

@@ -15,6 +15,7 @@ class LineStylePool;
 class FillStylePool;
 class Worksheet;
 class CObject;
+class CObList;
 
 constexpr int kMaxPages = 128;
 constexpr int kMaxWorksheets = 128;
@@ -82,6 +83,7 @@ class ChartDoc {
   std::unique_ptr<LineStylePool> lineStyles;
   std::unique_ptr<FillStylePool> fillStyles;
   std::unique_ptr<CPageObjList> objects;
+  std::unique_ptr<CObList> functionPlots;  // CFunctionPlot definitions, deleted with the document
   CObject* view = nullptr;  // the drawing window's view object, deleted with the document
   uint8_t windowBits = 0;  // bit 0 vertical bar, bit 1 horizontal bar, bit 2 embedded
   HGLOBAL oleItems;        // HandleList, each block locked while it lives

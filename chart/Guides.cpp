@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "chart/ChartDoc.h"
+#include "chart/Selection.h"
 #include "shell/ViewMapping.h"
 
 namespace {
@@ -11,9 +12,40 @@ constexpr COLORREF kGuideGrey = RGB(192, 192, 192);
 
 int16_t Clamp16(int32_t v) { return static_cast<int16_t>(v < -32767 ? -32767 : v > 32767 ? 32767 : v); }
 
+HWND DrawWindowOf(ChartDoc* doc) { return PageDrawWindow(DocGetWindow(doc)); }
+
+void DrawGuidesAtPoint(ChartDoc* doc) {
+  HWND draw = DrawWindowOf(doc);
+  int x, y;
+  if (draw && DocGetGuidePoint(doc, &x, &y, true)) DrawGuideLines(HDC(), draw, x, y, 3);
+}
+
 }  // namespace
 
 int DocGuidesShown(const ChartDoc* doc) { return doc && (doc->options & DOC_GUIDES) ? 1 : 0; }
+
+int DocToggleGuides(ChartDoc* doc) {
+  if (!doc) return 0;
+  doc->options ^= DOC_GUIDES;
+  HWND draw = DrawWindowOf(doc);
+  if ((doc->options & DOC_GUIDES) && draw) {
+    RECT c;
+    GetClientRect(draw, &c);
+    POINT16 centre{static_cast<int16_t>(c.right / 2), static_cast<int16_t>(c.bottom / 2)};
+    DevicePointsToPage(doc, &centre, 1);
+    DocSetGuidePoint(doc, centre.x, centre.y, 3);
+  }
+  // On, the lines appear; off, drawing them again restores the screen.
+  DrawGuidesAtPoint(doc);
+  return 1;
+}
+
+int DocToggleSnapToGrid(ChartDoc* doc) {
+  if (!doc) return 0;
+  doc->options ^= DOC_SNAP;
+  if (doc->options & DOC_SNAP) doc->snapStep = kSnapStep;
+  return 1;
+}
 
 void DocSetGuidePoint(ChartDoc* doc, int x, int y, int mask) {
   if (!doc) return;

@@ -11,9 +11,16 @@ class ChartDoc;
 
 // The distance in twips within which a coordinate snaps to a guide line.
 constexpr int kGuideSnapDistance = 288;
+// The snap step a new snapping starts with, in twips.
+constexpr int kSnapStep = 144;
 
 // Option bit 4; 0 for a null document.
 int DocGuidesShown(const ChartDoc* doc);
+// Shows or hides the guides; shown, they start at the centre of the window.
+// 0 for a null document.
+int DocToggleGuides(ChartDoc* doc);
+// Turning snapping on sets the step to 144 twips; 0 for a null document.
+int DocToggleSnapToGrid(ChartDoc* doc);
 // Stores x (mask bit 0) and/or y (mask bit 1) of the guide point: the low
 // 16 bits of each.
 void DocSetGuidePoint(ChartDoc* doc, int x, int y, int mask);

@@ -158,6 +158,17 @@ int SaveChartUndoState(HWND window, int kind, HGLOBAL list) {
   return RecordChartUndo(window, kind, list);
 }
 
+int SaveObjectUndoState(HWND window, int kind, HGLOBAL object) {
+  HGLOBAL list;
+  if (!HandleListAppend(&list, object)) {
+    NoMemoryMessage();
+    return 0;
+  }
+  int saved = SaveChartUndoState(window, kind, list);
+  HandleListRemove(&list, HGLOBAL());
+  return saved;
+}
+
 int RecordChartUndo(HWND window, int kind, HGLOBAL list) {
   DiscardChartUndo();
   ChartDoc* doc = DocOfChartWindow(window);
@@ -206,7 +217,10 @@ void DiscardChartUndo() {
 }
 
 void ForgetDocumentUndo(ChartDoc* doc) {
-  if (!doc || g_undo.document != doc) return;
+  if (doc && g_undo.document == doc) ForgetChartUndo();
+}
+
+void ForgetChartUndo() {
   FreeSnapshotList(&g_undo.objects);
   g_undo.document = nullptr;
   g_undo.kind = 0;

@@ -25,6 +25,8 @@ const ChartUndoState& AppChartUndo();
 // of the kind; an open in-place text editor records its own state instead
 // (answering 1).
 int SaveChartUndoState(HWND chart_window, int kind, HGLOBAL list);
+// The same for a single object.
+int SaveObjectUndoState(HWND chart_window, int kind, HGLOBAL object);
 // The snapshot itself; 1 when at least one object was recorded.
 int RecordChartUndo(HWND chart_window, int kind, HGLOBAL list);
 // A hidden copy of the object, inserted into its document's list and linked
@@ -42,3 +44,6 @@ void UpdateChartUndoMenu(HWND chart_window, HMENU edit_menu);
 // The document goes away: a snapshot of it is forgotten (its list is freed
 // with the document).
 void ForgetDocumentUndo(ChartDoc* doc);
+// The snapshot is forgotten, whatever it belonged to; nothing is freed in a
+// document.
+void ForgetChartUndo();

@@ -1,9 +1,93 @@
 #include "chart/TextEdit.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "chart/ChartDoc.h"
+#include "chart/KindRecords.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
 #include "chart/Selection.h"
+#include "chart/TextObjectText.h"
+#include "dialogs/CurrentAttrs.h"
+#include "gfx/View.h"
 #include "res/misc.h"
+#include "shell/ViewMapping.h"
 #include "shell/services/MessageWindows.h"
+#include "text/StoredText.h"
+#include "text/TextStory.h"
+#include "win/classlib/Exceptions.h"
+#include "win/kernel/DataLock.h"
+
+namespace {
+
+// Page twips the editor keeps round its text, and the smallest text area.
+constexpr int32_t kEditInset = 90;
+constexpr int32_t kEditMargins = 2 * kEditInset;
+constexpr int32_t kNarrowestText = 359;
+constexpr int32_t kLowestBox = 360;
+constexpr int32_t kDefaultTextWidth = 4320;
+constexpr int32_t kDefaultTextHeight = 1440;
+// Device pixels of the editor that stay inside the drawing window.
+constexpr LONG kKeptInside = 10;
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+HWND g_openEditor;
+
+// The object's frame from its placement, in device pixels.
+RECT ObjectFrameDevice(ChartDoc* doc, HGLOBAL object) {
+  ViewParams v{};
+  PageObjGetViewParams(object, &v);
+  const int32_t left = v.originX - v.scaleX / 2, top = v.originY + v.scaleY / 2;
+  POINT16 p[2] = {{ClampToShort(left), ClampToShort(top)},
+                  {ClampToShort(left + v.scaleX), ClampToShort(top - v.scaleY)}};
+  PageToDevicePoints(doc, p, 2);
+  return {p[0].x, p[0].y, p[1].x, p[1].y};
+}
+
+void ClipToClient(HWND draw, RECT* r) {
+  RECT c;
+  GetClientRect(draw, &c);
+  r->left = std::max(std::min(r->left, c.right - kKeptInside), c.left);
+  r->right = std::clamp(r->right, c.left, c.right);
+  r->top = std::max(std::min(r->top, c.bottom - kKeptInside), c.top);
+  r->bottom = std::clamp(r->bottom, c.top, c.bottom);
+}
+
+// The editing width and height in page twips; a box too small for text gets
+// the default text area, and the rectangle grows to it from its top-left.
+void FitTextArea(ChartDoc* doc, RECT* r, int32_t* width, int32_t* height) {
+  POINT16 p[2] = {{static_cast<int16_t>(r->left), static_cast<int16_t>(r->top)},
+                  {static_cast<int16_t>(r->right), static_cast<int16_t>(r->bottom)}};
+  DevicePointsToPage(doc, p, 2);
+  const int32_t w = std::abs(p[1].x - p[0].x), h = std::abs(p[1].y - p[0].y);
+  *width = w - kEditMargins;
+  *height = h - kEditMargins;
+  bool grown = false;
+  if (*width <= kNarrowestText) *width = kDefaultTextWidth, grown = true;
+  if (h < kLowestBox) *height = kDefaultTextHeight, grown = true;
+  if (!grown) return;
+  const int32_t left = std::min(p[0].x, p[1].x), top = std::max(p[0].y, p[1].y);
+  POINT16 q[2] = {{ClampToShort(left), ClampToShort(top)},
+                  {ClampToShort(left + *width + kEditMargins), ClampToShort(top - *height - kEditMargins)}};
+  PageToDevicePoints(doc, q, 2);
+  *r = {q[0].x, q[0].y, q[1].x, q[1].y};
+}
+
+HGLOBAL NewTextObject(ChartDoc* doc) {
+  FillStyleRecord& fill = AppCurrentAttrs().fill;
+  if (fill.color == 0) fill.color = kWhite;
+  HGLOBAL object = DocNewObject(doc, OBJ_TEXT, DocCurrentPage(doc), DocCurrentLayer(doc), 0);
+  if (object) SetTextObjectBulleted(object, 0);
+  return object;
+}
+
+void DeleteObject(ChartDoc* doc, HGLOBAL object) {
+  int index = DocObjectIndex(doc, object);
+  if (index < DocObjectTotal(doc)) DocDeleteObjectAt(doc, index);
+}
+
+}  // namespace
 
 HWND GetActiveTextEditor() {
   HWND client = AppMdiClient();
@@ -15,4 +99,97 @@ HWND GetActiveTextEditor() {
     if (HWND editor = GetDlgItem(bar, IDC_TEXT_EDITOR)) return editor;
   HWND draw = PageDrawWindow(active);
   return draw ? GetDlgItem(draw, IDC_TEXT_EDITOR) : HWND();
+}
+
+CTextStory* CreateEditStory(HGLOBAL object, int32_t width, int32_t height) {
+  if (PageObjGetKind(object) != OBJ_TEXT) return nullptr;
+  bool bulleted, shadowed;
+  {
+    DataLock<TextRecord> t(PageObjGetData(object));
+    if (!t) return nullptr;
+    bulleted = t->bulleted != 0;
+    shadowed = (t->textFlags & 1) != 0;
+  }
+  CTextStory* story = nullptr;
+  try {
+    story = new CTextStory;
+    InitTextStory(story);
+  } catch (const CMemoryException&) {
+    delete story;
+    return nullptr;
+  }
+  BindStoryToObject(story, object);
+  if (ChartDoc* doc = PageObjGetDoc(object)) story->pageWindow = doc->window;
+  story->fixedSize = bulleted ? 1 : 0;
+  if (shadowed) story->effects |= kStoryShadow;
+  if (!LoadStoryFromObject(story)) {
+    delete story;
+    return nullptr;
+  }
+  TakeCurrentView(story);
+  if (story->ic) {
+    SetStoryMapping(story->ic, story);
+    CacheStoryFontMetrics(story->ic, story);
+  }
+  SetStoryOrigin(kEditInset, -kEditInset, story);
+  story->caretX = kEditInset;
+  story->availWidth = width;
+  story->availHeight = height;
+  story->wrapWidth = bulleted ? width : 0;
+  return story;
+}
+
+HWND BeginTextEdit(HWND window, const RECT* device_rect, HGLOBAL object) {
+  ChartDoc* doc = DocOfChartWindow(window);
+  HWND draw = PageDrawWindow(window);
+  if (!doc || !draw) return HWND();
+  ClearSelection(window);
+  SetCurrentView(doc);
+  HGLOBAL made;
+  RECT r = device_rect ? *device_rect : RECT{};
+  if (object) {
+    if (!device_rect) r = ObjectFrameDevice(doc, object);
+  } else if (!(object = made = NewTextObject(doc))) {
+    return HWND();  // "Insufficient memory" was shown
+  }
+  ClipToClient(draw, &r);
+  int32_t width, height;
+  FitTextArea(doc, &r, &width, &height);
+  AppCurrentView().originX = AppCurrentView().originY = 0;
+  CTextStory* story = CreateEditStory(object, width, height);
+  HWND editor;
+  if (story) {
+    editor = CreateWindow("ZCEditRect", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r.left, r.top, 2, 2, draw,
+                          HMENU(uint16_t{IDC_TEXT_EDITOR}), HINSTANCE(), story);
+    if (!editor) delete story;
+  }
+  if (!editor) {
+    // Nothing is left of an editor that did not open: not the empty object.
+    if (made) DeleteObject(doc, made);
+    SetCurrentView(doc);
+    return HWND();
+  }
+  g_openEditor = editor;
+  ValidateRect(draw, nullptr);
+  MoveWindow(editor, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+  InvalidateRect(editor, nullptr, TRUE);
+  SetFocus(editor);
+  return editor;
+}
+
+LRESULT EditRectWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE: {
+      auto* cs = LParamToPtr<const CREATESTRUCT>(lp);
+      SetWindowLong(window, 0, reinterpret_cast<LONG_PTR>(cs ? cs->lpCreateParams : nullptr));
+      return 0;
+    }
+    case WM_DESTROY: {
+      delete reinterpret_cast<CTextStory*>(GetWindowLong(window, 0));
+      SetWindowLong(window, 0, 0);
+      if (g_openEditor == window) g_openEditor = HWND();
+      return 0;
+    }
+    default: return DefWindowProc(window, msg, wp, lp);
+  }
 }

@@ -1,10 +1,25 @@
-// The in-place text editor over a text object: finding the open one and
-// opening it. The editor window (class ZCEditRect, control 918 of the
-// drawing window) owns the story it edits.
+// The in-place text editor over a text object: finding the open one, opening
+// it over an existing or a new text object, and the story it edits. The
+// editor window (class ZCEditRect, control 918 of the drawing window) owns
+// that story: window long 0, deleted with the window.
 #pragma once
 
+#include <cstdint>
+
 #include "win/user.h"
+
+class CTextStory;
 
 // The editor of the active chart window (on its text bar or its drawing
 // window), or 0.
 HWND GetActiveTextEditor();
+// Opens the editor over the text object, or over a new one (the device
+// rectangle then gives its place); the rectangle defaults to the object's
+// frame. The editor, or 0 when none could be opened (a new object made for
+// it is then deleted again).
+HWND BeginTextEdit(HWND chart_window, const RECT* device_rect, HGLOBAL text_object);
+// The story an editor of the given text area edits the object in; 0 for
+// other kinds or when it cannot be made.
+CTextStory* CreateEditStory(HGLOBAL text_object, int32_t width, int32_t height);
+// The window procedure of class ZCEditRect.
+LRESULT EditRectWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);

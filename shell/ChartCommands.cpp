@@ -5,7 +5,9 @@
 #include "shell/ChartCommands.h"
 
 #include "chart/ChartDoc.h"
+#include "chart/Guides.h"
 #include "chart/ObjectList.h"
+#include "chart/PageEdits.h"
 #include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "chart/SelectionOps.h"
@@ -20,6 +22,7 @@
 #include "shell/FileCommands.h"
 #include "shell/FrameServices.h"
 #include "shell/GraphCommands.h"
+#include "shell/PagePaste.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
@@ -27,6 +30,7 @@
 #include "shell/services/Abort.h"
 #include "shell/services/HandleList.h"
 #include "text/TextObjects.h"
+#include "shell/services/MessageWindows.h"
 #include "win/user/Controls.h"
 
 namespace {
@@ -157,12 +161,36 @@ void DrawingToolsCommand(HWND window) {
   SetFocus(window);
 }
 
-// Undo and Redo go to an open in-place editor first.
-void UndoCommand(UINT id) {
+// Undo goes to an open in-place editor first; else the page snapshot, which
+// may belong to another chart window, is undone there, on its page.
+void UndoCommand(UINT id, UINT lp_high) {
+  HWND editor = id == IDM_UNDO ? GetActiveTextEditor() : HWND();
+  if (editor) {
+    SendMessage(editor, WM_COMMAND, id, MAKELPARAM(0, lp_high));
+    return;
+  }
+  ChartDoc* doc = AppChartUndo().document;
+  HWND window = doc ? FindPageWindow(doc) : HWND();
+  if (!window) {
+    ForgetChartUndo();
+    return;
+  }
+  if (GetWindow(AppMdiClient(), GW_CHILD) != window && !GetWindow(window, GW_OWNER))
+    SendMessage(AppMdiClient(), WM_MDIACTIVATE, window.value, 0);
+  HGLOBAL first = HandleListItem(AppChartUndo().objects);
+  if (!first || DocObjectIndex(doc, first) >= DocObjectCount(doc, nullptr)) return;
+  if (PageObjGetPage(first) != DocCurrentPage(doc)) {
+    DocSetCurrentPage(doc, PageObjGetPage(first));
+    InvalidatePageChild(window, TRUE);
+  }
+  UndoChartChange();
+}
+
+void PasteCommand(HWND window, UINT lp_high) {
   if (HWND editor = GetActiveTextEditor())
-    SendMessage(editor, WM_COMMAND, id, 0);
+    SendMessage(editor, WM_COMMAND, IDM_PASTE, MAKELPARAM(0, lp_high));
   else
-    UndoChartChange();
+    PasteIntoPage(window);
 }
 
 void EditorChanged(ChartDoc* doc, UINT code) {
@@ -177,10 +205,17 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_SAVE:
     case IDM_SAVE_AS: SaveChartCommand(window, id == IDM_SAVE_AS); return 1;
     case IDM_UNDO:
-    case IDM_REDO: UndoCommand(id); return 1;
+    case IDM_REDO: UndoCommand(id, lp_high); return 1;
+    case IDM_PASTE: PasteCommand(window, lp_high); return 1;
     case IDM_CLEAR: ClearCommand(window, doc, first); return 1;
     case IDM_NEW_SHEET_TOOL: OpenNewSheetWindow(doc); return 1;
     case IDM_STOP_REDRAW: g_abortFlag = 1; return 1;
+    case IDM_SEND_TO_BACK: SendSelectionBackward(window, 1); return 1;
+    case IDM_BRING_TO_FRONT: BringSelectionForward(window, 1); return 1;
+    case IDM_SHOW_GUIDES: DocToggleGuides(doc); return 1;
+    case IDM_SNAP_TO_GRID: DocToggleSnapToGrid(doc); return 1;
+    case IDM_MOVE_FORWARD: BringSelectionForward(window, 0); return 1;
+    case IDM_MOVE_BACKWARD: SendSelectionBackward(window, 0); return 1;
     case IDM_FILL_SWITCH:
     case IDM_TRANSPARENT:
     case IDM_FRAME_NONE:

@@ -1,6 +1,7 @@
 // The program's window classes, registered once at start-up in this order.
 #include <cstdint>
 
+#include "chart/TextEdit.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
@@ -36,7 +37,7 @@ const ClassEntry kClasses[] = {
     {"ZCEntryBar", EntryBarWndProc, true, 4, 0, kWhite},
     {"ZCMsgBar", MessageBarWndProc, true, 4, 0, kGrey},
     {"ZCTextBar", DefWindowProc, true, 4, 0, kGrey},
-    {"ZCEditRect", DefWindowProc, true, 6, 20, kWhite},
+    {"ZCEditRect", EditRectWndProc, true, 6, 20, kWhite},
     {"ZCSStatic", StatusTextWndProc, true, 0, 0, kGrey},
     {"ZCPButton", PictureButtonWndProc, false, 14, 0, kGrey},
     {"ZCRuler", DefWindowProc, true, 4, 0, kGrey},

@@ -1,6 +1,7 @@
 #include "shell/DrawWnd.h"
 
 #include "chart/ChartDoc.h"
+#include "chart/Guides.h"
 #include "chart/PageDraw.h"
 #include "chart/Selection.h"
 #include "gfx/Gradient.h"
@@ -70,6 +71,9 @@ void DrawPageView(HDC dc, HWND window, ChartDoc* doc, const RECT& update) {
   AppCurrentDrawDC() = HDC();
   SelectClipRgn(dc, HRGN());
   DrawMarksOfList(dc, doc, DocSelectionList(doc), 0, kMarkBoth, DocCurrentPage(doc));
+  int guide_x, guide_y;
+  if (DocGuidesShown(doc) && DocGetGuidePoint(doc, &guide_x, &guide_y, 1))
+    DrawGuideLines(dc, window, guide_x, guide_y, 3);
   if (editor) {
     AppCurrentView() = saved_view;
     RestoreDC(dc, saved_dc);

@@ -19,6 +19,7 @@
 #include "gfx/AxisRange.h"
 #include "shell/Application.h"
 #include "shell/ChartCommands.h"
+#include "shell/ChartEditing.h"
 #include "shell/ChartMenus.h"
 #include "shell/CurveProcessing.h"
 #include "shell/FileCommands.h"
@@ -47,6 +48,7 @@ void StartSubsystems() {
   RegisterFileCommands();
   RegisterCurveRoles();
   RegisterCurveData();
+  RegisterChartEditing();
   RegisterCurveProcessing();
   RegisterAxisRange();
   RegisterElementOverrides();

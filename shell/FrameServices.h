@@ -21,6 +21,9 @@ struct FrameServices {
   void (*quitHelp)();
   // Mirrors the current attributes on the tool bar.
   void (*showAttrsOnToolbar)();
+  // Pastes the program's own copied objects onto a chart page, offset when
+  // the copy came from another window; 1 when it did.
+  int (*pasteChartObjects)(HWND chart_window, int other_window);
   // QuickStart's third picture: a new graph chosen from the gallery.
   int (*graphGalleryDialog)(HWND owner, HWND page_window, void* worksheet, int category, int three_d);
 };

@@ -242,5 +242,6 @@ HGLOBAL InsertPictureObject(ChartDoc* doc, char source, const char* file_name, c
     InvalidatePageChild(doc->window, TRUE);
   }
   DocSetModified(doc, 1);
+  if (doc->window) SaveObjectUndoState(doc->window, kOperationNewObject, o);
   return o;
 }

@@ -32,6 +32,7 @@
 #include "shell/services/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
 #include "text/TextObjects.h"
+#include "tests/shell_app/ChartEditFixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/gdi/Dib.h"
 #include "win/user/Menu.h"
@@ -106,16 +107,7 @@ POINT DeviceOf(ChartDoc* doc, int x, int y) {
 }
 
 // The drawing window's pixels, to compare what the marks leave behind.
-std::vector<COLORREF> Pixels(HWND draw) {
-  RECT c;
-  GetClientRect(draw, &c);
-  HDC dc = GetDC(draw);
-  std::vector<COLORREF> out;
-  for (int y = 0; y < c.bottom; ++y)
-    for (int x = 0; x < c.right; ++x) out.push_back(GetPixel(dc, x, y));
-  ReleaseDC(draw, dc);
-  return out;
-}
+std::vector<COLORREF> Pixels(HWND draw) { return ClientPixels(draw); }
 
 TEST_F(ChartCommandsTest, OnlyAChartWindowTakesCommands) {
   OnChart([](ChartPage page) {

@@ -17,7 +17,7 @@
 #include "shell/PageWindow.h"
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageWindows.h"
-#include "tests/shell_app/AppFixture.h"
+#include "tests/shell_app/ChartEditFixture.h"
 #include "win/base/Faults.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/Harness.h"
@@ -25,26 +25,6 @@
 #include "win/windows.h"
 
 namespace {
-
-HWND FirstChart() {
-  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-    if (PageWindowDoc(c)) return c;
-  return HWND();
-}
-
-class PageUndoTest : public AppTest {
- protected:
-  void OnChart(std::function<void(HWND, ChartDoc*)> body) {
-    WriteSettings("");
-    Run("", SW_SHOWNORMAL, [body] {
-      HWND chart = FirstChart();
-      ASSERT_TRUE(chart);
-      body(chart, PageWindowDoc(chart));
-      DiscardChartUndo();
-      DocSetModified(PageWindowDoc(chart), 0);
-    });
-  }
-};
 
 HGLOBAL AddFrame(ChartDoc* doc, int kind, int left, int top, int page = 0) {
   HGLOBAL o = DocNewObject(doc, kind, page, 0, 0);
@@ -94,7 +74,7 @@ int UndoCopies(ChartDoc* doc) {
   return n;
 }
 
-std::string UndoItemText() {
+std::string UndoItem() {
   HMENU menu = GetMenu(AppFrame());
   SendMessage(AppFrame(), WM_INITMENU, menu.value, 0);
   char text[128] = "";
@@ -113,31 +93,31 @@ void Undo(HWND chart) { HandleChartCommand(chart, IDM_UNDO, 0, 0); }
 
 // A new object, Undo, Redo, Undo: hidden, shown, hidden, and the item
 // follows; with nothing recorded it is greyed.
-TEST_F(PageUndoTest, NewObjectTogglesWithTheItemText) {
+TEST_F(ChartEditTest, UndoNewObjectTogglesWithTheItemText) {
   OnChart([](HWND chart, ChartDoc* doc) {
     EXPECT_TRUE(UndoGreyed());
-    EXPECT_EQ(UndoItemText(), "200 &Undo\tCtrl+Z");
+    EXPECT_EQ(UndoItem(), "200 &Undo\tCtrl+Z");
     AddFrame(doc, OBJ_FRAME, 1000, -1000);
     HGLOBAL text = AddFrame(doc, OBJ_TEXT, 3000, -1000);
     HGLOBAL list = ListOf({text});
     EXPECT_EQ(RecordChartUndo(chart, kOperationNewObject, list), 1);
     FreeList(list);
     EXPECT_FALSE(UndoGreyed());
-    EXPECT_EQ(UndoItemText(), "200 &Undo New Object\tAlt+Bksp");
+    EXPECT_EQ(UndoItem(), "200 &Undo New Object\tAlt+Bksp");
     Undo(chart);
     EXPECT_TRUE(PageObjIsUndoCopy(text));
-    EXPECT_EQ(UndoItemText(), "235 &Redo New Object\tAlt+Bksp");
+    EXPECT_EQ(UndoItem(), "235 &Redo New Object\tAlt+Bksp");
     HandleChartCommand(chart, IDM_REDO, 0, 0);
     EXPECT_FALSE(PageObjIsUndoCopy(text));
     EXPECT_EQ(DocObjectIndex(doc, text), 1);
-    EXPECT_EQ(UndoItemText(), "200 &Undo New Object\tAlt+Bksp");
+    EXPECT_EQ(UndoItem(), "200 &Undo New Object\tAlt+Bksp");
     Undo(chart);
-    EXPECT_EQ(UndoItemText(), "235 &Redo New Object\tAlt+Bksp");
+    EXPECT_EQ(UndoItem(), "235 &Redo New Object\tAlt+Bksp");
     // Something new recorded while Redo is offered turns the item back.
     HGLOBAL again = ListOf({DocGetObject(doc, 0)});
     RecordChartUndo(chart, kOperationMovement, again);
     FreeList(again);
-    EXPECT_EQ(UndoItemText(), "200 &Undo Movement\tAlt+Bksp");
+    EXPECT_EQ(UndoItem(), "200 &Undo Movement\tAlt+Bksp");
     EXPECT_EQ(DocObjectTotal(doc), 2) << "the hidden text went with the old snapshot, a copy came";
     DiscardChartUndo();
     EXPECT_EQ(DocObjectTotal(doc), 1);
@@ -147,7 +127,7 @@ TEST_F(PageUndoTest, NewObjectTogglesWithTheItemText) {
 
 // Clear of a graph group and a frame between other objects: Undo brings each
 // back at its place in the list, byte for byte; Redo hides them again.
-TEST_F(PageUndoTest, ClearUndoneAndRedone) {
+TEST_F(ChartEditTest, UndoClearUndoneAndRedone) {
   OnChart([](HWND chart, ChartDoc* doc) {
     HGLOBAL a = AddFrame(doc, OBJ_FRAME, 500, -500);
     HGLOBAL graph = AddFrame(doc, OBJ_GRAPH, 2000, -2000);
@@ -162,7 +142,7 @@ TEST_F(PageUndoTest, ClearUndoneAndRedone) {
     AddToSelection(draw, arrow);
     HandleChartCommand(chart, IDM_CLEAR, 0, 0);
     ASSERT_EQ(DocCountRealObjects(doc), 2);
-    EXPECT_EQ(UndoItemText(), "200 &Undo Deletion\tAlt+Bksp");
+    EXPECT_EQ(UndoItem(), "200 &Undo Deletion\tAlt+Bksp");
     const std::string cleared = PageImage(doc);
     Undo(chart);
     EXPECT_EQ(PageImage(doc), before);
@@ -170,10 +150,10 @@ TEST_F(PageUndoTest, ClearUndoneAndRedone) {
     EXPECT_EQ(DocGetObject(doc, 0), a);
     EXPECT_EQ(PageObjGetKind(DocGetObject(doc, 2)), OBJ_AXIS) << "the group stays together";
     EXPECT_NE(DocGetObject(doc, 2), axis) << "the revived copy stands in for the freed axis";
-    EXPECT_EQ(UndoItemText(), "235 &Redo Deletion\tAlt+Bksp");
+    EXPECT_EQ(UndoItem(), "235 &Redo Deletion\tAlt+Bksp");
     HandleChartCommand(chart, IDM_REDO, 0, 0);
     EXPECT_EQ(PageImage(doc), cleared);
-    EXPECT_EQ(UndoItemText(), "200 &Undo Deletion\tAlt+Bksp");
+    EXPECT_EQ(UndoItem(), "200 &Undo Deletion\tAlt+Bksp");
     Undo(chart);
     EXPECT_EQ(PageImage(doc), before);
     // Saving drops the snapshot with its copies: Undo is greyed.
@@ -186,7 +166,7 @@ TEST_F(PageUndoTest, ClearUndoneAndRedone) {
 
 // Movement: the copy and the moved object exchange places and states; each
 // Undo and Redo gives the other picture.
-TEST_F(PageUndoTest, ExchangeRestoresEitherState) {
+TEST_F(ChartEditTest, UndoExchangeRestoresEitherState) {
   OnChart([](HWND chart, ChartDoc* doc) {
     HGLOBAL a = AddFrame(doc, OBJ_FRAME, 500, -500);
     HGLOBAL b = AddFrame(doc, OBJ_ARC, 2500, -500);
@@ -206,7 +186,7 @@ TEST_F(PageUndoTest, ExchangeRestoresEitherState) {
     EXPECT_EQ(PageImage(doc), before);
     EXPECT_TRUE(PageObjIsUndoCopy(a) && PageObjIsUndoCopy(b));
     EXPECT_EQ(PageObjGetFlags(DocGetObject(doc, 1)), OF_VISIBLE | OF_SCALED) << "flags go with the places";
-    EXPECT_EQ(UndoItemText(), "235 &Redo Movement\tAlt+Bksp");
+    EXPECT_EQ(UndoItem(), "235 &Redo Movement\tAlt+Bksp");
     Undo(chart);
     EXPECT_EQ(PageImage(doc), moved);
     EXPECT_EQ(DocGetObject(doc, 0), a);
@@ -216,7 +196,7 @@ TEST_F(PageUndoTest, ExchangeRestoresEitherState) {
 
 // An object without a counterpart is hidden when live and shown when hidden,
 // wherever it stands: also at the first place of the list.
-TEST_F(PageUndoTest, ExchangeWithoutCounterpartGoesByLiveness) {
+TEST_F(ChartEditTest, UndoExchangeWithoutCounterpartGoesByLiveness) {
   OnChart([](HWND, ChartDoc* doc) {
     HGLOBAL first = AddFrame(doc, OBJ_FRAME, 500, -500);
     AddFrame(doc, OBJ_ARC, 2500, -500);
@@ -230,7 +210,7 @@ TEST_F(PageUndoTest, ExchangeWithoutCounterpartGoesByLiveness) {
 
 // Each allocation of recording in turn fails: recording keeps what it made
 // so far, the page is untouched, and discarding leaves no block behind.
-TEST_F(PageUndoTest, FailedCopiesLeaveThePageWhole) {
+TEST_F(ChartEditTest, UndoFailedCopiesLeaveThePageWhole) {
   OnChart([](HWND chart, ChartDoc* doc) {
     std::vector<HGLOBAL> objects;
     for (int i = 0; i < 3; ++i) objects.push_back(AddFrame(doc, OBJ_ARROW, 500 + 1500 * i, -500));
@@ -275,7 +255,7 @@ TEST_F(PageUndoTest, FailedCopiesLeaveThePageWhole) {
 // A fixed-seed run of edits (moves, clears, reorders, new objects), each
 // recorded, then undone, redone and undone again: the page returns to the
 // exact picture before and after each edit, and nothing is left over.
-TEST_F(PageUndoTest, RandomEditsUndoExactly) {
+TEST_F(ChartEditTest, UndoRandomEditsUndoExactly) {
   OnChart([](HWND chart, ChartDoc* doc) {
     // The document's font entry that new objects add stays with the document.
     DocDeleteObjectAt(doc, DocObjectIndex(doc, AddFrame(doc, OBJ_FRAME, 0, 0)));
