@@ -1,19 +1,24 @@
-// Editing on a chart page with the mouse, in the running program (headless):
+// Editing on a chart page: with the mouse, in the running program (headless),
 // one step of dragging 1,000 selected objects (the XOR outlines erased and
 // drawn again) and one step of turning a text object over a window filling
 // the screen (the press-time picture put back, the turned frame and the
-// object drawn).
+// object drawn); and page undo on a page of many objects, each iteration
+// undoing and redoing a Clear, a Movement or an Ordering of n objects, the
+// time per object staying flat as n grows.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
@@ -22,6 +27,7 @@
 #include "shell/PageWindow.h"
 #include "shell/RotationTracker.h"
 #include "shell/ViewMapping.h"
+#include "shell/services/HandleList.h"
 #include "shell/services/MessageWindows.h"
 #include "win/test/Harness.h"
 
@@ -129,3 +135,111 @@ BENCHMARK(BM_RotationStepFullScreen)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+namespace {
+
+// A bare window that passes for the document's chart window.
+HWND ChartWindowFor(ChartDoc* doc) {
+  win::test::StartHeadless([](const std::string&) {});
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.cbWndExtra = 16;
+  wc.lpszClassName = "BenchChart";
+  RegisterClass(&wc);
+  HWND window = CreateWindow("BenchChart", "", 0, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
+  SetWindowLong(window, CHILD_LONG_KIND, KIND_CHART);
+  SetWindowLong(window, CHILD_LONG_OBJECT, reinterpret_cast<LONG_PTR>(doc));
+  doc->window = window;
+  return window;
+}
+
+struct Page {
+  ChartDoc* doc;
+  HWND window;
+  std::vector<HGLOBAL> objects;
+};
+
+// n frames on the first page, each 150 twips square.
+Page PageOf(int n) {
+  Page p{NewChartDoc(nullptr, 0), HWND(), {}};
+  p.window = ChartWindowFor(p.doc);
+  for (int i = 0; i < n; ++i) {
+    HGLOBAL o = DocNewObject(p.doc, OBJ_FRAME, 0, 0, 0);
+    const int32_t x = (i % 100) * 200, y = -(i / 100) * 200;
+    const int32_t box[4] = {x, y, x + 150, y - 150};
+    ObjectLock lock(o);
+    std::memcpy(lock->frame, box, sizeof box);
+    p.objects.push_back(o);
+  }
+  return p;
+}
+
+HGLOBAL ListOf(const std::vector<HGLOBAL>& objects) {
+  HGLOBAL list;
+  for (HGLOBAL o : objects) HandleListAppend(&list, o);
+  return list;
+}
+
+void Close(Page& p) {
+  DiscardChartUndo();
+  HWND window = p.window;
+  delete p.doc;
+  DestroyWindow(window);
+}
+
+void UndoRedo(benchmark::State& state, Page& p, int n) {
+  for (auto _ : state) {
+    UndoChartChange();
+    UndoChartChange();
+  }
+  state.SetItemsProcessed(state.iterations() * n);  // objects undone and redone
+  Close(p);
+}
+
+// Every other object of a page of 2n cleared; Undo brings them back at
+// their places, Redo hides them again.
+void BM_UndoRedoClear(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Page p = PageOf(2 * n);
+  std::vector<HGLOBAL> cleared;
+  for (int i = 0; i < 2 * n; i += 2) cleared.push_back(p.objects[i]);
+  HGLOBAL list = ListOf(cleared);
+  RecordChartUndo(p.window, kOperationDeletion, list);
+  HandleListRemove(&list, HGLOBAL());
+  for (HGLOBAL o : cleared) DocDeleteObjectAt(p.doc, DocObjectIndex(p.doc, o));
+  UndoRedo(state, p, n);
+}
+BENCHMARK(BM_UndoRedoClear)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// n objects moved: Undo and Redo exchange them with their copies.
+void BM_UndoRedoMovement(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Page p = PageOf(n);
+  HGLOBAL list = ListOf(p.objects);
+  RecordChartUndo(p.window, kOperationMovement, list);
+  HandleListRemove(&list, HGLOBAL());
+  for (HGLOBAL o : p.objects) {
+    ObjectLock lock(o);
+    lock->frame[0] += 144;
+  }
+  UndoRedo(state, p, n);
+}
+BENCHMARK(BM_UndoRedoMovement)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A page of n objects reversed: Undo and Redo give each order back.
+void BM_UndoRedoOrdering(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Page p = PageOf(n);
+  HGLOBAL list = ListOf(p.objects);
+  RecordChartUndo(p.window, kOperationOrdering, list);
+  HandleListRemove(&list, HGLOBAL());
+  for (int i = 0; i < n / 2; ++i) {
+    CPageObjEntry* a = p.doc->objects->At(i);
+    CPageObjEntry* b = p.doc->objects->At(n - 1 - i);
+    std::swap(a->object, b->object);
+  }
+  UndoRedo(state, p, n);
+}
+BENCHMARK(BM_UndoRedoOrdering)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
@@ -132,17 +134,101 @@ void FailUndo(HGLOBAL* kept) {
   WarningId(IDS_UNDO_FAILED);
 }
 
+// Where each object of the list stands, read once.
+std::unordered_map<uint16_t, int> IndexMap(CPageObjList* list, int first, int last) {
+  std::unordered_map<uint16_t, int> at;
+  at.reserve(static_cast<size_t>(last - first + 1));
+  for (int i = first; i <= last; ++i)
+    if (HGLOBAL o = ObjArrayGet(i, list)) at.emplace(o.Word(), i);
+  return at;
+}
+
+// The revival of a snapshot of hidden copies (Undo of a Clear, Redo of a
+// creation) in one pass. When each copy moves towards the front of the list,
+// to places that increase, moving them one after another leaves each at its
+// place and the other objects in their order; that is built here at once.
+// False, with nothing changed, for a snapshot of another form.
+bool ReviveAllAtOnce(ChartDoc* doc, HGLOBAL* kept) {
+  CPageObjList* list = List(doc);
+  const int n = list->Count();
+  std::unordered_map<uint16_t, int> at = IndexMap(list, 0, n - 1);
+  std::vector<char> moving(static_cast<size_t>(n), 0);
+  std::vector<std::pair<int, int>> moves;  // from, to
+  for (HGLOBAL node = g_undo.objects; node; node = HandleListNext(node)) {
+    HGLOBAL s = HandleListItem(node);
+    auto found = at.find(s.Word());
+    if (found == at.end() || moving[found->second]) return false;
+    ObjectLock so(s);
+    const int from = found->second, to = so ? so->savedPosition : -1;
+    if (!so || so->undoWord == 0 || to > from || (!moves.empty() && to <= moves.back().second)) return false;
+    HGLOBAL l(so->counterpart);
+    if (l && at.count(l.Word())) return false;  // an exchange with its live object
+    moving[from] = 1;
+    moves.emplace_back(from, to);
+  }
+  HGLOBAL list_of_moved;
+  for (const auto& [from, to] : moves)
+    if (!HandleListAppend(&list_of_moved, ObjArrayGet(from, list))) {
+      FreeSnapshotList(&list_of_moved);
+      return false;
+    }
+  std::vector<CPageObjEntry*> rest;
+  rest.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    if (!moving[i]) rest.push_back(list->At(i));
+  std::vector<CPageObjEntry*> order(static_cast<size_t>(n));
+  for (const auto& [from, to] : moves) order[to] = list->At(from);
+  size_t r = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!order[i]) order[i] = rest[r++];
+    list->SetAt(i, order[i]);
+  }
+  for (const auto& [from, to] : moves) {
+    ObjectLock so(list->At(to)->object);
+    so->undoWord = 0;
+    so->counterpart = 0;
+    so->savedPosition = static_cast<uint16_t>(from);
+  }
+  *kept = list_of_moved;
+  return true;
+}
+
 // Kind 4: the recorded objects go back to the front of their page's run in
-// the recorded order.
+// the recorded order, the others after them in their order: built at once
+// when every recorded object stands in the run once, else moved one by one.
 void RestoreOrder(ChartDoc* doc) {
+  CPageObjList* list = List(doc);
   HGLOBAL first_object = HandleListItem(g_undo.objects);
-  int first = DocFirstIndexOfPage(doc, PageObjGetLayer(first_object), PageObjGetPage(first_object));
+  const int layer = PageObjGetLayer(first_object), page = PageObjGetPage(first_object);
+  const int first = DocFirstIndexOfPage(doc, layer, page), last = DocLastIndexOfPage(doc, layer, page);
+  std::unordered_map<uint16_t, int> at = IndexMap(list, first, last);
+  std::vector<char> placed(static_cast<size_t>(std::max(last - first + 1, 0)), 0);
+  std::vector<CPageObjEntry*> order;
+  bool at_once = true;
+  for (HGLOBAL node = g_undo.objects; node && at_once; node = HandleListNext(node)) {
+    HGLOBAL object = HandleListItem(node);
+    auto found = at.find(object.Word());
+    if (found == at.end()) {
+      at_once = ObjArrayIndexOf(object, list) < 0;  // gone: skipped either way
+      continue;
+    }
+    if (placed[found->second - first]) {
+      at_once = false;
+      break;
+    }
+    placed[found->second - first] = 1;
+    order.push_back(list->At(found->second));
+  }
+  if (at_once) {
+    for (int i = first; i <= last; ++i)
+      if (!placed[i - first]) order.push_back(list->At(i));
+    for (int i = first; i <= last; ++i) list->SetAt(i, order[i - first]);
+    return;
+  }
   int next = first;
   for (HGLOBAL node = g_undo.objects; node; node = HandleListNext(node)) {
-    HGLOBAL object = HandleListItem(node);
-    int index = FindIndex(doc, object, next);
-    if (index < 0) continue;
-    ObjArrayMove(doc, index, next++);
+    int index = FindIndex(doc, HandleListItem(node), next);
+    if (index >= 0) ObjArrayMove(doc, index, next++);
   }
 }
 
@@ -277,6 +363,8 @@ int UndoChartChange() {
   bool failed = false;
   if (kind == kOperationOrdering) {
     RestoreOrder(doc);
+  } else if (kind == kOperationDeletion && ReviveAllAtOnce(doc, &kept)) {
+    ClearSelection(window);
   } else {
     for (HGLOBAL node = g_undo.objects; node; node = HandleListNext(node)) {
       HGLOBAL object = HandleListItem(node);
@@ -310,14 +398,13 @@ int UndoChartChange() {
     SetItemFromString(menu, IDM_REDO, IDM_UNDO, IDS_UNDO_PLAIN);
   if (kind == kOperationDeletion) g_undo.kind = kOperationNewObject;
   if (kind == kOperationNewObject) g_undo.kind = kOperationDeletion;
-  int hint = 0;
+  CPageObjList* list = List(doc);
+  std::unordered_map<uint16_t, int> at = IndexMap(list, 0, list->Count() - 1);
   for (HGLOBAL node = kept; node; node = HandleListNext(node)) {
     HGLOBAL object = HandleListItem(node);
     if (!IsLive(object) || Counterpart(object)) continue;
-    int index = FindIndex(doc, object, hint);
-    if (index < 0) continue;
-    Link(object, HGLOBAL(), index);
-    hint = index + 1;
+    auto found = at.find(object.Word());
+    if (found != at.end()) Link(object, HGLOBAL(), found->second);
   }
   return 1;
 }

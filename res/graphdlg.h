@@ -24,6 +24,14 @@
 #define IDS_DRAG_DATA_POINT 2809
 #define IDS_ROTATE_OBJECT 2817
 
+// ---- dialogs 4941 and 4942: image size and image position
+#define IDD_IMAGE_SIZE 4941
+#define IDD_IMAGE_POSITION 4942
+#define IDC_IMAGE_X 4250  // the x dimension or location
+#define IDC_IMAGE_Y 4251
+#define IDC_IMAGE_Z 4252
+#define IDC_IMAGE_CENTRE 2350  // "Specify center"; also the state word when checked
+
 // ---- dialog 5512: arrow style
 #define IDD_ARROW_STYLE 5512
 #define IDC_ARROW_STRAIGHT 5513  // head style 0, 1, 2 in this order

@@ -22,6 +22,7 @@
 #include "shell/FileCommands.h"
 #include "shell/FrameServices.h"
 #include "shell/GraphCommands.h"
+#include "shell/ImageDialogs.h"
 #include "shell/PagePaste.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
@@ -29,8 +30,8 @@
 #include "shell/SheetChooser.h"
 #include "shell/services/Abort.h"
 #include "shell/services/HandleList.h"
-#include "text/TextObjects.h"
 #include "shell/services/MessageWindows.h"
+#include "text/TextObjects.h"
 #include "win/user/Controls.h"
 
 namespace {
@@ -212,6 +213,8 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_STOP_REDRAW: g_abortFlag = 1; return 1;
     case IDM_SEND_TO_BACK: SendSelectionBackward(window, 1); return 1;
     case IDM_BRING_TO_FRONT: BringSelectionForward(window, 1); return 1;
+    case IDM_MOVE: ImagePositionCommand(window); return 1;
+    case IDM_SIZE: ImageSizeCommand(window); return 1;
     case IDM_SHOW_GUIDES: DocToggleGuides(doc); return 1;
     case IDM_SNAP_TO_GRID: DocToggleSnapToGrid(doc); return 1;
     case IDM_MOVE_FORWARD: BringSelectionForward(window, 0); return 1;

@@ -16,10 +16,12 @@
 #include "chart/Selection.h"
 #include "chart/TextEdit.h"
 #include "chart/TextObjectText.h"
+#include "res/graphdlg.h"
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "shell/ChartCommands.h"
 #include "shell/ChartEditing.h"
+#include "shell/DialogFields.h"
 #include "shell/FrameServices.h"
 #include "shell/PagePaste.h"
 #include "shell/PageWindow.h"
@@ -449,6 +451,112 @@ TEST_F(ChartEditTest, PurgesKeepWhatIsUsed) {
     EXPECT_EQ(names, std::vector<std::string>{"Kept"});
   });
   EXPECT_EQ(CountedPlot::alive, 0) << "the rest go with the document";
+}
+
+// ---- Image Size and Image Position ----------------------------------------------------
+
+HGLOBAL PlacedFrame(ChartDoc* doc, int32_t x, int32_t y, int32_t w, int32_t h) {
+  return Placed(doc, OBJ_FRAME, x, y, w, h);
+}
+
+ViewParams ViewOf(HGLOBAL o) {
+  ViewParams v{};
+  PageObjGetViewParams(o, &v);
+  return v;
+}
+
+// Shown as the top-left corner with y counted down the page, or the centre
+// with "Specify center"; one inch each way puts the top-left at (1440,
+// -1440), the frame and extents following; no undo is recorded.
+TEST_F(ChartEditTest, ImagePositionAtOneInch) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    HGLOBAL text = PlacedFrame(doc, 3600, -3600, 1440, 1440);
+    AddToSelection(PageDrawWindow(chart), text);
+    int shown[4] = {};
+    win::test::ScriptAnswerWindow("Image Position", [&](HWND dlg) {
+      shown[0] = GetDlgItemMeasure(dlg, IDC_IMAGE_X);
+      shown[1] = GetDlgItemMeasure(dlg, IDC_IMAGE_Y);
+      SendMessage(dlg, WM_COMMAND, IDC_IMAGE_CENTRE, 0);
+      EXPECT_TRUE(IsDlgButtonChecked(dlg, IDC_IMAGE_CENTRE));
+      shown[2] = GetDlgItemMeasure(dlg, IDC_IMAGE_X);
+      shown[3] = GetDlgItemMeasure(dlg, IDC_IMAGE_Y);
+      SendMessage(dlg, WM_COMMAND, IDC_IMAGE_CENTRE, 0);
+      SetDlgItemText(dlg, IDC_IMAGE_X, "1\"");
+      SetDlgItemText(dlg, IDC_IMAGE_Y, "1\"");
+      SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    HandleChartCommand(chart, IDM_MOVE, 0, 0);
+    EXPECT_EQ(shown[0], 2880);
+    EXPECT_EQ(shown[1], 2880);
+    EXPECT_EQ(shown[2], 3600);
+    EXPECT_EQ(shown[3], 3600);
+    ViewParams v = ViewOf(text);
+    EXPECT_EQ(int32_t{v.originX}, 1440 + 720);
+    EXPECT_EQ(int32_t{v.originY}, -1440 - 720);
+    RECT frame, extents;
+    PageObjGetBounds(text, &frame, 1);
+    PageObjGetBounds(text, &extents, 0);
+    EXPECT_EQ(frame.left, 1440);
+    EXPECT_EQ(frame.top, -1440);
+    EXPECT_EQ(frame.right, 2880);
+    EXPECT_EQ(frame.bottom, -2880);
+    EXPECT_TRUE(EqualRect(&frame, &extents));
+    EXPECT_FALSE(AppChartUndo().objects);
+    EXPECT_TRUE(DocIsModified(doc));
+
+    // "Specify center" places the centre.
+    win::test::ScriptAnswerWindow("Image Position", [&](HWND dlg) {
+      SendMessage(dlg, WM_COMMAND, IDC_IMAGE_CENTRE, 0);
+      SetDlgItemText(dlg, IDC_IMAGE_X, "2\"");
+      SetDlgItemText(dlg, IDC_IMAGE_Y, "3\"");
+      SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    HandleChartCommand(chart, IDM_MOVE, 0, 0);
+    v = ViewOf(text);
+    EXPECT_EQ(int32_t{v.originX}, 2880);
+    EXPECT_EQ(int32_t{v.originY}, -4320);
+  });
+}
+
+// The dimensions of the first object, its graph for a curve; OK writes them
+// into every object the selection stands for, recorded as "Resizing";
+// Cancel changes nothing.
+TEST_F(ChartEditTest, ImageSizeSetsTheDimensions) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    HGLOBAL text = PlacedFrame(doc, 3000, -3000, 2000, 1000);
+    AddToSelection(PageDrawWindow(chart), text);
+    int shown[3] = {};
+    win::test::ScriptAnswerWindow("Image Size", [&](HWND dlg) {
+      const int fields[] = {IDC_IMAGE_X, IDC_IMAGE_Y, IDC_IMAGE_Z};
+      for (int i = 0; i < 3; ++i) shown[i] = GetDlgItemMeasure(dlg, fields[i]);
+      SetDlgItemText(dlg, IDC_IMAGE_X, "3\"");
+      SetDlgItemText(dlg, IDC_IMAGE_Y, "2\"");
+      SetDlgItemText(dlg, IDC_IMAGE_Z, "1\"");
+      SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    const ViewParams before = ViewOf(text);
+    HandleChartCommand(chart, IDM_SIZE, 0, 0);
+    EXPECT_EQ(shown[0], 2000);
+    EXPECT_EQ(shown[1], 1000);
+    EXPECT_EQ(shown[2], int32_t{before.scaleZ});
+    ViewParams v = ViewOf(text);
+    EXPECT_EQ(int32_t{v.scaleX}, 4320);
+    EXPECT_EQ(int32_t{v.scaleY}, 2880);
+    EXPECT_EQ(int32_t{v.scaleZ}, 1440);
+    EXPECT_EQ(UndoItemText(), "&Undo Resizing\tAlt+Bksp");
+    HandleChartCommand(chart, IDM_UNDO, 0, 0);
+    HGLOBAL live = DocGetObject(doc, 0);
+    EXPECT_EQ(int32_t{ViewOf(live).scaleX}, 2000);
+    EXPECT_EQ(int32_t{ViewOf(live).scaleY}, 1000);
+
+    AddToSelection(PageDrawWindow(chart), live);
+    win::test::ScriptAnswerWindow("Image Size", [&](HWND dlg) {
+      SetDlgItemText(dlg, IDC_IMAGE_X, "9\"");
+      SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    HandleChartCommand(chart, IDM_SIZE, 0, 0);
+    EXPECT_EQ(int32_t{ViewOf(live).scaleX}, 2000);
+  });
 }
 
 // ---- Paste ----------------------------------------------------------------------------
