@@ -134,8 +134,6 @@ BENCHMARK(BM_RotationStepFullScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
-
 namespace {
 
 // A bare window that passes for the document's chart window.
@@ -243,3 +241,5 @@ void BM_UndoRedoOrdering(benchmark::State& state) {
 BENCHMARK(BM_UndoRedoOrdering)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

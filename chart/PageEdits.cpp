@@ -103,10 +103,6 @@ void InvalidatePage(HWND window) {
   InvalidateRect(draw, &r, TRUE);
 }
 
-void NotifyObjectChanged(HGLOBAL) {}
-
-void SetPageModified(HWND window) { DocSetModified(DocOfChartWindow(window), 1); }
-
 int RefreshObject(HGLOBAL object) {
   ChartDoc* doc = PageObjGetDoc(object);
   HWND window = DocGetWindow(doc);

@@ -4,6 +4,7 @@
 // the purge of unused function plots.
 #pragma once
 
+#include "chart/PageChanged.h"
 #include "win/user.h"
 
 class ChartDoc;
@@ -12,9 +13,6 @@ class Worksheet;
 // Invalidates the page area of the drawing window, less its left and top
 // edge pixels, erasing.
 void InvalidatePage(HWND chart_window);
-// Called after every change to a page object.
-void NotifyObjectChanged(HGLOBAL object);
-void SetPageModified(HWND chart_window);
 // Marks the object's document modified and repaints its page when the object
 // is on it; 0 when the object has no document with a window.
 int RefreshObject(HGLOBAL object);

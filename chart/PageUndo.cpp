@@ -398,11 +398,14 @@ int UndoChartChange() {
     SetItemFromString(menu, IDM_REDO, IDM_UNDO, IDS_UNDO_PLAIN);
   if (kind == kOperationDeletion) g_undo.kind = kOperationNewObject;
   if (kind == kOperationNewObject) g_undo.kind = kOperationDeletion;
+  // Revived and created objects note where they stand; exchanged ones keep
+  // their links, so the list is read only when one of the former comes.
   CPageObjList* list = List(doc);
-  std::unordered_map<uint16_t, int> at = IndexMap(list, 0, list->Count() - 1);
+  std::unordered_map<uint16_t, int> at;
   for (HGLOBAL node = kept; node; node = HandleListNext(node)) {
     HGLOBAL object = HandleListItem(node);
     if (!IsLive(object) || Counterpart(object)) continue;
+    if (at.empty()) at = IndexMap(list, 0, list->Count() - 1);
     auto found = at.find(object.Word());
     if (found != at.end()) Link(object, HGLOBAL(), found->second);
   }

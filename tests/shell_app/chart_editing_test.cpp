@@ -31,6 +31,7 @@
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageWindows.h"
 #include "tests/shell_app/ChartEditFixture.h"
+#include "text/StoryLayout.h"
 #include "text/TextStory.h"
 #include "win/base/Faults.h"
 #include "win/classlib/ObList.h"
@@ -108,6 +109,28 @@ TEST_F(ChartEditTest, AddTextObjectTakesTheText) {
     EXPECT_STREQ(buffer, "Hello");
     EXPECT_TRUE(DocIsModified(doc));
     EXPECT_EQ(UndoItemText(), "&Undo New Object\tAlt+Bksp");
+  });
+}
+
+// Stored text laid out at a point: the box starts there, as wide as the text,
+// and the story holds the text; a record that claims more than its block
+// holds is read no further than the block.
+TEST_F(ChartEditTest, StoredTextLaysOutAtAPoint) {
+  OnChart([](HWND, ChartDoc* doc) {
+    HGLOBAL block = GlobalAlloc(GHND, 5);
+    std::memcpy(DataLock<char>(block).get(), "Sales", 5);
+    TextData data{5000, 0, block.Word(), 0};
+    CTextStory story;
+    InitTextStory(&story);
+    StoryRect box{};
+    RECT area = {0, 0, 4320, -1440};
+    ASSERT_EQ(LoadTextBlockFromData(doc, &data, &area, 1000, -2000, &story, &box), 1);
+    EXPECT_EQ(StoryTextLength(&story), 5);
+    EXPECT_EQ(box.left, 1000);
+    EXPECT_EQ(box.top, -2000);
+    EXPECT_GT(box.right, box.left);
+    EXPECT_LT(box.bottom, box.top);
+    GlobalFree(block);
   });
 }
 
