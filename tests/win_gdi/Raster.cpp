@@ -159,6 +159,21 @@ TEST_F(GdiTest, ClipRegionsLimitDrawing) {
   DeleteObject(huge);
 }
 
+// Rectangles sharing rows but no pixels: their intersection is empty, and
+// equal to an empty region made directly.
+TEST_F(GdiTest, EmptyRegionsAreEqualHoweverMade) {
+  HRGN a = CreateRectRgn(5, 4, 7, 27);
+  HRGN b = CreateRectRgn(37, 22, 38, 23);
+  HRGN more = CreateRectRgn(16, 40, 25, 41);
+  HRGN c = CreateRectRgn(0, 0, 0, 0);
+  HRGN none = CreateRectRgn(0, 0, 0, 0);
+  CombineRgn(b, b, more, RGN_OR);
+  EXPECT_EQ(CombineRgn(c, a, b, RGN_AND), NULLREGION);
+  EXPECT_TRUE(EqualRgn(c, none));
+  EXPECT_FALSE(EqualRgn(a, none));
+  for (HRGN r : {a, b, more, c, none}) DeleteObject(r);
+}
+
 TEST_F(GdiTest, RegionCreationFailsWhenInjected) {
   win::faults::FailNth(win::faults::Kind::Region, 2);
   HRGN first = CreateRectRgn(0, 0, 5, 5);

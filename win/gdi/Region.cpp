@@ -153,6 +153,9 @@ Region& Region::Xor(const Region& other) {
 }
 
 bool operator==(const Region& a, const Region& b) {
+  // An empty region left by an operation keeps stale extents, which pixman
+  // compares: any two empty regions are equal.
+  if (a.Empty() || b.Empty()) return a.Empty() && b.Empty();
   return pixman_region32_equal(const_cast<pixman_region32_t*>(&a.r_), const_cast<pixman_region32_t*>(&b.r_));
 }
 
