@@ -373,9 +373,9 @@
 #define IDC_ABOUT_SYSTEM 2206  // free resources: system, user and GDI
 #define IDC_ABOUT_USER 2207
 #define IDC_ABOUT_GDI 2208
-#define IDS_ABOUT_VERSION 3710
-#define IDS_ABOUT_KB_FREE 3711  // "%s KB Free", the number with its thousands marks
-#define IDS_ABOUT_PERCENT 3712
+#define IDS_ABOUT_VERSION 3740
+#define IDS_ABOUT_KB_FREE 3741  // "%s KB Free", the number with its thousands marks
+#define IDS_ABOUT_PERCENT 3742
 
 // ---- dialog 4951: the splash
 #define IDD_SPLASH          4951

@@ -262,15 +262,6 @@ void OnCommand(HWND dialog, CRangeHighlighter* h, int id) {
   }
 }
 
-// Right and bottom edges on the screen's, size and order kept.
-void MoveToScreenCorner(HWND dialog) {
-  RECT r;
-  GetWindowRect(dialog, &r);
-  int w = r.right - r.left, h = r.bottom - r.top;
-  SetWindowPos(dialog, HWND(), GetSystemMetrics(SM_CXSCREEN) - w, GetSystemMetrics(SM_CYSCREEN) - h, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 BOOL CALLBACK RangeHighlighterDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
   BOOL result;
   if (DialogLookMessage(dialog, msg, wp, lp, &result)) return result;
@@ -328,6 +319,14 @@ bool ShowRangeHighlighter(HWND sheet_window, int position) {
 
 }  // namespace
 
+void MoveToScreenCorner(HWND dialog) {
+  RECT r;
+  GetWindowRect(dialog, &r);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  SetWindowPos(dialog, HWND(), GetSystemMetrics(SM_CXSCREEN) - w, GetSystemMetrics(SM_CYSCREEN) - h, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 RangeWindows& AppRangeWindows() {
   static RangeWindows windows;
   return windows;
@@ -358,10 +357,6 @@ void DestroyRangeHighlighter() {
   if (HWND dialog = AppRangeWindows().highlighter) DestroyWindow(dialog);
 }
 
-void DestroyHelpfulHints() {
-  if (HWND window = AppRangeWindows().hints) DestroyWindow(window);
-}
-
 void DestroyRangeWindows() {
   DestroyRangeHighlighter();
   DestroyHelpfulHints();
@@ -387,9 +382,6 @@ int ShowRangeAssociationWindows(HWND sheet_window) {
     DataLock<const SheetCurveEntry> entry(HandleListNth(object->curveList, position));
     if (entry) side_code = entry->sideCode;
   }
-  if (side_code & 2) {
-    DestroyRangeWindows();
-    return 0;
-  }
+  if (side_code & 2) return ShowHelpfulHints(object, position);
   return ShowRangeHighlighter(sheet_window, position) ? 1 : 0;
 }

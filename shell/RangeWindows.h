@@ -5,6 +5,8 @@
 // exists, bound to the spreadsheet window that showed it last.
 #pragma once
 
+#include <cstdint>
+
 #include "sheet/CellRange.h"
 #include "win/user.h"
 
@@ -34,8 +36,25 @@ int ShowRangeAssociationWindows(HWND sheet_window);
 void DestroyRangeHighlighter();
 void DestroyHelpfulHints();
 void DestroyRangeWindows();
+// Right and bottom edges on the screen's, size and order kept.
+void MoveToScreenCorner(HWND window);
 // The selection changed: an open Range Highlighter shows it.
 void NotifyRangeHighlighter();
+
+// A row of the Helpful Hints table.
+#pragma pack(push, 1)
+struct HelpfulHintsRow {
+  int16_t processKind;
+  int16_t graphType;
+  int16_t title, text, picture, sample;  // string, string, bitmap, bitmap
+};
+#pragma pack(pop)
+static_assert(sizeof(HelpfulHintsRow) == 12);
+// The first row for the graph type and processing kind; false for none.
+bool FindHelpfulHintsRow(int graph_type, int process_kind, HelpfulHintsRow* out);
+// Helpful Hints for the association's entry at `position` (both range
+// windows closed first); 0 when its graph has no hints or no window was made.
+int ShowHelpfulHints(CSheetWindow* object, int position);
 
 // Appends a coloured range to the window's highlight list; false after
 // "Insufficient memory".

@@ -46,6 +46,37 @@ HWND SheetWindowFor(const Worksheet* sheet) {
   return HWND();
 }
 
+// A worksheet of the document with numbers in A1:C6, shown in its window.
+HWND ShowFilledSheet(HWND chart, const char* name) {
+  ChartDoc* doc = PageWindowDoc(chart);
+  int index = 0;
+  Worksheet* sheet = WorksheetCreate(nullptr, kNoDataFile, 1);
+  if (!DocAddWorksheet(doc, &index, sheet, name)) return HWND();
+  for (int row = 0; row < 6; ++row)
+    for (int column = 0; column < 3; ++column) WorksheetSetNumber(sheet, 0, row, column, row + column);
+  return ShowSheetWindow(chart, sheet, HGLOBAL()) ? SheetWindowFor(sheet) : HWND();
+}
+
+// Add Graph in the window with the style of that category's list.
+void AddGraph(HWND window, int category, const char* style) {
+  win::test::ScriptAnswerWindow("Graph Selection", [category, style](HWND dlg) {
+    CheckRadioButton(dlg, IDC_GS_BUSINESS, IDC_GS_TECHNICAL, category);
+    SendMessage(dlg, WM_COMMAND, static_cast<WPARAM>(category), 0);
+    SendMessage(GetDlgItem(dlg, IDC_GS_STYLES), CB_SELECTSTRING, static_cast<WPARAM>(-1), PtrToLParam(style));
+    SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  SendMessage(window, WM_COMMAND, IDM_ADD_GRAPH, 0);
+}
+
+// Right and bottom edges on the screen's; the window's rectangle.
+RECT ExpectInScreenCorner(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+  return r;
+}
+
 std::string EditText(HWND dialog) {
   char text[128] = {};
   GetDlgItemText(dialog, IDC_RH_RANGE, text, sizeof text);
@@ -90,20 +121,11 @@ TEST_F(RangeWindowsTest, TheHighlighterShowsAndSetsTheBoundCurvesRoles) {
   Run("", SW_SHOWNORMAL, [] {
     HWND chart = FirstChart();
     ChartDoc* doc = PageWindowDoc(chart);
-    int index = 0;
-    Worksheet* sheet = WorksheetCreate(nullptr, kNoDataFile, 1);
-    ASSERT_TRUE(DocAddWorksheet(doc, &index, sheet, "Data"));
-    for (int row = 0; row < 6; ++row)
-      for (int column = 0; column < 3; ++column) WorksheetSetNumber(sheet, 0, row, column, row + column);
-    ASSERT_TRUE(ShowSheetWindow(chart, sheet, HGLOBAL()));
-    HWND window = SheetWindowFor(sheet);
+    HWND window = ShowFilledSheet(chart, "Data");
     ASSERT_TRUE(window);
+    Worksheet* sheet = SheetWindowObject(window)->worksheet;
     EXPECT_FALSE(AppRangeWindows().highlighter);  // no association yet
-    win::test::ScriptAnswerWindow("Graph Selection", [](HWND dlg) {
-      SendMessage(GetDlgItem(dlg, IDC_GS_STYLES), CB_SELECTSTRING, static_cast<WPARAM>(-1), PtrToLParam("Line chart"));
-      SendMessage(dlg, WM_COMMAND, IDOK, 0);
-    });
-    SendMessage(window, WM_COMMAND, IDM_ADD_GRAPH, 0);
+    AddGraph(window, IDC_GS_BUSINESS, "Line chart");
     CSheetWindow* object = SheetWindowObject(window);
     ASSERT_TRUE(object->boundCurve);
     HGLOBAL curve = HGLOBAL::FromWord(object->boundCurve);
@@ -112,10 +134,7 @@ TEST_F(RangeWindowsTest, TheHighlighterShowsAndSetsTheBoundCurvesRoles) {
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_EQ(ModelessSlotsHolding(dialog), 1);
-    RECT r;
-    GetWindowRect(dialog, &r);
-    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    RECT r = ExpectInScreenCorner(dialog);
 
     // A line chart's curve has two roles: the others' buttons go, and the
     // dialog loses their height.
@@ -197,6 +216,74 @@ TEST_F(RangeWindowsTest, TheHighlighterShowsAndSetsTheBoundCurvesRoles) {
     ASSERT_TRUE(AppRangeWindows().highlighter);
     SendMessage(AppMdiClient(), WM_MDIACTIVATE, chart.value, 0);
     EXPECT_FALSE(AppRangeWindows().highlighter);
+    DocSetModified(doc, 0);
+  });
+}
+
+// The hints table: the first row for the graph type and processing kind,
+// so the 3-D contour row hides the shadow-contour one; none for a kind
+// without hints.
+TEST(HelpfulHintsTable, TheFirstMatchingRowWins) {
+  struct Case {
+    int graphType, processKind;
+    bool found;
+    int title, text, picture, sample;
+  } cases[] = {
+      {7, 4, true, IDS_HINT_HISTOGRAM_2D, IDS_HINT_TEXT_HISTOGRAM_2D, IDB_HINT_HISTOGRAM, IDB_SAMPLE_HISTOGRAM_NO_PROCESSING},
+      {8, 2, true, IDS_HINT_CONTOUR_3D, IDS_HINT_TEXT_CONTOUR_3D, IDB_HINT_CONTOUR, IDB_SAMPLE_CONTOUR_PLOT_FROM_CURVES_3D},
+      {13, 6, true, IDS_HINT_BOX_WHISKER_3D, IDS_HINT_TEXT_BOX_WHISKER, IDB_HINT_BOX_WHISKER,
+       IDB_SAMPLE_BOX_WHISKER_PLOT_NO_PROCESSING_3D},
+      {8, 5, true, IDS_HINT_SURFACE, IDS_HINT_TEXT_SURFACE, IDB_HINT_SURFACE, IDB_SAMPLE_SURFACE_PLOT_FROM_MATRIX_3D},
+      {7, 1, false, 0, 0, 0, 0},
+      {8, 7, false, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.graphType << "/" << c.processKind);
+    HelpfulHintsRow row{};
+    ASSERT_EQ(FindHelpfulHintsRow(c.graphType, c.processKind, &row), c.found);
+    if (!c.found) continue;
+    EXPECT_EQ(row.title, c.title);
+    EXPECT_EQ(row.text, c.text);
+    EXPECT_EQ(row.picture, c.picture);
+    EXPECT_EQ(row.sample, c.sample);
+  }
+}
+
+// A histogram made from a spreadsheet window binds it to the raw data of a
+// processed curve: Helpful Hints opens in the screen's corner with the
+// 2-D histogram's title and text instead of the Range Highlighter; Close
+// takes it away with its slot, and 418 brings it back.
+TEST_F(RangeWindowsTest, RawDataOfAProcessedCurveShowsHelpfulHints) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    HWND window = ShowFilledSheet(chart, "Raw");
+    ASSERT_TRUE(window);
+    AddGraph(window, IDC_GS_STATISTICAL, "Histogram");
+    EXPECT_FALSE(AppRangeWindows().highlighter);
+    HWND hints = AppRangeWindows().hints;
+    ASSERT_TRUE(hints);
+    EXPECT_TRUE(IsWindowVisible(hints));
+    EXPECT_EQ(ModelessSlotsHolding(hints), 1);
+    ExpectInScreenCorner(hints);
+    char text[300] = {};
+    GetDlgItemText(hints, IDC_HINT_TEXT, text, sizeof text);
+    EXPECT_STREQ(text,
+                 "This type of graph automatically processes, then plots, your raw data.  Place the values for the "
+                 "input variable in Column A, then choose OK.  The resulting graph automatically displays the "
+                 "frequency distribution of your data.");
+    if (const char* png = std::getenv("QDV_HINTS_PNG")) {
+      win::test::PumpUntilIdle();
+      win::display::WriteScreenPng(png);
+    }
+    SendMessage(hints, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(AppRangeWindows().hints);
+    EXPECT_EQ(ModelessSlotsHolding(hints), 0);
+    SendMessage(window, WM_COMMAND, IDM_RANGE_HIGHLIGHTER, 0);
+    ASSERT_TRUE(AppRangeWindows().hints);
+    SendMessage(window, WM_COMMAND, IDM_RANGE_HIGHLIGHTER, 0);
+    EXPECT_FALSE(AppRangeWindows().hints);
     DocSetModified(doc, 0);
   });
 }

@@ -486,6 +486,128 @@ def cursors():
     px = canvas(); outlined(px, ring + arrow); icon_file("rotate.cur", px, (15, 15))
 
 
+def line(img, x1, y1, x2, y2, c):
+    n = max(abs(x2 - x1), abs(y2 - y1), 1)
+    for i in range(n + 1):
+        img.set(x1 + (x2 - x1) * i // n, y1 + (y2 - y1) * i // n, c)
+
+
+def hint_logo():
+    # A lit bulb between two rays on the grey band.
+    img = Image(48, 32, DARK)
+    img.disc(24, 12, 9, YELLOW)
+    img.disc(21, 9, 3, WHITE)
+    img.rect(20, 21, 29, 28, GREY)
+    for y in (22, 24, 26):
+        img.hline(20, 29, y, BLACK)
+    img.hline(22, 27, 28, BLACK)
+    for (x1, y1, x2, y2) in ((4, 12, 10, 12), (38, 12, 44, 12), (8, 2, 12, 5), (40, 2, 36, 5)):
+        line(img, x1, y1, x2, y2, YELLOW)
+    img.save("hintlogo.bmp")
+
+
+def hint_labels():
+    # Over the picture: a graph's axes; over the sample: a sheet's cells.
+    graph = Image(32, 20, GREY)
+    graph.vline(3, 2, 18, BLACK)
+    graph.hline(3, 30, 17, BLACK)
+    line(graph, 4, 15, 12, 8, RED)
+    line(graph, 12, 8, 20, 11, RED)
+    line(graph, 20, 11, 29, 3, RED)
+    graph.save("hintgraph.bmp")
+    sheet = Image(32, 20, GREY)
+    sheet.rect(1, 1, 31, 19, WHITE)
+    for x in (1, 11, 21, 30):
+        sheet.vline(x, 1, 19, DARK)
+    for y in (1, 7, 13, 18):
+        sheet.hline(1, 31, y, DARK)
+    sheet.rect(2, 2, 11, 7, BLUE)
+    sheet.save("hintdata.bmp")
+
+
+def hint_picture(name, draw):
+    img = Image(64, 48, WHITE)
+    img.frame(0, 0, 64, 48, BLACK)
+    draw(img)
+    img.save(name)
+
+
+def iso_bars(img):
+    for i, h in enumerate((14, 24, 18, 30)):
+        x, base = 8 + i * 12, 40 - i * 3
+        img.rect(x, base - h, x + 8, base, BLUE)
+        img.frame(x, base - h, x + 8, base, BLACK)
+        for d in range(1, 4):
+            img.hline(x + d, x + 8 + d, base - h - d, TEAL)
+            img.vline(x + 8 + d - 1, base - h - d, base - d, NAVY)
+
+
+def box_whiskers(img):
+    for i, (lo, q1, med, q3, hi) in enumerate(((36, 30, 26, 20, 10), (40, 32, 24, 18, 8), (34, 28, 22, 16, 6))):
+        x = 10 + i * 18
+        img.vline(x + 5, hi, lo, BLACK)
+        img.rect(x, q3, x + 11, q1, YELLOW)
+        img.frame(x, q3, x + 11, q1, BLACK)
+        img.hline(x, x + 11, med, RED)
+        img.hline(x + 2, x + 9, hi, BLACK)
+        img.hline(x + 2, x + 9, lo, BLACK)
+    img.hline(4, 60, 42, BLACK)
+
+
+def contours(img):
+    for rad, c in ((18, BLUE), (13, GREEN), (8, YELLOW), (3, RED)):
+        for a in range(0, 360, 3):
+            import math
+            img.set(32 + int(rad * 1.4 * math.cos(math.radians(a))), 24 + int(rad * math.sin(math.radians(a))), c)
+
+
+def error_bars(img):
+    for i, (y, e) in enumerate(((30, 6), (22, 8), (26, 5), (14, 7))):
+        x = 10 + i * 14
+        img.vline(x, y - e, y + e + 1, BLACK)
+        img.hline(x - 3, x + 4, y - e, BLACK)
+        img.hline(x - 3, x + 4, y + e, BLACK)
+        img.rect(x - 2, y - 2, x + 3, y + 3, RED)
+    img.hline(4, 60, 42, BLACK)
+
+
+def histogram(img):
+    bars(img, 6, 6, 58, 42, [BLUE], [0.2, 0.5, 0.9, 0.7, 0.3, 0.1])
+
+
+def pareto(img):
+    bars(img, 6, 6, 58, 42, [GREEN], [0.9, 0.6, 0.4, 0.25, 0.15, 0.08])
+    pts = [(12, 30), (20, 20), (29, 14), (37, 11), (46, 9), (54, 8)]
+    for (x1, y1), (x2, y2) in zip(pts, pts[1:]):
+        line(img, x1, y1, x2, y2, RED)
+
+
+def surface(img, shadow=False):
+    import math
+    for j in range(0, 9):
+        for i in range(0, 41):
+            x = 8 + i + j * 2
+            y = 30 - j * 2 - int(8 * math.sin(i / 6.0) * math.cos(j / 3.0))
+            img.set(x, y, BLUE if j % 2 else TEAL)
+    if shadow:
+        for rad in (4, 8, 12):
+            for a in range(0, 360, 6):
+                img.set(32 + int(rad * 1.8 * math.cos(math.radians(a))), 41 + int(rad * 0.4 * math.sin(math.radians(a))), DARK)
+
+
+def helpful_hints():
+    hint_logo()
+    hint_labels()
+    hint_picture("hint62.bmp", iso_bars)
+    hint_picture("hint63.bmp", box_whiskers)
+    hint_picture("hint64.bmp", contours)
+    hint_picture("hint65.bmp", error_bars)
+    hint_picture("hint66.bmp", histogram)
+    hint_picture("hint67.bmp", pareto)
+    hint_picture("hint68.bmp", lambda img: surface(img, True))
+    hint_picture("hint69.bmp", surface)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     splash()
@@ -497,6 +619,7 @@ def main():
     sheet_buttons()
     sheet_tab()
     drawing_tools()
+    helpful_hints()
     icons()
     cursors()
 
