@@ -156,6 +156,7 @@ void FinishPress(HWND draw, ChartDoc* doc, POINT point) {
     return;
   }
   if (BandIsPoint() && !t.multiPoint) {
+    if (ToolIs(IDM_DRAW_CAPTION)) return OpenCaptionEditor(draw, point);
     SelectAtPoint(draw, 0, point);
     if (!DocSelectionList(doc)) EndCurrentTool();
     return;

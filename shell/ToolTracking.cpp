@@ -7,6 +7,7 @@
 #include "chart/DrawShapes.h"
 #include "chart/PageUndo.h"
 #include "chart/Selection.h"
+#include "chart/TextEdit.h"
 #include "dialogs/CurrentAttrs.h"
 #include "gfx/AppPalette.h"
 #include "gfx/View.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr uint8_t kZoomToBand = 5;
+constexpr int kCaptionFontHeight = 480;  // the program's default font
+constexpr int kCaptionMargin = 90;
 // Shapes of the arc and polygon families.
 constexpr int kShapeArc = 0, kShapeWedge = 1, kShapeEllipse = 3;
 constexpr int kShapeBezier = 0, kShapePolyline = 1, kShapePolygon = 2;
@@ -257,6 +260,11 @@ bool FinishToolDrag(HWND draw, POINT point) {
       DrawBandRect(draw, b);
       InsertFrameObject(chart, b);
       return true;
+    case IDM_DRAW_CAPTION:
+      NormalizeRect(&b);
+      DrawBandRect(draw, b);
+      OpenCaptionEditor(draw, point);
+      return true;
     case IDM_DRAW_ARC:
     case IDM_DRAW_WEDGE: FirstArcPhase(draw); return false;
     case IDM_DRAW_BEZIER:
@@ -283,6 +291,20 @@ void EndShapeByRightButton(HWND draw) {
   }
   t.pressTracking = false;
   b = RECT{};
+}
+
+void OpenCaptionEditor(HWND draw, POINT device) {
+  ChartDoc* doc = DrawWindowDoc(draw);
+  if (!doc) return;
+  POINT p;
+  DevicePointToPage32(doc, device, &p);
+  const int h = kCaptionFontHeight, m = kCaptionMargin;
+  POINT16 box[2] = {{ClampToShort(p.x - m), ClampToShort(p.y + m)},
+                    {ClampToShort(p.x + h + m), ClampToShort(p.y - 2 * h - m)}};
+  PageToDevicePoints(doc, box, 2);
+  const RECT r{box[0].x - 1, box[0].y + 1, box[1].x, box[1].y};
+  BeginTextEdit(GetParent(draw), &r, HGLOBAL());
+  EndCurrentTool();
 }
 
 int ZoomToolDown(HWND draw, POINT point) {

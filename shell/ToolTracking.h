@@ -22,6 +22,9 @@ bool FinishToolDrag(HWND draw_window, POINT point);
 // poly-line or polygon is made of the points so far.
 void EndShapeByRightButton(HWND draw_window);
 
+// The in-place editor of a new caption at the device point; the tool ends.
+void OpenCaptionEditor(HWND draw_window, POINT point);
+
 int ZoomToolDown(HWND draw_window, POINT point);
 void ZoomToolMove(HWND draw_window, POINT point);
 // Zooms to the band: the client's width over the band's, mode 5, centred

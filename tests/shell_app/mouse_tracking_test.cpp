@@ -16,6 +16,7 @@
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
 #include "chart/Selection.h"
+#include "chart/TextEdit.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/ChartCommands.h"
@@ -753,6 +754,31 @@ TEST_F(MouseTrackingTest, ADraggedAxisShiftsItsOffsetCaughtAtZeroAndMinusOne) {
       DocDeleteObjectAt(page.doc, DocObjectIndex(page.doc, axis));
       DocDeleteObjectAt(page.doc, DocObjectIndex(page.doc, graph));
     }
+  });
+}
+
+// The caption tool: a click at P opens editor 918 of 45 x 75 pixels at
+// (P.x - 7, P.y - 5), the active text editor, and ends the tool; a press
+// elsewhere closes it.
+TEST_F(MouseTrackingTest, TheCaptionToolOpensAnEditorAtTheClick) {
+  OnPage([](Page page) {
+    SetCurrentTool(IDM_DRAW_CAPTION);
+    Mouse m{page.draw};
+    m.Click({200, 150});
+    HWND editor = GetDlgItem(page.draw, IDC_TEXT_EDITOR);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(GetActiveTextEditor(), editor);
+    RECT r;
+    GetWindowRect(editor, &r);
+    POINT lt{r.left, r.top};
+    ScreenToClient(page.draw, &lt);
+    EXPECT_EQ(lt.x, 200 - 7);
+    EXPECT_EQ(lt.y, 150 - 5);
+    EXPECT_EQ(r.right - r.left, 45);
+    EXPECT_EQ(r.bottom - r.top, 75);
+    EXPECT_EQ(g_appState.pageTool, 0);
+    m.Click({400, 300});
+    EXPECT_FALSE(GetDlgItem(page.draw, IDC_TEXT_EDITOR));
   });
 }
 
