@@ -13,6 +13,7 @@
 #include "res/ssdlg.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
+#include "shell/FrameServices.h"
 #include "shell/FftDialog.h"
 #include "shell/ProcDialogCommon.h"
 #include "shell/ProcParamsDialogs.h"
@@ -132,6 +133,10 @@ void SetCurveProcessing(HWND chartWindow, HGLOBAL curve, int kind, int subtype, 
   }
   ClearCurveProcessed(curve);
   ProcessWithDefaults(doc, curve);
+  // The output is announced as changed: its formulas recalculate, its
+  // window and the curves drawing from it refresh.
+  if (Worksheet* out = OutputSheet(doc, data))
+    if (auto notify = AppChildHandlers().sheetChanged) notify(doc, out, 1);
   InvalidatePageChild(chartWindow, TRUE);
 }
 

@@ -174,6 +174,23 @@ TEST_F(CurveProcessingTest, ReRunsKeepAnOutputTypedIntoUntilTheDialogConfirms) {
   });
 }
 
+// A run announces its output as changed: the graph drawing the processed
+// side scales again.
+TEST_F(CurveProcessingTest, ARunRescalesTheGraphOfItsOutput) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ProcessedCurve c;
+    SetCurveProcessing(c.chart, c.curve, kProcSort, 0, 0);
+    HGLOBAL graph = DocOwningGraph(c.doc, c.curve);
+    ASSERT_TRUE(graph);
+    PageObjSetFlags(graph, PageObjGetFlags(graph) | OF_SCALED);
+    WorksheetSetNumber(c.data, 0, 1, 1, 20);
+    SetCurveProcessing(c.chart, c.curve, kProcSort, 0, 0);
+    EXPECT_EQ(c.Number(c.Output(), 1, 1), 20);
+    EXPECT_FALSE(PageObjGetFlags(graph) & OF_SCALED);
+  });
+}
+
 TEST_F(CurveProcessingTest, ACancelledDialogAttachesNothing) {
   WriteSettings("");
   Run("", SW_SHOWNORMAL, [] {
