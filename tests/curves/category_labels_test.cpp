@@ -9,7 +9,10 @@
 
 #include "chart/AxisObjectDraw.h"
 #include "chart/ChartDoc.h"
+#include "chart/CurveData.h"
 #include "chart/GraphAxes.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
 #include "gfx/AxisMap.h"
 #include "gfx/AxisMarks.h"
 #include "sheet/Worksheet.h"
@@ -108,6 +111,21 @@ TEST_F(CategoryLabelTest, WrappedLabelsBreakAtTheTickInterval) {
   ASSERT_GE(left.size(), 2u);
   // The ticks stand 200 units apart.
   EXPECT_LE(*std::max_element(right.begin(), right.end()) - *std::min_element(left.begin(), left.end()), 200);
+}
+
+// Before and after a graph's curves the page drawing binds the variables of
+// the next live curve; undo copies are passed over.
+TEST_F(CategoryLabelTest, RefreshNextCurveBindsTheNextLiveCurve) {
+  HGLOBAL bars = Curve(1);  // horizontal bars: the X variable carries the values
+  {
+    ObjectLock lock(curve);
+    lock->undoWord = 1;
+  }
+  ResetCurveVariables();
+  EXPECT_EQ(RefreshNextCurve(doc, DocObjectIndex(doc, graph)), 1);
+  EXPECT_EQ(CurveDrawMode(), kDrawModeX);
+  EXPECT_NE(CurveVars().xVar, nullptr);
+  EXPECT_EQ(RefreshNextCurve(doc, DocObjectIndex(doc, bars)), 0);
 }
 
 }  // namespace
