@@ -12,6 +12,7 @@
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "curves/ExtentsOutput.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
 #include "shell/services/Abort.h"
@@ -290,14 +291,10 @@ int32_t AccumulateBarExtents(BarPoint* point, void* context) {
 
 int32_t GetBarExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, double* xMax, double* yMin,
                       double* yMax) {
-  for (double* out : {xMin, xMax, yMin, yMax})
-    if (out) *out = 0.0;
+  const ExtentsOutput outputs(xMin, xMax, yMin, yMax);
   BarExtents e{};
   if (!ForEachBarPoint(doc, curveData, side, -1, false, AccumulateBarExtents, &e)) return 0;
-  if (xMin) *xMin = e.xMin;
-  if (xMax) *xMax = e.xMax;
-  if (yMin) *yMin = e.yMin;
-  if (yMax) *yMax = e.yMax;
+  outputs.Put(e.xMin, e.xMax, e.yMin, e.yMax);
   return e.pointCount;
 }
 

@@ -11,6 +11,7 @@
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
 #include "curves/Bars2D.h"
+#include "curves/ExtentsOutput.h"
 #include "curves/LineContext.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
@@ -399,8 +400,7 @@ int32_t DrawBoxFigure(BoxStats* b, void* context) {
 
 bool GetBoxWhiskerExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, double* xMax, double* yMin,
                           double* yMax) {
-  for (double* out : {xMin, xMax, yMin, yMax})
-    if (out) *out = 0.0;
+  const ExtentsOutput outputs(xMin, xMax, yMin, yMax);
   BoxExtents e{};
   {
     DataLock<CurveRecord> c(curveData);
@@ -409,10 +409,7 @@ bool GetBoxWhiskerExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xM
   }
   e.doc = doc, e.curveData = curveData, e.side = side;
   ForEachBoxStats(doc, curveData, side, AccumulateBoxExtents, &e);
-  if (xMin) *xMin = e.xMin;
-  if (xMax) *xMax = e.xMax;
-  if (yMin) *yMin = e.yMin;
-  if (yMax) *yMax = e.yMax;
+  outputs.Put(e.xMin, e.xMax, e.yMin, e.yMax);
   return (e.seen & 0x03) == 0x03;
 }
 

@@ -12,6 +12,7 @@
 #include "chart/FrameSeam.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
+#include "curves/ExtentsOutput.h"
 #include "curves/PieSectors.h"
 #include "curves/Pies.h"
 #include "curves/RoleVariables.h"
@@ -247,15 +248,12 @@ int32_t CollectBubbleItems(ChartDoc* doc, const CurveData* data, std::vector<Bub
 
 int32_t GetBubbleExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, double* xMax, double* yMin,
                          double* yMax) {
-  for (double* out : {xMin, xMax, yMin, yMax})
-    if (out) *out = 0.0;
+  const ExtentsOutput outputs(xMin, xMax, yMin, yMax);
   ExtentsState e{};
   if (!IterateBubblePoints(doc, curveData, side, WidenExtents, &e) || e.count == 0) return 0;
   const double dx = e.xMax - e.xMin, dy = e.yMax - e.yMin;
-  if (xMin) *xMin = e.xMin - kExtentsMargin * dx;
-  if (xMax) *xMax = e.xMax + kExtentsMargin * dx;
-  if (yMin) *yMin = e.yMin - kExtentsMargin * dy;
-  if (yMax) *yMax = e.yMax + kExtentsMargin * dy;
+  outputs.Put(e.xMin - kExtentsMargin * dx, e.xMax + kExtentsMargin * dx, e.yMin - kExtentsMargin * dy,
+              e.yMax + kExtentsMargin * dy);
   return e.count;
 }
 

@@ -10,6 +10,7 @@
 #include "curves/Bars2D.h"
 #include "curves/CurveLegend.h"
 #include "curves/ErrorBars.h"
+#include "curves/ExtentsOutput.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
 #include "dialogs/ElementAttrs.h"
@@ -243,15 +244,11 @@ int32_t AccumulateColumnErrorExtents(ColumnErrorPoint* pt, void* context) {
 
 int32_t GetColumnErrorBarExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, double* xMax, double* yMin,
                                  double* yMax) {
-  for (double* out : {xMin, xMax, yMin, yMax})
-    if (out) *out = 0.0;
+  const ExtentsOutput outputs(xMin, xMax, yMin, yMax);
   ColumnErrorExtents e{};
   ForEachColumnErrorPoint(doc, curveData, side, -1, AccumulateColumnErrorExtents, &e);
   if (e.pointCount == 0) return 0;
-  if (xMin) *xMin = e.xMin;
-  if (xMax) *xMax = e.xMax;
-  if (yMin) *yMin = e.yMin;
-  if (yMax) *yMax = e.yMax;
+  outputs.Put(e.xMin, e.xMax, e.yMin, e.yMax);
   return e.pointCount;
 }
 

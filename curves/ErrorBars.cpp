@@ -12,6 +12,7 @@
 #include "chart/KindRecords.h"
 #include "curves/Bars2D.h"
 #include "curves/CurveLegend.h"
+#include "curves/ExtentsOutput.h"
 #include "curves/LineContext.h"
 #include "curves/LineFamily.h"
 #include "curves/RendererFrame.h"
@@ -260,8 +261,7 @@ int32_t AccumulateErrorBarExtents(ErrorBarPoint* pt, void* context) {
 
 int32_t GetErrorBarExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, double* xMax, double* yMin,
                            double* yMax) {
-  for (double* out : {xMin, xMax, yMin, yMax})
-    if (out) *out = 0.0;
+  const ExtentsOutput outputs(xMin, xMax, yMin, yMax);
   ErrorBarExtents e{};
   {
     DataLock<CurveRecord> c(curveData);
@@ -270,10 +270,7 @@ int32_t GetErrorBarExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* x
   }
   ForEachErrorBarPoint(doc, curveData, side, AccumulateErrorBarExtents, &e);
   if (e.pointCount == 0) return 0;
-  if (xMin) *xMin = e.xMin;
-  if (xMax) *xMax = e.xMax;
-  if (yMin) *yMin = e.yMin;
-  if (yMax) *yMax = e.yMax;
+  outputs.Put(e.xMin, e.xMax, e.yMin, e.yMax);
   return e.pointCount;
 }
 

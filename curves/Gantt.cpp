@@ -7,6 +7,7 @@
 #include "chart/CurveRoles.h"
 #include "chart/KindRecords.h"
 #include "curves/Bars2D.h"
+#include "curves/ExtentsOutput.h"
 #include "curves/RoleVariables.h"
 #include "sheet/Dates.h"
 #include "shell/services/Abort.h"
@@ -106,13 +107,9 @@ int16_t ForEachGanttSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool incl
 
 int32_t GetGanttExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, double* xMax, double* yMin,
                         double* yMax) {
-  for (double* out : {xMin, xMax, yMin, yMax})
-    if (out) *out = 0.0;
+  const ExtentsOutput outputs(xMin, xMax, yMin, yMax);
   BarExtents e{};
   if (!ForEachGanttPoint(doc, curveData, side, -1, AccumulateBarExtents, &e) || e.pointCount == 0) return 0;
-  if (xMin) *xMin = e.xMin;
-  if (xMax) *xMax = e.xMax;
-  if (yMin) *yMin = e.yMin;
-  if (yMax) *yMax = e.yMax;
+  outputs.Put(e.xMin, e.xMax, e.yMin, e.yMax);
   return e.pointCount;
 }

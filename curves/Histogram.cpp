@@ -9,6 +9,7 @@
 #include "chart/KindRecords.h"
 #include "curves/Bars2D.h"
 #include "curves/Bars3D.h"
+#include "curves/ExtentsOutput.h"
 #include "curves/LineContext.h"
 #include "curves/LineFamily.h"
 #include "curves/RendererFrame.h"
@@ -298,15 +299,11 @@ int32_t SumHistogramValues(HistogramPoint* pt, void* context) {
 
 int32_t GetHistogramExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, double* xMax, double* yMin,
                             double* yMax) {
-  for (double* out : {xMin, xMax, yMin, yMax})
-    if (out) *out = 0.0;
+  const ExtentsOutput outputs(xMin, xMax, yMin, yMax);
   BarExtents e{};
   ForEachHistogramPoint(doc, curveData, side, -1, AccumulateHistogramExtents, &e);
   if (e.pointCount == 0) return 0;
-  if (xMin) *xMin = e.xMin;
-  if (xMax) *xMax = e.xMax;
-  if (yMin) *yMin = e.yMin;
-  if (yMax) *yMax = e.yMax;
+  outputs.Put(e.xMin, e.xMax, e.yMin, e.yMax);
   return e.pointCount;
 }
 

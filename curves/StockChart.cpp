@@ -10,6 +10,7 @@
 #include "chart/FrameSeam.h"
 #include "chart/KindRecords.h"
 #include "curves/CurveLegend.h"
+#include "curves/ExtentsOutput.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
 #include "dialogs/ElementAttrs.h"
@@ -414,15 +415,11 @@ int32_t AccumulateStockExtents(StockPoint* pt, void* context) {
 
 int32_t GetStockChartExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* xMin, double* xMax, double* yMin,
                              double* yMax) {
-  for (double* out : {xMin, xMax, yMin, yMax})
-    if (out) *out = 0.0;
+  const ExtentsOutput outputs(xMin, xMax, yMin, yMax);
   StockExtents e{};
   ForEachStockPoint(doc, curveData, side, AccumulateStockExtents, &e);
   if (e.pointCount == 0) return 0;
-  if (xMin) *xMin = e.xMin;
-  if (xMax) *xMax = e.xMax;
-  if (yMin) *yMin = e.yMin;
-  if (yMax) *yMax = e.yMax;
+  outputs.Put(e.xMin, e.xMax, e.yMin, e.yMax);
   return e.pointCount;
 }
 
