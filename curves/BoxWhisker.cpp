@@ -339,14 +339,8 @@ int32_t DrawBoxSample(BoxSample* s, void* context) {
   int16_t dx, dy, depth;
   GfxProjectPoint(w[0], w[1], w[2], &dx, &dy, &depth);
   if (c->label && !AppDrawContext().capture && (a.labelByte & kLabelTextMask)) {
-    int h = kAnchorCentre, v = kAnchorMiddle;
-    switch (a.labelByte & kLabelPositionMask) {
-      case 0: v = kAnchorAbove; break;
-      case 1: v = kAnchorBelow; break;
-      case 2: h = kAnchorBefore; break;
-      case 3: h = kAnchorAfter; break;
-      default: break;
-    }
+    int h, v;
+    LabelPositionAnchors(a.labelByte, &h, &v);
     BarContext bc{};
     bc.curve = f.curve;
     bc.label = c->label;

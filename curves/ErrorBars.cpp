@@ -100,14 +100,8 @@ void ErrorHit(const ErrorBarContext& c, int32_t point, double x, double y) {
 
 void DrawErrorLabel(const ErrorBarContext& c, const ErrorBarPoint& pt, const ElementAttrs& a, const double m[3]) {
   if (!c.label || !(pt.flags2 & kErrLabelValid) || a.labelByte <= kBarLabelsShown) return;
-  int h = kAnchorCentre, v = kAnchorMiddle;
-  switch (a.labelByte & kLabelPositionMask) {
-    case 0: v = kAnchorAbove; break;
-    case 1: v = kAnchorBelow; break;
-    case 2: h = kAnchorBefore; break;
-    case 3: h = kAnchorAfter; break;
-    default: break;
-  }
+  int h, v;
+  LabelPositionAnchors(a.labelByte, &h, &v);
   BarContext bc{};
   bc.curve = c.frame->curve;
   bc.label = c.label;

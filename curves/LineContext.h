@@ -82,6 +82,9 @@ int32_t StrokeLinePoint(CurvePoint* point, void* lineContext);
 int32_t DrawAnchorLines(CurvePoint* point, void* lineContext);
 int32_t DrawPointSymbol(CurvePoint* point, void* lineContext);
 int32_t DrawDataLabel(CurvePoint* point, void* labelContext);
+// The anchors of a label byte's position above, below, left or right of its
+// point; any other position centres the label on it.
+void LabelPositionAnchors(uint8_t labelByte, int* h, int* v);
 // The residual pass of regression curves: fitted point to measured value.
 int32_t DrawResidualPoint(CurvePoint* point, void* lineContext);
 // Series callback: the series' legend entry, or the colour map's bands once.

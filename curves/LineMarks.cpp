@@ -31,16 +31,8 @@ void StrokeWorldLine(const double a[3], double bx, double by, double bz) {
 }
 
 void LabelAnchors(uint8_t labelByte, double worldY, int* h, int* v) {
-  *h = kAnchorCentre;
-  *v = kAnchorMiddle;
-  switch (labelByte & kLabelPositionMask) {
-    case kAbove: *v = kAnchorAbove; break;
-    case kBelow: *v = kAnchorBelow; break;
-    case kLeft: *h = kAnchorBefore; break;
-    case kRight: *h = kAnchorAfter; break;
-    case kPerimeter: *v = worldY < 0 ? kAnchorBelow : kAnchorAbove; break;
-    default: break;
-  }
+  LabelPositionAnchors(labelByte, h, v);
+  if ((labelByte & kLabelPositionMask) == kPerimeter) *v = worldY < 0 ? kAnchorBelow : kAnchorAbove;
 }
 
 // The share of the point's value in the total the context holds; 100
@@ -53,6 +45,18 @@ double LabelPercent(const DataLabelContext& c, const CurvePoint& p) {
 }
 
 }  // namespace
+
+void LabelPositionAnchors(uint8_t labelByte, int* h, int* v) {
+  *h = kAnchorCentre;
+  *v = kAnchorMiddle;
+  switch (labelByte & kLabelPositionMask) {
+    case kAbove: *v = kAnchorAbove; break;
+    case kBelow: *v = kAnchorBelow; break;
+    case kLeft: *h = kAnchorBefore; break;
+    case kRight: *h = kAnchorAfter; break;
+    default: break;
+  }
+}
 
 bool SymbolOf(const ElementAttrs& a, SymbolClass* kind, int* shape, int* font) {
   *kind = static_cast<SymbolClass>((a.symbolWord & kSymbolClassMask) >> kSymbolClassShift);

@@ -10,6 +10,7 @@
 #include "chart/FrameSeam.h"
 #include "curves/ColorMapShading.h"
 #include "curves/CurveLegend.h"
+#include "curves/LineContext.h"
 #include "curves/LockedCurveData.h"
 #include "curves/SurfaceGrid.h"
 #include "dialogs/ElementAttrs.h"
@@ -105,14 +106,8 @@ void Anchors(const VectorContext& c, const double* b) {
 }
 
 void Label(const VectorContext& c, const ElementAttrs& a, const VectorPoint& p, POINT at) {
-  int h = kAnchorCentre, v = kAnchorMiddle;
-  switch (a.labelByte & kLabelPositionMask) {
-    case 0: v = kAnchorAbove; break;
-    case 1: v = kAnchorBelow; break;
-    case 2: h = kAnchorBefore; break;
-    case 3: h = kAnchorAfter; break;
-    default: break;
-  }
+  int h, v;
+  LabelPositionAnchors(a.labelByte, &h, &v);
   ResetTextBlock(c.label);
   FormatNumberLabel(&a.attrs, a.labelByte, p.labelText, p.y, 100.0, c.label);
   SetTextBlockPosition(at.x, at.y, c.label);
