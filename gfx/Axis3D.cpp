@@ -139,15 +139,12 @@ bool LoadTitle(const AxisRecord* axis, CTextBlock* b) {
   return true;
 }
 
-struct TitlePlace {
-  double placement[9] = {};
-  int h = kAnchorCentre, v = kAnchorMiddle;
-  bool flat = false;  // a 2-D block at the projected anchor, unturned
-};
+}  // namespace
 
-// The title of an X, Y or Z axis: its plane (or flat form) and anchor codes.
-void PlaceTitle(const AxisRecord* axis, const double t[3], int flag3D, const POINT& s, const POINT& c, double h,
-                TitlePlace* p) {
+static_assert(AxisTitlePlace{}.h == kAnchorCentre && AxisTitlePlace{}.v == kAnchorMiddle);
+
+void PlaceAxisTitle(const AxisRecord* axis, const double t[3], int flag3D, const POINT& s, const POINT& c, double h,
+                    AxisTitlePlace* p) {
   const int pos = axis->titlePosition;
   const bool across = axis->titlePerpendicular == kTitleAcross;
   const bool flatLabels = AppView().flatLabels != 0;
@@ -207,8 +204,6 @@ void PlaceTitle(const AxisRecord* axis, const double t[3], int flag3D, const POI
   }
 }
 
-}  // namespace
-
 void DrawAxisTitle(const AxisDrawData& d, AxisRecord* axis, const double o[3], const double a[3], const double t[3],
                    int flag3D) {
   CTextBlock b;
@@ -221,7 +216,7 @@ void DrawAxisTitle(const AxisDrawData& d, AxisRecord* axis, const double o[3], c
   }
   const int pos = axis->titlePosition;
   const double f = pos == kTitleAtStart ? 0 : pos == kTitleAtEnd ? 1 : 0.5;
-  TitlePlace p;
+  AxisTitlePlace p;
   for (int i = 0; i < 3; ++i) p.placement[i] = o[i] + f * a[i];
   int gap = 10 * axis->titleDistance;
   FontRecord font;
@@ -236,7 +231,7 @@ void DrawAxisTitle(const AxisDrawData& d, AxisRecord* axis, const double o[3], c
   GfxProjectToPoint(0, 0, 0, &c);
   StylePoolFont(d.pools, axis->titleAttrs.font, &font, &color);
   SetStrokeTextScale(static_cast<int16_t>(std::abs(font.lfHeight)));
-  PlaceTitle(axis, t, flag3D, s, c, AppStrokeTextScale().charHeight, &p);
+  PlaceAxisTitle(axis, t, flag3D, s, c, AppStrokeTextScale().charHeight, &p);
   if (p.flat) {
     SetTextBlockAngle(0, &b);
     SetTextBlockPosition(s.x, s.y, &b);

@@ -53,6 +53,18 @@ void DrawAxis3D(const AxisDrawData& d, AxisRecord* axis, const double o[3], cons
 // never reads mirrored.
 void DrawAxisTitle(const AxisDrawData& d, AxisRecord* axis, const double o[3], const double a[3], const double t[3],
                    int flag3D);
+// Where an axis title sits: in 3-D its placement (anchor, baseline, up
+// directions), or flat at the projected anchor; and its anchor codes.
+struct AxisTitlePlace {
+  double placement[9] = {};
+  int h = 71, v = 67;  // centred on the anchor
+  bool flat = false;   // a 2-D block at the projected anchor, unturned
+};
+// Fills the title's place by role, orientation and position; the anchor
+// (placement 0-2) is set by the caller, s and c are the projected anchor and
+// world origin, h the world text unit of the title's font.
+void PlaceAxisTitle(const AxisRecord* axis, const double t[3], int flag3D, const POINT& s, const POINT& c, double h,
+                    AxisTitlePlace* p);
 // The major and minor grid lines of the axis from the base point by the vector.
 void DrawAxisGridLines(const AxisDrawData& d, AxisRecord* axis, const double base[3], const double vector[3]);
 // The grid lines of an X or Y axis of a graph with depth, on its back walls.

@@ -1,5 +1,5 @@
 // Straight axes on the trace DC: where the line stands and which way its
-// ticks point, which ticks carry labels, and the grid lines of 3-D walls.
+// ticks point, and which ticks carry labels.
 #include <cstring>
 #include <string>
 #include <vector>

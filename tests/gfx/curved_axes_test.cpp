@@ -89,4 +89,48 @@ TEST_F(CurvedAxisTest, PolarRadiusRingsLabelsAndEndlessSteps) {
   EXPECT_TRUE(trace.calls().empty()) << "start equal to end draws nothing";
 }
 
+TEST_F(CurvedAxisTest, RingsSpokesAndTheAngleScaleRecordTheirHitPoints) {
+  // Every hit point of the last axis, labels off (their hits are kind 0 too).
+  auto allHits = [&] {
+    ObjectLock o(objects.back());
+    std::vector<std::vector<int>> out;
+    for (int i = 0; i < o->hitCount; ++i) out.push_back({o.Hits()[i].kind, o.Hits()[i].x, o.Hits()[i].y});
+    return out;
+  };
+  // Rings at 10 (the outer circle: none), 20/3 and 10/3 (four each, radius
+  // 1/3 and 1/6 of the cube) and the centre (one); projected points are
+  // truncated toward zero.
+  AxisRecord* r = Axis(kAxisRolePolarRadius, 0, 10, 10 / 3.0, 1);
+  DrawPolarRadiusAxis(0, Data(kGraphPolar));
+  EXPECT_EQ(allHits(), (std::vector<std::vector<int>>{{12, 5333, 4000},
+                                                       {12, 5000, 4333},
+                                                       {12, 4667, 4000},
+                                                       {12, 5000, 3667},
+                                                       {12, 5166, 4000},
+                                                       {12, 5000, 4166},
+                                                       {12, 4834, 4000},
+                                                       {12, 5000, 3834},
+                                                       {12, 5000, 4000}}));
+  // Spokes every 30 degrees: a code-0 point where each but the first meets
+  // the outer circle.
+  r->rangeStart = 0, r->rangeEnd = 10;
+  Axis(kAxisRolePolarAngle, 0, 360, 30, 10);
+  DrawPolarAngleAxis(0, Data(kGraphPolar));
+  auto hits = allHits();
+  ASSERT_EQ(hits.size(), 12u);
+  EXPECT_EQ(hits[0], (std::vector<int>{0, 5433, 4250})) << "30 degrees";
+  EXPECT_EQ(hits[2], (std::vector<int>{0, 5000, 4500})) << "90 degrees";
+  EXPECT_EQ(hits[11], (std::vector<int>{0, 5500, 4000})) << "360 degrees";
+  // The Smith angle scale: every 40 degrees from 180 down, just outside the
+  // chart at radius 0.51 (cos 180 degrees a hair above -1 at the step
+  // 0.017453293).
+  Axis(kAxisRoleSmithReactance, 0, 1, 1, 1);
+  DrawSmithReactanceAxis(0, Data(kGraphSmith));
+  hits = allHits();
+  ASSERT_EQ(hits.size(), 9u);
+  EXPECT_EQ(hits[0], (std::vector<int>{12, 4491, 4000})) << "180 degrees";
+  EXPECT_EQ(hits[1], (std::vector<int>{12, 4610, 4327})) << "140 degrees";
+  EXPECT_EQ(hits[8], (std::vector<int>{12, 4610, 3673})) << "-140 degrees";
+}
+
 }  // namespace
