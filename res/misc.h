@@ -363,6 +363,11 @@
 #define IDC_QS_KEY_OPEN        4821
 #define IDC_QS_KEY_GALLERY     4822
 
+// ---- dialog 4900: New File (a chart, or a worksheet of the current chart)
+#define IDD_NEW_FILE 4900
+#define IDC_NEW_CHART 1101
+#define IDC_NEW_SHEET 1102
+
 // ---- dialog 4908: About
 #define IDD_ABOUT 4908
 #define IDC_ABOUT_TITLE 2200

@@ -22,6 +22,10 @@ int OpenSpreadsheetFile(HWND chart, const char* path, int type);
 Worksheet* LoadDataFileSheet(ChartDoc* doc, const char* path, int type, int* index);
 // A data file of a type no reader here knows: "Error importing %s"; 0.
 int ImportWholeFileData(const char* path, Worksheet* ws);
+// File > New: with any window open, the New File dialog chooses a chart or a
+// new worksheet of the current chart; with none, a chart. The new window, or
+// 0 when cancelled or it could not be made.
+HWND NewFileCommand();
 // Recent file n (0-3): opened, or "Cannot open %s" when it is gone.
 int OpenRecentFile(int n);
 

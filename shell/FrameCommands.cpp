@@ -65,6 +65,7 @@ BOOL HandleFrameCommand(HWND frame, UINT id, LPARAM) {
       SendMessage(frame, WM_CLOSE, 0, 0);
       return TRUE;
     case IDM_ABOUT: ShowAboutBox(frame); return TRUE;
+    case IDM_NEW: NewFileCommand(); return TRUE;
     case IDM_NEW_CHART: NewUntitledChart(); return TRUE;
     case IDM_POINTER_TOOL: SetCurrentTool(0); return TRUE;
     case IDM_TILE:

@@ -1,6 +1,7 @@
 // The File commands in the running program: opening a chart document into
 // its window, the recent files, data files into new worksheets, saving
 // under a chosen name, Close All and the document named at start.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "tests/docio/DifFixtures.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/commdlg.h"
+#include "win/display/Display.h"
 #include "win/kernel/HostPath.h"
 #include "win/user/MessageBox.h"
 #include "win/windows.h"
@@ -227,6 +229,55 @@ TEST_F(FileCommandsTest, SaveDataWritesTheWorksheetsDataFile) {
     }, "name the copy");
     SendMessage(AppFrame(), WM_COMMAND, IDM_SHEET_SAVE_DATA_AS, 0);
     EXPECT_EQ(number(copy, 1), 9.0);
+  });
+}
+
+// File > New asks with a window open: a chart (checked first) or a new
+// worksheet of the current chart; Cancel makes nothing; with no window it
+// opens a chart without asking. QDV_SHELL_PNG=folder writes the dialog.
+TEST_F(FileCommandsTest, NewAsksForAChartOrAWorksheetOfTheCurrentChart) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [&] {
+    HWND first = ChartTitled("UNTITLED1");
+    ChartDoc* doc = PageWindowDoc(first);
+    const int sheets = DocWorksheetCount(doc);
+    auto choose = [&](int button, int pick) {
+      win::test::ScriptAnswerWindow("New File", [&, button, pick](HWND dlg) {
+        EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_NEW_CHART), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_NEW_SHEET), BST_UNCHECKED);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, IDC_NEW_SHEET)));
+        if (const char* folder = std::getenv("QDV_SHELL_PNG")) {
+          RECT r;
+          GetWindowRect(dlg, &r);
+          win::display::WriteScreenPng(std::string(folder) + "/new_file.png", r);
+        }
+        if (pick) win::test::Click(win::test::OnScreen(GetDlgItem(dlg, pick), POINT{4, 4}));
+        SendMessage(dlg, WM_COMMAND, static_cast<WPARAM>(button), 0);
+      });
+    };
+    choose(IDCANCEL, IDC_NEW_SHEET);
+    SendMessage(AppFrame(), WM_COMMAND, IDM_NEW, 0);
+    EXPECT_EQ(ChildTitles(), std::vector<std::string>{"UNTITLED1"});
+    EXPECT_EQ(DocWorksheetCount(doc), sheets);
+
+    choose(IDOK, IDC_NEW_SHEET);
+    SendMessage(AppFrame(), WM_COMMAND, IDM_NEW, 0);
+    ASSERT_EQ(DocWorksheetCount(doc), sheets + 1);
+    CSheetWindow* object = SheetWindowObject(GetWindow(AppMdiClient(), GW_CHILD));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->document, doc);
+
+    choose(IDOK, 0);
+    SendMessage(AppFrame(), WM_COMMAND, IDM_NEW, 0);
+    EXPECT_TRUE(ChartTitled("UNTITLED2"));
+    EXPECT_EQ(DocWorksheetCount(doc), sheets + 1);
+
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDNO);
+    CloseAllDocuments();
+    ASSERT_EQ(CountMdiChildren(AppMdiClient()), 0);
+    SendMessage(AppFrame(), WM_COMMAND, IDM_NEW, 0);
+    EXPECT_EQ(ChildTitles(), std::vector<std::string>{"UNTITLED1"});
   });
 }
 
