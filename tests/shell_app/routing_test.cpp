@@ -162,7 +162,7 @@ TEST_F(RoutingTest, AcceleratorTablesGiveTheirCommands) {
     unsigned mods;
     UINT id;  // 0: the table has no such key
   } cases[] = {
-      {ACCEL_FULL, 'N', kCtrl, IDM_NEW},        {ACCEL_FULL, 'S', kCtrl, IDM_SAVE},
+      {ACCEL_FULL, 'P', kCtrl, IDM_PRINT},      {ACCEL_FULL, 'S', kCtrl, IDM_SAVE},
       {ACCEL_FULL, VK_DELETE, kShift, IDM_CUT},
       {ACCEL_FULL, VK_INSERT, kCtrl, IDM_COPY},  {ACCEL_FULL, VK_INSERT, kShift, IDM_PASTE},
       {ACCEL_FULL, VK_DELETE, 0, IDM_CLEAR},      {ACCEL_FULL, VK_RETURN, 0, IDOK},
