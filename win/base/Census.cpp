@@ -8,11 +8,11 @@ std::map<std::string, int64_t>& Totals() {
 }
 }  // namespace
 
-CensusCounter::CensusCounter(const char* kind) : kind_(kind) { Totals()[kind_] += 0; }
-CensusCounter::~CensusCounter() { Totals()[kind_] -= count_; }
+CensusCounter::CensusCounter(const char* kind) : total_(&Totals()[kind]) {}
+CensusCounter::~CensusCounter() { *total_ -= count_; }
 void CensusCounter::Add(int64_t delta) {
   count_ += delta;
-  Totals()[kind_] += delta;
+  *total_ += delta;
 }
 
 int64_t CensusCount(const std::string& kind) {

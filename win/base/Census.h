@@ -18,7 +18,7 @@ class CensusCounter {
   int64_t Count() const { return count_; }
 
  private:
-  std::string kind_;
+  int64_t* total_;  // the kind's entry in the totals, stable for the run
   int64_t count_ = 0;
 };
 

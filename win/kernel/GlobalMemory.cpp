@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <optional>
 
 #include "win/base/Faults.h"
@@ -29,12 +28,6 @@ win::HandleTable<GlobalBlock>& Blocks() {
   return *table;
 }
 
-// Base address of each live block's storage, for GlobalHandle.
-std::map<uintptr_t, uint16_t>& ByAddress() {
-  static auto* m = new std::map<uintptr_t, uint16_t>();
-  return *m;
-}
-
 DWORD CapacityFor(DWORD bytes) {
   DWORD slack = bytes / 8;
   if (slack < 16) slack = 16;
@@ -56,10 +49,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   if (!block->data) return HGLOBAL();
   block->size = bytes;
   block->flags = flags & (GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_DISCARDABLE | GMEM_ZEROINIT);
-  uint8_t* base = block->data;
-  uint16_t h = Blocks().Add(std::move(block));
-  if (h) ByAddress()[reinterpret_cast<uintptr_t>(base)] = h;
-  return HGLOBAL(h);
+  return HGLOBAL(Blocks().Add(std::move(block)));
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
@@ -76,10 +66,6 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
     DWORD cap = CapacityFor(bytes);
     auto* grown = static_cast<uint8_t*>(std::realloc(b->data, cap));
     if (!grown) return HGLOBAL();
-    if (grown != b->data) {
-      ByAddress().erase(reinterpret_cast<uintptr_t>(b->data));
-      ByAddress()[reinterpret_cast<uintptr_t>(grown)] = mem.Word();
-    }
     b->data = grown;
     b->capacity = cap;
   }
@@ -110,7 +96,6 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
   GlobalBlock* b = Find(mem);
   if (!b) return mem;
   if (b->locks) return mem;  // refused while locked
-  ByAddress().erase(reinterpret_cast<uintptr_t>(b->data));
   Blocks().Remove(mem.Word());
   win::kernel::ForgetLocalHeap(mem);
   return HGLOBAL();
@@ -130,16 +115,17 @@ UINT GlobalFlags(HGLOBAL mem) {
   return f;
 }
 
+// A walk over the live blocks: the program never asks this on a hot path,
+// and keeping an address index would cost every allocation and free.
 HGLOBAL GlobalHandle(const void* p) {
   if (!p) return HGLOBAL();
-  auto& m = ByAddress();
-  auto addr = reinterpret_cast<uintptr_t>(p);
-  auto it = m.upper_bound(addr);
-  if (it == m.begin()) return HGLOBAL();
-  --it;
-  GlobalBlock* b = Blocks().Get(it->second);
-  if (!b || addr >= it->first + (b->size ? b->size : 1)) return HGLOBAL();
-  return HGLOBAL(it->second);
+  const auto addr = reinterpret_cast<uintptr_t>(p);
+  uint16_t found = 0;
+  Blocks().ForEach([&](uint16_t h, const GlobalBlock& b) {
+    const auto base = reinterpret_cast<uintptr_t>(b.data);
+    if (!found && addr >= base && addr < base + (b.size ? b.size : 1)) found = h;
+  });
+  return HGLOBAL(found);
 }
 
 DWORD GlobalCompact(DWORD) { return kMaxBlockBytes; }
