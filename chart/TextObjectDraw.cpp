@@ -11,7 +11,10 @@
 #include "chart/RotateText.h"
 #include "chart/TextSeam.h"
 #include "gfx/DrawState.h"
+#include "gfx/Path.h"
 #include "gfx/View.h"
+#include "text/StrokeScale.h"
+#include "text/StrokeText.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
@@ -23,6 +26,8 @@ struct TextObjectFacts {
   ViewParams view;
   uint8_t textFlags;
   bool bulleted;
+  StyleAttrs attrs;
+  TextData text;
 };
 
 bool ReadTextObject(HGLOBAL object, TextObjectFacts* out) {
@@ -31,7 +36,7 @@ bool ReadTextObject(HGLOBAL object, TextObjectFacts* out) {
   if (!data || GlobalSize(data) < sizeof(TextRecord)) return false;
   DataLock<TextRecord> rec(data);
   if (!rec) return false;
-  *out = TextObjectFacts{rec->view, rec->textFlags, rec->bulleted != 0};
+  *out = TextObjectFacts{rec->view, rec->textFlags, rec->bulleted != 0, rec->attrs, rec->textData};
   return true;
 }
 
@@ -70,6 +75,38 @@ void ShiftStory(int32_t dx, int32_t dy, int angle, CTextStory* story) {
     p->x += dx;
     p->y += dy;
   }
+}
+
+// The character size that 3-D text objects are measured in, in twips.
+constexpr int16_t kTextObjectCharSize = 480;
+// The frame's corners take corner handles of this kind and sub-kind.
+constexpr int kCornerHandle = 3;
+constexpr int kCornerSubKind = 1;
+
+// A text object on a 3-D page: the text centred on the origin, its frame
+// half a character beyond it on every side.
+void DrawStrokeTextObject(ChartDoc* doc, HGLOBAL object, const StyleAttrs& attrs, const TextData& text, int draw) {
+  StylePools pools = DocStylePools(doc);
+  GfxApplyAttrs(&pools, &attrs);  // the object's font and text colour are the current ones
+
+  SetStrokeTextScale(kTextObjectCharSize);
+  const double w = AppStrokeTextScale().charWidth;
+  StrokePlacement at{{0, 0, 0}, {w, 0, 0}, {0, w, 0}};
+  StrokeExtents e{};
+  LayoutStrokeText(text, at, &e, 0);
+  at.origin[0] += (e.height[0] - e.largest[0]) / 2;
+  at.origin[1] += (e.height[1] - e.largest[1]) / 2;
+
+  SetStrokeTextScale(kTextObjectCharSize);
+  const double h = AppStrokeTextScale().charHeight;
+  const double x1 = at.origin[0] - h / 2, x2 = at.origin[0] + e.largest[0] + h / 2;
+  const double y1 = at.origin[1] - e.height[1] - h / 2, y2 = at.origin[1] + h / 2;
+  AddRectToExtents(x1, y1, x2, y2);
+  if (!draw) return;
+  const double corners[4][3] = {{x1, y1, 0}, {x1, y2, 0}, {x2, y2, 0}, {x2, y1, 0}};
+  FillQuad3D(doc, &attrs, corners);
+  LayoutStrokeText(text, at, &e, 1);
+  for (const auto& c : corners) AddHitPoint(object, c[0], c[1], c[2], kCornerHandle, kCornerSubKind, 0, 0, 0, 0);
 }
 
 }  // namespace
@@ -129,13 +166,19 @@ int FitTextObjectSize(HGLOBAL object) {
   return PageObjSetViewParams(object, facts.view);
 }
 
+void DrawTextObject3D(HGLOBAL object, int draw) {
+  TextObjectFacts facts;
+  if (ReadTextObject(object, &facts)) DrawStrokeTextObject(PageObjGetDoc(object), object, facts.attrs, facts.text, draw);
+}
+
 void DrawTextObject(ChartDoc* doc, HGLOBAL object) {
   TextObjectFacts facts;
   StyleAttrs attrs;
   if (!ReadTextObject(object, &facts) || !PageObjGetAttrs(object, &attrs)) return;
-  // Text on a 3-D page is drawn in stroke-font outlines, which this program
-  // does not draw yet.
-  if (facts.view.flags & VP_3D) return;
+  if (facts.view.flags & VP_3D) {
+    DrawStrokeTextObject(doc, object, facts.attrs, facts.text, 1);
+    return;
+  }
   CTextStory story;
   InitTextStory(&story);
   StoryRect box;

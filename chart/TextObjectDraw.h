@@ -15,6 +15,11 @@ struct StyleAttrs;
 constexpr int kTextInset = 90;
 
 void DrawTextObject(ChartDoc* doc, HGLOBAL object);
+// A text object on a 3-D page: its text in stroke fonts, centred on the
+// object's origin in a frame half a character larger all round, the frame
+// added to the drawn bounds; with `draw` the frame, the text and the
+// corners' handles drawn.
+void DrawTextObject3D(HGLOBAL object, int draw);
 
 // Loads the object's text into the story and lays it out 90 twips inside the
 // top-left corner of its frame; the laid-out box in page twips, y up. 0 with

@@ -42,6 +42,7 @@
 
 // ---- strings: curve drawing
 #define IDS_DRAWING_CURVE       1401
+#define IDS_LOADING_FONT        1402
 
 // ---- strings: page object names (object kind order)
 #define IDS_OBJ_ARC            3000

@@ -24,6 +24,7 @@
 #include "shell/CurveProcessing.h"
 #include "shell/FileCommands.h"
 #include "shell/ObjectText.h"
+#include "shell/Settings.h"
 #include "shell/SheetWindow.h"
 #include "spin/ZgSpin.h"
 
@@ -50,6 +51,7 @@ void StartSubsystems() {
   RegisterCurveData();
   RegisterChartEditing();
   RegisterCurveProcessing();
+  RegisterDirectorySettings();
   RegisterAxisRange();
   RegisterElementOverrides();
   RegisterLegendServices();

@@ -24,6 +24,10 @@ struct FrameServices {
   // Pastes the program's own copied objects onto a chart page, offset when
   // the copy came from another window; 1 when it did.
   int (*pasteChartObjects)(HWND chart_window, int other_window);
+  // The directory stored under a key of the settings file's directories
+  // section, the current directory when none is; its length. Buffers hold
+  // at least 260 characters.
+  int (*readDirectorySetting)(char* buffer, UINT key_id);
   // QuickStart's third picture: a new graph chosen from the gallery.
   int (*graphGalleryDialog)(HWND owner, HWND page_window, void* worksheet, int category, int three_d);
 };

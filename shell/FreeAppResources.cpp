@@ -8,6 +8,7 @@
 #include "shell/services/FillBitmaps.h"
 #include "shell/services/IntlSettings.h"
 #include "shell/services/MessageWindows.h"
+#include "text/StrokeFont.h"
 #include "win/gdi.h"
 #include "win/user.h"
 
@@ -41,6 +42,7 @@ void FreeAppResources() {
   Delete(s.boldFont);
   FreeFillBitmaps();
   GfxFreeDrawingTools();
+  FreeStrokeFont();
   DestroyAppIntlSettings();
   if (g_appOptions) {
     FreeSettings(g_appOptions);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "res/misc.h"
+#include "shell/FrameServices.h"
 #include "shell/SettingsSection.h"
 #include "win/kernel.h"
 
@@ -160,6 +161,8 @@ int ReadDirectorySetting(char* buffer, UINT key_id) {
   if (length > 1 && buffer[length - 1] == '\\' && buffer[length - 2] != ':') buffer[--length] = 0;
   return length;
 }
+
+void RegisterDirectorySettings() { AppFrameServices().readDirectorySetting = ReadDirectorySetting; }
 
 void WriteWorkingDirSetting(const char* text) {
   char key[40];

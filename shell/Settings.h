@@ -77,4 +77,6 @@ void UpdateRecentFileMenu();
 // (kSettingsValueSize), without a trailing backslash unless it is a drive
 // root. The length read; 0 when none.
 int ReadDirectorySetting(char* buffer, UINT key_id);
+// Offers ReadDirectorySetting to the subsystems below the shell.
+void RegisterDirectorySettings();
 void WriteWorkingDirSetting(const char* text);

@@ -75,16 +75,6 @@ void ApplyRecord(uint16_t type, const uint8_t* data, int i, uint32_t offset, Rec
   if (index >= 0) run->As<Run>()->font = static_cast<uint8_t>(index);
 }
 
-uint32_t ExpectedLength(uint16_t type) {
-  switch (type) {
-    case kRecordLayout: return sizeof(ParagraphLayout);
-    case kRecordFormat: return sizeof(ParagraphFormat);
-    case kRecordFont: return sizeof(LOGFONT);
-    case kRecordChar: return sizeof(CharFormat);
-    default: return 0;
-  }
-}
-
 // Reads the records in order. A record whose length disagrees with its type
 // is skipped; one that runs past the block ends the reading.
 void ReadRecords(const uint8_t* records, uint32_t length, int32_t position, RecordState* st, CTextStory* s) {
@@ -96,7 +86,7 @@ void ReadRecords(const uint8_t* records, uint32_t length, int32_t position, Reco
     int32_t value = static_cast<int32_t>(h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<uint32_t>(h[7]) << 24));
     if (len > length - at - kTaggedHeaderSize) return;
     at += kTaggedHeaderSize + len;
-    if (ExpectedLength(type) == 0 || len != ExpectedLength(type)) continue;  // unknown or malformed
+    if (StoredRecordLength(type) == 0 || len != StoredRecordLength(type)) continue;  // unknown or malformed
     int64_t where = static_cast<int64_t>(value) + position;
     if (where < 0 || where > INT32_MAX) continue;
     int i;
@@ -121,6 +111,16 @@ void JoinUnbrokenTail(int last, CTextStory* s) {
 }
 
 }  // namespace
+
+uint32_t StoredRecordLength(uint16_t type) {
+  switch (type) {
+    case kRecordLayout: return sizeof(ParagraphLayout);
+    case kRecordFormat: return sizeof(ParagraphFormat);
+    case kRecordFont: return sizeof(LOGFONT);
+    case kRecordChar: return sizeof(CharFormat);
+    default: return 0;
+  }
+}
 
 int InsertStoredText(const char* text, uint32_t textLength, const uint8_t* records, uint32_t recordsLength,
                      const StoredTextDefaults& d, int32_t position, int32_t* count, CTextStory* s) {

@@ -17,6 +17,9 @@ constexpr uint16_t kRecordChar = 4;
 constexpr uint32_t kParagraphRecordBytes = 2 * kTaggedHeaderSize + sizeof(ParagraphLayout) + sizeof(ParagraphFormat);
 constexpr uint32_t kRunRecordBytes = 2 * kTaggedHeaderSize + sizeof(LOGFONT) + sizeof(CharFormat);
 
+// The data length of a record of the type; 0 for an unknown type.
+uint32_t StoredRecordLength(uint16_t type);
+
 // The formats in force before the first record.
 struct StoredTextDefaults {
   const LOGFONT* font;
