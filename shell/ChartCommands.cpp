@@ -26,6 +26,7 @@
 #include "shell/PagePaste.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
+#include "shell/PointEdit.h"
 #include "shell/Settings.h"
 #include "shell/SheetChooser.h"
 #include "shell/services/Abort.h"
@@ -194,6 +195,17 @@ void PasteCommand(HWND window, UINT lp_high) {
     PasteIntoPage(window);
 }
 
+// Explore Data again ends it; otherwise the tool is the current one only
+// once editing has started on a curve.
+void ExploreDataCommand(HWND window) {
+  if (AppPointEdit()) {
+    EndActivePageModes();
+    EndCurrentTool();
+  } else if (BeginPointEdit(window)) {
+    SetCurrentTool(IDM_EXPLORE_DATA);
+  }
+}
+
 void EditorChanged(ChartDoc* doc, UINT code) {
   if (code == EN_CHANGE) DocSetModified(doc, 1);
 }
@@ -247,6 +259,7 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_ADD_GRAPH: AddGraphCommand(window); return 1;
     case IDM_TRANSPOSE_DATA: TransposeCurveData(window); return 1;
     case IDM_EDIT_PROCESSING: EditProcessingCommand(window, first); return 1;
+    case IDM_EXPLORE_DATA: ExploreDataCommand(window); return 1;
     case IDM_SPREADSHEET: OpenCurveSheet(window); return 1;
     case IDM_ZOOM_FIT:
     case IDM_ZOOM_33:
@@ -311,6 +324,7 @@ StyleAttrs AttributeSwitchBlock(UINT id) {
 int HandleChartCommand(HWND window, UINT id, UINT /*lp_low*/, UINT lp_high) {
   ChartDoc* doc = DocOfChartWindow(window);
   if (!doc) return 0;
+  if (PointEditCommand(window, id & 0xFFFF)) return 1;
   HGLOBAL first = HandleListItem(DocSelectionList(doc));
   return CommandTable(window, doc, first, id & 0xFFFF, lp_high);
 }

@@ -11,13 +11,14 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
+#include "chart/PointEdit.h"
 #include "chart/Selection.h"
 #include "dialogs/CurrentAttrs.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
-#include "shell/CurveProcessing.h"
 #include "shell/ChartCommands.h"
+#include "shell/CurveProcessing.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/Settings.h"
@@ -59,6 +60,7 @@ MenuFacts GatherFacts(HWND window, ChartDoc* doc) {
   f.first = HandleListItem(list);
   f.kind = PageObjGetKind(f.first);
   f.graphPart = IsGraphPart(f.kind);
+  f.editingPoints = AppPointEdit() != nullptr;
   for (HGLOBAL node = list; node; node = HandleListNext(node)) {
     ++f.count;
     int k = PageObjGetKind(HandleListItem(node));
@@ -213,7 +215,9 @@ void AxisTitleItem(HMENU menu, const MenuFacts& f) {
 
 void GraphItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {
   Enable(menu, IDM_ROTATE_GRAPH, f.graphPart);
-  Enable(menu, IDM_EXPLORE_DATA, false);
+  const bool exploring = g_appState.currentTool == IDM_EXPLORE_DATA;
+  Enable(menu, IDM_EXPLORE_DATA, exploring || (!f.editor && FindEditableCurve(doc, nullptr)));
+  Check(menu, IDM_EXPLORE_DATA, exploring);
   Enable(menu, IDM_RECALC_DATA, ProcessPageCurves(doc, 0) != 0);
   Enable(menu, IDM_ADD_GRAPH, !f.editor);
   for (UINT id : {IDM_ADD_AXIS, IDM_ADD_DATA, IDM_ADD_LEGEND}) Enable(menu, id, !f.editor && f.graphPart);

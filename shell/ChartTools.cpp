@@ -4,6 +4,7 @@
 #include "shell/AppState.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
+#include "shell/PointEdit.h"
 #include "shell/services/MessageWindows.h"
 #include "win/user.h"
 
@@ -36,6 +37,7 @@ void PressToolButton(int tool, bool down) {
 void EndActivePageModes() {
   HWND child = g_appState.activeChild;
   if (!child || !PageWindowDoc(child)) return;
+  if (g_appState.currentTool == kToolExploreData) EndPointEdit();
   HWND draw = GetDlgItem(child, IDC_PAGE_DRAW);
   if (HWND editor = draw ? GetDlgItem(draw, IDC_TEXT_EDITOR) : HWND()) SendMessage(editor, WM_CLOSE, 0, 0);
 }

@@ -11,6 +11,7 @@
 #include "shell/ContextMenu.h"
 #include "shell/MouseTracking.h"
 #include "shell/PageWindow.h"
+#include "shell/PointEdit.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/Abort.h"
 #include "shell/services/MessageWindows.h"
@@ -63,14 +64,19 @@ void DrawPageView(HDC dc, HWND window, ChartDoc* doc, const RECT& update) {
     saved_dc = SaveDC(dc);
   }
   PaletteResetRamps();
-  RECT page;
-  PaintPageSurround(dc, window, doc, &page);
-  AppCurrentDrawDC() = dc;
-  SetViewMapping(dc, true);
-  DrawPageObjects(dc, doc, DocCurrentPage(doc), &clip);
-  AppCurrentDrawDC() = HDC();
-  SelectClipRgn(dc, HRGN());
-  DrawMarksOfList(dc, doc, DocSelectionList(doc), 0, kMarkBoth, DocCurrentPage(doc));
+  // While a data point is dragged only its marks are drawn again.
+  if (!PointDragReplacesPage(window)) {
+    RECT page;
+    PaintPageSurround(dc, window, doc, &page);
+    AppCurrentDrawDC() = dc;
+    SetViewMapping(dc, true);
+    DrawPageObjects(dc, doc, DocCurrentPage(doc), &clip);
+    AppCurrentDrawDC() = HDC();
+    SelectClipRgn(dc, HRGN());
+    DrawMarksOfList(dc, doc, DocSelectionList(doc), 0, kMarkBoth, DocCurrentPage(doc));
+  }
+  SetCurrentView(doc);
+  DrawPointEditOverlays(dc, window);
   int guide_x, guide_y;
   if (DocGuidesShown(doc) && DocGetGuidePoint(doc, &guide_x, &guide_y, 1))
     DrawGuideLines(dc, window, guide_x, guide_y, 3);
@@ -92,16 +98,19 @@ void CDrawWnd::OnVScroll(UINT code, int pos, HWND bar) {
     SendMessage(editor, WM_VSCROLL, code, MAKELPARAM(pos, bar.value));
 }
 void CDrawWnd::OnLButtonDown(UINT keys, POINT point) { TrackLButtonDown(window, keys, point); }
-void CDrawWnd::OnLButtonDblClk(UINT, POINT) { OpenSelectionFormat(window); }
+void CDrawWnd::OnLButtonDblClk(UINT, POINT) {
+  if (g_appState.pageTool != IDM_EXPLORE_DATA) OpenSelectionFormat(window);
+}
 void CDrawWnd::OnLButtonUp(UINT keys, POINT point) { TrackLButtonUp(window, keys, point); }
 void CDrawWnd::OnRButtonDown(UINT keys, POINT point) {
   SelectAccelTable(ACCEL_FULL);
-  if (keys & MK_LBUTTON) return;
+  if ((keys & MK_LBUTTON) || g_appState.pageTool == IDM_EXPLORE_DATA) return;
   if (!GetDlgItem(window, IDC_TEXT_EDITOR) && TrackRButtonDown(window, point)) return;
   ContextButtonDown(window, keys, point);
 }
 void CDrawWnd::OnRButtonDblClk(UINT, POINT) {}
 void CDrawWnd::OnRButtonUp(UINT, POINT point) {
+  if (g_appState.pageTool == IDM_EXPLORE_DATA) return;
   if (TrackingActive() || TrackRButtonUp()) return;
   ContextButtonUp(window, point);
 }

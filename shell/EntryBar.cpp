@@ -83,7 +83,10 @@ void OnCommand(HWND bar, WPARAM wp, LPARAM lp) {
       SelectAccelTable(ACCEL_FULL);
       ShowButtons(bar, false);
       break;
-    case EN_CHANGE: AppEntryBar().changed = true; break;
+    case EN_CHANGE:
+      // Only the user's typing counts as a change; the program's own texts do not.
+      if (!AppEntryBar().settingText) AppEntryBar().changed = true;
+      break;
     default: break;
   }
   HWND child = ActiveMdiChild();

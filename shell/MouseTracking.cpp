@@ -16,6 +16,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/Measure.h"
 #include "shell/PageWindow.h"
+#include "shell/PointEdit.h"
 #include "shell/RotationTracker.h"
 #include "shell/ToolTracking.h"
 #include "shell/ViewMapping.h"
@@ -206,6 +207,7 @@ void TrackLButtonDown(HWND draw, UINT keys, POINT point) {
   SelectAccelTable(ACCEL_FULL);
   ChartDoc* doc = DrawWindowDoc(draw);
   if (!doc) return;
+  if (ToolIs(IDM_EXPLORE_DATA)) return ExploreButtonDown(draw, point);
   HWND chart = GetParent(draw);
   TrackingState& t = AppTracking();
   if (HWND editor = GetDlgItem(draw, IDC_TEXT_EDITOR)) {
@@ -215,9 +217,10 @@ void TrackLButtonDown(HWND draw, UINT keys, POINT point) {
   t.down = point;
   t.shiftPress = false;
   const bool shift = (keys & MK_SHIFT) != 0;
-  if (!t.multiPoint && PressOnHandle(draw, chart, point)) return;
+  if (!t.multiPoint && !AppPointEdit() && PressOnHandle(draw, chart, point)) return;
   if (PressOnGuide(draw, doc, point)) return;
   if (t.multiPoint) return;
+  if (PointDragReplacesPage()) AcceptPointDrag();
   if (ToolIs(IDM_ZOOM)) {
     if (ZoomToolDown(draw, point)) {
       SetCapture(draw);
@@ -244,6 +247,7 @@ void TrackLButtonDown(HWND draw, UINT keys, POINT point) {
 void TrackMouseMove(HWND draw, UINT keys, POINT point) {
   ChartDoc* doc = DrawWindowDoc(draw);
   if (!doc) return;
+  if (ToolIs(IDM_EXPLORE_DATA)) return ExploreMouseMove(draw, keys, point);
   HWND chart = GetParent(draw);
   TrackingState& t = AppTracking();
   if (t.rotation) return RotationTrackerMove(point, t.rotation);
@@ -268,8 +272,9 @@ void TrackMouseMove(HWND draw, UINT keys, POINT point) {
 void TrackLButtonUp(HWND draw, UINT, POINT point) {
   ChartDoc* doc = DrawWindowDoc(draw);
   if (!doc) return;
-  HWND chart = GetParent(draw);
   TrackingState& t = AppTracking();
+  if (ToolIs(IDM_EXPLORE_DATA) || t.exploreDrag) return ExploreButtonUp(draw, point);
+  HWND chart = GetParent(draw);
   if (t.rotation) {
     delete t.rotation;
     t.rotation = nullptr;

@@ -12,6 +12,7 @@
 #include "shell/AppState.h"
 #include "shell/DrawWnd.h"
 #include "shell/FrameServices.h"
+#include "shell/PointEdit.h"
 #include "shell/RangeWindows.h"
 #include "shell/Settings.h"
 #include "shell/ViewMapping.h"
@@ -56,6 +57,7 @@ void ShowNoDocumentMenu() {
 }
 
 void OnActivate(HWND window, bool active) {
+  EndPointEdit();
   if (auto end_tool = AppFrameServices().endCurrentTool) end_tool();
   if (!active) {
     ShowNoDocumentMenu();
@@ -103,8 +105,10 @@ LRESULT PageChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_DESTROY:
+      if (AppPointEdit() && AppPointEdit()->chartWindow == window) EndPointEdit();
       DestroyPageDoc(window);
       break;
+    case WM_CHAR: PointEditTypedKey(msg, wp, lp); return 0;
     case WM_SIZE:
       UpdatePageView(window);
       LayoutPageWindow(window);

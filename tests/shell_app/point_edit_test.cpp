@@ -1,0 +1,282 @@
+// Explore Data in the running program, by the script pump at 100 % (15
+// twips a pixel): editing starts on the selected line chart of 3 series x
+// 10 points, the keys walk over its points, a typed value goes into the one
+// cell behind the point, a drag along Y asks "Ok to accept new value?" and
+// Yes stores the number under the pointer, No puts the point back.
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "calc/DataSeam.h"
+#include "calc/Recalc.h"
+#include "chart/ChartDoc.h"
+#include "chart/CurveData.h"
+#include "chart/GraphStyles.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "chart/PointEdit.h"
+#include "chart/Selection.h"
+#include "gfx/AxisMap.h"
+#include "res/graphdlg.h"
+#include "res/misc.h"
+#include "sheet/Worksheet.h"
+#include "shell/AppState.h"
+#include "shell/EntryBar.h"
+#include "shell/GraphCommands.h"
+#include "shell/MouseTracking.h"
+#include "shell/PageWindow.h"
+#include "shell/PointEdit.h"
+#include "shell/SheetEntry.h"
+#include "shell/ViewMapping.h"
+#include "shell/services/HandleList.h"
+#include "shell/services/MessageWindows.h"
+#include "tests/shell_app/ChartEditFixture.h"
+#include "tests/shell_app/MouseScript.h"
+#include "win/base/Census.h"
+#include "win/kernel/DataLock.h"
+#include "win/user/Input.h"
+#include "win/user/Menu.h"
+#include "win/user/MessageBox.h"
+#include "win/windows.h"
+
+namespace {
+
+HWND FirstChart() {
+  for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (PageWindowDoc(c)) return c;
+  return HWND();
+}
+
+// The graph's world unit is 6000 twips across and 3000 up; Y reads 0 to 100.
+constexpr int kScaleX = 6000, kScaleY = 3000;
+
+struct Explore {
+  HWND chart, draw;
+  ChartDoc* doc;
+  Worksheet* sheet;
+  HGLOBAL graph, curve;
+  int32_t graphOriginY;
+
+  double Cell(int row, int column) const {
+    double v = -1;
+    WorksheetGetNumber(sheet, 0, row, column, &v);
+    return v;
+  }
+  void Command(UINT id) const {
+    SendMessage(chart, WM_COMMAND, id, 0);
+    win::test::PumpUntilIdle();
+  }
+  // Where the page point is in the drawing window.
+  POINT Device(POINT page) const {
+    POINT16 p{ClampToShort(page.x), ClampToShort(page.y)};
+    PageToDevicePoints(doc, &p, 1);
+    return POINT{p.x, p.y};
+  }
+  POINT Page(POINT device) const {
+    POINT p;
+    DevicePointToPage32(doc, device, &p);
+    return p;
+  }
+};
+
+class PointEditTest : public AppTest {
+ protected:
+  void OnLineChart(std::function<void(const Explore&)> body) {
+    WriteSettings("");
+    Run("", SW_SHOWNORMAL, [body] {
+      HWND chart = FirstChart();
+      ASSERT_TRUE(chart);
+      g_appState.currentChart = chart;
+      ApplyPageZoom(4);
+      win::test::PumpUntilIdle();
+      ChartDoc* doc = PageWindowDoc(chart);
+      Explore e{chart, PageDrawWindow(chart), doc, nullptr, HGLOBAL(), HGLOBAL(), 0};
+      int index = 0;
+      e.sheet = WorksheetCreate(nullptr, kNoDataFile, 1);
+      DocAddWorksheet(doc, &index, e.sheet, "Data");
+      const char* names[] = {"North", "South", "West"};
+      for (int c = 1; c <= 3; ++c) WorksheetSetText(e.sheet, 0, 0, c, names[c - 1]);
+      for (int r = 1; r <= 10; ++r) {
+        const std::string name = "Cat" + std::to_string(r);
+        WorksheetSetText(e.sheet, 0, r, 0, name.c_str());
+        for (int c = 1; c <= 3; ++c) WorksheetSetNumber(e.sheet, 0, r, c, 10.0 * c + r);
+      }
+      HGLOBAL list = HGLOBAL();
+      ASSERT_EQ(CreateGraphFromSheet({-1, -1, &list, e.sheet, IDS_STYLE_LINE_CHART, doc}), 1);
+      for (HGLOBAL n = list; n; n = HandleListNext(n)) {
+        HGLOBAL o = HandleListItem(n);
+        if (PageObjGetKind(o) == OBJ_GRAPH) e.graph = o;
+        if (PageObjGetKind(o) == OBJ_CURVE) e.curve = o;
+        if (PageObjGetKind(o) != OBJ_AXIS) continue;
+        DataLock<AxisRecord> a(PageObjGetData(o));
+        if (a->axisType != kAxisRoleY) continue;
+        a->rangeStart = 0;
+        a->rangeEnd = 100;
+        a->autoscale = 0;
+      }
+      HandleListRemove(&list, HGLOBAL());
+      {
+        DataLock<GraphRecord> g(PageObjGetData(e.graph));
+        g->view.scaleX = kScaleX;
+        g->view.scaleY = kScaleY;
+        e.graphOriginY = g->view.originY;
+      }
+      ClearSelection(chart);
+      AddToSelection(e.draw, e.curve);
+      InvalidateRect(e.draw, nullptr, TRUE);
+      win::test::PumpUntilIdle();
+      body(e);
+      EndPointEdit();
+      EndCurrentTool();
+      DocSetModified(doc, 0);
+    });
+  }
+};
+
+std::string PaneText(int id) {
+  HWND bar = GetDlgItem(AppFrame(), IDC_MSG_BAR);
+  return bar ? win::test::TextOf(GetDlgItem(bar, id)) : std::string();
+}
+
+}  // namespace
+
+// Explore Data on the selected curve: the tool is on, its menu item checked,
+// the first point current with its category and series in the panes and its
+// cell in the entry bar. End goes to series 2, point 9; Home back; Up at
+// point 0 stays and draws nothing; Down and Right step; Explore Data again
+// ends it all.
+TEST_F(PointEditTest, KeysWalkOverThePoints) {
+  OnLineChart([](const Explore& e) {
+    e.Command(IDM_EXPLORE_DATA);
+    PointEditState* s = AppPointEdit();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(g_appState.currentTool, IDM_EXPLORE_DATA);
+    EXPECT_EQ(s->currentSeries, 0);
+    EXPECT_EQ(s->currentPoint, 0);
+    EXPECT_EQ(PaneText(IDC_PANE_2), "Cat1");
+    EXPECT_EQ(PaneText(IDC_PANE_3), "North");
+    EXPECT_EQ(EntryBarText(), "11");
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(AppFrame(), IDC_ENTRY_BAR)));
+    HMENU menu = GetMenu(AppFrame());
+    SendMessage(AppFrame(), WM_INITMENU, menu.value, 0);
+    EXPECT_EQ(GetMenuState(menu, IDM_EXPLORE_DATA, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), UINT{MF_CHECKED});
+
+    struct Step {
+      UINT key;
+      int series, point;
+      const char* category;
+      const char* name;
+    } steps[] = {
+        {IDM_KEY_END, 2, 9, "Cat10", "West"},   {IDM_KEY_HOME, 0, 0, "Cat1", "North"},
+        {IDM_KEY_LEFT, 0, 0, "Cat1", "North"},  {IDM_KEY_DOWN, 0, 1, "Cat2", "North"},
+        {IDM_KEY_RIGHT, 1, 1, "Cat2", "South"}, {IDM_KEY_UP, 1, 0, "Cat1", "South"},
+    };
+    for (const Step& k : steps) {
+      SCOPED_TRACE(k.key);
+      e.Command(k.key);
+      EXPECT_EQ(s->currentSeries, k.series);
+      EXPECT_EQ(s->currentPoint, k.point);
+      EXPECT_EQ(PaneText(IDC_PANE_2), k.category);
+      EXPECT_EQ(PaneText(IDC_PANE_3), k.name);
+    }
+    const std::vector<COLORREF> before = ClientPixels(e.draw);
+    e.Command(IDM_KEY_UP);
+    EXPECT_EQ(s->currentPoint, 0);
+    EXPECT_EQ(ClientPixels(e.draw), before);
+
+    e.Command(IDM_EXPLORE_DATA);
+    EXPECT_FALSE(AppPointEdit());
+    EXPECT_EQ(g_appState.currentTool, 0);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(AppFrame(), IDC_ENTRY_BAR)));
+  });
+}
+
+// 12.5 typed on the page goes into the entry bar; Enter stores it into the
+// one cell behind the current point (series 1, point 2: C4) and nothing else.
+// Enter with nothing typed shows the point, Esc hides it.
+TEST_F(PointEditTest, ATypedValueGoesIntoTheOneCell) {
+  OnLineChart([](const Explore& e) {
+    e.Command(IDM_EXPLORE_DATA);
+    ASSERT_TRUE(AppPointEdit());
+    e.Command(IDM_KEY_RIGHT);
+    e.Command(IDM_KEY_DOWN);
+    e.Command(IDM_KEY_DOWN);
+    EXPECT_EQ(EntryBarText(), "23");
+    win::test::Type("12.5");
+    EXPECT_EQ(EntryBarText(), "12.5");
+    win::test::SetAccelerators(AppFrame(), g_appState.currentAccel);
+    win::test::Press(VK_RETURN);
+    win::test::SetAccelerators(AppFrame(), HACCEL());
+    for (int r = 1; r <= 10; ++r)
+      for (int c = 1; c <= 3; ++c) EXPECT_EQ(e.Cell(r, c), r == 3 && c == 2 ? 12.5 : 10.0 * c + r) << r << c;
+    EXPECT_EQ(EntryBarText(), "12.5");
+    EXPECT_TRUE(DocIsModified(e.doc));
+
+    // A hidden point reads as missing everywhere.
+    auto hidden = [&] { return DataElementHidden(PageObjGetData(e.curve), 1, 2, 0); };
+    e.Command(IDCANCEL);
+    EXPECT_TRUE(hidden());
+    e.Command(IDOK);
+    EXPECT_FALSE(hidden());
+    EXPECT_EQ(e.Cell(3, 2), 12.5);
+  });
+}
+
+// With the tool on and nothing edited, a press on the curve starts editing
+// it at the point pressed (series 0, point 4: B6 = 15). Dragged 40 pixels up
+// and answered Yes, the cell takes the number under the pointer through the
+// Y axis' inverse: world y t = (page y - the graph's origin y) / 3000, the
+// value 0 + 100 (t + 0.5); the worksheet recalculates (E6 = B6 * 2). A drag
+// answered No leaves the cell and puts the mark back. QDV_POINT_EDIT_PNG
+// names a picture of the window while the point is dragged.
+TEST_F(PointEditTest, ADraggedPointStoresTheValueUnderThePointer) {
+  OnLineChart([](const Explore& e) {
+    CellRange formula{};
+    formula.table_count = 1;
+    formula.first_row = 5;
+    formula.first_column = 4;
+    formula.row_count = formula.column_count = 1;
+    ASSERT_TRUE(CommitEntryText(e.sheet, "=B6*2", &formula));
+    RecalcRanges(e.sheet, &formula);
+    ASSERT_EQ(e.Cell(5, 4), 30.0);
+    ClearSelection(e.chart);
+    SetCurrentTool(IDM_EXPLORE_DATA);
+    ViewParams view;
+    ASSERT_TRUE(PageObjGetViewParams(e.graph, &view));
+    const int32_t ox = view.originX, oy = view.originY;
+    const POINT page{ox + static_cast<int>(kScaleX * (-0.5 + 0.4)), oy + static_cast<int>(kScaleY * (-0.5 + 0.15))};
+    const POINT at = e.Device(page);
+    const POINT to{at.x, at.y - 40};
+    Mouse mouse{e.draw};
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDYES);
+    mouse.Down(at);
+    win::test::Wait(kDragDelayMs + 10);
+    mouse.Move(POINT{at.x, at.y - 20});
+    mouse.Move(to);
+    if (const char* png = std::getenv("QDV_POINT_EDIT_PNG")) win::test::ScreenPng(png);
+    mouse.Up(to);
+    PointEditState* s = AppPointEdit();
+    ASSERT_TRUE(s);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Ok to accept new value?");
+    EXPECT_EQ(boxes.Boxes()[0].style, UINT{MB_ICONQUESTION | MB_YESNO});
+    EXPECT_EQ(s->currentSeries, 0);
+    EXPECT_EQ(s->currentPoint, 4);
+    const double t = (e.Page(to).y - oy) / double{kScaleY};
+    const double value = 100.0 * (t + 0.5);
+    EXPECT_NEAR(e.Cell(5, 1), value, 1e-9);
+    EXPECT_NEAR(e.Cell(5, 4), 2 * value, 1e-9);
+    EXPECT_FALSE(s->bandShown);
+    EXPECT_EQ(EditAxesLockDepth(), 0);
+
+    const POINT mark = s->mark;
+    boxes.Answer(IDNO);
+    mouse.Drag(e.Device(mark), POINT{e.Device(mark).x, e.Device(mark).y + 25});
+    EXPECT_NEAR(e.Cell(5, 1), value, 1e-9);
+    EXPECT_EQ(s->mark.x, mark.x);
+    EXPECT_EQ(s->mark.y, mark.y);
+    EXPECT_EQ(EditAxesLockDepth(), 0);
+  });
+}
