@@ -29,7 +29,9 @@
 #include "tests/shell_app/AppFixture.h"
 #include "tests/shell_app/MouseScript.h"
 #include "win/base/Census.h"
+#include "win/base/Faults.h"
 #include "win/kernel/DataLock.h"
+#include "win/test/Harness.h"
 #include "win/user/Input.h"
 #include "win/windows.h"
 
@@ -366,6 +368,43 @@ TEST_F(MouseTrackingTest, TheRotationHandleTurnsATextObject) {
     m.Up(AtAngle(0));
     EXPECT_EQ(+View(text).angleZ, 360);
     EXPECT_FALSE(DocIsModified(page.doc));
+  });
+}
+
+// A tracker whose snapshot bitmap cannot be made stays inert: the undo
+// snapshot is taken and the selection cleared, moves turn nothing, and
+// deleting it leaves the object as it was and no GDI object behind. Every
+// handle the press makes fails in turn.
+TEST_F(MouseTrackingTest, ARotationWithoutItsSnapshotIsInert) {
+  OnPage([](Page page) {
+    POINT handle;
+    HGLOBAL text = SelectedText(page, &handle);
+    const int16_t angle = View(text).angleZ;
+    int inert = 0;
+    for (int nth = 1; nth < 40; ++nth) {
+      SCOPED_TRACE(nth);
+      win::test::MessageBoxRecorder boxes;  // other failures say "Insufficient memory"
+      boxes.OnUnscripted([](const win::test::RecordedBox&, const std::string&) { return IDOK; });
+      AddToSelection(page.draw, text);
+      const int64_t gdi = win::CensusCount("gdi"), dcs = win::CensusCount("dc");
+      win::faults::FailNth(win::faults::Kind::Handle, nth);
+      CRotationTracker* t = NewRotationTracker(text, page.draw, handle);
+      win::faults::Reset();
+      ASSERT_TRUE(t);
+      if (!(t->flags & CRotationTracker::kTracking) && !t->snapshot) {
+        ++inert;
+        EXPECT_EQ(AppChartUndo().kind, kOperationRotation);
+        EXPECT_FALSE(DocSelectionList(page.doc));
+        EXPECT_NE(GetCapture(), page.draw);
+        RotationTrackerMove(AtAngle(90), t);
+        EXPECT_EQ(t->currentAngle, angle);
+      }
+      delete t;
+      EXPECT_EQ(View(text).angleZ, angle);
+      EXPECT_EQ(win::CensusCount("gdi"), gdi);
+      EXPECT_EQ(win::CensusCount("dc"), dcs);
+    }
+    EXPECT_GT(inert, 0) << "some failure must have been the snapshot's";
   });
 }
 

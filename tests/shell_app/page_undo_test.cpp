@@ -208,6 +208,41 @@ TEST_F(ChartEditTest, UndoExchangeWithoutCounterpartGoesByLiveness) {
   });
 }
 
+// Undo from another chart window goes to the snapshot's window, shows the
+// page the change was on and undoes it there; the other chart is untouched.
+TEST_F(ChartEditTest, UndoGoesToTheSnapshotsWindowAndPage) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    ASSERT_EQ(DocAddPage(doc, 2), 1);
+    HGLOBAL a = AddFrame(doc, OBJ_FRAME, 500, -500, 1);
+    const std::string before = PageImage(doc);
+    HGLOBAL list = ListOf({a});
+    ASSERT_EQ(RecordChartUndo(chart, kOperationMovement, list), 1);
+    FreeList(list);
+    {
+      ObjectLock h(a);
+      h->frame[0] += 144;
+    }
+    DocSetCurrentPage(doc, 0);
+    SendMessage(AppFrame(), WM_COMMAND, IDM_NEW_CHART, 0);
+    win::test::PumpUntilIdle();
+    HWND other = HWND(SendMessage(AppMdiClient(), WM_MDIGETACTIVE, 0, 0));
+    ASSERT_TRUE(other && other != chart);
+    ChartDoc* otherDoc = PageWindowDoc(other);
+    AddFrame(otherDoc, OBJ_FRAME, 500, -500);
+    InvalidateRect(other, nullptr, TRUE);
+    win::test::PumpUntilIdle();  // drawn once: frames take their drawn extents
+    const std::string untouched = PageImage(otherDoc);
+    Undo(other);
+    EXPECT_EQ(PageImage(doc), before);  // before its page is painted again
+    EXPECT_EQ(PageImage(otherDoc), untouched);
+    win::test::PumpUntilIdle();
+    EXPECT_EQ(HWND(SendMessage(AppMdiClient(), WM_MDIGETACTIVE, 0, 0)), chart);
+    EXPECT_EQ(DocCurrentPage(doc), 1);
+    DocSetModified(otherDoc, 0);
+    SendMessage(AppMdiClient(), WM_MDIDESTROY, other.value, 0);
+  });
+}
+
 // Each allocation of recording in turn fails: recording keeps what it made
 // so far, the page is untouched, and discarding leaves no block behind.
 TEST_F(ChartEditTest, UndoFailedCopiesLeaveThePageWhole) {
