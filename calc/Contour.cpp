@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ bool WriteLine(Worksheet* out, int table, int levelNumber, double level, const s
   SetOutputText(out, table, 0, 0, "X");
   SetOutputText(out, table, 0, 1, "Y");
   SetOutputText(out, table, 0, 2, "Z");
+  // The last row first, so that the table grows once.
+  WorksheetSetNumber(out, table, static_cast<int32_t>(xs.size()), 2, level);
   for (size_t k = 0; k < xs.size(); ++k) {
     const int32_t row = static_cast<int32_t>(k + 1);
     WorksheetSetNumber(out, table, row, 0, xs[k]);
@@ -104,19 +107,20 @@ int ContourCurveData(const Worksheet* source, const ContourParams* params, Works
     return 0;
   }
   if (grid.rows == 0) return 1;
-  double zMin = INFINITY, zMax = -INFINITY;
-  for (double v : grid.z) {
-    if (!std::isnan(v)) zMin = std::min(zMin, v), zMax = std::max(zMax, v);
-  }
   std::vector<double> xs, ys;
+  std::optional<ContourTracer> made;
   try {
     xs.reserve(kMaxContourPoints);
     ys.reserve(kMaxContourPoints);
+    made.emplace(grid);
   } catch (const std::bad_alloc&) {
     WarningId(IDS_NO_MEMORY);
     return 0;
   }
-  ContourTracer tracer(grid);
+  ContourTracer& tracer = *made;
+  TablePinScope pin(out);  // one lock of the output for all its cells
+  double zMin, zMax;
+  tracer.ValueRange(&zMin, &zMax);
   const double count = LevelCount(p);
   const double step = count > 1 ? p.increment : 0;
   // Levels outside the data give no lines: the walk starts at the first

@@ -23,27 +23,87 @@ bool ContourTracer::Crossed(int32_t i, int32_t j, int type) const {
 
 bool ContourTracer::Free(int32_t i, int32_t j, int type) const { return !(marks_[At(i, j)] & type); }
 
+namespace {
+
+// Strictly crossed: one end below the level, the other above (never with a
+// missing end: NaN compares false).
+inline bool CrossedBy(double a, double b, double level) {
+  return ((a < level) & (b > level)) | ((a > level) & (b < level));
+}
+
+// Whether a node can start a line: on the level, or with a crossed edge to
+// the next node down or to the right.
+inline uint8_t CanStart(double z, double below, double right, double level) {
+  return static_cast<uint8_t>((z == level) | CrossedBy(z, below, level) | CrossedBy(z, right, level));
+}
+
+// Widens [lo, hi] by v; NaN compares false and is left out.
+inline void Widen(double v, double* lo, double* hi) {
+  *lo = v < *lo ? v : *lo;
+  *hi = v > *hi ? v : *hi;
+}
+
+}  // namespace
+
+// The range of the values each block's start test reads: its own nodes, the
+// node after its last, and the nodes to their right.
+void ContourTracer::MeasureBlocks() {
+  const int32_t rows = g_.rows, columns = g_.columns;
+  const int32_t perColumn = (rows + kBlock - 1) / kBlock;
+  blockLo_.assign(static_cast<size_t>(perColumn) * columns, INFINITY);
+  blockHi_.assign(blockLo_.size(), -INFINITY);
+  for (int32_t j = 0; j < columns; ++j) {
+    const double* z = &g_.z[static_cast<size_t>(j) * rows];
+    const double* right = j + 1 < columns ? z + rows : nullptr;
+    for (int32_t b = 0; b < perColumn; ++b) {
+      const int32_t i0 = b * kBlock, i1 = std::min(rows, i0 + kBlock + 1);
+      double lo = INFINITY, hi = -INFINITY;
+      for (int32_t i = i0; i < i1; ++i) Widen(z[i], &lo, &hi);
+      if (right) {
+        for (int32_t i = i0; i < std::min(rows, i0 + kBlock); ++i) Widen(right[i], &lo, &hi);
+      }
+      blockLo_[static_cast<size_t>(j) * perColumn + b] = lo;
+      blockHi_[static_cast<size_t>(j) * perColumn + b] = hi;
+    }
+  }
+}
+
+// Only what the last level wrote: a level touches few nodes of a large grid.
+void ContourTracer::ClearLevel() {
+  if (marked_.size() > marks_.size() / 16) {
+    std::fill(marks_.begin(), marks_.end(), 0);
+  } else {
+    for (size_t at : marked_) marks_[at] = 0;
+  }
+  marked_.clear();
+  for (size_t at : startBlocks_) std::fill_n(&starts_[at], std::min<size_t>(kBlock, starts_.size() - at), 0);
+  startBlocks_.clear();
+}
+
+void ContourTracer::ValueRange(double* lo, double* hi) const {
+  *lo = INFINITY, *hi = -INFINITY;
+  for (size_t b = 0; b < blockLo_.size(); ++b) Widen(blockLo_[b], lo, hi), Widen(blockHi_[b], lo, hi);
+}
+
 void ContourTracer::BeginLevel(double level) {
   level_ = level;
-  std::fill(marks_.begin(), marks_.end(), 0);
-  const size_t nodes = g_.z.size();
-  for (size_t n = 0; n < nodes; ++n) {
-    const double v = g_.z[n];
-    const int8_t s = static_cast<int8_t>((v > level) - (v < level));
-    sides_[n] = v != v ? static_cast<int8_t>(kMissing) : s;
-  }
-  // The nodes that can start a line: on the level, or with a crossed edge
-  // to the next node down or to the right. Nothing else needs a look.
+  ClearLevel();
+  // The nodes that can start a line, looked at only in the blocks whose
+  // values reach the level; nothing else needs a look.
   const int32_t rows = g_.rows, columns = g_.columns;
+  const int32_t perColumn = (rows + kBlock - 1) / kBlock;
+  const double none = std::nan("");
   for (int32_t j = 0; j < columns; ++j) {
-    const int8_t* side = &sides_[static_cast<size_t>(j) * rows];
-    const int8_t* right = j + 1 < columns ? side + rows : nullptr;
+    const double* z = &g_.z[static_cast<size_t>(j) * rows];
+    const double* right = j + 1 < columns ? z + rows : nullptr;
     uint8_t* start = &starts_[static_cast<size_t>(j) * rows];
-    for (int32_t i = 0; i < rows; ++i) {
-      const int s = side[i];
-      const int below = i + 1 < rows ? side[i + 1] : kMissing;
-      const int next = right ? right[i] : kMissing;
-      start[i] = s != kMissing && (s == kOn || s * below == -1 || s * next == -1);
+    for (int32_t b = 0; b < perColumn; ++b) {
+      const size_t at = static_cast<size_t>(j) * perColumn + b;
+      if (!(blockLo_[at] <= level && level <= blockHi_[at])) continue;
+      const int32_t i0 = b * kBlock, i1 = std::min(rows, i0 + kBlock);
+      startBlocks_.push_back(static_cast<size_t>(j) * rows + i0);
+      for (int32_t i = i0; i < i1; ++i)
+        start[i] = CanStart(z[i], i + 1 < rows ? z[i + 1] : none, right ? right[i] : none, level);
     }
   }
   searchFrom_ = 0;
@@ -67,11 +127,11 @@ std::optional<ContourEdge> ContourTracer::FindStart() {
         i = static_cast<int32_t>(n % rows);
       }
       const size_t here = At(i, j);
-      const int side = sides_[here];
+      const int side = SideOfValue(g_.z[here]);
       if ((marks_[here] & 3) == 3) continue;
       // Only a crossed edge or a node on the level can start a line.
-      const int below = i + 1 < rows ? sides_[here + 1] : kMissing;
-      const int right = j + 1 < columns ? sides_[here + rows] : kMissing;
+      const int below = i + 1 < rows ? SideOfValue(g_.z[here + 1]) : kMissing;
+      const int right = j + 1 < columns ? SideOfValue(g_.z[here + rows]) : kMissing;
       const bool last = i == rows - 1 && j == columns - 1;
       if (side != kOn && side * below != -1 && side * right != -1) continue;
       searchFrom_ = static_cast<int64_t>(j) * rows + i;
@@ -105,17 +165,21 @@ void ContourTracer::AddPoint(const ContourEdge& e) {
     ys_->push_back(py);
   }
   const bool on = On(e.i, e.j);
-  if (e.type == 1 || on) Mark(e.i, e.j) |= 1;
-  if (e.type == 2 || on) Mark(e.i, e.j) |= 2;
+  uint8_t& mark = Mark(e.i, e.j);
+  if (!mark && marked_.size() <= marks_.size() / 16) marked_.push_back(At(e.i, e.j));
+  if (e.type == 1 || on) mark |= 1;
+  if (e.type == 2 || on) mark |= 2;
   ++added_;
 }
 
-ContourEdge ContourTracer::Follow(ContourEdge from) {
+ContourTracer::Step ContourTracer::Follow(Step from) {
   added_ = 0;
+  firstStep_.reset();
   while (auto next = NextEdge(from)) {
     AddPoint(*next);
-    from = *next;
-    if (!Has(from.i, from.j)) break;
+    if (!firstStep_) firstStep_ = next;
+    from = Step{*next, from.at};
+    if (!Has(from.at.i, from.at.j)) break;
   }
   return from;
 }
@@ -128,7 +192,8 @@ bool ContourTracer::NextLine(std::vector<double>* xs, std::vector<double>* ys) {
   xs->clear();
   ys->clear();
   AddPoint(*start);
-  const ContourEdge end = Follow(*start);
+  const Step end = Follow(Step{*start, std::nullopt});
+  const std::optional<ContourEdge> away = firstStep_;
   const int first = added_ + 1;
   if (first > 2) {
     // Closed when the start edge is the one the end leads back to.
@@ -139,8 +204,10 @@ bool ContourTracer::NextLine(std::vector<double>* xs, std::vector<double>* ys) {
     }
     Mark(start->i, start->j) |= static_cast<uint8_t>(start->type);
   }
+  // The other way: as if arriving from the first step, so that the walk
+  // leaves the start into the cell the first direction did not take.
   const size_t stored = xs->size();
-  Follow(*start);
+  Follow(Step{*start, away});
   if (added_ > 0) {
     std::reverse(xs->begin(), xs->begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(stored, first)));
     std::reverse(ys->begin(), ys->begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(stored, first)));
@@ -148,9 +215,27 @@ bool ContourTracer::NextLine(std::vector<double>* xs, std::vector<double>* ys) {
   return true;
 }
 
-std::optional<ContourEdge> ContourTracer::NextEdge(const ContourEdge& e) const {
+// Whether the walk's previous point lies in the cell (r, c)-(r + 1, c + 1):
+// a node on the level at one of its corners, or one of its edges.
+bool ContourTracer::InCell(const std::optional<ContourEdge>& p, int32_t r, int32_t c) const {
+  if (!p) return false;
+  if (On(p->i, p->j)) return (p->i == r || p->i == r + 1) && (p->j == c || p->j == c + 1);
+  if (p->type == 1) return p->i == r && (p->j == c || p->j == c + 1);
+  return p->j == c && (p->i == r || p->i == r + 1);
+}
+
+// A line crossing an edge goes on into the cell on its other side: never
+// back into the cell it came through (in a cell the level crosses on all
+// four edges, that would leave the other pair to no line).
+std::optional<ContourEdge> ContourTracer::NextEdge(const Step& s) const {
+  const ContourEdge& e = s.at;
   if (On(e.i, e.j)) return FromNodeOnLevel(e.i, e.j);
-  return e.type == 1 ? FromFirstEdge(e.i, e.j) : FromSecondEdge(e.i, e.j);
+  if (e.type == 1) {
+    const Came came = InCell(s.came, e.i, e.j) ? kFromFirst : InCell(s.came, e.i, e.j - 1) ? kFromSecond : kFromNone;
+    return FromFirstEdge(e.i, e.j, came);
+  }
+  const Came came = InCell(s.came, e.i, e.j) ? kFromFirst : InCell(s.came, e.i - 1, e.j) ? kFromSecond : kFromNone;
+  return FromSecondEdge(e.i, e.j, came);
 }
 
 // An edge the level crosses that no line has taken yet.
@@ -191,26 +276,33 @@ Next ContourTracer::FromNodeOnLevel(int32_t i, int32_t j) const {
   return std::nullopt;
 }
 
-// From an edge to (i + 1, j): the cell to its right, then the one to its left.
-Next ContourTracer::FromFirstEdge(int32_t i, int32_t j) const {
+// From an edge to (i + 1, j): the cell to its right, then the one to its
+// left, but not the one the walk came through.
+Next ContourTracer::FromFirstEdge(int32_t i, int32_t j, Came came) const {
   Next n;
-  if (j + 1 < g_.columns && ((n = EdgeIf(i + 1, j, 2)) || (n = CornerIf(i + 1, j + 1)) || (n = EdgeIf(i, j + 1, 1)) ||
-                             (n = CornerIf(i, j + 1)) || (n = EdgeIf(i, j, 2))))
+  if (came != kFromFirst && j + 1 < g_.columns &&
+      ((n = EdgeIf(i + 1, j, 2)) || (n = CornerIf(i + 1, j + 1)) || (n = EdgeIf(i, j + 1, 1)) ||
+       (n = CornerIf(i, j + 1)) || (n = EdgeIf(i, j, 2))))
     return n;
+  if (came == kFromSecond) return std::nullopt;
   if ((n = EdgeIf(i, j - 1, 2)) || (n = CornerIf(i, j - 1))) return n;
   if (j <= 0) return std::nullopt;
   if ((n = EdgeIf(i, j - 1, 1)) || (n = CornerIf(i + 1, j - 1)) || (n = EdgeIf(i + 1, j - 1, 2))) return n;
   return std::nullopt;
 }
 
-// From an edge to (i, j + 1): the cell below it, the one above, then back.
-Next ContourTracer::FromSecondEdge(int32_t i, int32_t j) const {
+// From an edge to (i, j + 1): the cell below it, the one above, then back,
+// but not the one the walk came through.
+Next ContourTracer::FromSecondEdge(int32_t i, int32_t j, Came came) const {
   Next n;
-  if (i + 1 < g_.rows && ((n = CornerIf(i + 1, j)) || (n = EdgeIf(i + 1, j, 2)) || (n = CornerIf(i + 1, j + 1)) ||
-                          (n = EdgeIf(i, j + 1, 1))))
+  if (came != kFromFirst && i + 1 < g_.rows &&
+      ((n = CornerIf(i + 1, j)) || (n = EdgeIf(i + 1, j, 2)) || (n = CornerIf(i + 1, j + 1)) ||
+       (n = EdgeIf(i, j + 1, 1))))
     return n;
-  if (i > 0 && ((n = EdgeIf(i - 1, j + 1, 1)) || (n = CornerIf(i - 1, j + 1)) || (n = EdgeIf(i - 1, j, 2)) ||
-                (n = CornerIf(i - 1, j)) || (n = EdgeIf(i - 1, j, 1))))
+  if (came != kFromSecond && i > 0 &&
+      ((n = EdgeIf(i - 1, j + 1, 1)) || (n = CornerIf(i - 1, j + 1)) || (n = EdgeIf(i - 1, j, 2)) ||
+       (n = CornerIf(i - 1, j)) || (n = EdgeIf(i - 1, j, 1))))
     return n;
+  if (came == kFromFirst) return std::nullopt;
   return EdgeIf(i, j, 1);
 }

@@ -241,6 +241,7 @@ int GridCurveData(const Worksheet* source, const GriddingParams* params, Workshe
   Buckets buckets;
   const bool bucketed = (std::isfinite(wx) || std::isfinite(wy)) && buckets.Build(points, wx, wy);
   Progress progress(int64_t{nx} * ny);
+  TablePinScope pin(out);  // one lock of the output for all its cells
   for (int32_t i = 0; i < nx; ++i) {
     const double xi = p.xMin + i * hx;
     for (int j = 0; j < ny; ++j) {

@@ -68,20 +68,22 @@ const KindRow* RowOf(int kind) {
 }
 
 // The curve-regression dialog of each form: linear, exponential, power,
-// Fourier, polynomial, reciprocal polynomial, surface; the last form has none.
-constexpr UINT kRegressionDialogs[7] = {IDD_PROC_REGRESSION,
+// Fourier, polynomial, reciprocal polynomial, surface, and no fit, whose
+// template the parameter editing never opens.
+constexpr UINT kRegressionDialogs[8] = {IDD_PROC_REGRESSION,
                                         IDD_PROC_REGRESSION,
                                         IDD_PROC_REGRESSION,
                                         IDD_PROC_CYCLICAL_REGRESSION,
                                         IDD_PROC_POLYNOMIAL_REGRESSION,
                                         IDD_PROC_POLYNOMIAL_REGRESSION,
-                                        IDD_PROC_SURFACE_REGRESSION};
+                                        IDD_PROC_SURFACE_REGRESSION,
+                                        IDD_PROC_REGRESSION_NO_RANGES};
 
 }  // namespace
 
 UINT ProcessingDialogOf(int kind, int subtype) {
   if (kind == kProcRegression) {
-    return subtype >= 0 && subtype < 7 ? kRegressionDialogs[subtype] : 0;
+    return subtype >= 0 && subtype <= kFitNone ? kRegressionDialogs[subtype] : 0;
   }
   const KindRow* row = RowOf(kind);
   return row ? row->dialog : 0;

@@ -11,7 +11,8 @@
 class ChartDoc;
 class Worksheet;
 
-// 0 when the kind (or, for curve regression, its subtype) has no dialog.
+// The template of the kind's dialog (for curve regression, of its subtype);
+// 0 when it has none.
 UINT ProcessingDialogOf(int kind, int subtype);
 // The status text's string id; 0 for a kind without worker.
 UINT ProcessingStatusOf(int kind);

@@ -4,6 +4,7 @@
 
 #include "calc/ProcessingKinds.h"
 #include "calc/ProcessingParams.h"
+#include "calc/Regression.h"
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
@@ -141,6 +142,8 @@ void SetCurveProcessing(HWND chartWindow, HGLOBAL curve, int kind, int subtype, 
 }
 
 int EditProcessingParams(HWND chartWindow, HGLOBAL curve, HGLOBAL record, int kind, int subtype) {
+  // A regression that fits nothing has a template but no dialog.
+  if (kind == kProcRegression && subtype == kFitNone) return 0;
   UINT dialog = ProcessingDialogOf(kind, subtype);
   auto run = AppProcessingDialogs().run;
   if (!dialog || !run) return 0;
@@ -248,6 +251,7 @@ int RunProcessingDialog(UINT id, HWND owner, ProcessingDialogBlock* block) {
   switch (id) {
     case IDD_PROC_FFT: return RunFftParamsDialog(g_appState.instance, owner, block);
     case IDD_PROC_REGRESSION:
+    case IDD_PROC_REGRESSION_NO_RANGES:
     case IDD_PROC_POLYNOMIAL_REGRESSION:
     case IDD_PROC_SURFACE_REGRESSION:
     case IDD_PROC_CYCLICAL_REGRESSION: return RunProcDialog(g_appState.instance, id, RegressionParamsDlgProc, owner, block);

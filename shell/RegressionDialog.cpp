@@ -120,9 +120,11 @@ void ReadSamplingFields(HWND dialog, RegressionParams* p) {
 
 void AcceptRegression(HWND dialog) {
   ProcDialogState* s = ProcStateOf(dialog);
+  // The template of a fit without data has no range edits: its ranges stay.
+  const bool hasRanges = GetDlgItem(dialog, IDC_PROC_RANGE_1) != HWND();
   const bool hasZ = GetDlgItem(dialog, IDC_PROC_RANGE_3) != HWND();
-  if (!(hasZ ? CheckRangeFields(dialog, s->sheet, {IDC_PROC_RANGE_1, IDC_PROC_RANGE_2, IDC_PROC_RANGE_3})
-             : CheckRangeFields(dialog, s->sheet, {IDC_PROC_RANGE_1, IDC_PROC_RANGE_2})))
+  if (hasRanges && !(hasZ ? CheckRangeFields(dialog, s->sheet, {IDC_PROC_RANGE_1, IDC_PROC_RANGE_2, IDC_PROC_RANGE_3})
+                          : CheckRangeFields(dialog, s->sheet, {IDC_PROC_RANGE_1, IDC_PROC_RANGE_2})))
     return;
   const bool graph = Checked(dialog, IDC_PROC_GRAPH_OUTPUT);
   HGLOBAL target = TargetRecord(dialog, s->block->record, IDC_PROC_GRAPH_OUTPUT);
@@ -135,8 +137,10 @@ void AcceptRegression(HWND dialog) {
   {
     DataLock<RegressionParams> p(target);
     p->xInput = Checked(dialog, IDC_REG_POINT_NUMBERS) ? kXInputPoints : kXInputValues;
-    p->x = ReadRangeField(dialog, IDC_PROC_RANGE_1, s->sheet);
-    p->y = ReadRangeField(dialog, IDC_PROC_RANGE_2, s->sheet);
+    if (hasRanges) {
+      p->x = ReadRangeField(dialog, IDC_PROC_RANGE_1, s->sheet);
+      p->y = ReadRangeField(dialog, IDC_PROC_RANGE_2, s->sheet);
+    }
     if (hasZ) p->z = ReadRangeField(dialog, IDC_PROC_RANGE_3, s->sheet);
     if (sampling) p->sampling = Checked(dialog, IDC_REG_SAMPLE_INPUT) ? kSampleAtInputs : kSampleUniform;
     if (GetDlgItem(dialog, IDC_REG_ORDER)) p->order = static_cast<uint8_t>(OrderField(dialog, IDC_REG_ORDER, p->order));

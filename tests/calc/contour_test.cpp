@@ -128,8 +128,33 @@ TEST(ContourCurveData, HolesAndEmptyGridsGiveNoLinesThere) {
   EXPECT_TRUE(ShownBoxes().empty());
 }
 
+// Tall grids, whose start search looks at nodes in blocks down each column:
+// a line crossing only between two columns, and one crossing only between
+// the 64th and 65th rows, are both found whole.
+TEST(ContourCurveData, LinesBetweenColumnsAndAcrossRowBlocksAreFound) {
+  struct Case {
+    const char* what;
+    double (*z)(int i, int j);
+    size_t points;
+  } cases[] = {
+      {"columns 10 | 0", [](int, int j) { return j == 0 ? 10.0 : 0.0; }, 130},
+      {"rows 10 above 0", [](int i, int) { return i < 64 ? 10.0 : 0.0; }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::vector<double>> z(130, std::vector<double>(2));
+    for (int i = 0; i < 130; ++i)
+      for (int j = 0; j < 2; ++j) z[i][j] = c.z(i, j);
+    ContourRun run(z, 5, 5, 0);
+    ASSERT_EQ(run.Run(), 1);
+    ASSERT_EQ(run.Tables(), 1);
+    EXPECT_EQ(run.Points(0).size(), c.points);
+  }
+}
+
 // The crossing points of a level on a small irregular grid equal those
-// contourpy's serial generator gives for it (computed once and kept here).
+// contourpy's serial generator gives for it (computed once and kept here);
+// no crossing is left out of the lines.
 TEST(ContourCurveData, CrossingPointsEqualContourpys) {
   const double z[6][7] = {{0.8, 0.8, 0.5, 0.3, 0.1, 0.4, 0.4}, {0.0, 0.0, 1.0, 0.7, 0.2, 0.4, 1.0},
                           {0.9, 0.8, 0.4, 0.5, 0.7, 0.1, 0.6}, {0.3, 0.9, 0.1, 0.7, 0.9, 0.2, 0.9},
@@ -175,6 +200,50 @@ TEST(ContourCurveData, CrossingPointsEqualContourpys) {
                      {4.625, 0.5},
                      {6.0, 1.25},
                      {6.0, 2.25}})},
+      // Around the node below the level on the border at (3.5, 0), whose
+      // neighbours are all above it: the cell beside it is crossed on all
+      // four edges, and a walk that went back into it lost both border points.
+      {0.45, points({{0.0, 1.25},
+                     {0.083333333333, 5.0},
+                     {0.375, 2.0},
+                     {0.4375, 0.0},
+                     {0.4375, 0.5},
+                     {1.0, 0.725},
+                     {1.0, 2.5},
+                     {1.0, 4.083333333333},
+                     {1.5, 0.0},
+                     {1.5, 3.0},
+                     {1.5625, 0.5},
+                     {1.916666666667, 1.0},
+                     {2.0, 0.9375},
+                     {2.0, 1.5},
+                     {2.0, 3.416666666667},
+                     {2.0, 4.7},
+                     {3.125, 0.0},
+                     {3.5, 0.125},
+                     {3.5, 0.78125},
+                     {3.5, 1.583333333333},
+                     {3.5, 3.642857142857},
+                     {3.5, 4.357142857143},
+                     {3.625, 0.0},
+                     {3.678571428571, 2.0},
+                     {3.75, 0.5},
+                     {3.791666666667, 1.0},
+                     {3.821428571429, 5.0},
+                     {4.0, 0.25},
+                     {4.0, 0.821428571429},
+                     {4.0, 1.357142857143},
+                     {4.0, 2.9},
+                     {4.0, 3.5},
+                     {4.833333333333, 5.0},
+                     {5.125, 0.5},
+                     {5.25, 1.0},
+                     {5.5, 0.0},
+                     {6.0, 0.15},
+                     {6.0, 0.85},
+                     {6.0, 2.583333333333},
+                     {6.0, 3.833333333333},
+                     {6.0, 4.125}})},
   };
   for (const auto& [level, expected] : levels) {
     SCOPED_TRACE(level);

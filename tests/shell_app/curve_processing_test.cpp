@@ -481,4 +481,140 @@ TEST_F(CurveProcessingTest, SurfaceAndTubeDialogsKeepToTheirRules) {
   EXPECT_EQ(boxes.Boxes()[1].text, "Must specified at least 2 radial points!");
 }
 
+// The interpolation dialog: a parametric record opens with "&Values" even when
+// it asks for point numbers, and the two switches clear each other. Contour
+// auto-levels disable the levels, which are then not read; histogram
+// auto-binning disables the bins, which are read all the same.
+TEST_F(CurveProcessingTest, ProcessingDialogSwitchesEnableAndReadTheirFields) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [&] {
+    ProcessedCurve c;
+    SetCurveProcessing(c.chart, c.curve, kProcInterpolation, 0, 0);
+    {
+      DataLock<InterpolationParams> p(PageObjGetProcParams(c.curve));
+      p->xInput = 1;
+      p->parametric = 1;
+    }
+    win::test::ScriptStep(
+        [&] {
+          HWND d = ActiveDialog();
+          ASSERT_TRUE(d);
+          EXPECT_TRUE(IsDlgButtonChecked(d, IDC_INTERP_PARAMETRIC));
+          EXPECT_TRUE(IsDlgButtonChecked(d, IDC_REG_VALUES));
+          EXPECT_FALSE(IsDlgButtonChecked(d, IDC_REG_POINT_NUMBERS));
+          Press(d, IDC_REG_POINT_NUMBERS);
+          EXPECT_FALSE(IsDlgButtonChecked(d, IDC_INTERP_PARAMETRIC));
+          Press(d, IDC_INTERP_PARAMETRIC);
+          EXPECT_TRUE(IsDlgButtonChecked(d, IDC_REG_VALUES));
+          SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+        },
+        "parametric interpolation");
+    SetCurveProcessing(c.chart, c.curve, kProcInterpolation, 0, 1);
+
+    ProcessedCurve contour;
+    SetCurveProcessing(contour.chart, contour.curve, kProcContour, 0, 0);
+    const int levels[] = {IDC_REG_X_MIN_LABEL,         IDC_REG_X_MIN,        IDC_REG_X_MAX_LABEL, IDC_REG_X_MAX,
+                          IDC_CONTOUR_INCREMENT_LABEL, IDC_CONTOUR_INCREMENT};
+    const double lowest = DataLock<const ContourParams>(PageObjGetProcParams(contour.curve))->lowest;
+    win::test::ScriptStep(
+        [&] {
+          HWND d = ActiveDialog();
+          ASSERT_TRUE(d);
+          ASSERT_TRUE(IsDlgButtonChecked(d, IDC_PROC_AUTO));
+          for (int id : levels) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, id))) << id;
+          SetDlgItemText(d, IDC_REG_X_MIN, "1234");
+          SetDlgItemText(d, IDC_PROC_RANGE_3, "H20:J22");  // no numbers: the levels stay as they were
+          SendMessage(d, WM_COMMAND, IDOK, 0);
+        },
+        "automatic levels");
+    SetCurveProcessing(contour.chart, contour.curve, kProcContour, 0, 1);
+    EXPECT_EQ(DataLock<const ContourParams>(PageObjGetProcParams(contour.curve))->lowest, lowest);
+    win::test::ScriptStep(
+        [&] {
+          HWND d = ActiveDialog();
+          ASSERT_TRUE(d);
+          Press(d, IDC_PROC_AUTO);
+          for (int id : levels) EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, id))) << id;
+          SetDlgItemText(d, IDC_REG_X_MIN, "1");
+          SetDlgItemText(d, IDC_REG_X_MAX, "9");
+          SetDlgItemText(d, IDC_CONTOUR_INCREMENT, "2");
+          SendMessage(d, WM_COMMAND, IDOK, 0);
+        },
+        "levels typed in");
+    SetCurveProcessing(contour.chart, contour.curve, kProcContour, 0, 1);
+    {
+      DataLock<const ContourParams> p(PageObjGetProcParams(contour.curve));
+      EXPECT_EQ(p->autoLevel, 0);
+      EXPECT_EQ(p->lowest, 1);
+      EXPECT_EQ(p->highest, 9);
+      EXPECT_EQ(p->increment, 2);
+    }
+
+    ProcessedCurve histogram;
+    const int bins[] = {IDC_HIST_X_MIN, IDC_HIST_X_MAX, IDC_HIST_X_BINS, IDC_HIST_Y_MIN, IDC_HIST_Y_MAX, IDC_HIST_Y_BINS};
+    win::test::ScriptStep(
+        [&] {
+          HWND d = ActiveDialog();
+          ASSERT_TRUE(d);
+          ASSERT_TRUE(IsDlgButtonChecked(d, IDC_PROC_AUTO));
+          for (int id : bins) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, id))) << id;
+          Press(d, IDC_PROC_AUTO);
+          for (int id : bins) EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, id))) << id;
+          Press(d, IDC_PROC_AUTO);
+          EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_HIST_Y_BINS)));
+          SetDlgItemText(d, IDC_HIST_Y_MIN, "2.5");  // one variable: automatic binning leaves Y alone
+          SetDlgItemText(d, IDC_HIST_Y_BINS, "13");
+          SendMessage(d, WM_COMMAND, IDOK, 0);
+        },
+        "automatic bins");
+    SetCurveProcessing(histogram.chart, histogram.curve, kProcHistogram, 0, 1);
+    ASSERT_EQ(histogram.Record().processKind, kProcHistogram);
+    DataLock<const HistogramParams> p(PageObjGetProcParams(histogram.curve));
+    EXPECT_EQ(p->autoBinning, 1);
+    EXPECT_EQ(p->yMin, 2.5);
+    EXPECT_EQ(p->yBins, 13);
+  });
+}
+
+// A regression fitting nothing has a template without ranges that the
+// parameter editing never opens; shown, it stores its fields and keeps the
+// record's ranges.
+TEST_F(CurveProcessingTest, TheNoFitTemplateIsNeverOpenedAndKeepsItsRanges) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [&] {
+    ProcessedCurve c;
+    SetCurveProcessing(c.chart, c.curve, kProcRegression, 0, 0);
+    HGLOBAL record = PageObjGetProcParams(c.curve);
+    EXPECT_EQ(ProcessingDialogOf(kProcRegression, 7), IDD_PROC_REGRESSION_NO_RANGES);
+    static int opened;
+    opened = 0;
+    {
+      DialogStandIn count([](UINT, HWND, ProcessingDialogBlock*) { return ++opened, IDOK; });
+      EXPECT_EQ(EditProcessingParams(c.chart, c.curve, record, kProcRegression, 7), 0);
+    }
+    EXPECT_EQ(opened, 0);
+    const RegressionParams before = *DataLock<const RegressionParams>(record);
+    win::test::ScriptStep(
+        [&] {
+          HWND d = ActiveDialog();
+          ASSERT_TRUE(d);
+          char caption[64] = {};
+          GetWindowText(d, caption, sizeof caption);
+          EXPECT_STREQ(caption, "Regression Parameters");
+          EXPECT_FALSE(GetDlgItem(d, IDC_PROC_RANGE_1));
+          if (IsDlgButtonChecked(d, IDC_REG_SAMPLE_INPUT)) Press(d, IDC_REG_SAMPLE_INPUT);
+          SetDlgItemText(d, IDC_REG_X_COUNT, "9");
+          SendMessage(d, WM_COMMAND, IDOK, 0);
+        },
+        "no-fit template");
+    ProcessingDialogBlock block{c.doc, c.curve, record};
+    EXPECT_EQ(RunProcessingDialog(IDD_PROC_REGRESSION_NO_RANGES, AppFrame(), &block), IDOK);
+    DataLock<const RegressionParams> p(record);
+    EXPECT_EQ(p->xSamples, 9);
+    EXPECT_EQ(p->sampling, 0);
+    EXPECT_EQ(std::memcmp(&p->x, &before.x, sizeof before.x), 0);
+    EXPECT_EQ(std::memcmp(&p->y, &before.y, sizeof before.y), 0);
+  });
+}
+
 }  // namespace
