@@ -77,3 +77,14 @@ void SetCurrentAttrs(ChartDoc* doc, const StyleAttrs& block) {
   c.secondColor = block.secondColor;
   c.shadowColor = block.shadowColor;
 }
+
+void SetAttrFlagsAndColours(StyleAttrs* attrs, int filled, int frameStyle, int gradient, COLORREF second,
+                            COLORREF shadow) {
+  uint16_t flags = attrs->flags & ~(SA_FILLED | SA_FRAME_STYLE_MASK | kFlagsGradientMask);
+  if (filled) flags |= SA_FILLED;
+  flags |= static_cast<uint16_t>((frameStyle << SA_FRAME_STYLE_SHIFT) & SA_FRAME_STYLE_MASK);
+  flags |= static_cast<uint16_t>((gradient << kFlagsGradientShift) & kFlagsGradientMask);
+  attrs->flags = flags;
+  attrs->secondColor = second;
+  attrs->shadowColor = shadow;
+}

@@ -40,3 +40,7 @@ void InitAttrsFromDefaults(ChartDoc* doc, StyleAttrs* out);
 // Makes a block the current attributes; an index naming no style leaves
 // that record as it was.
 void SetCurrentAttrs(ChartDoc* doc, const StyleAttrs& block);
+// Stores the filled bit, the frame style (bits 8-11), the gradient kind (bits
+// 2-7) and the two colours of a block; the other flags stay.
+void SetAttrFlagsAndColours(StyleAttrs* attrs, int filled, int frameStyle, int gradient, COLORREF second,
+                            COLORREF shadow);

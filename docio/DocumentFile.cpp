@@ -12,6 +12,7 @@
 #include "chart/PageObject.h"
 #include "dialogs/StyleRefs.h"
 #include "docio/ObjectRecords.h"
+#include "docio/OlderChart.h"
 #include "docio/SectionBytes.h"
 #include "docio/WorksheetSection.h"
 #include "gfx/FillStylePool.h"
@@ -605,8 +606,8 @@ int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const ch
       DropLayerObjects(doc);
       return 1;
     case kFileTypeOldChart:
-      // The older chart program's files wait for their importer.
-      return Fail(IDS_INCOMPATIBLE_VERSION, name);
+      if (version < kOlderChartVersion) return Fail(IDS_INCOMPATIBLE_VERSION, name);
+      return ReadOlderChartImage(data, size, version, doc, name);
     default:
       return Fail(IDS_UNKNOWN_FORMAT, name);
   }

@@ -16,6 +16,7 @@
 #define IDS_USER_TERMINATED       633
 #define IDS_FREE_FORM_QUESTION    2525
 #define IDS_DATA_FILE_MISSING     654
+#define IDS_OLDER_DATA_MISSING    2554
 #define IDS_LOADING_DATA          1400
 
 // ---- strings: chart documents

@@ -121,7 +121,8 @@ bool AttachNewProcessing(HWND window, ChartDoc* doc, HGLOBAL curve, int kind, in
 }  // namespace
 
 void SetCurveProcessing(HWND chartWindow, HGLOBAL curve, int kind, int subtype, int withDialog) {
-  ChartDoc* doc = chartWindow ? PageWindowDoc(chartWindow) : nullptr;
+  // Without a window (a document being read) the curve names its document.
+  ChartDoc* doc = chartWindow ? PageWindowDoc(chartWindow) : PageObjGetDoc(curve);
   HGLOBAL data = PageObjGetData(curve);
   if (!doc || !data) return;
   HGLOBAL record = PageObjGetProcParams(curve);

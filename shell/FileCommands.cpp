@@ -10,6 +10,7 @@
 #include "chart/PageUndo.h"
 #include "docio/DataFile.h"
 #include "docio/DocumentFile.h"
+#include "docio/OlderChart.h"
 #include "docio/WorksheetSection.h"
 #include "res/misc.h"
 #include "res/oledlg.h"
@@ -198,6 +199,17 @@ bool ChooseMovedDataFile(char* path, uint8_t* type) {
   return true;
 }
 
+// An older chart's moved data file: the data files' dialog.
+bool ChooseOlderDataFile(char* path, int size) {
+  char file[kFileBuffer] = "", title[kFileBuffer] = "";
+  DWORD index = 1;
+  if (!ShowOpenFileDialog(AppFrame(), IDS_FILTER_DATA, file, title, nullptr, "DAT", &index)) return false;
+  const size_t n = std::strlen(file);
+  if (n >= static_cast<size_t>(size)) return false;
+  std::memcpy(path, file, n + 1);
+  return true;
+}
+
 int ImportOtherDataFile(const char* path, uint8_t type, Worksheet* ws) {
   if (type == kFileTypeQuattro) return ImportWholeFileData(path, ws);
   WarningIdNamed(IDS_UNKNOWN_FORMAT, path);
@@ -210,6 +222,7 @@ void RegisterFileCommands() {
   AppDocumentFileSlots().build_window_records = BuildWindowRecords;
   AppWorksheetSectionSlots().choose_data_file = ChooseMovedDataFile;
   AppWorksheetSectionSlots().import_data_file = ImportOtherDataFile;
+  AppOlderChartSlots().choose_data_file = ChooseOlderDataFile;
 }
 
 int FileTypeOfFilter(UINT filter, DWORD index) {
