@@ -517,10 +517,10 @@ void LinesScene(std::mt19937& rng) {
 }
 
 const GoldenScene kGoldenScenes[] = {
-    {"Shapes1", ShapesScene, 1, 0x14212f0e87a43215ull},         {"Shapes2", ShapesScene, 2, 0x42e5c3aae0463316ull},
-    {"Strokes1", StrokesScene, 1, 0xfffa8f153e739f71ull},       {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
+    {"Shapes1", ShapesScene, 1, 0x80956359946bc4d8ull},         {"Shapes2", ShapesScene, 2, 0xed03a4192d3071afull},
+    {"Strokes1", StrokesScene, 1, 0xb745a7833fca86d6ull},       {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
     {"Objects1", ObjectsScene, 1, 0xb46fa5d9a80d5fbbull},       {"LitBoxes1", LitBoxesScene, 1, 0xe763dd68b0fb051bull},
-    {"Frames1", FramesScene, 1, 0x71553265493eebc4ull},         {"Axes1", AxesScene, 1, 0xede30f49b23eab55ull},
+    {"Frames1", FramesScene, 1, 0x1dce913897c2cb21ull},         {"Axes1", AxesScene, 1, 0xede30f49b23eab55ull},
     {"CurvedAxes1", CurvedAxesScene, 1, 0x90b42347dca6bb1cull}, {"Lines1", LinesScene, 1, 0x4cf8f50bdedc3af2ull},
     {"Axes3D1", Axes3DScene, 1, 0x54665dc2cf470715ull}, {"Scales1", ScalesScene, 1, 0x444e114345363335ull},
 };

@@ -7,7 +7,10 @@
 // centre on its left edge and leaves one on its right edge; the outline is
 // the shape's pixels with a 4-neighbour outside it. A line leaves out its end
 // point and steps the minor axis at floor(i * minor / length + 1/2), so a
-// tie steps on towards the end point.
+// tie steps on towards the end point. A wide pen paints the centres within
+// half its width of the path (round ends and joins); a centre on that
+// boundary is painted where the stroke goes on to its right, or, on a flat
+// top or bottom, below it, so its right and bottom edges stay clear too.
 //   '.' untouched   'o' pen   '#' brush
 #include <algorithm>
 #include <functional>
@@ -31,6 +34,15 @@ void BoxTwiceRound(HDC dc, int mode) {
   POINT p[] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}, {4, 0}, {4, 3}, {0, 3}};
   Polygon(dc, p, 8);
   SetPolyFillMode(dc, ALTERNATE);
+}
+
+// Draws with a solid pen of `width` device pixels in the test's pen colour.
+void WithWidePen(HDC dc, int width, const std::function<void()>& draw) {
+  HPEN pen = CreatePen(PS_SOLID, width, RGB(255, 0, 0));
+  HGDIOBJ old = SelectObject(dc, pen);
+  draw();
+  SelectObject(dc, old);
+  DeleteObject(pen);
 }
 
 const GoldenShape kGoldenShapes[] = {
@@ -254,7 +266,36 @@ const GoldenShape kGoldenShapes[] = {
      ".oo....\n"
      "...o...\n"
      "....oo.\n"
-     "......o\n"}
+     "......o\n"},
+    // Half width 2: the top row and the left end's tip are on the boundary
+    // and painted, the bottom row and the right end's tip are not.
+    {"WideLineEvenWidth", [](HDC dc) { WithWidePen(dc, 4, [&] { MoveTo(dc, 3, 3); LineTo(dc, 8, 3); }); },
+     "............\n"
+     "...oooooo...\n"
+     "..oooooooo..\n"
+     ".ooooooooo..\n"
+     "..oooooooo..\n"
+     "............\n"},
+    // A line to its own start is a round dot of radius 2.5.
+    {"WideDotOddWidth", [](HDC dc) { WithWidePen(dc, 5, [&] { MoveTo(dc, 3, 3); LineTo(dc, 3, 3); }); },
+     ".......\n"
+     "..ooo..\n"
+     ".ooooo.\n"
+     ".ooooo.\n"
+     ".ooooo.\n"
+     "..ooo..\n"
+     ".......\n"},
+    // Radius 1 along a diagonal: |x - y| <= 1 between the ends, and at the
+    // ends the left and top tips of the round caps but not the right and
+    // bottom ones.
+    {"WideDiagonal", [](HDC dc) { WithWidePen(dc, 2, [&] { MoveTo(dc, 2, 2); LineTo(dc, 5, 5); }); },
+     "........\n"
+     "..o.....\n"
+     ".ooo....\n"
+     "..ooo...\n"
+     "...ooo..\n"
+     "....oo..\n"
+     "........\n"}
 };
 
 void PrintTo(const GoldenShape& shape, std::ostream* out) { *out << shape.name; }

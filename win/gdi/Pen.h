@@ -35,6 +35,11 @@ struct DPoint {
 };
 std::vector<Span> WideStroke(const RECT& clip, const std::vector<std::vector<DPoint>>& paths, bool closed,
                              double width);
+// The same stroke as the pixels whose centres lie within width / 2 of the
+// path; false (nothing written) for points that are not whole or half
+// pixels or lie too far out to be followed exactly.
+bool ExactWideStroke(const RECT& clip, const std::vector<std::vector<DPoint>>& paths, bool closed, int width,
+                     std::vector<Span>* out);
 // Spans of the outline of a curve of `kind` with a wide pen; the sweep from a0
 // to a1 is left out for a whole ellipse.
 std::vector<Span> WideEllipse(const RECT& clip, double cx, double cy, double rx, double ry, double width, double a0,

@@ -179,6 +179,13 @@ BOOL DrawCurve(HDC hdc, Curve kind, int left, int top, int right, int bottom, in
   // Rows beyond the clip still shape the boundary at its edge: grow by one.
   RECT clip = Grown(p.ClipBox(), 1);
   Lists l;
+  if (pen.none && full && kind != Curve::Arc) {
+    // Only the interior (a wide line's round dots): its spans, straight out.
+    EllipseSpans(r, clip, &l->interior);
+    Paint brush = BrushPaint(*dc, dc->s.brush);
+    if (!brush.none) PaintSpans(p, l->interior, brush);
+    return TRUE;
+  }
   std::vector<Span> shape = full ? EllipseSpans(r, clip) : SectorSpans(r, s, e, kind, clip);
   if (!pen.none && !pen.wide) {
     if (kind == Curve::Arc && !full) {

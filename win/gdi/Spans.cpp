@@ -187,16 +187,20 @@ bool EllipseRow(const RECT& box, int y, int* x0, int* x1) {
 
 }  // namespace
 
-std::vector<Span> EllipseSpans(const RECT& box, const RECT& clip) {
-  std::vector<Span> out;
+void EllipseSpans(const RECT& box, const RECT& clip, std::vector<Span>* out) {
   int y0 = std::max(box.top, clip.top), y1 = std::min(box.bottom, clip.bottom);
   for (int y = y0; y < y1; ++y) {
     int a, b;
     if (!EllipseRow(box, y, &a, &b)) continue;
     a = std::max(a, static_cast<int>(clip.left));
     b = std::min(b, static_cast<int>(clip.right));
-    if (a < b) out.push_back(Span{y, a, b});
+    if (a < b) out->push_back(Span{y, a, b});
   }
+}
+
+std::vector<Span> EllipseSpans(const RECT& box, const RECT& clip) {
+  std::vector<Span> out;
+  EllipseSpans(box, clip, &out);
   return out;
 }
 

@@ -23,6 +23,7 @@ void PolygonSpans(const POINT* points, const int* counts, int polygons, int fill
 // The box's rows inside the clip, appended to `out`.
 void RectSpans(const RECT& r, const RECT& clip, std::vector<Span>* out);
 std::vector<Span> EllipseSpans(const RECT& box, const RECT& clip);
+void EllipseSpans(const RECT& box, const RECT& clip, std::vector<Span>* out);
 
 // The curved shapes: the whole ellipse, or the part of it an arc sweeps,
 // closed by nothing (an arc), by the chord between its ends, or by the two

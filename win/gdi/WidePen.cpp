@@ -1,5 +1,6 @@
-// Wide pens: Cairo computes the stroke's coverage without antialiasing into
-// a mask, and the spans of the mask are painted through the ROP like any fill.
+// Wide pens: Cairo computes the coverage of curved outlines (and of strokes
+// too far off the device to follow exactly) without antialiasing into a mask,
+// and the spans of the mask are painted through the ROP like any fill.
 #include <cairo.h>
 
 #include <algorithm>
@@ -83,6 +84,10 @@ std::vector<Span> MaskSpans(Mask& m) {
 
 std::vector<Span> WideStroke(const RECT& clip, const std::vector<std::vector<DPoint>>& paths, bool closed,
                              double width) {
+  std::vector<Span> exact;
+  if (width == std::floor(width) && ExactWideStroke(clip, paths, closed, static_cast<int>(width), &exact))
+    return exact;
+  // Beyond the exact range (far off the device): Cairo's coverage.
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
   for (const auto& path : paths)
     for (const DPoint& p : path) {
