@@ -185,13 +185,23 @@ class Stroke {
     const double rl = double(r_) * c.len, base = double(w) * double(c.dx);
     double ua = (base - rl) / double(c.dy), ub = (base + rl) / double(c.dy);
     if (ua > ub) std::swap(ua, ub);
-    auto in = [&](int64_t u) { return SideCounts(c, u * c.dy - w * c.dx); };
-    int64_t a = static_cast<int64_t>(std::floor(ua)), b = static_cast<int64_t>(std::ceil(ub));
-    while (a <= b && !in(a)) ++a;
+    // How far the floating-point ends can be off: a few roundings of the
+    // largest term, well under a sample within the exact range.
+    const double tol = (std::fabs(base) + rl) / std::fabs(double(c.dy)) * 0x1p-48 + 0x1p-40;
+    int64_t a = static_cast<int64_t>(std::ceil(ua)), b = static_cast<int64_t>(std::floor(ub));
+    const bool settle_a = double(a) - ua < tol || ua - double(a - 1) < tol;
+    const bool settle_b = ub - double(b) < tol || double(b + 1) - ub < tol;
+    if (settle_a || settle_b) {
+      // An end on or next to a sample: decided exactly.
+      auto in = [&](int64_t u) { return SideCounts(c, u * c.dy - w * c.dx); };
+      a = static_cast<int64_t>(std::floor(ua)), b = static_cast<int64_t>(std::ceil(ub));
+      while (a <= b && !in(a)) ++a;
+      if (a > b) return false;
+      while (in(a - 1)) --a;
+      while (!in(b)) --b;
+      while (in(b + 1)) ++b;
+    }
     if (a > b) return false;
-    while (in(a - 1)) --a;
-    while (!in(b)) --b;
-    while (in(b + 1)) ++b;
     *lo = a, *hi = b;
     return true;
   }
