@@ -1,6 +1,7 @@
 #include "chart/CurveData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "calc/DataSeam.h"
@@ -524,6 +525,49 @@ int RangeReadPointValue(const Worksheet* sheet, const CellRange& range, int shap
   bool ok = sheet && RangeGetNumber(sheet, &range, t, r, c, &v);
   *out = ok ? v : 0.0;
   return ok ? 1 : 0;
+}
+
+void RangeReadPointValues(const Worksheet* sheet, const CellRange& range, int shape, int series, int32_t first,
+                          int32_t count, double* out) {
+  if (count <= 0) return;
+  auto cell = [&](int32_t k, int* table, int32_t* row, int* column) {
+    uint8_t t;
+    int32_t r;
+    int16_t c;
+    PointIndexToCell(range, shape, series, first + k, &t, &r, &c);
+    RangeCellAddress(range, t, r, c, table, row, column);
+  };
+  // A point's row moves by at most one from the last point's and only its
+  // row can move down a column: ends count - 1 rows apart in one column
+  // make one run.
+  int t0, c0, t1, c1;
+  int32_t r0, r1;
+  cell(0, &t0, &r0, &c0);
+  cell(count - 1, &t1, &r1, &c1);
+  if (sheet && t0 == t1 && c0 == c1 && int64_t{r1} - r0 == count - 1) {
+    WorksheetGetNumberColumn(sheet, t0, r0, c0, count, out);
+    return;
+  }
+  // Runs of points on consecutive rows of one table column, each read at once.
+  int runTable = 0, runColumn = 0;
+  int32_t runRow = 0, runStart = 0;
+  auto flush = [&](int32_t end) {
+    if (end <= runStart) return;
+    if (sheet) {
+      WorksheetGetNumberColumn(sheet, runTable, runRow, runColumn, end - runStart, out + runStart);
+    } else {
+      std::fill(out + runStart, out + end, std::nan(""));
+    }
+  };
+  for (int32_t k = 0; k < count; ++k) {
+    int table, column;
+    int32_t row;
+    cell(k, &table, &row, &column);
+    if (k > runStart && table == runTable && column == runColumn && row == runRow + (k - runStart)) continue;
+    flush(k);
+    runStart = k, runTable = table, runRow = row, runColumn = column;
+  }
+  flush(count);
 }
 
 int RangeReadPointText(const Worksheet* sheet, const CellRange& range, int shape, int series, int32_t point,

@@ -98,6 +98,11 @@ int StackedPointValue(const Worksheet* sheet, HGLOBAL curveData, const CellRange
                       int seriesCount, int elementSeries, int32_t point, int side, double* out);
 int RangeReadPointValue(const Worksheet* sheet, const CellRange& range, int shape, int series, int32_t point,
                         double* out);
+// The numbers of points first .. first+count-1 of a series, NaN where
+// RangeReadPointValue finds none; the points that lie down one column are
+// read under one table lock.
+void RangeReadPointValues(const Worksheet* sheet, const CellRange& range, int shape, int series, int32_t first,
+                          int32_t count, double* out);
 // `size` bytes hold size - 1 characters and the NUL.
 int RangeReadPointText(const Worksheet* sheet, const CellRange& range, int shape, int series, int32_t point,
                        char* buffer, size_t size);

@@ -25,6 +25,8 @@ struct LineWalk {
   int sX, sY, sZ;
   bool lockstep;
   int64_t combinations;  // series visited
+  // The X, Y and Z numbers, read ahead down their series.
+  RoleNumberBlock numbers[3] = {RoleNumberBlock(kBindX), RoleNumberBlock(kBindY), RoleNumberBlock(kBindZ)};
 
   explicit LineWalk(const CurveData* data) : d(data) {
     hasX = Has(d, kPresentX);
@@ -36,6 +38,7 @@ struct LineWalk {
     for (int r = kBindX; r <= kBindZ; ++r)
       if (present[r] && (points < 0 || d->pointCounts[r] < points)) points = d->pointCounts[r];
     if (points < 0) points = 0;
+    for (RoleNumberBlock& n : numbers) n.SetPoints(points);
     sX = present[0] ? std::max<int>(d->seriesCounts[kBindX], 0) : 1;
     sY = present[1] ? std::max<int>(d->seriesCounts[kBindY], 0) : 1;
     sZ = present[2] ? std::max<int>(d->seriesCounts[kBindZ], 0) : 1;
@@ -81,11 +84,11 @@ bool SumVisibleY(const LineWalk& w, const CurvePoint& pt, int32_t p, int last, d
   return counted;
 }
 
-bool ReadY(const LineWalk& w, const CurvePoint& pt, int32_t p, double* y) {
+bool ReadY(LineWalk& w, const CurvePoint& pt, int32_t p, double* y) {
   const uint8_t options = w.d->curve ? w.d->curve->curveFlags : 0;
   if (options & kCurveStacked) {
     if (!SumVisibleY(w, pt, p, pt.ySeries, y)) return false;
-  } else if (!ReadNumber(w.d, kBindY, pt.ySeries, p, y)) {
+  } else if (!w.numbers[kBindY].Read(w.d, pt.ySeries, p, y)) {
     return false;
   }
   if (!(options & kCurvePercent)) return true;
@@ -96,15 +99,15 @@ bool ReadY(const LineWalk& w, const CurvePoint& pt, int32_t p, double* y) {
 }
 
 // The point's values; false drops it.
-bool ReadPoint(const LineWalk& w, CurvePoint* pt, int32_t p) {
+bool ReadPoint(LineWalk& w, CurvePoint* pt, int32_t p) {
   const CurveData* d = w.d;
   pt->pointIndex = p;
   pt->x = p;
-  if (w.hasX && !ReadNumber(d, kBindX, pt->xSeries, p, &pt->x)) return false;
+  if (w.hasX && !w.numbers[kBindX].Read(d, pt->xSeries, p, &pt->x)) return false;
   pt->y = p;
   if (w.hasY && !ReadY(w, *pt, p, &pt->y)) return false;
   pt->z = 0.0;
-  if (w.hasZ && !ReadNumber(d, kBindZ, pt->zSeries, p, &pt->z)) return false;
+  if (w.hasZ && !w.numbers[kBindZ].Read(d, pt->zSeries, p, &pt->z)) return false;
   ReadPointExtras(d, pt, p, w.FollowSeries(kBindColors, pt->series), w.FollowSeries(kBindLabels, pt->series));
   return true;
 }

@@ -2,6 +2,7 @@
 // worksheet, its numbers (non-finite ones missing), texts and hidden points.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -22,6 +23,36 @@ inline bool ReadRoleNumber(const CurveData* d, int role, int series, int32_t poi
   if (!RangeReadPointValue(d->sheet, d->ranges[role], d->shapes[role], series, point, out)) return false;
   return std::isfinite(*out);
 }
+
+// ReadRoleNumber for a walk that asks for the points of a series in order:
+// the role's numbers read a block at a time (a column's cells under one
+// table lock), the same answers.
+class RoleNumberBlock {
+ public:
+  explicit RoleNumberBlock(int role) : role_(role) {}
+  // The walk reads no point at or past this one.
+  void SetPoints(int32_t points) { points_ = points; }
+  bool Read(const CurveData* d, int series, int32_t point, double* out) {
+    if (series != series_ || point < first_ || point >= first_ + count_) Fill(d, series, point);
+    const double v = values_[point - first_];
+    if (!std::isfinite(v)) return false;
+    *out = v;
+    return true;
+  }
+
+ private:
+  static constexpr int32_t kBlock = 256;
+  void Fill(const CurveData* d, int series, int32_t point) {
+    series_ = series, first_ = point;
+    count_ = std::max<int32_t>(1, std::min(kBlock, points_ - point));
+    RangeReadPointValues(d->sheet, d->ranges[role_], d->shapes[role_], series, point, count_, values_);
+  }
+  int role_;
+  int32_t points_ = 0;
+  int series_ = -1;
+  int32_t first_ = 0, count_ = 0;
+  double values_[kBlock];
+};
 
 inline bool ReadRoleText(const CurveData* d, int role, int series, int32_t point, char* buffer, size_t size) {
   return RangeReadPointText(d->sheet, d->ranges[role], d->shapes[role], series, point, buffer, size) != 0;

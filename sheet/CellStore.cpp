@@ -278,6 +278,17 @@ bool ReadOverlayNumber(const Worksheet* ws, uint16_t item, double* out) {
   return true;
 }
 
+// A locked cell's overlay number, else its number, into *out; else *out stays.
+void SlotNumber(const Worksheet* ws, const TableLock& lock, int64_t s, double* out) {
+  const CellFlags f = lock.flags[s];
+  double d = 0;
+  if ((f & kCellOverlayMask) == kCellOverlayNumber) {
+    if (ReadOverlayNumber(ws, lock.overlays[s], &d)) *out = d;
+  } else if ((f & kCellTypeMask) == kCellNumber) {
+    *out = lock.Number(s);
+  }
+}
+
 }  // namespace
 
 bool WorksheetGetNumber(const Worksheet* ws, int table, int32_t row, int column, double* out) {
@@ -307,17 +318,19 @@ void WorksheetGetNumberRun(const Worksheet* ws, int table, int32_t row, int colu
   TableLock lock(t);
   if (!lock) return;
   const int last = std::min<int>(column + count, std::min<int>(t.columns, t.stride));
-  for (int c = std::max(column, 0); c < last; ++c) {
-    const int64_t s = lock.Slot(row, c);
-    const CellFlags f = lock.flags[s];
-    double d = 0;
-    if ((f & kCellOverlayMask) == kCellOverlayNumber) {
-      if (ReadOverlayNumber(ws, lock.overlays[s], &d)) out[c - column] = d;
-    } else if ((f & kCellTypeMask) == kCellNumber) {
-      std::memcpy(&d, lock.values + s * 8, 8);
-      out[c - column] = d;
-    }
-  }
+  for (int c = std::max(column, 0); c < last; ++c) SlotNumber(ws, lock, lock.Slot(row, c), &out[c - column]);
+}
+
+void WorksheetGetNumberColumn(const Worksheet* ws, int table, int32_t row, int column, int32_t count, double* out) {
+  const double missing = std::nan("");
+  for (int32_t k = 0; k < count; ++k) out[k] = missing;
+  const int32_t first = std::max<int32_t>(row, 0);
+  if (!CellInExtent(ws, table, first, column)) return;
+  const SheetTable& t = ws->tables[table];
+  TableLock lock(t);
+  if (!lock) return;
+  const int64_t last = std::min<int64_t>(int64_t{row} + count, std::min<int32_t>(t.rows, t.row_capacity));
+  for (int32_t r = first; r < last; ++r) SlotNumber(ws, lock, lock.Slot(r, column), &out[r - row]);
 }
 
 namespace {

@@ -165,6 +165,8 @@ bool WorksheetGetNumber(const Worksheet* ws, int table, int32_t row, int column,
 // The numbers of `count` cells of a row from `column` on, as WorksheetGetNumber
 // reads them, NaN where a cell holds none; the table locked once.
 void WorksheetGetNumberRun(const Worksheet* ws, int table, int32_t row, int column, int count, double* out);
+// The same down `count` cells of a column from `row` on.
+void WorksheetGetNumberColumn(const Worksheet* ws, int table, int32_t row, int column, int32_t count, double* out);
 // The display text: at most n characters and a NUL, so the buffer holds n + 1
 // bytes. True with an empty text for an existing empty cell.
 bool WorksheetGetText(const Worksheet* ws, int table, int32_t row, int column, char* buffer, size_t n);

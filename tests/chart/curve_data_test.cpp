@@ -3,9 +3,11 @@
 // range readers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "calc/DataVariable.h"
 #include "calc/FormulaPass.h"
@@ -550,4 +552,49 @@ TEST(CurveReaders, OnlyNumbersReadAsValues) {
         << "row " << c.range.first_row << " point " << c.point;
     EXPECT_EQ(v, c.value) << "row " << c.range.first_row << " point " << c.point;
   }
+}
+
+// Points read a block at a time give each point's own cell: down a column,
+// along a row, across tables, held at an absolute last row or table, past the data;
+// NaN where the cell holds no number (text, empty, missing).
+TEST(CurveReaders, BlocksOfPointsReadTheirCells) {
+  Doc d;
+  int added = -1;
+  ASSERT_TRUE(WorksheetAddTable(d.sheet, 1, 1, &added));
+  ASSERT_EQ(added, 1);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) WorksheetSetNumber(d.sheet, 0, r, c, 10 * r + c);
+  WorksheetSetText(d.sheet, 0, 1, 1, "abc");
+  ASSERT_TRUE(WorksheetSetOverlayNumber(d.sheet, 0, 2, 1, 99.5));
+  WorksheetSetNumber(d.sheet, 1, 0, 1, 1000);
+  const double n = std::nan("");
+  CellRange held = Block(1, 0, 2, 3);
+  held.flags |= kRangeLastRowAbs;
+  struct Case {
+    const char* name;
+    CellRange range;
+    int shape, series;
+    int32_t first, count;
+    std::vector<double> values;
+  } cases[] = {
+      {"column", Block(0, 1, 4, 3), 1, 0, 0, 6, {1, n, 99.5, 31, n, n}},
+      {"second column from point 1", Block(0, 0, 4, 3), 1, 2, 1, 3, {12, 22, 32}},
+      {"row", Block(2, 0, 2, 3), 2, 1, 0, 4, {30, 31, 32, n}},
+      {"tables, the last held", Block(0, 1, 1, 1, 2), 3, 0, 0, 3, {1, 1000, 1000}},
+      {"last row held", held, 1, 0, 0, 4, {10, 20, 20, 20}},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> out(static_cast<size_t>(c.count), -1.0);
+    RangeReadPointValues(d.sheet, c.range, c.shape, c.series, c.first, c.count, out.data());
+    for (int32_t k = 0; k < c.count; ++k) {
+      const double want = c.values[static_cast<size_t>(k)];
+      if (std::isnan(want))
+        EXPECT_TRUE(std::isnan(out[k])) << c.name << " point " << k;
+      else
+        EXPECT_EQ(out[k], want) << c.name << " point " << k;
+    }
+  }
+  std::vector<double> none(3, -1.0);
+  RangeReadPointValues(nullptr, Block(0, 0, 4, 1), 1, 0, 0, 3, none.data());
+  for (double v : none) EXPECT_TRUE(std::isnan(v));
 }
