@@ -1,12 +1,42 @@
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "win/gdi/Bresenham.h"
+#include "win/gdi/CosmeticLine.h"
 #include "win/gdi/Mapping.h"
 #include "win/gdi/Pen.h"
 
 using namespace win::gdi;
 
 namespace win::gdi {
+namespace {
+
+// A solid line painted over itself changes nothing under R2_COPYPEN, so a
+// run of points in one pixel column paints the union of its segments: one
+// stretch of the column from the lowest to the highest pixel they paint
+// (each segment its first pixel on, its last point left out). Dense data
+// puts hundreds of points in a column.
+void SolidCopyPolyline(Painter& p, uint32_t color, const POINT* pts, size_t n) {
+  size_t i = 0;
+  while (i + 1 < n) {
+    const int x = pts[i].x;
+    if (pts[i + 1].x != x) {
+      SolidCosmeticLine(p, color, pts[i], pts[i + 1]);
+      ++i;
+      continue;
+    }
+    int lo = INT_MAX, hi = INT_MIN;
+    for (; i + 1 < n && pts[i + 1].x == x; ++i) {
+      const int a = pts[i].y, b = pts[i + 1].y;
+      if (a < b) lo = std::min(lo, a), hi = std::max(hi, b - 1);
+      if (a > b) lo = std::min(lo, b + 1), hi = std::max(hi, a);
+    }
+    if (lo <= hi) SolidCosmeticLine(p, color, POINT{x, lo}, POINT{x, hi + 1});
+  }
+}
+
+}  // namespace
 
 // Draws a polyline given in device pixels with the DC's pen.
 void StrokeDevicePolyline(Dc& dc, const POINT* pts, size_t n, bool closed) {
@@ -15,6 +45,11 @@ void StrokeDevicePolyline(Dc& dc, const POINT* pts, size_t n, bool closed) {
   if (pen.none) return;
   Painter p(dc);
   if (!p.Active()) return;
+  if (!pen.wide && pen.style == PS_SOLID && p.Rop() == R2_COPYPEN) {
+    SolidCopyPolyline(p, pen.color, pts, n);
+    if (closed && n > 1) SolidCosmeticLine(p, pen.color, pts[n - 1], pts[0]);
+    return;
+  }
   if (!pen.wide) {
     for (size_t i = 1; i < n; ++i) CosmeticSegment(p, pen, pts[i - 1], pts[i]);
     if (closed && n > 1) CosmeticSegment(p, pen, pts[n - 1], pts[0]);

@@ -1,6 +1,7 @@
 #include "win/gdi/Pen.h"
 
 #include "win/gdi/Bresenham.h"
+#include "win/gdi/CosmeticLine.h"
 #include "win/gdi/Mapping.h"
 
 namespace win::gdi {
@@ -18,27 +19,6 @@ const Pattern kPatterns[] = {
     {4, {9, 6, 3, 6}},            // dash dot
     {6, {9, 3, 3, 3, 3, 3}},      // dash dot dot
 };
-
-// A long line along x paints each row's pixels as one span: the same pixels
-// through the same ROP, a call a row instead of a pixel.
-constexpr int64_t kSpanRunLength = 16;
-
-void SolidRuns(Painter& p, const PenDraw& pen, POINT a, POINT b) {
-  const Paint ink = ColorPaint(pen.color);
-  int row = 0, lo = 0, hi = -1;
-  auto flush = [&] {
-    if (lo <= hi) p.FillSpan(row, lo, hi + 1, ink);
-  };
-  WalkLine(a, b, &p.ClipBox(), [&](int x, int y, int64_t) {
-    if (lo <= hi && y == row && (x == hi + 1 || x == lo - 1)) {
-      lo = std::min(lo, x), hi = std::max(hi, x);
-      return;
-    }
-    flush();
-    row = y, lo = hi = x;
-  });
-  flush();
-}
 
 }  // namespace
 
@@ -72,13 +52,11 @@ PenDraw PenFor(const Dc& dc) {
 }
 
 void CosmeticSegment(Painter& p, PenDraw& pen, POINT a, POINT b) {
-  const RECT& clip = p.ClipBox();
-  int64_t len = std::max(std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y));
-  if (pen.style == PS_SOLID && len >= kSpanRunLength && std::llabs(int64_t{b.x} - a.x) == len) {
-    SolidRuns(p, pen, a, b);
-  } else if (pen.style == PS_SOLID) {
-    WalkLine(a, b, &clip, [&](int x, int y, int64_t) { p.Pixel(x, y, pen.color); });
+  if (pen.style == PS_SOLID) {
+    SolidCosmeticLine(p, pen.color, a, b);
   } else {
+    const RECT& clip = p.ClipBox();
+    int64_t len = std::max(std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y));
     int start = pen.style_pos;
     WalkLine(a, b, &clip, [&](int x, int y, int64_t i) {
       if (DashOn(pen.style, static_cast<int>((start + i) % 24)))

@@ -37,6 +37,13 @@ class Painter {
   const RECT& ClipBox() const { return dev_clip_box_; }
 
   void SetRop(int rop2) { rop_ = rop2; }
+  int Rop() const { return rop_; }
+  // For painters that write rows themselves: the 32-bit surface when the
+  // clip is its one box (else null), device to surface offset, and the
+  // report of what they painted (surface pixels).
+  Surface* DirectSurface() const { return Active() && clip_simple_ && surface_->bpp == 32 ? surface_ : nullptr; }
+  POINT SurfaceOffset() const { return origin_; }
+  void MarkPainted(int x0, int y0, int x1, int y1) { Touch(x0, y0, x1, y1); }
   void FillSpan(int y, int x0, int x1, const Paint& paint);
   void Pixel(int x, int y, uint32_t color);
   bool Visible(int x, int y) const;
