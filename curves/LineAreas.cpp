@@ -119,6 +119,7 @@ int32_t FillAreaPoint(CurvePoint* point, void* context) {
   auto* c = static_cast<LineCurveContext*>(context);
   PassPoint p;
   MapPassPoint(*c, *point, &p);
+  MapPassBase(*c, &p);
   if (c->counter == 0) {
     if (AppDrawState().fillKind == kNoFill) return 0;
     GfxSetPenStyle(kNoLine);

@@ -93,8 +93,10 @@ int32_t AddSeriesLegendEntry(CurveSeries* series, void* lineContext);
 void DrawSmoothedRun(int steps, const POINT* points, const double* values, LineCurveContext* c);
 void FillSmoothedStrip(LineCurveContext* c, const POINT* points, const POINT* bases, const double* values, int steps);
 
-// Shared by the callbacks.
+// Shared by the callbacks. A point's base is mapped only on request (the
+// areas need it); until then it is the device point.
 void MapPassPoint(const LineCurveContext& c, const CurvePoint& point, PassPoint* out);
+void MapPassBase(const LineCurveContext& c, PassPoint* point);
 bool PointInPlot(const LineCurveContext& c, const double world[3]);
 bool IsLastPoint(const LineCurveContext& c);
 // The point's colour value, when shading and the point has one.

@@ -86,9 +86,13 @@ void MapPassPoint(const LineCurveContext& c, const CurvePoint& point, PassPoint*
   out->point = point;
   const double z = (c.passFlags & kPass3D) ? point.z : 0.0;
   FrameMapPoint(*c.frame, point.x, point.y, z, out->world, &out->device);
+  out->base = out->device;
+}
+
+void MapPassBase(const LineCurveContext& c, PassPoint* p) {
   double b[3];
-  MapDataPointOnPlane(c.frame->mapping, &b[0], &b[1], &b[2], out->world[0], out->world[1], out->world[2]);
-  GfxProjectToPoint(b[0], b[1], b[2], &out->base);
+  MapDataPointOnPlane(c.frame->mapping, &b[0], &b[1], &b[2], p->world[0], p->world[1], p->world[2]);
+  GfxProjectToPoint(b[0], b[1], b[2], &p->base);
 }
 
 bool PointInPlot(const LineCurveContext& c, const double w[3]) { return FramePointInPlot(*c.frame, w[0], w[1], w[2]); }
