@@ -1,14 +1,17 @@
-// Painting a screen of cells from a worksheet of 10^6 cells, plain and with
-// 1,000 format records, and paging down (one repaint a page further on).
+// Painting a screen of cells from a worksheet of 10^6 cells, plain, with
+// 1,000 format records and with 1,000 font records of a document whose fonts
+// set the rows' heights, and paging down (one repaint a page further on).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
+#include "chart/ChartDoc.h"
 #include "sheet/CellFormat.h"
 #include "sheet/NumberFormat.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/SheetWindow.h"
+#include "shell/services/FontRecord.h"
 #include "shell/services/HandleList.h"
 #include "win/test/MemoryCanvas.h"
 
@@ -39,14 +42,36 @@ struct Grid {
     for (int i = 0; i < format_records; ++i)
       ApplyCellFormat(ws, 0, (i * 37) % kRows, 2, (i * 11) % kColumns, 1, 4 + i % 8, kPropNumberFormat);
   }
+  // The worksheet in a document of four fonts, 8 to 14 points, given to
+  // blocks of two cells spread over the sheet.
+  void AddFonts(int font_records) {
+    doc = NewChartDoc("bench.qdx", 0);
+    int index;
+    DocAddWorksheet(doc, &index, ws, "Fonts");
+    uint8_t fonts[4];
+    for (int f = 0; f < 4; ++f) {
+      FontRecord record;
+      InitDefaultFont(&record);
+      record.lfHeight = static_cast<int16_t>(-(160 + 40 * f));
+      DocFindOrAddFont(doc, &fonts[f], record, 0);
+    }
+    for (int i = 0; i < font_records; ++i)
+      ApplyCellFormat(ws, 0, (i * 37) % kRows, 2, (i * 11) % kColumns, 1, fonts[i % 4], kPropFont);
+  }
   ~Grid() {
-    WorksheetDelete(ws);
+    if (doc) {
+      DocDeleteContents(doc);
+      delete doc;
+    } else {
+      WorksheetDelete(ws);
+    }
     HandleListFreeAll(&formats);
   }
   CellPaintRequest Request(HDC dc, int32_t first_row) const {
     CellPaintRequest r{};
     r.firstRow = first_row;
     r.numberFormats = formats;
+    r.document = doc;
     r.width = kW;
     r.height = kH;
     r.measuringDc = dc;
@@ -55,6 +80,7 @@ struct Grid {
     return r;
   }
   Worksheet* ws;
+  ChartDoc* doc = nullptr;
   HGLOBAL formats;
 };
 
@@ -65,6 +91,15 @@ void PaintScreen(benchmark::State& state) {
   state.SetLabel(state.range(0) ? "1,000 format records" : "no format records");
 }
 BENCHMARK(PaintScreen)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void PaintScreenFonts(benchmark::State& state) {
+  Grid grid(0);
+  grid.AddFonts(1000);
+  win::test::MemoryCanvas canvas(kW, kH);
+  for (auto _ : state) PaintCells(canvas.dc, grid.ws, grid.Request(canvas.dc, 1000));
+  state.SetLabel("1,000 font records, row heights from the fonts");
+}
+BENCHMARK(PaintScreenFonts)->Unit(benchmark::kMillisecond);
 
 void PageDown(benchmark::State& state) {
   Grid grid(1000);

@@ -156,6 +156,10 @@ void DocRenameWorksheet(ChartDoc* doc, int index, const char* name);
 int DocAddWorksheet(ChartDoc* doc, int* index, Worksheet* sheet, const char* name,
                     Worksheet** replaced = nullptr);
 Worksheet* DocFindOrAddWorksheet(const char* name, ChartDoc* doc);
+// Puts `sheet` last in the list as it is named; 0 when the list is full.
+int DocAppendWorksheet(ChartDoc* doc, Worksheet* sheet);
+// The document whose worksheet list holds `sheet`; null for none.
+ChartDoc* FindDocOfWorksheet(const Worksheet* sheet);
 void DocDeleteWorksheet(ChartDoc* doc, int index);
 // The first "Spreadsheet%d", from 1, that no worksheet of the document bears.
 void MakeWorksheetName(ChartDoc* doc, char* buffer, int size);

@@ -7,6 +7,7 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/SheetSeam.h"
+#include "sheet/Worksheet.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "shell/services/MessageBox.h"
@@ -45,6 +46,8 @@ Worksheet* WorksheetListGet(int index, ChartDoc* doc) {
   if (index >= doc->worksheetCount) return nullptr;
   return doc->worksheets[index];
 }
+
+ChartDoc* FindDocOfWorksheet(const Worksheet* sheet) { return sheet ? sheet->document : nullptr; }
 
 Worksheet* DocGetWorksheet(ChartDoc* doc, int index) { return doc ? WorksheetListGet(index, doc) : nullptr; }
 
@@ -116,8 +119,10 @@ int DocAddWorksheet(ChartDoc* doc, int* index, Worksheet* sheet, const char* nam
   if (name && *name && DocFindWorksheetName(doc, name, &i)) {
     Worksheet* old = doc->worksheets[i];
     doc->worksheets[i] = sheet;
+    sheet->document = doc;
     SetDocWorksheetName(sheet, name);
     if (old != sheet) {
+      old->document = nullptr;
       if (replaced)
         *replaced = old;
       else
@@ -138,9 +143,14 @@ int DocAddWorksheet(ChartDoc* doc, int* index, Worksheet* sheet, const char* nam
   char buf[kNameCompare + 1];
   std::snprintf(buf, sizeof buf, "%s", name);
   SetDocWorksheetName(sheet, buf);
-  doc->worksheets[doc->worksheetCount] = sheet;
   if (index) *index = doc->worksheetCount;
-  ++doc->worksheetCount;
+  return DocAppendWorksheet(doc, sheet);
+}
+
+int DocAppendWorksheet(ChartDoc* doc, Worksheet* sheet) {
+  if (!doc || !sheet || doc->worksheetCount >= kMaxWorksheets) return 0;
+  doc->worksheets[doc->worksheetCount++] = sheet;
+  sheet->document = doc;
   return 1;
 }
 
@@ -164,7 +174,7 @@ Worksheet* DocFindOrAddWorksheet(const char* name, ChartDoc* doc) {
   char buf[kNameCompare + 1];
   std::snprintf(buf, sizeof buf, "%s", name);
   SetDocWorksheetName(sheet, buf);
-  doc->worksheets[doc->worksheetCount++] = sheet;
+  DocAppendWorksheet(doc, sheet);
   DocSetModified(doc, 1);
   return sheet;
 }

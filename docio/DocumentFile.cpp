@@ -262,7 +262,7 @@ bool ReadWorksheets(ChartDoc* doc, Image* in, int count, const char* name) {
       return false;
     }
     in->p = s.memory.next;
-    doc->worksheets[doc->worksheetCount++] = ws;
+    DocAppendWorksheet(doc, ws);
   }
   return true;
 }

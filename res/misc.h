@@ -220,6 +220,8 @@
 #define IDM_CREATE_VARIABLE         401
 #define IDM_LIST_VARIABLES          402
 #define IDM_DEFAULT_RANGES          405
+#define IDM_DEFAULT_RANGE_FIRST     406   // one item per data role, to 417
+#define IDM_DEFAULT_RANGE_LAST      417
 #define IDM_RANGE_HIGHLIGHTER       418
 #define IDM_REDRAW_GRAPH            420
 #define IDM_FORMULA_SOLVER          429
@@ -239,6 +241,8 @@
 #define IDM_FORCE_RECALC            548
 #define IDM_DISPLAY_GRIDLINES       549
 #define IDM_RANGE_ASSOCIATION_NONE  600
+#define IDM_RANGE_ASSOCIATION_FIRST 601   // the curve list's entries, to 619
+#define IDM_RANGE_ASSOCIATION_LAST  619
 #define IDM_TILE                    700
 #define IDM_CASCADE                 701
 #define IDM_ARRANGE                 702

@@ -120,6 +120,22 @@ void InitShadeStyle(CellStyle* style);
 // ---- Widths, heights and names -------------------------------------------------------
 int GetColumnWidth(const Worksheet* ws, int table, int column, int* out);
 int GetRowHeight(const Worksheet* ws, int table, int32_t row, int* out);
+// What a row's automatic height is measured with: the height in twips of a
+// font of the worksheet's document (-1 for one it does not have) and the
+// screen's pixels per inch. Without `fontTwips` no font is known.
+struct RowFontMetrics {
+  int (*fontTwips)(const void* context, int font) = nullptr;
+  const void* context = nullptr;
+  int screenPpi = 96;
+};
+// The height of a row without one of its own, in twips: the font its last
+// column takes (else the worksheet's default row height, else 200 twips),
+// raised to the tallest font any cell record holding the row gives, in whole
+// screen pixels plus 4.
+int AutoRowHeight(const Worksheet* ws, int table, int32_t row, const RowFontMetrics& metrics, int* out);
+// GetRowHeight, and for a row it gives no height AutoRowHeight, both from one
+// pass over the cell records.
+int RowHeightOrAuto(const Worksheet* ws, int table, int32_t row, const RowFontMetrics& metrics);
 int GetTableName(const Worksheet* ws, int table, char* buffer, size_t size);
 bool SetTableName(const char* name, Worksheet* ws, int table);
 

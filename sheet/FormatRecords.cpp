@@ -202,17 +202,6 @@ int GetColumnWidth(const Worksheet* ws, int table, int column, int* out) {
   return width;
 }
 
-int GetRowHeight(const Worksheet* ws, int table, int32_t row, int* out) {
-  int height = -1;
-  if (const BlockNode* n = FirstRecordAt(ws, Level::Cell, table, row, 0))
-    height = n->As<CellFormatRecord>()->row_height;
-  if (height == -1)
-    if (const BlockNode* n = FirstRecordAt(ws, Level::Table, table, 0, 0)) height = n->As<TableFormatRecord>()->row_height;
-  if (height == -1 && ws && ws->default_row_height) height = ws->default_row_height;
-  if (out) *out = height;
-  return height;
-}
-
 int GetTableName(const Worksheet* ws, int table, char* buffer, size_t size) {
   if (!buffer || size == 0) return 0;
   for (const BlockNode* n = ws ? ws->table_formats : nullptr; n; n = n->next) {

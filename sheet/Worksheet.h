@@ -14,6 +14,7 @@
 #include "sheet/CellRange.h"
 #include "win/kernel.h"
 
+class ChartDoc;
 class RangeFormulaIndex;
 
 // What the recalculation derives from the range formulas (their code and who
@@ -103,6 +104,8 @@ class Worksheet {
   bool formula_index_stale = false;
   std::shared_ptr<FormulaCache> formula_cache;  // a pass holds it while it runs
   int table_pins = 0;  // open WorksheetPinTables calls
+  // The chart document whose worksheet list holds it; only that list sets it.
+  ChartDoc* document = nullptr;
 };
 
 // ---- The worksheet as a whole ---------------------------------------------------

@@ -69,8 +69,8 @@ MenuFacts GatherFacts(HWND window, ChartDoc* doc) {
   return f;
 }
 
-void Enable(HMENU menu, UINT id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); }
-void Check(HMENU menu, UINT id, bool on) { CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
+void Enable(HMENU menu, UINT id, bool on) { EnableMenuCommand(menu, id, on); }
+void Check(HMENU menu, UINT id, bool on) { CheckMenuCommand(menu, id, on); }
 
 bool PasteAvailable() {
   HWND owner = GetClipboardOwner();

@@ -39,3 +39,11 @@ void SetStatusPanes(int main_id, int second_id, int third_id);
 int SetPaneText(int pane_id, const char* text);
 void ShowEndModeIndicator(BOOL on);
 
+// A menu item by its command, as a menu's state is set when it opens.
+inline void EnableMenuCommand(HMENU menu, UINT id, bool on) {
+  EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
+inline void CheckMenuCommand(HMENU menu, UINT id, bool on) {
+  CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+

@@ -1,9 +1,14 @@
 // The spreadsheet window's commands: Enter, Esc and the navigation keys with
-// the End mode, the entry bar's changes, the table tabs and the calculation
-// switches. Anything else it does not take shows "Ready" and goes on.
+// the End mode, the entry bar's changes, the table tabs, the calculation
+// switches and the Range Association with its default ranges. Anything else
+// it does not take shows "Ready" and goes on.
 #include <algorithm>
 
+#include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
+#include "chart/CurveRoles.h"
+#include "chart/PageObject.h"
+#include "curves/RoleVariables.h"
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
@@ -15,6 +20,7 @@
 #include "shell/GraphCommands.h"
 #include "shell/PageWindow.h"
 #include "shell/RangeWindows.h"
+#include "shell/SheetChooser.h"
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
 #include "shell/services/Status.h"
@@ -126,6 +132,18 @@ void RangeHighlighterCommand(HWND window) {
     ShowRangeAssociationWindows(window);
 }
 
+// Every role of the association's side back to its default range.
+void DefaultRangesCommand(CSheetWindow* object) {
+  HGLOBAL curve = HGLOBAL::FromWord(object->boundCurve);
+  if (!object->boundCurve || PageObjGetKind(curve) != OBJ_CURVE) return;
+  HGLOBAL data = PageObjGetData(curve);
+  if (!data) return;
+  BuildCurveRoles(data, -1, object->dataSide);
+  ResolveDataVariables(object->document, SideRoles(data, object->dataSide));
+  SheetChangedNotification(object);
+  if (HWND dialog = AppRangeWindows().highlighter) SendMessage(dialog, WM_RANGE_HIGHLIGHTER, kHighlighterRebuild, 0);
+}
+
 // The commands this window takes; false for the rest.
 bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
   switch (id) {
@@ -155,12 +173,20 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
     case IDM_FORCE_RECALC: SheetChanged(object, 1); return true;
     case IDM_DISPLAY_GRIDLINES: GridlinesCommand(window, object); return true;
     case IDM_RANGE_HIGHLIGHTER: RangeHighlighterCommand(window); return true;
+    case IDM_DEFAULT_RANGES: DefaultRangesCommand(object); return true;
+    case IDM_NEW_SHEET_TOOL: OpenNewSheetWindow(object->document); return true;
+    case IDM_REDRAW:
+    case IDM_REDRAW_GRAPH: InvalidatePageChild(object->pageWindow, TRUE); return true;
     case IDM_ADD_GRAPH:
       SetCurrentTool(IDM_ADD_GRAPH);
       CreateGraphFromSheetWindow(window);
       EndCurrentTool();
       return true;
     default:
+      if (id >= IDM_RANGE_ASSOCIATION_NONE && id <= IDM_RANGE_ASSOCIATION_LAST) {
+        SetHighlightRange(window, static_cast<uint16_t>(id - IDM_RANGE_ASSOCIATION_NONE), 1);
+        return true;
+      }
       if (!IsNavigation(id)) return false;
       NavigationPath(window, object, id);
       return true;
@@ -193,4 +219,7 @@ int HandleSheetCommand(HWND window, UINT id, LPARAM lp) {
   return 1;
 }
 
-void RegisterSheetWindow() { AppChildHandlers().sheetCommand = HandleSheetCommand; }
+void RegisterSheetWindow() {
+  AppChildHandlers().sheetCommand = HandleSheetCommand;
+  RegisterSheetMenus();
+}

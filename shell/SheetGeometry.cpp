@@ -3,19 +3,40 @@
 // rectangle. Every walk is bounded by what a grid can show, so rows or
 // columns of no size never make it run on towards the sheet's last row.
 #include <algorithm>
+#include <cstdlib>
 
+#include "chart/ChartDoc.h"
 #include "sheet/CellFormat.h"
 #include "sheet/SheetWindow.h"
 #include "shell/AppState.h"
 #include "shell/SheetWindow.h"
 #include "shell/ViewMapping.h"
+#include "shell/services/FontRecord.h"
 #include "shell/services/MessageWindows.h"
 #include "win/kernel.h"
 
-namespace {}  // namespace
+namespace {
+
+int DocFontTwips(const void* context, int font) {
+  FontRecord record;
+  if (!DocGetFont(const_cast<ChartDoc*>(static_cast<const ChartDoc*>(context)), font, &record, nullptr)) return -1;
+  return std::abs(static_cast<int>(record.lfHeight));
+}
+
+}  // namespace
+
+RowFontMetrics ScreenRowFontMetrics(const Worksheet* ws) {
+  RowFontMetrics m;
+  m.screenPpi = AppDisplayResolution().y;
+  if (ChartDoc* doc = FindDocOfWorksheet(ws)) {
+    m.fontTwips = DocFontTwips;
+    m.context = doc;
+  }
+  return m;
+}
 
 int RowPixelsAt(const Worksheet* ws, int table, int32_t row, int ppi) {
-  int twips = ws ? GetRowHeight(ws, table, row, nullptr) : -1;
+  int twips = ws ? RowHeightOrAuto(ws, table, row, ScreenRowFontMetrics(ws)) : -1;
   if (twips == -1) return MulDiv(g_appState.sheetRowHeight, ppi, AppDisplayResolution().y);
   return twips < 0 ? 0 : MulDiv(twips, ppi, 1440);
 }

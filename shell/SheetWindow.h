@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "sheet/CellFormat.h"
 #include "sheet/CellRange.h"
 #include "win/user.h"
 
@@ -93,8 +94,11 @@ constexpr int kMaxGridCells = 256;
 int RowPixels(const Worksheet* ws, int table, int32_t row);
 int ColumnPixels(const Worksheet* ws, int table, int column);
 // The same on a device of `ppi` pixels per inch; a default size scales the
-// screen's.
+// screen's, a row without a height follows its fonts on the screen.
 int RowPixelsAt(const Worksheet* ws, int table, int32_t row, int ppi);
+// What automatic row heights are measured with: the fonts of the document
+// holding `ws` (none without one) and the screen's pixels per inch.
+RowFontMetrics ScreenRowFontMetrics(const Worksheet* ws);
 int ColumnPixelsAt(const Worksheet* ws, int table, int column, int ppi);
 HWND PaneGrid(HWND pane);
 // Rows and columns from the pane's first ones (or before them) needed to
@@ -182,6 +186,10 @@ bool SetSheetDisplayState(HWND window, const SheetDisplayState& state);
 // are marked modified.
 void SheetChangedNotification(CSheetWindow* object);
 
-// The spreadsheet window's command handler, registered at start-up.
+// The spreadsheet window's command handler and menu state, registered at start-up.
 int HandleSheetCommand(HWND window, UINT id, LPARAM lp);
+// The spreadsheet menu `menu` about to open for `window`; the Graph menu is
+// one further on while the child is maximised.
+void UpdateSheetMenus(HWND window, HMENU menu, bool maximized);
+void RegisterSheetMenus();
 void RegisterSheetWindow();

@@ -343,7 +343,11 @@ LRESULT SheetWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
       auto* mdi = cs ? static_cast<const MDICREATESTRUCT*>(cs->lpCreateParams) : nullptr;
       CSheetWindow* object = mdi ? reinterpret_cast<CSheetWindow*>(mdi->lParam) : nullptr;
       CreateSheetChildren(window, object);
-      if (object) ShowCellInEntryBar(object->worksheet, 0, 0, 0, true);
+      // The window still active keeps an entry being typed until its
+      // deactivation saves it; the new window shows its cell when activated.
+      const CSheetWindow* active = SheetWindowObject(g_appState.activeChild);
+      const bool typing = active && (active->state & CSheetWindow::kEntryPending);
+      if (object && !typing) ShowCellInEntryBar(object->worksheet, 0, 0, 0, true);
       return 0;
     }
     case WM_DESTROY:

@@ -175,6 +175,32 @@ TEST(ChartDocument, WorksheetTableIsFullAtOneHundredTwentyEight) {
   EXPECT_EQ(found, 128);
 }
 
+// The document holding a worksheet is found whichever way it came into the
+// list; one handed back by a replacement, or never added, has none.
+TEST(ChartDocument, AWorksheetKnowsTheDocumentHoldingIt) {
+  Doc a, b;
+  Worksheet* made = DocFindOrAddWorksheet(nullptr, a.doc);
+  Worksheet* added = WorksheetCreate(nullptr, 0, 1);
+  Worksheet* read = WorksheetCreate(nullptr, 0, 1);
+  Worksheet* loose = WorksheetCreate(nullptr, 0, 1);
+  int index = -1;
+  ASSERT_TRUE(DocAddWorksheet(b.doc, &index, added, "Data"));
+  ASSERT_TRUE(DocAppendWorksheet(b.doc, read));
+  EXPECT_EQ(FindDocOfWorksheet(made), a.doc);
+  EXPECT_EQ(FindDocOfWorksheet(added), b.doc);
+  EXPECT_EQ(FindDocOfWorksheet(read), b.doc);
+  EXPECT_EQ(FindDocOfWorksheet(loose), nullptr);
+  EXPECT_EQ(FindDocOfWorksheet(nullptr), nullptr);
+  Worksheet* replaced = nullptr;
+  ASSERT_TRUE(DocAddWorksheet(b.doc, &index, loose, "Data", &replaced));
+  EXPECT_EQ(replaced, added);
+  EXPECT_EQ(FindDocOfWorksheet(added), nullptr);
+  EXPECT_EQ(FindDocOfWorksheet(loose), b.doc);
+  DocDeleteWorksheet(b.doc, 0);
+  EXPECT_EQ(FindDocOfWorksheet(read), b.doc);
+  WorksheetDelete(added);
+}
+
 TEST(ChartDocument, FontsAreSharedAndMissingOnesGiveTheDefault) {
   Doc d;
   FontRecord font;

@@ -126,6 +126,55 @@ TEST(CellFormat, NewWorksheetHasNoFormats) {
   WorksheetDelete(ws);
 }
 
+// A row without a height of its own follows its fonts: the font of its last
+// column (else 200 twips), raised by any taller font of a record holding the
+// row, in whole screen pixels plus 4. Fonts 0-2 are 8, 14 and 24 points; the
+// document has no font 3.
+int TestFontTwips(const void*, int font) {
+  const int twips[] = {160, 280, 480};
+  return font >= 0 && font < 3 ? twips[font] : -1;
+}
+
+TEST(CellFormat, AutomaticRowHeightsFollowTheFonts) {
+  Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 2);
+  ASSERT_TRUE(ApplyCellFormat(ws, 0, 1, 1, 2, 1, 1, kPropFont));    // C2 14 pt
+  ASSERT_TRUE(ApplyCellFormat(ws, 0, 2, 2, 0, -1, 0, kPropFont));   // rows 3, 4 8 pt
+  ASSERT_TRUE(ApplyCellFormat(ws, 0, 3, 1, 0, 1, 2, kPropFont));    // A4 24 pt
+  ASSERT_TRUE(SetCellFormatField(ws, 0, 4, 1, 0, 1, 600, kFieldRowHeight));
+  ASSERT_TRUE(ApplyCellFormat(ws, 0, 4, 1, 3, 1, 2, kPropFont));    // D5 24 pt
+  ASSERT_TRUE(ApplyCellFormat(ws, 0, 5, 1, 0, 1, 4, kPropNumberFormat));
+  ASSERT_TRUE(ApplyCellFormat(ws, 0, 6, 1, 1, 1, 3, kPropFont));    // a font the document lacks
+  ASSERT_TRUE(ApplyTableFormat(ws, 1, 1, 1, kPropFont));            // table 2 14 pt
+  const RowFontMetrics fonts{TestFontTwips, nullptr, 96};
+  struct Case {
+    const char* what;
+    int table, row, ppi;
+    bool with_fonts;
+    int twips;
+  } cases[] = {
+      {"empty row: 13 + 4 pixels", 0, 0, 96, true, 255},
+      {"one taller cell: 19 + 4", 0, 1, 96, true, 345},
+      {"a smaller font across the row lowers it: 11 + 4", 0, 2, 96, true, 225},
+      {"the tallest of the row's fonts: 32 + 4", 0, 3, 96, true, 540},
+      {"a height of its own wins", 0, 4, 96, true, 600},
+      {"a style without a font", 0, 5, 96, true, 255},
+      {"a font the document lacks", 0, 6, 96, true, 255},
+      {"the table's font", 1, 9, 96, true, 345},
+      {"no document: no fonts", 0, 3, 96, false, 255},
+      {"whole pixels of another screen: 17 + 4", 0, 0, 120, true, 252},
+  };
+  for (const Case& c : cases) {
+    RowFontMetrics m = c.with_fonts ? fonts : RowFontMetrics{};
+    m.screenPpi = c.ppi;
+    EXPECT_EQ(RowHeightOrAuto(ws, c.table, c.row, m), c.twips) << c.what;
+    int out = 0;
+    if (c.row != 4) EXPECT_EQ(AutoRowHeight(ws, c.table, c.row, m, &out), c.twips) << c.what;
+  }
+  int out = 0;
+  EXPECT_EQ(GetRowHeight(ws, 0, 3, &out), -1) << "a font record gives no height";
+  WorksheetDelete(ws);
+}
+
 TEST(CellFormat, LargerRangeOverridesSmallerAndWidthsFallThrough) {
   Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
   // A number format on B5, then another on column B: B5 takes the column's.

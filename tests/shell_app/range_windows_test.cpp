@@ -27,6 +27,8 @@
 #include "tests/shell_app/AppFixture.h"
 #include "win/display/Display.h"
 #include "win/kernel/DataLock.h"
+#include "win/user/Clipboard.h"
+#include "win/user/Menu.h"
 #include "win/user/MessageBox.h"
 #include "win/windows.h"
 
@@ -217,6 +219,113 @@ TEST_F(RangeWindowsTest, TheHighlighterShowsAndSetsTheBoundCurvesRoles) {
     SendMessage(AppMdiClient(), WM_MDIACTIVATE, chart.value, 0);
     EXPECT_FALSE(AppRangeWindows().highlighter);
     DocSetModified(doc, 0);
+  });
+}
+
+struct MenuItem {
+  bool present, grey, checked;
+  std::string text;
+};
+MenuItem ItemOf(HMENU menu, UINT id) {
+  UINT state = GetMenuState(menu, id, MF_BYCOMMAND);
+  if (state == static_cast<UINT>(-1)) return {false, false, false, ""};
+  char text[128] = {};
+  GetMenuString(menu, id, text, sizeof text, MF_BYCOMMAND);
+  return {true, (state & MF_GRAYED) != 0, (state & MF_CHECKED) != 0, text};
+}
+
+// The menu the frame shows for the active spreadsheet window, as it opens.
+HMENU OpenedMenu() {
+  HMENU menu = GetMenu(AppFrame());
+  SendMessage(AppFrame(), WM_INITMENU, menu.value, 0);
+  return menu;
+}
+
+// The spreadsheet menu follows the window: before a graph, no association
+// ("&None" checked, Default Ranges and Range Highlighter grey); after Add
+// Graph the curve is listed and checked, Default Ranges names one item per
+// role and the Highlighter is checked; "&None" (600) drops the association
+// and 601 takes it again; Default Ranges puts every role's range back. Paste
+// follows the clipboard's text, the Data items their switches.
+TEST_F(RangeWindowsTest, TheSheetMenuFollowsTheWindowsAssociation) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    HWND window = ShowFilledSheet(chart, "Data");
+    ASSERT_TRUE(window);
+    CSheetWindow* object = SheetWindowObject(window);
+    HMENU menu = OpenedMenu();
+    EXPECT_TRUE(ItemOf(menu, IDM_RANGE_ASSOCIATION_NONE).checked);
+    EXPECT_FALSE(ItemOf(menu, IDM_RANGE_ASSOCIATION_FIRST).present);
+    EXPECT_TRUE(ItemOf(menu, IDM_DEFAULT_RANGES).grey);
+    EXPECT_TRUE(ItemOf(menu, IDM_RANGE_HIGHLIGHTER).grey);
+    EXPECT_TRUE(ItemOf(menu, IDM_SHEET_SAVE_DATA).grey) << "no data file";
+    EXPECT_TRUE(ItemOf(menu, IDM_CLEAR_TAG).grey);
+    EXPECT_TRUE(ItemOf(menu, IDM_CLEAR_LINK).grey);
+    EXPECT_TRUE(ItemOf(menu, IDM_UNDO).grey);
+    EXPECT_TRUE(ItemOf(menu, IDM_AUTO_RECALC).checked);
+    EXPECT_FALSE(ItemOf(menu, IDM_AUTO_REDRAW).checked);
+    EXPECT_TRUE(ItemOf(menu, IDM_DISPLAY_GRIDLINES).checked);
+    ASSERT_TRUE(OpenClipboard(AppFrame()));
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_TRUE(ItemOf(OpenedMenu(), IDM_PASTE).grey);
+    ASSERT_TRUE(OpenClipboard(AppFrame()));
+    SetClipboardData(CF_TEXT, GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 4));
+    CloseClipboard();
+    EXPECT_FALSE(ItemOf(OpenedMenu(), IDM_PASTE).grey);
+    EXPECT_TRUE(ItemOf(OpenedMenu(), IDM_PASTE_LINK).grey) << "text without a link";
+    SendMessage(window, WM_COMMAND, IDM_DISPLAY_GRIDLINES, 0);
+    SendMessage(window, WM_COMMAND, IDM_AUTO_REDRAW, 0);
+    menu = OpenedMenu();
+    EXPECT_FALSE(ItemOf(menu, IDM_DISPLAY_GRIDLINES).checked);
+    EXPECT_TRUE(ItemOf(menu, IDM_AUTO_REDRAW).checked);
+
+    AddGraph(window, IDC_GS_BUSINESS, "Line chart");
+    ASSERT_TRUE(object->boundCurve);
+    HGLOBAL curve = HGLOBAL::FromWord(object->boundCurve);
+    menu = OpenedMenu();
+    MenuItem first = ItemOf(menu, IDM_RANGE_ASSOCIATION_FIRST);
+    EXPECT_EQ(first.text, "&1  Lines");
+    EXPECT_TRUE(first.checked);
+    EXPECT_FALSE(ItemOf(menu, IDM_RANGE_ASSOCIATION_NONE).checked);
+    EXPECT_FALSE(ItemOf(menu, IDM_RANGE_ASSOCIATION_FIRST + 1).present);
+    EXPECT_FALSE(ItemOf(menu, IDM_DEFAULT_RANGES).grey);
+    EXPECT_EQ(ItemOf(menu, IDM_DEFAULT_RANGE_FIRST).text, "&1  Axis Labels...");
+    EXPECT_EQ(ItemOf(menu, IDM_DEFAULT_RANGE_FIRST + 1).text, "&2  Data Values...");
+    EXPECT_EQ(ItemOf(menu, IDM_DEFAULT_RANGE_FIRST + 5).text, "");
+    const MenuItem highlighter = ItemOf(menu, IDM_RANGE_HIGHLIGHTER);
+    EXPECT_FALSE(highlighter.grey);
+    EXPECT_TRUE(highlighter.checked);
+    const int roles = GetMenuItemCount(GetSubMenu(menu, 3));
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(OpenedMenu(), 3)), roles) << "the role items replace the last ones";
+
+    // None: no association, the curve still listed, its role items gone.
+    SendMessage(window, WM_COMMAND, IDM_RANGE_ASSOCIATION_NONE, 0);
+    EXPECT_EQ(object->boundCurve, 0);
+    EXPECT_FALSE(AppRangeWindows().highlighter);
+    menu = OpenedMenu();
+    EXPECT_TRUE(ItemOf(menu, IDM_RANGE_ASSOCIATION_NONE).checked);
+    EXPECT_FALSE(ItemOf(menu, IDM_RANGE_ASSOCIATION_FIRST).checked);
+    EXPECT_TRUE(ItemOf(menu, IDM_DEFAULT_RANGES).grey);
+    EXPECT_FALSE(ItemOf(menu, IDM_DEFAULT_RANGE_FIRST).present);
+    EXPECT_FALSE(ItemOf(menu, IDM_RANGE_HIGHLIGHTER).grey) << "the sheet still has a curve list";
+    EXPECT_FALSE(ItemOf(menu, IDM_RANGE_HIGHLIGHTER).checked);
+    SendMessage(window, WM_COMMAND, IDM_RANGE_ASSOCIATION_FIRST, 0);
+    EXPECT_EQ(HGLOBAL::FromWord(object->boundCurve), curve);
+    EXPECT_TRUE(AppRangeWindows().highlighter);
+
+    // Default Ranges: a moved role goes back to the kind's range.
+    CellRange c1c5;
+    ASSERT_TRUE(ParseRangeText(object->worksheet, "T1C1:T1C5", &c1c5));
+    const CellRange given = Role(curve, 1)->given;
+    SetDataVariableRange(PageWindowDoc(chart), c1c5, Role(curve, 1));
+    ASSERT_TRUE(SameRange(Role(curve, 1)->given, c1c5));
+    SheetWindowSetModified(object, false);
+    SendMessage(window, WM_COMMAND, IDM_DEFAULT_RANGES, 0);
+    EXPECT_TRUE(SameRange(Role(curve, 1)->given, given));
+    EXPECT_TRUE(SheetWindowIsModified(object));
+    DocSetModified(PageWindowDoc(chart), 0);
   });
 }
 

@@ -121,6 +121,23 @@ TEST_F(SheetEntryTest, RefusalsKeepTheCells) {
   EXPECT_EQ(TextAt(sheet.ws, 0, 5, 0), "=1+");
 }
 
+// On a worksheet read from a data file an entry goes over the file's value:
+// the overlay takes it and the file's value stays beneath.
+TEST_F(SheetEntryTest, OnADataFileTheEntryGoesOverTheFilesValue) {
+  Sheet sheet;
+  ASSERT_TRUE(WorksheetSetNumber(sheet.ws, 0, 1, 1, 3));
+  ASSERT_TRUE(WorksheetSetFileType(sheet.ws, 0));
+  CellRange target = Cell(0, 1, 1);
+  ASSERT_TRUE(CommitEntryText(sheet.ws, "7", &target));
+  double v = 0;
+  EXPECT_NE(WorksheetOverlayKind(sheet.ws, 0, 1, 1), 0);
+  ASSERT_TRUE(WorksheetGetOverlayNumber(sheet.ws, 0, 1, 1, &v));
+  EXPECT_EQ(v, 7);
+  ASSERT_TRUE(WorksheetClearOverlay(sheet.ws, 0, 1, 1));
+  ASSERT_TRUE(WorksheetGetNumber(sheet.ws, 0, 1, 1, &v));
+  EXPECT_EQ(v, 3) << "the file's value kept";
+}
+
 TEST_F(SheetEntryTest, ReferencesGoInAfterAnOperatorOrEquals) {
   struct Case {
     const char* text;

@@ -23,7 +23,9 @@
 
 namespace {
 
-constexpr int kColumn = 64, kRow = 18;
+// A row of no height of its own and no fonts is 10 points in whole pixels
+// plus 4.
+constexpr int kColumn = 64, kRow = 17;
 constexpr COLORREF kWhite = RGB(255, 255, 255), kGrey = RGB(192, 192, 192), kBlack = RGB(0, 0, 0);
 
 class SheetPaintTest : public AppTest {
@@ -148,6 +150,37 @@ TEST_F(SheetPaintTest, SharedEdgesDrawTheDominantBorder) {
   for (int column : {0, 2})
     for (int x : {column * kColumn + 10, column * kColumn + 11, column * kColumn + 30})
       EXPECT_EQ(BlackRun(x, kRow - 4, kRow + 3), 3) << column << " " << x;
+}
+
+// On a device of two colours everything is black or white: a "[Red]"
+// number, a coloured font, coloured borders, a coloured shade and the
+// gridlines alike (text edges may blend the two into greys).
+TEST_F(SheetPaintTest, AMonochromeDeviceGetsBlackAndWhiteOnly) {
+  int red = AddNumberFormat(&formats, "0;[Red]-0", 0, FALSE);
+  ASSERT_GE(red, 0);
+  WorksheetSetNumber(ws, 0, 0, 0, -12345);
+  ApplyCellFormat(ws, 0, 0, 1, 0, 1, red, kPropNumberFormat);
+  CellStyle colored{};
+  colored.borders[0] = colored.borders[1] = colored.borders[2] = colored.borders[3] = 1 | (2 << 3);
+  ApplyCellFormat(ws, 0, 1, 2, 1, 2, 0, kPropBorders, &colored);
+  CellStyle shade{};
+  shade.shade = static_cast<uint16_t>(3 | (2 << 6) | (4 << 11));
+  ApplyCellFormat(ws, 0, 4, 1, 0, 2, 0, kPropShade, &shade);
+  WorksheetSetText(ws, 0, 4, 0, "Shaded");
+  Paint(kPaintGridlines | kPaintMono);
+  int colored_pixels = 0, black = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 400; ++x) {
+      COLORREF c = At(x, y);
+      colored_pixels += GetRValue(c) != GetGValue(c) || GetGValue(c) != GetBValue(c);
+      black += c == kBlack;
+    }
+  EXPECT_EQ(colored_pixels, 0);
+  EXPECT_EQ(At(5, kRow - 1), kBlack) << "gridlines black";
+  EXPECT_GT(black, 400);
+  win::test::TraceEntry e;
+  ASSERT_TRUE(Drawn("-12345", &e));
+  EXPECT_EQ(e.text_color, kBlack);
 }
 
 // A row of no height takes no room and the walk goes on past it.

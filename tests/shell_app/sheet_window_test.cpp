@@ -28,6 +28,7 @@
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
 #include "shell/TextBar.h"
+#include "shell/services/FontRecord.h"
 #include "shell/services/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/base/Census.h"
@@ -205,15 +206,18 @@ struct Thirds {
   int left = 0, right = 0;
 };
 Thirds InkOfCell(HWND grid, int row, int column) {
-  int w = g_appState.sheetColumnWidth, h = g_appState.sheetRowHeight;
+  RECT cell{};
+  const SheetPane* pane = SheetPaneRecord(GetParent(grid));
+  if (!pane || !GridCellRect(*pane, row, column, &cell)) return Thirds{-1, -1};
+  const int w = cell.right - cell.left;
   HDC dc = GetDC(grid);
   Thirds t;
-  for (int y = row * h + 1; y < (row + 1) * h - 1; ++y)
-    for (int x = column * w + 1; x < (column + 1) * w - 1; ++x) {
+  for (int y = cell.top + 1; y < cell.bottom - 1; ++y)
+    for (int x = cell.left + 1; x < cell.right - 1; ++x) {
       COLORREF c = GetPixel(dc, x, y);
       if (c == CLR_INVALID || GetRValue(c) > 100) continue;
-      if (x < column * w + w / 3) ++t.left;
-      if (x >= column * w + 2 * w / 3) ++t.right;
+      if (x < cell.left + w / 3) ++t.left;
+      if (x >= cell.left + 2 * w / 3) ++t.right;
     }
   ReleaseDC(grid, dc);
   return t;
@@ -244,6 +248,117 @@ TEST_F(SheetWindowTest, GridShowsNumbersRightAndTextsLeft) {
     EXPECT_EQ(text.right, 0);
     EXPECT_EQ(empty.left + empty.right, 0);
     if (const char* png = std::getenv("QDV_SHEET_PNG")) win::display::WriteScreenPng(png);
+  });
+}
+
+// A row without a height of its own is as tall as its tallest font: with
+// 24-point text in A3 row 3 is 32 + 4 pixels, the others 13 + 4, in the grid
+// and in the row headers alike.
+TEST_F(SheetWindowTest, RowsAreAsTallAsTheirFonts) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    ChartDoc* doc = PageWindowDoc(FirstChart());
+    ASSERT_TRUE(doc);
+    Worksheet* ws = WorksheetCreate("Fonts", 0, 1);
+    int index;
+    ASSERT_TRUE(DocAddWorksheet(doc, &index, ws, "Fonts"));
+    FontRecord big;
+    InitDefaultFont(&big);
+    big.lfHeight = -480;
+    uint8_t font = 0;
+    ASSERT_TRUE(DocFindOrAddFont(doc, &font, big, RGB(0, 0, 128)));
+    ASSERT_TRUE(ApplyCellFormat(ws, 0, 2, 1, 0, 1, font, kPropFont));
+    WorksheetSetText(ws, 0, 1, 0, "Small");
+    WorksheetSetText(ws, 0, 2, 0, "Big");
+    WorksheetSetText(ws, 0, 3, 0, "Next");
+    HWND sheet = CreateSheetMdiChild("Fonts", nullptr, NewSheetWindow(doc, ws, 0, 0));
+    ASSERT_TRUE(sheet);
+    HWND pane = GetDlgItem(sheet, IDC_SHEET_PANE_BR);
+    HWND grid = GetDlgItem(pane, IDC_SHEET_CELLS), rows = GetDlgItem(pane, IDC_SHEET_ROWS);
+    for (HWND w : {grid, rows}) {
+      InvalidateRect(w, nullptr, TRUE);
+      UpdateWindow(w);
+    }
+    const int x = 2 * g_appState.sheetColumnWidth + 20;  // in empty column C
+    HDC dc = GetDC(grid);
+    const COLORREF grey = RGB(192, 192, 192), white = RGB(255, 255, 255);
+    EXPECT_EQ(GetPixel(dc, x, 33), grey) << "row 2 ends at 34";
+    EXPECT_EQ(GetPixel(dc, x, 50), white) << "row 3 goes on past 17 pixels";
+    EXPECT_EQ(GetPixel(dc, x, 69), grey) << "row 3 ends at 70";
+    EXPECT_EQ(GetPixel(dc, x, 86), grey) << "row 4 ends at 87";
+    ReleaseDC(grid, dc);
+    HDC hdc = GetDC(rows);
+    EXPECT_EQ(GetPixel(hdc, 3, 69), RGB(0, 0, 0)) << "the headers part where the rows do";
+    EXPECT_NE(GetPixel(hdc, 3, 50), RGB(0, 0, 0));
+    ReleaseDC(rows, hdc);
+    if (const char* png = std::getenv("QDV_SHEET_FONTS_PNG")) win::display::WriteScreenPng(png);
+  });
+}
+
+// The pixels of the grid's top-left cells, row by row.
+std::vector<COLORREF> GridPixels(HWND grid, const RECT& area) {
+  InvalidateRect(grid, nullptr, TRUE);
+  UpdateWindow(grid);
+  std::vector<COLORREF> out;
+  HDC dc = GetDC(grid);
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) out.push_back(GetPixel(dc, x, y));
+  ReleaseDC(grid, dc);
+  return out;
+}
+
+// A selected block is inverted but for its current cell, which keeps its
+// pixels inside the frame; selecting A1 again gives back every pixel.
+TEST_F(SheetWindowTest, SelectionInvertsAllButTheCurrentCell) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    CSheetWindow* object = NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0);
+    ASSERT_TRUE(object);
+    HWND sheet = CreateSheetMdiChild("Selection", nullptr, object);
+    ASSERT_TRUE(sheet);
+    WorksheetSetText(object->worksheet, 0, 1, 1, "Inside");
+    WorksheetSetNumber(object->worksheet, 0, 2, 2, 42);
+    HWND grid = GetDlgItem(GetDlgItem(sheet, IDC_SHEET_PANE_BR), IDC_SHEET_CELLS);
+    const SheetPane& pane = *SheetPaneRecord(GetParent(grid));
+    RECT b2, d4, e5;
+    ASSERT_TRUE(GridCellRect(pane, 1, 1, &b2));
+    ASSERT_TRUE(GridCellRect(pane, 3, 3, &d4));
+    ASSERT_TRUE(GridCellRect(pane, 4, 4, &e5));
+    const RECT area{0, 0, e5.right, e5.bottom};
+    const int width = area.right;
+    const std::vector<COLORREF> plain = GridPixels(grid, area);
+    SendMessage(grid, WM_LBUTTONDOWN, 0, MAKELPARAM(b2.left + 3, b2.top + 3));
+    SendMessage(grid, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(d4.left + 3, d4.top + 3));
+    SendMessage(grid, WM_LBUTTONUP, 0, MAKELPARAM(d4.left + 3, d4.top + 3));
+    ASSERT_EQ(int{object->selection.anchor_row}, 1);
+    ASSERT_EQ(int{object->selection.active_column}, 3);
+    const std::vector<COLORREF> selected = GridPixels(grid, area);
+    int inverted = 0, kept = 0, outside_changed = 0, cells = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        const size_t i = static_cast<size_t>(y * width + x);
+        const bool in_block = x >= b2.left && x < d4.right && y >= b2.top && y < d4.bottom;
+        const bool in_current = x >= b2.left + 2 && x < b2.right - 3 && y >= b2.top + 2 && y < b2.bottom - 3;
+        // The current cell's frame, drawn over B2 and no longer over A1.
+        const bool frame = (x >= b2.left - 2 && x <= b2.right + 1 && y >= b2.top - 2 && y <= b2.bottom + 1 &&
+                            !in_current) ||
+                           (x <= b2.left + 1 && y <= b2.top + 1 &&
+                            !(x >= 2 && x < b2.left - 3 && y >= 2 && y < b2.top - 3));
+        if (in_current) {
+          kept += selected[i] == plain[i];
+          ++cells;
+        } else if (in_block && !frame) {
+          inverted += selected[i] == (plain[i] ^ 0xFFFFFF);
+          ++cells;
+        } else if (!in_block && !frame) {
+          outside_changed += selected[i] != plain[i];
+        }
+      }
+    EXPECT_EQ(kept + inverted, cells);
+    EXPECT_EQ(outside_changed, 0);
+    SendMessage(grid, WM_LBUTTONDOWN, 0, MAKELPARAM(3, 3));
+    SendMessage(grid, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    EXPECT_TRUE(GridPixels(grid, area) == plain) << "every pixel restored";
   });
 }
 
@@ -311,6 +426,74 @@ TEST_F(SheetWindowTest, TypedEntriesAreStoredAndShown) {
         if (AppFrame()) DestroyWindow(AppFrame());
       },
       "a changed number, then Esc");
+  ScriptAnswerBox(IDNO);
+  std::string line;
+  WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL);
+}
+
+// The accelerators follow the entry: the entry bar's table (3) while typing
+// there, with its check and cancel buttons shown; the pointing table (4)
+// once a key points at cells, so Right moves the reference; the full table
+// (1) after Enter. A pending entry stays with its window when another one is
+// opened or activated, text and caret alike.
+TEST_F(SheetWindowTest, AcceleratorsAndPendingEntriesFollowTheFocus) {
+  WriteSettings("");
+  using namespace win::test;
+  HWND first{}, second{};
+  auto buttons_shown = [] {
+    HWND bar = GetDlgItem(AppFrame(), IDC_ENTRY_BAR);
+    return IsWindowVisible(GetDlgItem(bar, IDOK)) && IsWindowVisible(GetDlgItem(bar, IDCANCEL));
+  };
+  auto current = [](AccelTable t) { return g_appState.currentAccel == g_appState.accels[t]; };
+  ScriptStep(
+      [&] {
+        first = CreateSheetMdiChild("First", nullptr, NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0));
+        ASSERT_TRUE(first);
+      },
+      "open a spreadsheet");
+  ScriptPress(VK_F2);
+  ScriptType("=T1C1+");
+  ScriptStep(
+      [&] {
+        EXPECT_TRUE(current(ACCEL_FIELD));
+        EXPECT_TRUE(buttons_shown());
+      },
+      "typing in the entry bar");
+  ScriptPress(VK_DOWN);
+  ScriptPress(VK_RIGHT);
+  ScriptStep(
+      [&] {
+        EXPECT_TRUE(current(ACCEL_POINTING));
+        EXPECT_EQ(EntryBarText(), "=T1C1+T1B2");
+      },
+      "pointing with the keys");
+  ScriptPress(VK_RETURN);
+  ScriptStep(
+      [&] {
+        EXPECT_TRUE(current(ACCEL_FULL));
+        EXPECT_FALSE(buttons_shown());
+      },
+      "committed");
+  ScriptType("12");
+  ScriptStep(
+      [&] {
+        second = CreateSheetMdiChild("Second", nullptr, NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0));
+        ASSERT_TRUE(second);
+        EXPECT_EQ(EntryBarText(), "");
+      },
+      "a second window while typing");
+  ScriptType("=5");
+  ScriptStep(
+      [&] {
+        SendMessage(AppMdiClient(), WM_MDIACTIVATE, first.value, 0);
+        EXPECT_EQ(EntryBarText(), "12");
+        EXPECT_EQ(SendMessage(AppEntryBar().edit, EM_GETSEL, 0, 0), MAKELONG(2, 2));
+        SendMessage(AppMdiClient(), WM_MDIACTIVATE, second.value, 0);
+        EXPECT_EQ(EntryBarText(), "=5");
+        if (AppFrame()) SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+        if (AppFrame()) DestroyWindow(AppFrame());
+      },
+      "back and forth");
   ScriptAnswerBox(IDNO);
   std::string line;
   WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL);
