@@ -12,7 +12,7 @@
 #include "curves/Bubbles.h"
 #include "gfx/ColorMap.h"
 #include "gfx/FillStylePool.h"
-#include "gfx/SceneCapture.h"
+#include "tests/curves/CountingCapture.h"
 #include "tests/curves/GraphFixture.h"
 
 namespace {
@@ -173,18 +173,6 @@ TEST_F(BubbleTest, ColourCodingTakesTheMapsColourEvenWithAFullPool) {
   EXPECT_EQ(doc->fillStyles->Count(), full);
   EXPECT_EQ(BrushColors().front(), RGB(10, 200, 10));
 }
-
-// Takes what the rotation preview would record.
-struct CountingCapture : SceneCapture {
-  void MoveTo(double, double, double) override {}
-  void LineTo(double, double, double) override {}
-  void NewPath() override {}
-  void ClosePath() override {}
-  void Stroke() override {}
-  void Fill() override { ++fills; }
-  void Symbol(double, double, double, int, int, int, int) override {}
-  int fills = 0;
-};
 
 TEST_F(BubbleTest, TheRotationPreviewGetsNeitherColoursNorLabels) {
   Column(0, {1, 2});

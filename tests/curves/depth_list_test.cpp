@@ -10,8 +10,9 @@
 #include "curves/DepthList.h"
 #include "curves/ParametricSurface.h"
 #include "gfx/LineStylePool.h"
-#include "gfx/SceneCapture.h"
+#include "tests/curves/CountingCapture.h"
 #include "tests/curves/GraphFixture.h"
+#include "tests/curves/StatusPane.h"
 
 namespace {
 
@@ -178,18 +179,6 @@ TEST_F(DepthListTest, AFailedRampTurnsPaletteUseOffForTheListAndBack) {
 
 // ---- The parametric surface ----------------------------------------------------------------
 
-// A rotation-preview capture that keeps nothing.
-class NullCapture : public SceneCapture {
- public:
-  void MoveTo(double, double, double) override {}
-  void LineTo(double, double, double) override {}
-  void NewPath() override {}
-  void ClosePath() override {}
-  void Stroke() override {}
-  void Fill() override {}
-  void Symbol(double, double, double, int, int, int, int) override {}
-};
-
 class ParametricTest : public DepthListTest {
  protected:
   // N points by S series: X = p, Y = s, Z = p * s, colour = p + 10 s.
@@ -261,7 +250,7 @@ TEST_F(ParametricTest, SchemesStripsAndThePreviewChooseTheCells) {
     TearDown();
     SetUp();
     HGLOBAL c = Grid(k.n, k.s, k.colorOptions, k.strips);
-    NullCapture capture;
+    CountingCapture capture;
     if (k.preview) {
       AppDrawContext().capture = &capture;
       CurveVars().categoryStep = 4, CurveVars().seriesStep = 4;
@@ -273,6 +262,22 @@ TEST_F(ParametricTest, SchemesStripsAndThePreviewChooseTheCells) {
     EXPECT_EQ(r.size(), k.triangles);
     for (const auto& t : r) EXPECT_EQ(t.kind, k.kind);
   }
+}
+
+// Sorting says "Processing drawing..." and leaves the idle text; the
+// parametric surface shows its progress from 0 to 100, cell by cell.
+TEST_F(ParametricTest, SortingAndBuildingShowTheirStatusAndProgress) {
+  StatusPane pane;
+  DepthListAdd(&list, 0, 0, 0, At(0, 0, 2), At(0, 0, 30000), At(0, 0, 30000));
+  DepthListAdd(&list, 0, 0, 0, At(0, 0, 1), At(0, 0, 30000), At(0, 0, 30000));
+  EXPECT_EQ(DepthListSort(&list), 1);
+  EXPECT_EQ(StatusPane::Shown(), (std::vector<std::string>{"Processing drawing...", "Ready"}));
+  DepthListFree(&list);
+  StatusPane::Shown().clear();
+  Render(Grid(3, 3));
+  // Four cells: a step each, then the idle text.
+  EXPECT_EQ(StatusPane::Shown(), (std::vector<std::string>{"Constructing surface...", "0%", "25%", "50%", "75%",
+                                                            "100%", "Ready"}));
 }
 
 TEST_F(ParametricTest, AMissingNodeRemovesItsCellsOnly) {

@@ -10,6 +10,7 @@
 #include "curves/Ribbons.h"
 #include "gfx/LegendCollector.h"
 #include "shell/ObjectText.h"
+#include "tests/curves/CountingCapture.h"
 #include "tests/curves/GraphFixture.h"
 
 namespace {
@@ -124,6 +125,19 @@ TEST_F(RibbonTest, PolynomialPiecesAndStraightOnes) {
     Draw(c, DrawRibbonCurve);
     EXPECT_EQ(trace.Calls("Polygon").size(), k.faces);
   }
+}
+
+// The rotation preview draws a polynomial ribbon straight: one face a piece.
+TEST_F(RibbonTest, ThePreviewDrawsPolynomialRibbonsStraight) {
+  CountingCapture capture;
+  for (int p = 0; p < 3; ++p) WorksheetSetNumber(sheet, 0, p, 0, 2 + (p % 2) * 5);
+  HGLOBAL c = Ribbon(1, 3, 50, kSidesOff, 3);
+  Axes3D(c, -0.5, 2.5, -0.5, 0.5, 0, 10);
+  TurnedView(30, 20);
+  AppDrawContext().capture = &capture;
+  Draw(c, DrawRibbonCurve);
+  AppDrawContext().capture = nullptr;
+  EXPECT_EQ(capture.fills, 2);
 }
 
 TEST_F(RibbonTest, PointsAndSeriesGoFromTheFarSide) {

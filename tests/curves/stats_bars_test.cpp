@@ -14,6 +14,7 @@
 #include "gfx/LineStylePool.h"
 #include "shell/ObjectText.h"
 #include "tests/curves/GraphFixture.h"
+#include "tests/curves/StatusPane.h"
 
 namespace {
 
@@ -124,6 +125,17 @@ TEST_F(StatsBarsTest, TheFirstShownSlotIsBarsAndTheRestLines) {
     EXPECT_EQ(LegendKinds(), k.legend);
     LegendReset();
   }
+}
+
+// While the bars draw the message bar says so; the idle text comes back at
+// the end.
+TEST_F(StatsBarsTest, AHistogramShowsItsStatusTextWhileItDraws) {
+  StatusPane pane;
+  for (int r = 0; r < 3; ++r) WorksheetSetNumber(sheet, 0, r, 0, 1 + r);
+  HGLOBAL c = Histogram(kHistogram, 3, kHistDistribution);
+  Axes(c, -0.5, 2.5, 0, 4);
+  Draw(c, DrawHistogramBars);
+  EXPECT_EQ(StatusPane::Shown(), (std::vector<std::string>{"Drawing histogram...", "Ready"}));
 }
 
 TEST_F(StatsBarsTest, BarLabelsShowShareOfTheDistributionTotal) {
