@@ -4,7 +4,8 @@
 // the screen (the press-time picture put back, the turned frame and the
 // object drawn); and page undo on a page of many objects, each iteration
 // undoing and redoing a Clear, a Movement or an Ordering of n objects, the
-// time per object staying flat as n grows.
+// time per object staying flat as n grows; and Explore Data's pick of the
+// point nearest a click on a curve of 10^4 and 10^5 points.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
@@ -20,11 +21,15 @@
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
 #include "chart/Selection.h"
+#include "res/graphdlg.h"
+#include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
+#include "shell/GraphCommands.h"
 #include "shell/MouseTracking.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
+#include "shell/PointEdit.h"
 #include "shell/RotationTracker.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/HandleList.h"
@@ -131,6 +136,42 @@ void BM_RotationStepFullScreen(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_RotationStepFullScreen)->Unit(benchmark::kMillisecond);
+
+// Explore Data on a line chart of n points (10 series of n / 10): one click
+// picking the nearest point, the marks moved and the texts shown.
+void BM_PickNearestPoint(benchmark::State& state) {
+  OnChart(state, [&](HWND chart, ChartDoc* doc) {
+    const int n = static_cast<int>(state.range(0)), series = 10, rows = n / series;
+    int index = 0;
+    Worksheet* sheet = WorksheetCreate(nullptr, kNoDataFile, 1);
+    DocAddWorksheet(doc, &index, sheet, "Data");
+    for (int c = 1; c <= series; ++c) WorksheetSetText(sheet, 0, 0, c, "series");
+    for (int r = 1; r <= rows; ++r) {
+      WorksheetSetNumber(sheet, 0, r, 0, r);
+      for (int c = 1; c <= series; ++c) WorksheetSetNumber(sheet, 0, r, c, (r * 7919 + c * 104729) % 1000);
+    }
+    HGLOBAL list = HGLOBAL();
+    if (CreateGraphFromSheet({-1, -1, &list, sheet, IDS_STYLE_LINE_CHART, doc}) != 1)
+      return state.SkipWithError("no graph");
+    HGLOBAL graph = HandleListItem(list);
+    HandleListRemove(&list, HGLOBAL());
+    HWND draw = PageDrawWindow(chart);
+    ClearSelection(chart);
+    AddToSelection(draw, graph);
+    if (!BeginPointEdit(chart)) return state.SkipWithError("no point editing");
+    RECT client;
+    GetClientRect(draw, &client);
+    int k = 0;
+    for (auto _ : state) {
+      ++k;
+      PickNearestPoint(POINT{client.right / 2 + (k & 1 ? 40 : -40), client.bottom / 2});
+    }
+    state.counters["points"] = n;
+    state.SetItemsProcessed(state.iterations() * n);
+    EndPointEdit();
+  });
+}
+BENCHMARK(BM_PickNearestPoint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -118,34 +118,54 @@ int FindEditableCurve(ChartDoc* doc, HGLOBAL* out) {
   return 1;
 }
 
+namespace {
+
+// The side's X, Y and Z roles resolved once, for reading many points.
+struct EditPointReader {
+  explicit EditPointReader(const PointEditState* state)
+      : s(state), curve(state ? PageObjGetData(state->curve) : HGLOBAL()) {
+    if (!curve) return;
+    doc = StateDoc(s);
+    CurvePtrArray* roles = CurveArrayFromId(curve->roles[s->side ? 1 : 0]);
+    rx = FindEditRole(doc, roles, kRoleX);
+    ry = FindEditRole(doc, roles, kRoleY);
+    rz = FindEditRole(doc, roles, kRoleZ);
+  }
+  int Read(int32_t point, int series, double* x, double* y, double* z) {
+    *x = *y = *z = 0.0;
+    if (!curve || point < 0 || series < 0) return 0;
+    // A point whose value cannot be read counts as missing: the pick passes it over.
+    bool ok = true;
+    if (rx.var)
+      ok = ReadEditValue(doc, s, *curve, rx, series, point, x) && ok;
+    else
+      *x = point;
+    if (ry.var)
+      ok = ReadEditValue(doc, s, *curve, ry, series, point, y) && ok;
+    else
+      *y = rx.var ? point : series;
+    if (rz.var) {
+      const int zs = rz.series > 0 ? std::min(series, rz.series - 1) : series;
+      const int32_t zp = rz.points > 0 ? std::min(point, rz.points - 1) : point;
+      if (!GetVariableValue(rz.sheet, zs, zp, z, rz.var)) {
+        *z = 0.0;
+        ok = false;
+      }
+    }
+    return ok ? 1 : 0;
+  }
+  const PointEditState* s;
+  DataLock<const CurveRecord> curve;
+  ChartDoc* doc = nullptr;
+  EditRole rx, ry, rz;
+};
+
+}  // namespace
+
 int GetEditPointXYZ(const PointEditState* s, int32_t point, int series, double* x, double* y, double* z) {
   *x = *y = *z = 0.0;
   if (!s || point < 0 || series < 0) return 0;
-  ChartDoc* doc = StateDoc(s);
-  DataLock<const CurveRecord> curve(PageObjGetData(s->curve));
-  if (!curve) return 0;
-  CurvePtrArray* roles = CurveArrayFromId(curve->roles[s->side ? 1 : 0]);
-  EditRole rx = FindEditRole(doc, roles, kRoleX), ry = FindEditRole(doc, roles, kRoleY);
-  EditRole rz = FindEditRole(doc, roles, kRoleZ);
-  // A point whose value cannot be read counts as missing: the pick passes it over.
-  bool ok = true;
-  if (rx.var)
-    ok = ReadEditValue(doc, s, *curve, rx, series, point, x) && ok;
-  else
-    *x = point;
-  if (ry.var)
-    ok = ReadEditValue(doc, s, *curve, ry, series, point, y) && ok;
-  else
-    *y = rx.var ? point : series;
-  if (rz.var) {
-    int zs = rz.series > 0 ? std::min(series, rz.series - 1) : series;
-    int32_t zp = rz.points > 0 ? std::min(point, rz.points - 1) : point;
-    if (!GetVariableValue(rz.sheet, zs, zp, z, rz.var)) {
-      *z = 0.0;
-      ok = false;
-    }
-  }
-  return ok ? 1 : 0;
+  return EditPointReader(s).Read(point, series, x, y, z);
 }
 
 void GetEditPointKey(const PointEditState* s, int* elementKind, int* series, int32_t* point, int* side) {
@@ -236,11 +256,12 @@ bool NearestEditPoint(PointEditState* s, POINT page, int16_t* bestSeries, int32_
     if (d) {
       PrepareCurveVariables(StateDoc(s), d->curveData, s->side);
       const CurveMapping m = MappingOf(d.get());
+      EditPointReader reader(s);
       int64_t best = 0;
       for (int series = 0; series < d->totalSeries; ++series) {
         for (int32_t point = 0; point < d->totalPoints; ++point) {
           double x, y, z, wx, wy, wz;
-          if (!GetEditPointXYZ(s, point, series, &x, &y, &z)) continue;
+          if (!reader.Read(point, series, &x, &y, &z)) continue;
           MapDataPoint(m, x, y, z, &wx, &wy, &wz);
           int16_t px, py;
           GfxProjectPoint(wx, wy, wz, &px, &py, nullptr);

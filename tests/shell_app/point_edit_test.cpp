@@ -5,6 +5,7 @@
 // Yes stores the number under the pointer, No puts the point back.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -12,11 +13,14 @@
 #include "calc/Recalc.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveData.h"
+#include "chart/CurveRoles.h"
 #include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/PointEdit.h"
 #include "chart/Selection.h"
+#include "dialogs/ElementAttrs.h"
 #include "gfx/AxisMap.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
@@ -33,8 +37,9 @@
 #include "shell/services/MessageWindows.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "tests/shell_app/MouseScript.h"
-#include "win/base/Census.h"
+#include "win/base/Faults.h"
 #include "win/kernel/DataLock.h"
+#include "win/kernel/Memory.h"
 #include "win/user/Input.h"
 #include "win/user/Menu.h"
 #include "win/user/MessageBox.h"
@@ -199,6 +204,14 @@ TEST_F(PointEditTest, ATypedValueGoesIntoTheOneCell) {
   OnLineChart([](const Explore& e) {
     e.Command(IDM_EXPLORE_DATA);
     ASSERT_TRUE(AppPointEdit());
+    // The cell's own text shown at the start is no typing: Enter marks the point shown.
+    e.Command(IDOK);
+    {
+      DataLock<const CurveRecord> c(PageObjGetData(e.curve));
+      int index = -1;
+      EXPECT_EQ(FindElementOverride(c.get(), 0, 0, 0, 0, &index), 1);
+    }
+    EXPECT_EQ(e.Cell(1, 1), 11.0);
     e.Command(IDM_KEY_RIGHT);
     e.Command(IDM_KEY_DOWN);
     e.Command(IDM_KEY_DOWN);
@@ -278,5 +291,125 @@ TEST_F(PointEditTest, ADraggedPointStoresTheValueUnderThePointer) {
     EXPECT_EQ(s->mark.x, mark.x);
     EXPECT_EQ(s->mark.y, mark.y);
     EXPECT_EQ(EditAxesLockDepth(), 0);
+  });
+}
+
+// Pane texts are at most 39 characters; the menu item is there for curves
+// of the kinds that can be edited, and Explore Data does nothing on others.
+TEST_F(PointEditTest, WhatCanBeEdited) {
+  OnLineChart([](const Explore& e) {
+    const std::string longName(60, 'Q');
+    WorksheetSetText(e.sheet, 0, 1, 0, longName.c_str());
+    HMENU menu = GetMenu(AppFrame());
+    struct Case {
+      int style;
+      bool editable;
+    } cases[] = {
+        {IDS_STYLE_LINE_CHART, true},         {IDS_STYLE_COLUMN_CHART, true}, {IDS_STYLE_PIE_CHART, false},
+        {IDS_STYLE_HI_LO_CLOSE_CHART, false}, {IDS_STYLE_TABLE_CHART, false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.style);
+      HGLOBAL list = HGLOBAL();
+      ASSERT_EQ(CreateGraphFromSheet({-1, -1, &list, e.sheet, c.style, e.doc}), 1);
+      HGLOBAL graph = HandleListItem(list);
+      HandleListRemove(&list, HGLOBAL());
+      ClearSelection(e.chart);
+      AddToSelection(e.draw, graph);
+      SendMessage(AppFrame(), WM_INITMENU, menu.value, 0);
+      EXPECT_EQ((GetMenuState(menu, IDM_EXPLORE_DATA, MF_BYCOMMAND) & MF_GRAYED) == 0, c.editable);
+      e.Command(IDM_EXPLORE_DATA);
+      EXPECT_EQ(AppPointEdit() != nullptr, c.editable);
+      EXPECT_EQ(g_appState.currentTool, c.editable ? IDM_EXPLORE_DATA : 0);
+      if (c.style == IDS_STYLE_LINE_CHART) {
+        EXPECT_EQ(PaneText(IDC_PANE_2), longName.substr(0, 39));
+        EXPECT_EQ(std::strlen(AppPointEdit()->categoryText), 39u);
+      }
+      if (AppPointEdit()) e.Command(IDM_EXPLORE_DATA);
+    }
+  });
+}
+
+// A column's rubber band is its bar: four corners, the two at the base
+// fixed, drawn as a closed polygon.
+TEST_F(PointEditTest, AColumnDragsItsBar) {
+  OnLineChart([](const Explore& e) {
+    HGLOBAL list = HGLOBAL();
+    ASSERT_EQ(CreateGraphFromSheet({-1, -1, &list, e.sheet, IDS_STYLE_COLUMN_CHART, e.doc}), 1);
+    HGLOBAL graph = HandleListItem(list);
+    HandleListRemove(&list, HGLOBAL());
+    ClearSelection(e.chart);
+    AddToSelection(e.draw, graph);
+    e.Command(IDM_EXPLORE_DATA);
+    PointEditState* s = AppPointEdit();
+    ASSERT_TRUE(s);
+    BeginPointDrag();
+    ASSERT_EQ(s->bandCommandCount, 6);
+    EXPECT_EQ(std::vector<int>(s->commands, s->commands + 6), (std::vector<int>{1, 2, 2, 2, 3, 5}));
+    EXPECT_EQ(s->bandPointCount, 4);
+    EXPECT_EQ(std::vector<int>(s->fixedFlags, s->fixedFlags + 4), (std::vector<int>{1, 1, 0, 0}));
+    EXPECT_EQ(EditAxesLockDepth(), 1);
+    ResetPointDrag();
+    EXPECT_EQ(EditAxesLockDepth(), 0);
+  });
+}
+
+// Every allocation of the start failing in turn: either editing starts and
+// works, or "Insufficient memory" and nothing is left over. Another chart
+// window becoming active ends the edit.
+TEST_F(PointEditTest, StartingFailsCleanly) {
+  OnLineChart([](const Explore& e) {
+    DiscardChartUndo();
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(nth);
+      ClearSelection(e.chart);
+      const size_t blocks = win::GlobalBlockCount();
+      AddToSelection(e.draw, e.curve);
+      win::test::MessageBoxRecorder boxes;
+      boxes.OnUnscripted([](const win::test::RecordedBox&, const std::string&) { return IDOK; });
+      win::faults::FailNth(win::faults::Kind::Global, nth);
+      const int started = BeginPointEdit(e.chart);
+      win::faults::Reset();
+      EXPECT_EQ(started != 0, AppPointEdit() != nullptr);
+      if (started) {
+        e.Command(IDM_KEY_END);
+        e.Command(IDM_KEY_HOME);
+      } else {
+        ASSERT_FALSE(boxes.Boxes().empty());
+        EXPECT_EQ(boxes.Boxes()[0].text, "Insufficient memory");
+      }
+      EndPointEdit();
+      EXPECT_EQ(win::GlobalBlockCount(), blocks);
+      if (started && boxes.Boxes().empty()) break;
+    }
+
+    ClearSelection(e.chart);
+    AddToSelection(e.draw, e.curve);
+    e.Command(IDM_EXPLORE_DATA);
+    ASSERT_TRUE(AppPointEdit());
+    HWND other = NewUntitledChart();
+    ASSERT_TRUE(other);
+    win::test::PumpUntilIdle();
+    EXPECT_FALSE(AppPointEdit());
+    SendMessage(other, WM_CLOSE, 0, 0);
+    win::test::PumpUntilIdle();
+  });
+}
+
+class PointEditOrphanTest : public ChartEditTest {};
+
+// A curve outside any graph gets no state and leaves nothing held.
+TEST_F(PointEditOrphanTest, ACurveWithoutAGraphIsNotEdited) {
+  OnChart([](HWND, ChartDoc* doc) {
+    int index = 0;
+    DocAddWorksheet(doc, &index, WorksheetCreate(nullptr, kNoDataFile, 1), "Data");
+    HGLOBAL orphan = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
+    ASSERT_FALSE(DocOwningGraph(doc, orphan));
+    CurveSetSourceSheet(PageObjGetData(orphan), index);
+    const size_t blocks = win::GlobalBlockCount();
+    EXPECT_EQ(CreatePointEditState(orphan), 0);
+    EXPECT_FALSE(AppPointEdit());
+    EXPECT_FALSE(PointEditHandle());
+    EXPECT_EQ(win::GlobalBlockCount(), blocks);
   });
 }
