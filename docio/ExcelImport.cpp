@@ -3,9 +3,11 @@
 // becomes date or time text; NAME records over a cell or an area become
 // worksheet variables. Substreams nest (BOF to EOF): an embedded chart or a
 // workbook's globals are read past, the first worksheet's EOF ends the import.
-#include <algorithm>
-#include <cstring>
 #include <iconv.h>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -54,29 +56,31 @@ struct ExcelFormat {
   int category = 0;  // 0 until classified
 };
 
+// DOS code pages as CODEPAGE numbers them; the Mac's is 10000 (0x8000 in
+// older files).
+bool IsDosCodePage(int code_page) { return code_page >= 437 && code_page <= 869; }
+bool IsMacCodePage(int code_page) { return code_page == 10000 || code_page == 0x8000; }
+
 // The upper half of a DOS or Mac code page in cp1252, '?' where cp1252 has no
 // such character; null for a file already in cp1252 (or one we cannot map).
 const char* CodePageTable(int code_page) {
-  const char* name = code_page == 437 ? "IBM437" : code_page == 850 ? "IBM850"
-                     : code_page == 10000 || code_page == 0x8000 ? "MACINTOSH" : nullptr;
-  if (!name) return nullptr;
-  static char tables[3][128];
-  static bool made[3];
-  const int slot = code_page == 437 ? 0 : code_page == 850 ? 1 : 2;
-  if (made[slot]) return tables[slot];
-  iconv_t cd = iconv_open("CP1252", name);
+  if (!IsDosCodePage(code_page) && !IsMacCodePage(code_page)) return nullptr;
+  static std::map<int, std::array<char, 128>> tables;
+  if (auto it = tables.find(code_page); it != tables.end()) return it->second.data();
+  const std::string name = IsMacCodePage(code_page) ? "MACINTOSH" : "CP" + std::to_string(code_page);
+  iconv_t cd = iconv_open("CP1252", name.c_str());
   if (cd == iconv_t(-1)) return nullptr;
+  std::array<char, 128> table;
   for (int c = 0x80; c < 0x100; ++c) {
     char in = char(c), out = '?';
     char *src = &in, *dst = &out;
     size_t in_left = 1, out_left = 1;
     if (iconv(cd, &src, &in_left, &dst, &out_left) == size_t(-1)) out = '?';
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    tables[slot][c - 0x80] = out;
+    table[c - 0x80] = out;
   }
   iconv_close(cd);
-  made[slot] = true;
-  return tables[slot];
+  return tables.emplace(code_page, table).first->second.data();
 }
 
 struct ExcelImport {

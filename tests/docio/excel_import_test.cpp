@@ -206,8 +206,10 @@ TEST_F(ExcelImportTest, CodePagesConvertToTheWindowsSet) {
     const char* want;
   } cases[] = {
       {437, "\x82t\x81\xB0", "\xE9t\xFC?"},  // e acute, u diaeresis, a shade block
-      {850, "\x82\x9D", "\xE9\xD8"},
-      {0x8000, "\x8E\xA5", "\xE9\x95"},       // Mac e acute, bullet
+      {850, "\x82\x9D", "\xE9\xD8"},         // e acute, O slash
+      {865, "\x9B\xAF", "\xF8\xA4"},         // Nordic o slash, currency sign
+      {852, "\xA5\x82", "?\xE9"},            // Central European a ogonek (none in cp1252), e acute
+      {0x8000, "\x8E\xA5", "\xE9\x95"},      // Mac e acute, bullet
       {1252, "\xE9\x80", "\xE9\x80"},
   };
   for (const auto& c : cases) {

@@ -46,6 +46,28 @@ TEST_F(LotusImportTest, Wk1Cells) {
   EXPECT_EQ(columns, 2);
 }
 
+// The BOF version picks the record set: WKS and WK1 files (0x0404, 0x0406)
+// the WK1 records, 0x1000 and up the WK3 ones; records of the other set, as
+// any unknown record, are passed over by their length.
+TEST_F(LotusImportTest, TheBofVersionPicksTheRecordSet) {
+  const std::string wk1 = Rec(0x0D, Cell1(0, 0) + U16(7)), wk3 = Rec(0x18, Cell3(0, 0, 1) + U16(8));
+  const struct {
+    int version;
+    const char* a1;
+    const char* b1;
+  } cases[] = {{0x0404, "n:7", "-"}, {0x0406, "n:7", "-"}, {0x1000, "-", "n:4"}, {0x1003, "-", "n:4"}};
+  for (const auto& c : cases) {
+    Worksheet* sheet = WorksheetCreate("", kNoDataFile, 1);
+    BoxLog boxes;
+    ASSERT_EQ(ImportLotusFile(Put("V.WK1", Rec(0x00, U16(c.version) + U16(0)) + wk1 + wk3 + kEof).c_str(), sheet), 1);
+    std::swap(sheet, ws);
+    EXPECT_EQ(Cell(0, 0, 0), c.a1) << c.version;
+    EXPECT_EQ(Cell(0, 0, 1), c.b1) << c.version;
+    std::swap(sheet, ws);
+    WorksheetDelete(sheet);
+  }
+}
+
 TEST_F(LotusImportTest, Wk3CellsDatesAndSheets) {
   BoxLog boxes;
   ASSERT_EQ(ImportLotusFile(Put("T.WK3", Wk3Fixture()).c_str(), Sheet()), 1);

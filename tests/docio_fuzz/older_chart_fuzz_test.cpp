@@ -14,24 +14,12 @@
 #include "chart/ObjectList.h"
 #include "docio/DocumentFile.h"
 #include "shell/CurveProcessing.h"
+#include "tests/docio/DocumentImage.h"
 #include "tests/docio/OlderChartFixtures.h"
 #include "win/base/Census.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
-
-std::string Image(ChartDoc* d) {
-  int32_t size = 0;
-  HGLOBAL b = SerializeDocument(d, &size);
-  if (!b) return "";
-  std::string out;
-  {
-    DataLock<const char> p(b);
-    out.assign(p.get(), static_cast<size_t>(size));
-  }
-  GlobalFree(b);
-  return out;
-}
 
 class OlderChartFuzzTest : public DocioTest {};
 
@@ -49,7 +37,7 @@ TEST_F(OlderChartFuzzTest, OlderChart) {
   const auto before = win::CensusSnapshot();
   ChartDoc* open = NewChartDoc(nullptr, 0);
   ASSERT_EQ(ReadDocument(open, Put("OPEN.CHT", fixture).c_str()), 1);
-  const std::string openImage = Image(open);
+  const std::string openImage = DocumentImage(open);
   std::mt19937 rng(20261228);
   auto run = [&](const std::string& bytes) {
     const std::string path = Put("FUZZ.CHT", bytes);
@@ -75,7 +63,7 @@ TEST_F(OlderChartFuzzTest, OlderChart) {
   };
   for (size_t n = 0; n < fixture.size(); ++n) run(fixture.substr(0, n));
   for (int i = 0; i < 2000; ++i) run(Mutate(fixture, &rng));
-  EXPECT_TRUE(Image(open) == openImage);
+  EXPECT_TRUE(DocumentImage(open) == openImage);
   DocDeleteContents(open);
   delete open;
   auto after = win::CensusSnapshot();
