@@ -1,7 +1,7 @@
 // The chart command handler. Commands are tested in ascending order of id;
 // an id it does not know goes back to the frame. The operations it routes
-// to live with their subsystems; a command whose operation is not part of
-// the program yet is not taken here.
+// to live with their subsystems; those that other subsystems register at
+// start-up are reached through shell/ChartCommandRoutes.
 #include "shell/ChartCommands.h"
 
 #include "chart/ChartDoc.h"
@@ -17,6 +17,8 @@
 #include "res/misc.h"
 #include "shell/AddData.h"
 #include "shell/AppState.h"
+#include "shell/ChartCommandRoutes.h"
+#include "shell/ChartCommandTargets.h"
 #include "shell/CurveProcessing.h"
 #include "shell/DrawingTools.h"
 #include "shell/FileCommands.h"
@@ -33,6 +35,7 @@
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageWindows.h"
 #include "text/TextObjects.h"
+#include "win/kernel/DataLock.h"
 #include "win/user/Controls.h"
 
 namespace {
@@ -41,36 +44,81 @@ constexpr int16_t kBold = 700;
 constexpr int16_t kSemiBold = 500;
 
 // ---- Cut, Copy and Clear ------------------------------------------------------------
-void ClearCommand(HWND window, ChartDoc* doc, HGLOBAL first) {
-  HGLOBAL list = DocSelectionList(doc);
-  // An axis selected on its title loses only the title; that operation
-  // belongs to the axis editor, so such a Clear leaves the axis whole.
-  if (HandleListCount(list) == 1 && PageObjGetDisplayKind(first) == DISPLAY_AXIS_TITLE) return;
-  AdjustSelectionForOperation(window, kOperationDeletion);
-  SaveChartUndoState(window, kOperationDeletion, DocSelectionList(doc));
-  DeleteSelection(window);
-}
-
-// ---- Attribute and font switches -----------------------------------------------------
 // The selection widened for formatting, recorded for undo.
 void FormattingSnapshot(HWND window) {
   AdjustSelectionForOperation(window, kOperationFormatting);
   SaveChartUndoState(window, kOperationFormatting, DocSelectionList(DocOfChartWindow(window)));
 }
 
+constexpr int kCopyCut = 4, kCopyPages = 8, kCopySelection = 0x48;
+
+// Copy, and the first half of Cut: the selected pages, a lone OLE object or
+// the selection. True when something went to the clipboard.
+bool CopyCommand(HWND window, ChartDoc* doc, HGLOBAL first, int cut) {
+  if (HWND editor = GetActiveTextEditor()) {
+    SendMessage(editor, WM_COMMAND, IDM_COPY, 0);
+    return true;
+  }
+  const ChartCommandTargets& t = AppChartCommandTargets();
+  if (DocPageSelection(doc)) return t.copyChartSelection && t.copyChartSelection(window, cut | kCopyPages);
+  if (HandleListCount(DocSelectionList(doc)) == 1 && PageObjGetKind(first) == OBJ_OLE) {
+    if (!t.copyOleObjectToClipboard) return false;
+    DataLock<uint8_t> ole(PageObjGetData(first));
+    return ole && t.copyOleObjectToClipboard(ole.get());
+  }
+  return t.copyChartSelection && t.copyChartSelection(window, cut | kCopySelection);
+}
+
+void ClearCommand(HWND window, ChartDoc* doc, HGLOBAL first) {
+  if (HWND editor = GetActiveTextEditor()) {
+    SendMessage(editor, WM_COMMAND, IDM_CLEAR, 0);
+    return;
+  }
+  // An axis selected on its title loses only the title.
+  if (HandleListCount(DocSelectionList(doc)) == 1 && PageObjGetDisplayKind(first) == DISPLAY_AXIS_TITLE) {
+    FormattingSnapshot(window);
+    if (auto remove_title = AppChartCommandTargets().deleteAxisTitle) remove_title(doc, first);
+    return;
+  }
+  AdjustSelectionForOperation(window, kOperationDeletion);
+  SaveChartUndoState(window, kOperationDeletion, DocSelectionList(doc));
+  DeleteSelection(window);
+}
+
+// Cut clears only what it could copy: nothing is lost to a clipboard that
+// never got it.
+void CutCommand(HWND window, ChartDoc* doc, HGLOBAL first) {
+  if (CopyCommand(window, doc, first, kCopyCut)) ClearCommand(window, doc, first);
+}
+
+// ---- Attribute and font switches -----------------------------------------------------
+
 void FontStyleSwitch(HWND window, UINT id) {
   FormattingSnapshot(window);
   FontRecord& font = AppCurrentAttrs().font;
+  const ChartCommandTargets& t = AppChartCommandTargets();
   switch (id) {
-    case IDM_BOLD: font.lfWeight = font.lfWeight == kBold ? kSemiBold : kBold; break;
-    case IDM_ITALIC: font.lfItalic = font.lfItalic ? 0 : 1; break;
-    default: font.lfUnderline = font.lfUnderline ? 0 : 1; break;
+    case IDM_BOLD:
+      font.lfWeight = font.lfWeight == kBold ? kSemiBold : kBold;
+      if (t.applyFontWeight) t.applyFontWeight(static_cast<int16_t>(font.lfWeight));
+      break;
+    case IDM_ITALIC:
+      font.lfItalic = font.lfItalic ? 0 : 1;
+      if (t.applyFontItalic) t.applyFontItalic(font.lfItalic);
+      break;
+    default:
+      font.lfUnderline = font.lfUnderline ? 0 : 1;
+      if (t.applyFontUnderline) t.applyFontUnderline(font.lfUnderline);
+      break;
   }
 }
 
-void AttributeSwitch(HWND window, UINT id) {
+void AttributeSwitch(HWND window, ChartDoc* doc, UINT id) {
   FormattingSnapshot(window);
-  AttributeSwitchBlock(id);
+  const StyleAttrs block = AttributeSwitchBlock(id);
+  const ChartCommandTargets& t = AppChartCommandTargets();
+  if (t.applyAttrsToSelection) t.applyAttrsToSelection(doc, &block);
+  if (t.showAttrsOnToolbar) t.showAttrsOnToolbar();
 }
 
 // ---- The in-place editor's windows ---------------------------------------------------
@@ -89,6 +137,14 @@ void SymbolWindows(HWND window, UINT id) {
     f.mathSymbols ^= 1;
     if (f.greekSymbols && f.mathSymbols) f.greekSymbols = 0;
   }
+  if (auto show = AppChartCommandTargets().showSymbolPicker)
+    show(PageDrawWindow(window), ActiveEditor(window), f.greekSymbols || f.mathSymbols);
+}
+
+void TextRulerCommand(HWND window) {
+  ChartCommandFlags& f = AppChartCommandFlags();
+  f.textRuler ^= 1;
+  if (auto show = AppChartCommandTargets().showTextRuler) show(window, f.textRuler);
 }
 
 // ---- Page navigation ------------------------------------------------------------------
@@ -220,6 +276,8 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_UNDO:
     case IDM_REDO: UndoCommand(id, lp_high); return 1;
     case IDM_PASTE: PasteCommand(window, lp_high); return 1;
+    case IDM_CUT: CutCommand(window, doc, first); return 1;
+    case IDM_COPY: CopyCommand(window, doc, first, 0); return 1;
     case IDM_CLEAR: ClearCommand(window, doc, first); return 1;
     case IDM_NEW_SHEET_TOOL: OpenNewSheetWindow(doc); return 1;
     case IDM_STOP_REDRAW: g_abortFlag = 1; return 1;
@@ -236,7 +294,7 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_FRAME_NONE:
     case IDM_FRAME_SINGLE:
     case IDM_FRAME_OFFSET:
-    case IDM_FRAME_RAISED: AttributeSwitch(window, id); return 1;
+    case IDM_FRAME_RAISED: AttributeSwitch(window, doc, id); return 1;
     case IDM_DROP_SHADOW: DropShadowCommand(window, doc, first); return 1;
     case IDM_BOLD:
     case IDM_ITALIC:
@@ -272,7 +330,7 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_SAVE_DATA_AS: SaveDataAs(doc, first); return 1;
     case IDM_SAVE_DATA: SaveCurveDataFile(); return 1;
     case IDM_RECALC_DATA: RecalcDataCommand(window, doc); return 1;
-    case IDM_TEXT_RULER: AppChartCommandFlags().textRuler ^= 1; return 1;
+    case IDM_TEXT_RULER: TextRulerCommand(window); return 1;
     case IDM_GREEK_SYMBOLS:
     case IDM_MATH_SYMBOLS: SymbolWindows(window, id); return 1;
     case IDM_DRAWING_TOOLS: DrawingToolsCommand(window); return 1;
@@ -286,7 +344,7 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_KEY_TAB: NextSelectable(window, 1); return 1;
     case IDM_KEY_UP:
     case IDM_KEY_DOWN: return 1;
-    default: return 0;
+    default: return RoutedChartCommand(window, doc, id);
   }
 }
 
@@ -326,6 +384,7 @@ int HandleChartCommand(HWND window, UINT id, UINT /*lp_low*/, UINT lp_high) {
   if (!doc) return 0;
   if (PointEditCommand(window, id & 0xFFFF)) return 1;
   HGLOBAL first = HandleListItem(DocSelectionList(doc));
+  if (OleVerbCommand(id & 0xFFFF, first)) return 1;
   return CommandTable(window, doc, first, id & 0xFFFF, lp_high);
 }
 

@@ -13,6 +13,7 @@
 #include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "dialogs/CurrentAttrs.h"
 #include "docio/ExchangeState.h"
@@ -20,6 +21,7 @@
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
+#include "shell/ChartCommandTargets.h"
 #include "shell/ChartCommands.h"
 #include "shell/ContextMenu.h"
 #include "shell/FrameProcs.h"
@@ -539,6 +541,179 @@ TEST_F(ChartCommandsTest, DoubleClickFormatsTheFirstSelectedObject) {
     EXPECT_EQ(double_click(), std::vector<UINT>{});
     g_appState.currentTool = 0;
     SetWindowLong(chart, GWL_WNDPROC, ProcToLong(g_chartProc));
+  });
+}
+
+// ---- Commands carried out by registered operations --------------------------------
+
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+int Log(const std::string& what) {
+  Calls().push_back(what);
+  return 1;
+}
+
+// Every operation registered as one that says what it was called with.
+void RegisterRecorders() {
+  ChartCommandTargets& t = AppChartCommandTargets();
+  t = ChartCommandTargets{};
+  t.insertPicture = [](ChartDoc*, int ask) { return Log("insertPicture " + std::to_string(ask)); };
+  t.importRtfFile = [](HWND) { return Log("importRtfFile"); };
+  t.runPageSetupDialog = [] { return Log("runPageSetupDialog") ? IDCANCEL : IDOK; };
+  t.printChartPages = [](HWND, int dialog) { return Log("printChartPages " + std::to_string(dialog)); };
+  t.exportPicture = [](ChartDoc*) { return Log("exportPicture"); };
+  t.chartPageSetup = [](HWND) { return Log("chartPageSetup"); };
+  t.addToGallery = [] { return Log("addToGallery"); };
+  t.chartLinksDialog = [](HWND frame, ChartDoc*) { return Log(frame == AppFrame() ? "links, frame" : "links"); };
+  t.insertObject = [](HWND) { return Log("insertObject"); };
+  t.pasteSpecial = [](HWND) { return Log("pasteSpecial"); };
+  t.clearSelectedElementFormat = [](HWND) { return Log("clearFormat"); };
+  t.rotateGraph = [](HWND) { return Log("rotateGraph"); };
+  t.runLineStyleDesigner = [](HWND) { return Log("lineStyle"); };
+  t.runObjectFill = [](HWND) { return Log("fill"); };
+  t.formatSelection = [](HWND) { return Log("formatSelection"); };
+  t.formatSelectionNumbers = [](HWND) { return Log("numbers"); };
+  t.runColorSelection = [](HWND) { return Log("color"); };
+  t.curveSymbols = [](HWND) { return Log("curveSymbols"); };
+  t.formatDataLabels = [](HWND) { return Log("dataLabels"); };
+  t.setTableChartRowHeight = [](HWND) { return Log("rowHeight"); };
+  t.setTableChartColumnWidth = [](HWND) { return Log("columnWidth"); };
+  t.formatPieSlice = [](HWND) { return Log("pieSlice"); };
+  t.applyAlignment = [](UINT id) { return Log("align " + std::to_string(id)); };
+  t.showAttrsOnToolbar = [] { Log("toolbar"); };
+  t.paragraphFormat = [](HWND frame) { return Log(frame == AppFrame() ? "paragraph, frame" : "paragraph"); };
+  t.characterFormat = [](HWND) { return Log("character"); };
+  t.characterPosition = [] { return Log("position"); };
+  t.alignment = [](HWND) { return Log("alignment"); };
+  t.addAxis = [](HWND) { return Log("addAxis"); };
+  t.startAddAxisTitle = [](HWND) { return Log("axisTitle"); };
+  t.addLegend = [](HWND) { return Log("addLegend"); };
+  t.runFormulaSolver = [](ChartDoc*) { return Log("formula"); };
+  t.formulaSolverDialog = [](ChartDoc*) { return Log("solver"); };
+  t.showFullScreenPreview = [](ChartDoc*) { return Log("fullScreen"); };
+  t.runFitDll = [](HWND, int kind) { return Log("fit " + std::to_string(kind)); };
+}
+
+// Each command whose operation another subsystem registers reaches it with
+// the arguments its row gives; with nothing registered each is still taken
+// and changes nothing.
+TEST_F(ChartCommandsTest, RegisteredOperationsCarryOutTheirCommands) {
+  OnChart([](ChartPage page) {
+    struct Row {
+      UINT id;
+      std::vector<std::string> calls;
+    } rows[] = {
+        {IDM_INSERT_PICTURE, {"insertPicture 1"}},
+        {IDM_INSERT_TEXT_FILE, {"importRtfFile"}},
+        {IDM_PAGE_SETUP, {"runPageSetupDialog"}},
+        {IDM_PRINT, {"printChartPages 1"}},
+        {IDM_EXPORT_PICTURE, {"exportPicture"}},
+        {IDM_PRINT_SETUP, {"chartPageSetup"}},
+        {IDM_PRINT_NOW, {"printChartPages 0"}},
+        {IDM_CLEAR_FORMAT, {"clearFormat"}},
+        {IDM_ROTATE_GRAPH, {"rotateGraph"}},
+        {IDM_LINE_STYLE, {"lineStyle"}},
+        {IDM_FILL, {"fill"}},
+        {IDM_STYLE, {"formatSelection"}},
+        {IDM_NUMBERS, {"numbers"}},
+        {IDM_COLOR, {"color"}},
+        {IDM_CURVE_SYMBOLS, {"curveSymbols"}},
+        {IDM_DATA_LABELS, {"dataLabels"}},
+        {IDS_MENU_ROW_HEIGHT, {"rowHeight"}},
+        {IDS_MENU_COLUMN_WIDTH, {"columnWidth"}},
+        {IDM_ALIGN_LEFT, {"align 277", "toolbar"}},
+        {IDM_ALIGN_JUSTIFY, {"align 280", "toolbar"}},
+        {IDM_PARAGRAPH, {"paragraph, frame"}},
+        {IDM_CHARACTER, {"character"}},
+        {IDM_POSITION, {"position"}},
+        {IDS_MENU_ALIGNMENT, {"alignment"}},
+        {IDM_ADD_AXIS, {"addAxis"}},
+        {IDM_ADD_AXIS_TITLE, {"axisTitle"}},
+        {IDM_ADD_FORMULA, {"formula"}},
+        {IDM_ADD_LEGEND, {"addLegend"}},
+        {IDM_FORMULA_SOLVER, {"solver"}},
+        {IDM_FULL_SCREEN_PREVIEW, {"fullScreen"}},
+        {IDM_CURVE_FIT, {"fit 1"}},
+        {IDM_SURFACE_FIT, {"fit 2"}},
+        {IDM_SAVE_GALLERY_GRAPH, {"addToGallery"}},
+        {IDS_MENU_SLICE_FORMAT, {"pieSlice"}},
+        {IDM_CHART_LINKS, {"links, frame"}},
+        {IDM_INSERT_OBJECT, {"insertObject"}},
+        {IDM_PASTE_SPECIAL, {"pasteSpecial"}},
+    };
+    RegisterRecorders();
+    for (const Row& r : rows) {
+      Calls().clear();
+      EXPECT_EQ(Command(page.chart, r.id), 1) << r.id;
+      EXPECT_EQ(Calls(), r.calls) << r.id;
+    }
+    AppChartCommandTargets() = ChartCommandTargets{};
+    for (const Row& r : rows) EXPECT_EQ(Command(page.chart, r.id), 1) << r.id << " taken with nothing registered";
+    EXPECT_EQ(DocObjectTotal(page.doc), 0);
+    EXPECT_FALSE(DocIsModified(page.doc));
+  });
+}
+
+// Copy and Cut go through the registered copy; Cut clears only what was
+// copied. OLE verbs act only on an OLE object first in the selection; Clear
+// on an axis selected on its title removes just the title.
+TEST_F(ChartCommandsTest, CutCopyVerbsAndAxisTitlesUseTheirOperations) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    HGLOBAL frame = AddObject(doc, OBJ_FRAME, {1000, 3000, 3000, 1000}, {{2000, 2000, 0, 0}});
+    AddToSelection(draw, frame);
+    AppChartCommandTargets() = ChartCommandTargets{};
+    Command(chart, IDM_CUT);
+    EXPECT_EQ(DocCountRealObjects(doc), 1) << "nothing copied, nothing cut";
+    EXPECT_EQ(Selected(doc), std::vector<HGLOBAL>{frame});
+
+    static int copied;
+    ChartCommandTargets& t = AppChartCommandTargets();
+    t.copyChartSelection = [](HWND, int flags) { return Log("copy " + std::to_string(flags)) && copied ? 1 : 0; };
+    t.activateOleObject = [](int verb, HGLOBAL) { return Log("verb " + std::to_string(verb)); };
+    t.deleteAxisTitle = [](ChartDoc*, HGLOBAL) { return Log("deleteAxisTitle"); };
+    Calls().clear();
+    copied = 0;
+    Command(chart, IDM_CUT);
+    EXPECT_EQ(DocCountRealObjects(doc), 1) << "the copy failed";
+    copied = 1;
+    Command(chart, IDM_COPY);
+    EXPECT_EQ(DocCountRealObjects(doc), 1);
+    Command(chart, IDM_OLE_VERB_FIRST + 2);
+    Command(chart, IDM_CUT);
+    EXPECT_EQ(DocCountRealObjects(doc), 0);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"copy 76", "copy 72", "copy 76"})) << "a frame has no verbs";
+
+    HGLOBAL ole = DocNewObject(doc, OBJ_OLE, 0, 0, 0);
+    AddToSelection(draw, ole);
+    Calls().clear();
+    EXPECT_EQ(Command(chart, IDM_OLE_VERB_FIRST + 2), 1);
+    EXPECT_EQ(Command(chart, IDM_OLE_VERB_LAST), 1);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"verb 2", "verb 14"}));
+    ClearSelection(chart);
+    EXPECT_EQ(Command(chart, IDM_OLE_VERB_FIRST), 1);
+    EXPECT_EQ(Calls().size(), 2u) << "no first object, no verb";
+
+    HGLOBAL axis = AddObject(doc, OBJ_AXIS, {4000, 3000, 5000, 1000}, {{4500, 2000, 0, 0}});
+    AddToSelection(draw, axis);
+    {
+      DataLock<AxisRecord> r(PageObjGetData(axis));
+      r->title.length = 5;
+    }
+    ASSERT_TRUE(SelectElement(HWND(), axis, 2));
+    Calls().clear();
+    Command(chart, IDM_CLEAR);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"deleteAxisTitle"});
+    EXPECT_GE(DocObjectIndex(doc, axis), 0) << "the axis stays";
+    EXPECT_EQ(AppChartUndo().kind, kOperationFormatting);
+    {
+      DataLock<AxisRecord> r(PageObjGetData(axis));
+      r->title.length = 0;
+    }
+    AppChartCommandTargets() = ChartCommandTargets{};
+    DiscardChartUndo();
   });
 }
 

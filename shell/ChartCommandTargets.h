@@ -1,0 +1,68 @@
+// The operations chart commands reach in subsystems that register them at
+// start-up: picture files and printing, the clipboard and OLE, the
+// formatting dialogs, the text format commands and the analysis tools. A
+// command whose slot is empty is taken and does nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "win/base.h"
+
+struct ChartDoc;
+struct StyleAttrs;
+
+struct ChartCommandTargets {
+  // Files and printing.
+  int (*insertPicture)(ChartDoc* doc, int ask);         // 106
+  int (*importRtfFile)(HWND window);                    // 107
+  int (*runPageSetupDialog)();                          // 108: IDOK when the setup changed
+  int (*printChartPages)(HWND window, int withDialog);  // 109, 122
+  int (*exportPicture)(ChartDoc* doc);                  // 110
+  int (*chartPageSetup)(HWND window);                   // 111
+  int (*addToGallery)();                                // 501
+  // The clipboard and OLE.
+  int (*copyChartSelection)(HWND window, int flags);  // 202, 203: nonzero when copied
+  int (*copyOleObjectToClipboard)(void* ole);         // the OLE object of a kind-32 object's data
+  int (*activateOleObject)(int verb, HGLOBAL object);  // 6401-6415
+  int (*chartLinksDialog)(HWND frame, ChartDoc* doc);  // 6524
+  int (*insertObject)(HWND window);                    // 6532
+  int (*pasteSpecial)(HWND window);                    // 6534
+  // Formatting of the selection.
+  int (*clearSelectedElementFormat)(HWND window);  // 201
+  int (*runLineStyleDesigner)(HWND window);        // 250
+  int (*runObjectFill)(HWND window);               // 251
+  int (*formatSelection)(HWND window);             // 254
+  int (*formatSelectionNumbers)(HWND window);      // 257
+  int (*runColorSelection)(HWND window);           // 258
+  int (*formatDataLabels)(HWND window);            // 266
+  int (*setTableChartRowHeight)(HWND window);      // 268
+  int (*setTableChartColumnWidth)(HWND window);    // 269
+  int (*formatPieSlice)(HWND window);              // 2691
+  int (*addAxis)(HWND window);                     // 355
+  int (*startAddAxisTitle)(HWND window);           // 356
+  int (*deleteAxisTitle)(ChartDoc* doc, HGLOBAL axis);                // Clear on an axis's title
+  int (*applyAttrsToSelection)(ChartDoc* doc, const StyleAttrs* block);  // the attribute switches
+  void (*showAttrsOnToolbar)();
+  int (*applyAlignment)(UINT id);  // 277-280
+  // Graphs.
+  int (*rotateGraph)(HWND window);   // 210
+  int (*curveSymbols)(HWND window);  // 265
+  int (*addLegend)(HWND window);     // 374
+  // Text of the in-place editor.
+  int (*applyFontWeight)(int16_t weight);  // 270-272
+  int (*applyFontItalic)(uint8_t italic);
+  int (*applyFontUnderline)(uint8_t underline);
+  int (*paragraphFormat)(HWND frame);  // 288
+  int (*characterFormat)(HWND window);  // 291
+  int (*characterPosition)();           // 292
+  int (*alignment)(HWND window);        // 294
+  void (*showTextRuler)(HWND window, int show);                // 757
+  void (*showSymbolPicker)(HWND draw, HWND editor, int show);  // 758, 759
+  // Analysis and views.
+  int (*runFormulaSolver)(ChartDoc* doc);       // 358
+  int (*formulaSolverDialog)(ChartDoc* doc);    // 429
+  int (*runFitDll)(HWND window, int kind);      // 463, 464
+  int (*showFullScreenPreview)(ChartDoc* doc);  // 435
+};
+
+ChartCommandTargets& AppChartCommandTargets();
