@@ -67,7 +67,9 @@ TEST(WideStroke, PaintsExactlyTheCentresWithinHalfTheWidth) {
     for (size_t i = 0; i < spans.size(); ++i) {
       const Span& s = spans[i];
       ASSERT_LT(s.x0, s.x1);
-      if (i > 0) ASSERT_TRUE(s.y > spans[i - 1].y || (s.y == spans[i - 1].y && s.x0 > spans[i - 1].x1)) << i;
+      if (i > 0) {
+        ASSERT_TRUE(s.y > spans[i - 1].y || (s.y == spans[i - 1].y && s.x0 > spans[i - 1].x1)) << i;
+      }
       for (int x = s.x0; x < s.x1; ++x) {
         ASSERT_TRUE(s.y >= clip.top && s.y < clip.bottom && x >= clip.left && x < clip.right);
         got[static_cast<size_t>(s.y * kSize + x)] = 1;

@@ -68,8 +68,6 @@ void CosmeticSegment(Painter& p, PenDraw& pen, POINT a, POINT b) {
   }
 }
 
-void PaintSpans(Painter& p, const std::vector<Span>& spans, const Paint& paint) {
-  for (const Span& s : spans) p.FillSpan(s.y, s.x0, s.x1, paint);
-}
+void PaintSpans(Painter& p, const std::vector<Span>& spans, const Paint& paint) { p.FillSpans(spans, paint); }
 
 }  // namespace win::gdi

@@ -147,6 +147,29 @@ void Painter::FillSpan(int y, int x0, int x1, const Paint& paint) {
   }
 }
 
+void Painter::FillSpans(const std::vector<Span>& spans, const Paint& paint) {
+  if (!Active() || paint.none || spans.empty()) return;
+  if (!clip_simple_ || surface_->bpp != 32 || !paint.solid || rop_ != R2_COPYPEN) {
+    for (const Span& s : spans) FillSpan(s.y, s.x0, s.x1, paint);
+    return;
+  }
+  // One clip box and a solid copy: each span clamped and filled, the
+  // painted box reported once.
+  int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
+  for (const Span& s : spans) {
+    const int sy = s.y + origin_.y;
+    if (sy < clip_box_.top || sy >= clip_box_.bottom) continue;
+    const int a = static_cast<int>(std::max<long>(static_cast<long>(s.x0) + origin_.x, clip_box_.left));
+    const int b = static_cast<int>(std::min<long>(static_cast<long>(s.x1) + origin_.x, clip_box_.right));
+    if (a >= b) continue;
+    uint32_t* row = surface_->Row32(sy);
+    std::fill(row + a, row + b, paint.color);
+    top = std::min(top, sy), bottom = std::max(bottom, sy + 1);
+    left = std::min(left, a), right = std::max(right, b);
+  }
+  if (top < bottom) Touch(left, top, right, bottom);
+}
+
 void Painter::RawSpan(int sy, int a, int b, const Paint& paint) {
   Touch(a, sy, b, sy + 1);
   Surface& s = *surface_;

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "win/gdi/Dc.h"
+#include "win/gdi/Region.h"
 
 namespace win::gdi {
 
@@ -45,6 +47,8 @@ class Painter {
   POINT SurfaceOffset() const { return origin_; }
   void MarkPainted(int x0, int y0, int x1, int y1) { Touch(x0, y0, x1, y1); }
   void FillSpan(int y, int x0, int x1, const Paint& paint);
+  // The same as FillSpan for each, in order.
+  void FillSpans(const std::vector<Span>& spans, const Paint& paint);
   void Pixel(int x, int y, uint32_t color);
   bool Visible(int x, int y) const;
 

@@ -28,7 +28,10 @@ RECT Grown(const RECT& r, int by) { return RECT{r.left - by, r.top - by, r.right
 // shapes does no heap work; a shape drawn while another is being drawn (a
 // hook of the screen) takes lists of its own.
 struct ShapeLists {
+  // `taken` (every outline pixel) is kept apart only where the outline has
+  // gaps; otherwise it is `on`.
   std::vector<Span> interior, on, off, taken;
+  bool gaps = false;
   std::vector<POINT> dev;
   PixelSet pixels;
   bool busy = false;
@@ -40,6 +43,7 @@ class Lists {
   Lists() : l_(g_lists.busy ? own_ : g_lists) {
     l_.busy = true;
     l_.interior.clear(), l_.on.clear(), l_.off.clear(), l_.taken.clear();
+    l_.gaps = false;
   }
   ~Lists() { l_.busy = false; }
   ShapeLists* operator->() { return &l_; }
@@ -65,23 +69,27 @@ void CosmeticOutlinePixels(Painter& p, PenDraw& pen, const POINT* pts, size_t n,
 }
 
 // The outline of a wide pen: dash pixels only, no gaps.
-void WideOutline(Lists& l, std::vector<Span> spans) {
-  l->on = std::move(spans);
-  l->taken = l->on;
-}
+void WideOutline(Lists& l, std::vector<Span> spans) { l->on = std::move(spans); }
 
 // Paints interior and outline; the outline wins where they meet, and each
 // pixel is painted once, whatever the ROP.
 void Compose(Dc& dc, Painter& p, Lists& l, const PenDraw& pen) {
   Paint brush = BrushPaint(dc, dc.s.brush);
-  if (!brush.none) SubtractSpans(l->interior, l->taken, [&](int y, int x0, int x1) { p.FillSpan(y, x0, x1, brush); });
+  const std::vector<Span>& taken = l->gaps ? l->taken : l->on;
+  if (!brush.none && taken.empty())
+    p.FillSpans(l->interior, brush);
+  else if (!brush.none)
+    SubtractSpans(l->interior, taken, [&](int y, int x0, int x1) { p.FillSpan(y, x0, x1, brush); });
   if (pen.none) return;
   PaintSpans(p, l->on, ColorPaint(pen.color));
   if (pen.gaps_painted) PaintSpans(p, l->off, ColorPaint(pen.gap_color));
 }
 
 // The cosmetic outline's pixels sorted into the lists.
-void SortOutline(Lists& l) { l->pixels.Sort(&l->on, &l->off, &l->taken); }
+void SortOutline(Lists& l) {
+  l->pixels.Sort(&l->on, &l->off, &l->taken);
+  l->gaps = true;
+}
 
 bool Start(HDC hdc, Dc** out) {
   *out = FindDc(hdc);
@@ -182,8 +190,7 @@ BOOL DrawCurve(HDC hdc, Curve kind, int left, int top, int right, int bottom, in
   if (pen.none && full && kind != Curve::Arc) {
     // Only the interior (a wide line's round dots): its spans, straight out.
     EllipseSpans(r, clip, &l->interior);
-    Paint brush = BrushPaint(*dc, dc->s.brush);
-    if (!brush.none) PaintSpans(p, l->interior, brush);
+    Compose(*dc, p, l, pen);
     return TRUE;
   }
   std::vector<Span> shape = full ? EllipseSpans(r, clip) : SectorSpans(r, s, e, kind, clip);
@@ -204,7 +211,6 @@ BOOL DrawCurve(HDC hdc, Curve kind, int left, int top, int right, int bottom, in
     Curve closed = full ? Curve::Ellipse : kind;
     l->on = WideEllipse(p.ClipBox(), cx, cy, rx, ry, pen.width, a0, a1, closed);
   }
-  l->taken = l->on;
   if (kind != Curve::Arc) l->interior = std::move(shape);
   Compose(*dc, p, l, pen);
   return TRUE;
@@ -234,7 +240,6 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int w, int h) 
   Lists l;
   l->interior = RoundRectSpans(r, DeviceWidth(dc->s, w), DeviceHeight(dc->s, h), Grown(p.ClipBox(), 1));
   if (!pen.none) l->on = BoundarySpans(l->interior);
-  l->taken = l->on;
   Compose(*dc, p, l, pen);
   return TRUE;
 }

@@ -36,6 +36,19 @@ int64_t FloorDiv(int64_t n, int64_t d) {
 }
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
+// floor(n / d) from an estimate q of it that is off by at most tol: the
+// estimate's floor unless q lies that close to a whole number.
+int64_t SettledFloor(double q, double tol, int64_t n, int64_t d) {
+  const double f = std::floor(q);
+  if (q - f > tol && f + 1 - q > tol) return static_cast<int64_t>(f);
+  return FloorDiv(n, d);
+}
+int64_t SettledCeil(double q, double tol, int64_t n, int64_t d) { return -SettledFloor(-q, tol, -n, d); }
+
+// How far an estimate made of a few roundings of terms of these sizes can
+// be off: far under a sample within the exact range.
+double Tolerance(double a, double b) { return (std::fabs(a) + std::fabs(b)) * 0x1p-48 + 0x1p-40; }
+
 // A boundary point with outward normal n counts when the shape goes on to
 // its right (n.x < 0) or, on a horizontal stretch, below it (n.y < 0).
 bool BoundaryCounts(i128 nx, i128 ny) { return nx < 0 || (nx == 0 && ny < 0); }
@@ -67,20 +80,40 @@ struct Capsule {
   int64_t dx, dy;          // b - a
   int64_t len2;
   double len;
+  double along, along_end;  // dy / dx and len2 / dx, for the ends along it
+  double across, reach;     // dx / dy and R len / dy, for the sides
   int top, bottom;  // rows top .. bottom - 1
   // Rows steady_top .. steady_bottom - 1 all have the same run (along a
   // vertical segment, where the band covers the end discs' rows).
   int steady_top, steady_bottom;
 };
 
+// Kept between strokes, so that many small ones do no heap work but their
+// output; the disc rows stay while the width does.
+struct StrokeScratch {
+  int64_t r = -1;
+  std::vector<DiscRow> disc;
+  std::vector<Capsule> caps;
+  std::vector<const Capsule*> active;
+  std::vector<std::pair<int64_t, int64_t>> runs;
+};
+thread_local StrokeScratch g_scratch;
+
 class Stroke {
  public:
-  Stroke(const RECT& clip, int64_t r) : clip_(clip), r_(r), disc_(DiscRows(r)) {}
+  Stroke(const RECT& clip, int64_t r)
+      : clip_(clip), r_(r), disc_(g_scratch.disc), caps_(g_scratch.caps), active_(g_scratch.active),
+        runs_(g_scratch.runs) {
+    if (g_scratch.r != r) g_scratch.disc = DiscRows(r), g_scratch.r = r;
+    caps_.clear();
+  }
 
   void Add(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
-    Capsule c{ax, ay, bx, by, bx - ax, by - ay, 0, 0, 0, 0, 0, 0};
+    Capsule c{ax, ay, bx, by, bx - ax, by - ay, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     c.len2 = c.dx * c.dx + c.dy * c.dy;
     c.len = std::sqrt(static_cast<double>(c.len2));
+    if (c.dx != 0) c.along = double(c.dy) / double(c.dx), c.along_end = double(c.len2) / double(c.dx);
+    if (c.dy != 0) c.across = double(c.dx) / double(c.dy), c.reach = double(r_) * c.len / double(c.dy);
     c.top = static_cast<int>(std::max<int64_t>(CeilDiv(std::min(ay, by) - r_, 2), clip_.top));
     c.bottom = static_cast<int>(std::min<int64_t>(FloorDiv(std::max(ay, by) + r_, 2) + 1, clip_.bottom));
     int64_t left = CeilDiv(std::min(ax, bx) - r_, 2), right = FloorDiv(std::max(ax, bx) + r_, 2);
@@ -95,8 +128,9 @@ class Stroke {
   std::vector<Span> Spans() {
     std::vector<Span> out;
     std::sort(caps_.begin(), caps_.end(), [](const Capsule& a, const Capsule& b) { return a.top < b.top; });
-    std::vector<const Capsule*> active;
-    std::vector<std::pair<int64_t, int64_t>> runs;
+    std::vector<const Capsule*>& active = active_;
+    std::vector<std::pair<int64_t, int64_t>>& runs = runs_;
+    active.clear();
     size_t next = 0;
     int y = caps_.empty() ? 0 : caps_[0].top;
     while (next < caps_.size() || !active.empty()) {
@@ -163,8 +197,10 @@ class Stroke {
       lo = -r_, hi = r_ - 1;
     } else {
       int64_t a = -wdy, b = c.len2 - wdy;
-      if (c.dx < 0) std::swap(a, b);
-      lo = CeilDiv(a, c.dx), hi = FloorDiv(b, c.dx);
+      double qa = -double(w) * c.along, qb = c.along_end + qa;
+      if (c.dx < 0) std::swap(a, b), std::swap(qa, qb);
+      const double tol = Tolerance(qa, c.along_end);
+      lo = SettledCeil(qa, tol, a, c.dx), hi = SettledFloor(qb, tol, b, c.dx);
       if (c.dy == 0) {
         // Across a horizontal one the row is in or out as a whole.
         if (!SideCounts(c, -w * c.dx)) return;
@@ -182,12 +218,10 @@ class Stroke {
   // The u across which c(u) = u dy - w dx lies within R len of 0: from
   // floating point, settled exactly at both ends.
   bool SideRange(const Capsule& c, int64_t w, int64_t* lo, int64_t* hi) const {
-    const double rl = double(r_) * c.len, base = double(w) * double(c.dx);
-    double ua = (base - rl) / double(c.dy), ub = (base + rl) / double(c.dy);
+    const double mid = double(w) * c.across;
+    double ua = mid - c.reach, ub = mid + c.reach;
     if (ua > ub) std::swap(ua, ub);
-    // How far the floating-point ends can be off: a few roundings of the
-    // largest term, well under a sample within the exact range.
-    const double tol = (std::fabs(base) + rl) / std::fabs(double(c.dy)) * 0x1p-48 + 0x1p-40;
+    const double tol = Tolerance(mid, c.reach);
     int64_t a = static_cast<int64_t>(std::ceil(ua)), b = static_cast<int64_t>(std::floor(ub));
     const bool settle_a = double(a) - ua < tol || ua - double(a - 1) < tol;
     const bool settle_b = ub - double(b) < tol || double(b + 1) - ub < tol;
@@ -231,8 +265,10 @@ class Stroke {
 
   RECT clip_;
   int64_t r_;
-  std::vector<DiscRow> disc_;
-  std::vector<Capsule> caps_;
+  const std::vector<DiscRow>& disc_;
+  std::vector<Capsule>& caps_;
+  std::vector<const Capsule*>& active_;
+  std::vector<std::pair<int64_t, int64_t>>& runs_;
 };
 
 }  // namespace
