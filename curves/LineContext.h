@@ -94,7 +94,7 @@ void DrawSmoothedRun(int steps, const POINT* points, const double* values, LineC
 void FillSmoothedStrip(LineCurveContext* c, const POINT* points, const POINT* bases, const double* values, int steps);
 
 // Shared by the callbacks. A point's base is mapped only on request (the
-// areas need it); until then it is the device point.
+// areas need it); until then it is (0, 0).
 void MapPassPoint(const LineCurveContext& c, const CurvePoint& point, PassPoint* out);
 void MapPassBase(const LineCurveContext& c, PassPoint* point);
 bool PointInPlot(const LineCurveContext& c, const double world[3]);

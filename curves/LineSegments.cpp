@@ -86,7 +86,7 @@ void MapPassPoint(const LineCurveContext& c, const CurvePoint& point, PassPoint*
   out->point = point;
   const double z = (c.passFlags & kPass3D) ? point.z : 0.0;
   FrameMapPoint(*c.frame, point.x, point.y, z, out->world, &out->device);
-  out->base = out->device;
+  out->base = POINT{0, 0};
 }
 
 void MapPassBase(const LineCurveContext& c, PassPoint* p) {

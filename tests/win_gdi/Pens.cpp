@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "tests/win_gdi/Fixture.h"
 
 namespace {
@@ -91,6 +94,39 @@ TEST_F(GdiTest, MappingRoundsHalvesAwayFromZeroAtAnySize) {
     LPtoDP(dc, &p, 1);
     EXPECT_EQ(p.x, c.device) << c.x;
     EXPECT_EQ(p.y, -c.device) << c.x;
+  }
+}
+
+// Many points at once map as one does: (v - window origin) * viewport extent
+// / window extent, rounded half away from zero, plus the viewport origin,
+// for scales that leave remainders of every kind.
+TEST_F(GdiTest, PointListsMapByTheRoundingRule) {
+  const struct {
+    int wext, vext, worg, vorg;
+  } scales[] = {{1440, 96, 0, 1200}, {3, 7, 5, -9}, {-1000003, 999983, -77, 3}, {96, -1440, 11, 0}, {7, 1, 0, 0}};
+  std::vector<POINT> in;
+  for (int v = -3000; v <= 3000; ++v) in.push_back(POINT{v, -v * 7});
+  for (int v : {(1 << 30) - 1, 1 << 30, -(1 << 30), 123456789, -987654321, 2147483647, -2147483647 - 1})
+    in.push_back(POINT{v, v});
+  SetMapMode(dc, MM_ANISOTROPIC);
+  for (const auto& k : scales) {
+    SetWindowExt(dc, k.wext, k.wext);
+    SetViewportExt(dc, k.vext, k.vext);
+    SetWindowOrg(dc, k.worg, k.worg);
+    SetViewportOrg(dc, k.vorg, k.vorg);
+    std::vector<POINT> out = in;
+    LPtoDP(dc, out.data(), static_cast<int>(out.size()));
+    auto rule = [&](int v) {
+      const __int128 p = static_cast<__int128>(int64_t{v} - k.worg) * k.vext;
+      const __int128 ap = p < 0 ? -p : p, ac = k.wext < 0 ? -k.wext : k.wext;
+      const __int128 q = (2 * ap + ac) / (2 * ac);
+      const __int128 d = ((p < 0) != (k.wext < 0) ? -q : q) + k.vorg;
+      return static_cast<int>(std::clamp<__int128>(d, -(1 << 29), 1 << 29));
+    };
+    for (size_t i = 0; i < in.size(); ++i) {
+      ASSERT_EQ(out[i].x, rule(in[i].x)) << in[i].x << " at " << k.wext << ":" << k.vext;
+      ASSERT_EQ(out[i].y, rule(in[i].y)) << in[i].y << " at " << k.wext << ":" << k.vext;
+    }
   }
 }
 

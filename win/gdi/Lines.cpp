@@ -94,7 +94,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
   if (!dc || !points || count < 2) return FALSE;
   if (Record<Op::Polyline>(*dc, {{points, static_cast<size_t>(count)}})) return TRUE;
   std::vector<POINT> dev(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) dev[static_cast<size_t>(i)] = ToDevice(dc->s, points[i].x, points[i].y);
+  PointsToDevice(dc->s, points, dev.size(), dev.data());
   StrokeDevicePolyline(*dc, dev.data(), dev.size(), false);
   return TRUE;
 }

@@ -43,6 +43,47 @@ POINT ToDevice(const DcState& s, int x, int y) {
   return POINT{Saturate(dx + s.viewport_org.x), Saturate(dy + s.viewport_org.y)};
 }
 
+namespace {
+
+// One axis of the mapping: (v - org) * ext / window ext rounded half away
+// from zero, plus the viewport origin; the division by the window extent a
+// multiplication by its reciprocal with the quotient corrected after.
+class AxisMapping {
+ public:
+  AxisMapping(int org, int vorg, int ext, int wext)
+      : org_(org), vorg_(vorg), ext_(ext), wext_(wext), den_(2 * std::llabs(int64_t{wext})),
+        inverse_(den_ ? 1.0 / static_cast<double>(den_) : 0.0) {}
+  int64_t Map(int v) const {
+    const int64_t a = int64_t{v} - org_;
+    constexpr int64_t kSmall = int64_t{1} << 30;
+    if (a <= -kSmall || a >= kSmall || ext_ <= -2 * kSmall || wext_ <= -2 * kSmall || den_ == 0)
+      return MulDivRound64(a, ext_, wext_) + vorg_;
+    const int64_t p = a * ext_;
+    const int64_t n = 2 * (p < 0 ? -p : p) + den_ / 2;
+    int64_t q = static_cast<int64_t>(static_cast<double>(n) * inverse_);
+    int64_t r = n - q * den_;
+    while (r < 0) --q, r += den_;
+    while (r >= den_) ++q, r -= den_;
+    return ((p < 0) != (wext_ < 0) ? -q : q) + vorg_;
+  }
+
+ private:
+  int64_t org_, vorg_, ext_, wext_, den_;
+  double inverse_;
+};
+
+}  // namespace
+
+void PointsToDevice(const DcState& s, const POINT* in, size_t n, POINT* out) {
+  if (s.map_mode == MM_TEXT) {
+    for (size_t i = 0; i < n; ++i) out[i] = ToDevice(s, in[i].x, in[i].y);
+    return;
+  }
+  const AxisMapping x(s.window_org.x, s.viewport_org.x, s.viewport_ext.x, s.window_ext.x);
+  const AxisMapping y(s.window_org.y, s.viewport_org.y, s.viewport_ext.y, s.window_ext.y);
+  for (size_t i = 0; i < n; ++i) out[i] = POINT{Saturate(x.Map(in[i].x)), Saturate(y.Map(in[i].y))};
+}
+
 POINT ToLogical(const DcState& s, int x, int y) {
   if (s.map_mode == MM_TEXT)
     return POINT{Saturate(int64_t{x} - s.viewport_org.x + s.window_org.x),
@@ -239,7 +280,7 @@ DWORD ScaleWindowExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom) {
 BOOL LPtoDP(HDC hdc, POINT* points, int count) {
   Dc* dc = FindDc(hdc);
   if (!dc || (!points && count > 0) || count < 0) return FALSE;
-  for (int i = 0; i < count; ++i) points[i] = ToDevice(dc->s, points[i].x, points[i].y);
+  PointsToDevice(dc->s, points, static_cast<size_t>(count), points);
   return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // Logical to device mapping in integer code, rounding half away from zero.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "win/gdi/Dc.h"
@@ -13,6 +14,8 @@ int MulDivRound(int a, int b, int c);
 int64_t MulDivRound64(int64_t a, int64_t b, int64_t c);
 
 POINT ToDevice(const DcState& s, int x, int y);
+// ToDevice for n points, the state looked at once.
+void PointsToDevice(const DcState& s, const POINT* in, size_t n, POINT* out);
 POINT ToLogical(const DcState& s, int x, int y);
 // A length along x or y, in device pixels (unsigned).
 int DeviceWidth(const DcState& s, int logical);
