@@ -103,7 +103,8 @@ TEST_F(GdiTest, MappingRoundsHalvesAwayFromZeroAtAnySize) {
 TEST_F(GdiTest, PointListsMapByTheRoundingRule) {
   const struct {
     int wext, vext, worg, vorg;
-  } scales[] = {{1440, 96, 0, 1200}, {3, 7, 5, -9}, {-1000003, 999983, -77, 3}, {96, -1440, 11, 0}, {7, 1, 0, 0}};
+  } scales[] = {{1440, 96, 0, 1200}, {3, 7, 5, -9}, {-1000003, 999983, -77, 3}, {96, -1440, 11, 0}, {7, 1, 0, 0},
+                {5, 5, 3, -2}};
   std::vector<POINT> in;
   for (int v = -3000; v <= 3000; ++v) in.push_back(POINT{v, -v * 7});
   for (int v : {(1 << 30) - 1, 1 << 30, -(1 << 30), 123456789, -987654321, 2147483647, -2147483647 - 1})

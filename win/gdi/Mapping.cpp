@@ -35,7 +35,8 @@ int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(1 << 
 }  // namespace
 
 POINT ToDevice(const DcState& s, int x, int y) {
-  if (s.map_mode == MM_TEXT)
+  // Equal extents scale by one (dashes are walked so, a pixel a unit).
+  if (s.map_mode == MM_TEXT || (s.window_ext.x == s.viewport_ext.x && s.window_ext.y == s.viewport_ext.y))
     return POINT{Saturate(int64_t{x} - s.window_org.x + s.viewport_org.x),
                  Saturate(int64_t{y} - s.window_org.y + s.viewport_org.y)};
   int64_t dx = MulDivRound64(int64_t{x} - s.window_org.x, s.viewport_ext.x, s.window_ext.x);
@@ -75,7 +76,7 @@ class AxisMapping {
 }  // namespace
 
 void PointsToDevice(const DcState& s, const POINT* in, size_t n, POINT* out) {
-  if (s.map_mode == MM_TEXT) {
+  if (s.map_mode == MM_TEXT || (s.window_ext.x == s.viewport_ext.x && s.window_ext.y == s.viewport_ext.y)) {
     for (size_t i = 0; i < n; ++i) out[i] = ToDevice(s, in[i].x, in[i].y);
     return;
   }

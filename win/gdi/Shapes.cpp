@@ -384,12 +384,17 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   Dc* dc = FindDc(hdc);
   if (!dc) return CLR_INVALID;
   if (Record<Op::SetPixel>(*dc, {x, y, color})) return color;
-  POINT d = ToDevice(dc->s, x, y);
-  Painter p(*dc);
-  if (!p.Visible(d.x, d.y)) return CLR_INVALID;
-  p.SetRop(R2_COPYPEN);
-  uint32_t px = ResolveColor(*dc, color);
-  p.Pixel(d.x, d.y, px);
+  // One pixel a call, as dashes set them: no painter is built for it.
+  const POINT d = ToDevice(dc->s, x, y);
+  Surface* s = dc->surface;
+  const int sx = d.x + dc->origin.x, sy = d.y + dc->origin.y;
+  if (!s || !dc->effective.Contains(sx, sy)) return CLR_INVALID;
+  const uint32_t px = ResolveColor(*dc, color);
+  if (s->bpp == 32)
+    s->Row32(sy)[sx] = px;
+  else
+    s->Put(sx, sy, MonoOf(px));
+  NotifyDrawn(s, RECT{sx, sy, sx + 1, sy + 1});
   return PixelToColor(px);
 }
 
