@@ -126,3 +126,56 @@ void CellFromPoint(const SheetPane& pane, int y, int x, int* column, int32_t* ro
   *column = c;
   *row = r;
 }
+
+namespace {
+
+// The distance from `from` to `to` along rows (or columns), negative when
+// `to` lies before; false past a grid's worth.
+template <typename Size>
+bool Offset(int64_t from, int64_t to, Size size, int* out) {
+  if (to - from > kMaxGridCells || from - to > kMaxGridCells) return false;
+  int d = 0;
+  for (int64_t i = std::min(from, to); i < std::max(from, to); ++i) d += size(i);
+  *out = to >= from ? d : -d;
+  return true;
+}
+
+// How many of the rows (or columns) from the first fit the extent, and the
+// size they take.
+template <typename Size>
+int Fit(int64_t first, int64_t last, int extent, Size size, int* used) {
+  int n = 0;
+  *used = 0;
+  for (int64_t i = first; i <= last && n < kMaxGridCells; ++i, ++n) {
+    const int s = size(i);
+    if (*used + s > extent) break;
+    *used += s;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool CellOffsetRect(const Worksheet* ws, int ppi_x, int ppi_y, int table, int32_t from_row, int from_column,
+                    int32_t to_row, int to_column, RECT* out) {
+  auto row = [&](int64_t r) { return RowPixelsAt(ws, table, static_cast<int32_t>(r), ppi_y); };
+  auto column = [&](int64_t c) { return ColumnPixelsAt(ws, table, static_cast<int>(c), ppi_x); };
+  int x, y;
+  if (!Offset(from_column, to_column, column, &x) || !Offset(from_row, to_row, row, &y)) return false;
+  *out = RECT{x, y, x + column(to_column), y + row(to_row)};
+  return true;
+}
+
+void FitCellsInArea(const Worksheet* ws, int ppi_x, int ppi_y, int table, int32_t first_row, int first_column,
+                    int width, int height, int32_t* rows, int* columns, SIZE* size) {
+  int w = 0, h = 0;
+  const int n = Fit(first_column, kMaxColumn, width, [&](int64_t c) {
+    return ColumnPixelsAt(ws, table, static_cast<int>(c), ppi_x);
+  }, &w);
+  const int m = Fit(first_row, kMaxRow, height, [&](int64_t r) {
+    return RowPixelsAt(ws, table, static_cast<int32_t>(r), ppi_y);
+  }, &h);
+  if (columns) *columns = n;
+  if (rows) *rows = m;
+  if (size) *size = SIZE{w, h};
+}

@@ -19,21 +19,6 @@ constexpr int kUnitsPerInch = 2540;   // 0.01 mm
 constexpr int kPictureLimit = 25400;  // 10 inches
 constexpr int kMargin = 35;           // 20 twips
 
-// How many of the columns (or rows) from the first fit the limit, at least
-// one, and the size they take; at most a grid's worth is measured.
-template <typename Size>
-int FitLimit(int64_t first, int64_t last, Size size, int* extent) {
-  int n = 0;
-  *extent = 0;
-  for (int64_t i = first; i <= last && n < kMaxGridCells; ++i) {
-    int s = size(i);
-    if (n > 0 && *extent + s > kPictureLimit) break;
-    *extent += s;
-    ++n;
-  }
-  return n;
-}
-
 }  // namespace
 
 HGLOBAL CopyRangeAsMetafile(const Worksheet* ws, const CellRange& range) {
@@ -45,14 +30,18 @@ HGLOBAL CopyRangeAsMetafile(const Worksheet* ws, const CellRange& range) {
     NoMemoryMessage();
     return HGLOBAL();
   }
+  // The range cut to what fits 10 by 10 inches, at least one row and column.
   int table = range.first_table;
-  int width = 0, height = 0;
-  FitLimit(
-      range.first_column, RangeLastColumn(range),
-      [&](int64_t c) { return ColumnPixelsAt(ws, table, static_cast<int>(c), kUnitsPerInch); }, &width);
-  FitLimit(
-      range.first_row, RangeLastRow(range),
-      [&](int64_t r) { return RowPixelsAt(ws, table, static_cast<int32_t>(r), kUnitsPerInch); }, &height);
+  int32_t rows = 0;
+  int columns = 0;
+  FitCellsInArea(ws, kUnitsPerInch, kUnitsPerInch, table, range.first_row, range.first_column, kPictureLimit,
+                 kPictureLimit, &rows, &columns, nullptr);
+  const int32_t last_row = static_cast<int32_t>(std::min<int64_t>(RangeLastRow(range), range.first_row + std::max(rows, 1) - 1));
+  const int last_column = static_cast<int>(std::min<int64_t>(RangeLastColumn(range), range.first_column + std::max(columns, 1) - 1));
+  RECT size{};
+  CellOffsetRect(ws, kUnitsPerInch, kUnitsPerInch, table, range.first_row, range.first_column, last_row, last_column,
+                 &size);
+  const int width = size.right, height = size.bottom;
   HDC dc = CreateMetaFile(nullptr);
   HDC screen = GetDC(HWND());
   if (dc) {

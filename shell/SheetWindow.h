@@ -112,6 +112,15 @@ bool GridCellRect(const SheetPane& pane, int32_t row, int column, RECT* out);
 bool IsCellVisible(HWND grid, const SheetPane& pane, int32_t row, int column, RECT* out);
 // The cell under a point of the grid.
 void CellFromPoint(const SheetPane& pane, int y, int x, int* column, int32_t* row);
+// On a device of the given pixels per inch: the rectangle of cell `to` with
+// cell `from`'s top-left corner at 0,0 (negative before it); false when the
+// two lie more than kMaxGridCells rows or columns apart.
+bool CellOffsetRect(const Worksheet* ws, int ppi_x, int ppi_y, int table, int32_t from_row, int from_column,
+                    int32_t to_row, int to_column, RECT* out);
+// The whole rows and columns from the first ones that fit width by height
+// (at most kMaxGridCells each, none past the sheet) and the size they take.
+void FitCellsInArea(const Worksheet* ws, int ppi_x, int ppi_y, int table, int32_t first_row, int first_column,
+                    int width, int height, int32_t* rows, int* columns, SIZE* size);
 
 // ---- Moving the view and the selection ------------------------------------------------
 // A scroll bar's thumb, 0 to 1024, for a first row or column within an extent;

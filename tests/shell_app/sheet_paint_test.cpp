@@ -183,6 +183,44 @@ TEST_F(SheetPaintTest, AMonochromeDeviceGetsBlackAndWhiteOnly) {
   EXPECT_EQ(e.text_color, kBlack);
 }
 
+// Cells placed against one another on any device: the offset of one cell
+// from another either way, none past a grid's worth, and the whole rows and
+// columns that fit an area, also at the sheet's last column and on a
+// printer's pixels.
+TEST_F(SheetPaintTest, CellsArePlacedAndFittedOnAnyDevice) {
+  RECT r{};
+  ASSERT_TRUE(CellOffsetRect(ws, 96, 96, 0, 2, 1, 4, 3, &r));
+  EXPECT_EQ(std::vector<int>({r.left, r.top, r.right, r.bottom}), std::vector<int>({128, 34, 192, 51}));
+  ASSERT_TRUE(CellOffsetRect(ws, 96, 96, 0, 4, 3, 2, 1, &r));
+  EXPECT_EQ(std::vector<int>({r.left, r.top, r.right, r.bottom}), std::vector<int>({-128, -34, -64, -17}));
+  EXPECT_FALSE(CellOffsetRect(ws, 96, 96, 0, 0, 0, 300, 0, &r));
+  SetColumnFormatField(ws, 0, 1, 1, 0, kFieldColumnWidth);  // B hidden
+  SetCellFormatField(ws, 0, 3, 1, 0, kMaxColumn + 1, 720, kFieldRowHeight);  // row 4 half an inch
+  ASSERT_TRUE(CellOffsetRect(ws, 96, 96, 0, 2, 1, 4, 3, &r));
+  EXPECT_EQ(std::vector<int>({r.left, r.top, r.right, r.bottom}), std::vector<int>({64, 65, 128, 82}));
+
+  struct Case {
+    int ppi, first_column, width, height;
+    int32_t rows;
+    int columns, used_width, used_height;
+  } cases[] = {
+      {96, 2, 200, 50, 1, 3, 192, 17},         // row 4's 48 pixels do not fit after row 3
+      {96, 0, 200, 200, 9, 4, 192, 184},       // B takes no room
+      {96, kMaxColumn - 1, 400, 17, 1, 2, 128, 17},
+      {600, 2, 1300, 300, 1, 3, 1200, 106},    // rows of 255 twips, default columns of 400 pixels
+  };
+  for (const Case& c : cases) {
+    int32_t rows = -1;
+    int columns = -1;
+    SIZE used{};
+    FitCellsInArea(ws, c.ppi, c.ppi, 0, 2, c.first_column, c.width, c.height, &rows, &columns, &used);
+    EXPECT_EQ(rows, c.rows) << c.ppi << " " << c.first_column;
+    EXPECT_EQ(columns, c.columns) << c.ppi << " " << c.first_column;
+    EXPECT_EQ(used.cx, c.used_width) << c.ppi << " " << c.first_column;
+    EXPECT_EQ(used.cy, c.used_height) << c.ppi << " " << c.first_column;
+  }
+}
+
 // A row of no height takes no room and the walk goes on past it.
 TEST_F(SheetPaintTest, RowsOfNoHeightArePassedOver) {
   SetCellFormatField(ws, 0, 1, 1, 0, kMaxColumn + 1, 0, kFieldRowHeight);

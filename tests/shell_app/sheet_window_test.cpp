@@ -449,6 +449,9 @@ TEST_F(SheetWindowTest, AcceleratorsAndPendingEntriesFollowTheFocus) {
       [&] {
         first = CreateSheetMdiChild("First", nullptr, NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0));
         ASSERT_TRUE(first);
+        EXPECT_EQ(TextOf(AppEntryBar().label), "T1A1");
+        EXPECT_EQ(GetMenu(AppFrame()), g_appState.menus[2]) << "the spreadsheet menu";
+        EXPECT_TRUE(IsWindowEnabled(AppEntryBar().edit));
       },
       "open a spreadsheet");
   ScriptPress(VK_F2);
@@ -490,6 +493,10 @@ TEST_F(SheetWindowTest, AcceleratorsAndPendingEntriesFollowTheFocus) {
         EXPECT_EQ(SendMessage(AppEntryBar().edit, EM_GETSEL, 0, 0), MAKELONG(2, 2));
         SendMessage(AppMdiClient(), WM_MDIACTIVATE, second.value, 0);
         EXPECT_EQ(EntryBarText(), "=5");
+        SendMessage(AppMdiClient(), WM_MDIACTIVATE, FirstChart().value, 0);
+        EXPECT_EQ(EntryBarText(), "") << "a chart window's entry bar is empty";
+        EXPECT_EQ(TextOf(AppEntryBar().label), "");
+        EXPECT_FALSE(IsWindowEnabled(AppEntryBar().edit));
         if (AppFrame()) SendMessage(AppFrame(), WM_CLOSE, 0, 0);
         if (AppFrame()) DestroyWindow(AppFrame());
       },
