@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "calc/FarField.h"
+#include "calc/GriddingSums.h"
 #include "calc/ProcessOutput.h"
 #include "res/misc.h"
 #include "res/ssdlg.h"
@@ -22,25 +24,13 @@ constexpr int64_t kQuietNodes = 100;
 // Points visited between two abort polls.
 constexpr size_t kPointsPerPoll = 4096;
 
-struct Points {
-  std::vector<double> x, y, z;
-  size_t Count() const { return z.size(); }
-};
-
-// What every node's sum needs.
-struct Weighting {
-  double exponent;  // of the squared distance
-  bool limitX, limitY, limitRadius, normalize;
-  double xLimit, yLimit, radius2, sx, sy;
-};
-
 bool Finite(const Worksheet* ws, const CellRange& r, int t, int32_t row, int column, double* v) {
   return RangeGetNumber(ws, &r, t, row, column, v) && std::isfinite(*v);
 }
 
 // Every point of the Z range, in scan order (tables, rows, columns).
 bool ReadPoints(const Worksheet* ws, const CellRange& x, const CellRange& y, const CellRange& z, bool pointNumbers,
-                Points* out) {
+                GridPoints* out) {
   try {
     for (int t = 0; t < z.table_count; ++t) {
       for (int32_t r = 0; r < z.row_count; ++r) {
@@ -62,46 +52,8 @@ bool ReadPoints(const Worksheet* ws, const CellRange& x, const CellRange& y, con
   return true;
 }
 
-double Weight(double d2, double e) {
-  if (e == 1) return 1 / d2;
-  if (e == 2) return 1 / (d2 * d2);
-  return e == 0 ? 1.0 : 1 / std::pow(d2, e);
-}
-
-// The sums of one node. A point on the node, or so close that its weight
-// leaves the doubles, is a hit: the first hit in scan order gives the value.
-struct NodeSums {
-  double s = 0, sum = 0;
-  size_t hit = SIZE_MAX;
-  // False for a hit.
-  bool Add(const Weighting& w, double dx, double dy, double z, size_t k) {
-    if ((w.limitX && std::fabs(dx) > w.xLimit) || (w.limitY && std::fabs(dy) > w.yLimit)) return true;
-    double d2 = dx * dx + dy * dy;
-    if (d2 != 0) {
-      if (w.limitRadius && d2 > w.radius2) return true;
-      if (w.normalize) {
-        dx *= w.sx;
-        dy *= w.sy;
-        d2 = dx * dx + dy * dy;
-      }
-      const double weight = Weight(d2, w.exponent);
-      if (std::isfinite(weight)) {
-        s += weight * z;
-        sum += weight;
-        return true;
-      }
-    }
-    hit = std::min(hit, k);
-    return false;
-  }
-  double Value(const Points& p) const {
-    if (hit != SIZE_MAX) return p.z[hit];
-    return sum != 0 ? s / sum : 0.0;
-  }
-};
-
 // Every point in scan order, up to the first hit; false on an abort.
-bool SumAll(const Points& p, double xi, double yj, const Weighting& w, NodeSums* sums) {
+bool SumAll(const GridPoints& p, double xi, double yj, const Weighting& w, NodeSums* sums) {
   for (size_t k = 0; k < p.Count(); ++k) {
     if (k % kPointsPerPoll == kPointsPerPoll - 1 && CheckUserAbort()) return false;
     if (!sums->Add(w, xi - p.x[k], yj - p.y[k], p.z[k], k)) break;
@@ -113,7 +65,7 @@ bool SumAll(const Points& p, double xi, double yj, const Weighting& w, NodeSums*
 // that a node visits only the cells its limits can let points in from.
 class Buckets {
  public:
-  bool Build(const Points& p, double wx, double wy) {
+  bool Build(const GridPoints& p, double wx, double wy) {
     const size_t n = p.Count();
     if (n == 0 || n > UINT32_MAX) return false;
     const auto [xl, xh] = std::minmax_element(p.x.begin(), p.x.end());
@@ -215,7 +167,42 @@ void Window(const Weighting& w, double* wx, double* wy) {
   *wy = std::min(w.limitY && w.yLimit >= 0 ? w.yLimit : inf, r);
 }
 
+// Points x nodes from which a grid without limits sums the far field by
+// interpolation.
+double g_farFieldFrom = 2e7;
+
+// The grid by the far-field summation; a node it leaves undecided (a sum of
+// weights that is not positive) is summed point by point.
+FarFieldResult WriteFarField(const GridPoints& points, const GridNodes& nodes, const Weighting& w, Progress* progress,
+                             Worksheet* out) {
+  std::vector<double> values;
+  const auto step = [&](int64_t done) {
+    progress->At(done);
+    return !CheckUserAbort();
+  };
+  const FarFieldResult result = FarFieldGrid(points, nodes, w, step, &values);
+  if (result != FarFieldResult::kDone) return result;
+  for (int32_t i = 0; i < nodes.nx; ++i) {
+    for (int32_t j = 0; j < nodes.ny; ++j) {
+      double value = values[static_cast<size_t>(i) * nodes.ny + j];
+      if (std::isnan(value)) {
+        NodeSums sums;
+        if (!SumAll(points, nodes.X(i), nodes.Y(j), w, &sums)) return FarFieldResult::kAborted;
+        value = sums.Value(points);
+      }
+      WorksheetSetNumber(out, 0, i + 1, j + 1, value);
+    }
+  }
+  return FarFieldResult::kDone;
+}
+
 }  // namespace
+
+double SetFarFieldThreshold(double pointsTimesNodes) {
+  const double old = g_farFieldFrom;
+  g_farFieldFrom = pointsTimesNodes;
+  return old;
+}
 
 int GridCurveData(const Worksheet* source, const GriddingParams* params, Worksheet* out) {
   const GriddingParams& p = *params;
@@ -233,7 +220,7 @@ int GridCurveData(const Worksheet* source, const GriddingParams* params, Workshe
   const double hx = nx >= 2 ? (p.xMax - p.xMin) / (nx - 1) : 0.0, hy = ny >= 2 ? (p.yMax - p.yMin) / (ny - 1) : 0.0;
   for (int32_t i = 0; i < nx; ++i) WorksheetSetNumber(out, 0, i + 1, 0, p.xMin + i * hx);
   for (int j = 0; j < ny; ++j) WorksheetSetNumber(out, 0, 0, j + 1, p.yMin + j * hy);
-  Points points;
+  GridPoints points;
   if (!ReadPoints(source, x, y, z, pointNumbers, &points)) return 0;
   const Weighting w = WeightingOf(p, hx, hy);
   double wx, wy;
@@ -242,6 +229,14 @@ int GridCurveData(const Worksheet* source, const GriddingParams* params, Workshe
   const bool bucketed = (std::isfinite(wx) || std::isfinite(wy)) && buckets.Build(points, wx, wy);
   Progress progress(int64_t{nx} * ny);
   TablePinScope pin(out);  // one lock of the output for all its cells
+  if (!bucketed && static_cast<double>(points.Count()) * nx * ny >= g_farFieldFrom) {
+    const GridNodes nodes{p.xMin, hx, p.yMin, hy, nx, ny};
+    switch (WriteFarField(points, nodes, w, &progress, out)) {
+      case FarFieldResult::kDone: return 1;
+      case FarFieldResult::kAborted: return 0;
+      case FarFieldResult::kUnsuited: break;
+    }
+  }
   for (int32_t i = 0; i < nx; ++i) {
     const double xi = p.xMin + i * hx;
     for (int j = 0; j < ny; ++j) {

@@ -10,3 +10,8 @@ class Worksheet;
 
 // 1 when the grid was written; 0 after "Insufficient memory" or an abort.
 int GridCurveData(const Worksheet* source, const GriddingParams* params, Worksheet* out);
+
+// Without limits, grids of at least this many points x nodes sum the far
+// field by interpolation instead of point by point (tests lower it to force
+// that path); the old threshold.
+double SetFarFieldThreshold(double pointsTimesNodes);
