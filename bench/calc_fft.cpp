@@ -1,5 +1,7 @@
 // Forward transforms of a sampled wave: time per point should grow as
-// log n for lengths of small factors (powers of two and of 2, 3 and 5).
+// log n for lengths of small factors (powers of two and of 2, 3 and 5). The
+// engine alone on complex data beside FFTW's FFTW_ESTIMATE plan on the same
+// data, when FFTW is installed (it links into this benchmark only).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +13,10 @@
 #include "chart/CurveData.h"
 #include "sheet/Worksheet.h"
 #include "win/user/Backend.h"
+
+#ifdef QDV_WITH_FFTW
+#include <fftw3.h>
+#endif
 
 namespace {
 
@@ -66,9 +72,8 @@ BENCHMARK(BM_ForwardFft)->Arg(3375)->Arg(27000)->Arg(216000)->Arg(100003)->Unit(
 
 // The engine alone on complex data, as the peer times its plan: powers of
 // two, and primes through the chirp convolution.
-void BM_ComplexTransform(benchmark::State& state) {
-  const size_t n = static_cast<size_t>(state.range(0));
-  std::vector<FftComplex> in(n), out(n);
+std::vector<FftComplex> ComplexData(size_t n) {
+  std::vector<FftComplex> in(n);
   uint32_t seed = 1;
   for (FftComplex& v : in) {
     seed = seed * 1664525u + 1013904223u;
@@ -76,6 +81,12 @@ void BM_ComplexTransform(benchmark::State& state) {
     seed = seed * 1664525u + 1013904223u;
     v = {re, (seed >> 8) / 16777216.0 - 0.5};
   }
+  return in;
+}
+
+void BM_ComplexTransform(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  std::vector<FftComplex> in = ComplexData(n), out(n);
   FftPlan plan;
   if (!plan.Init(n)) {
     state.SkipWithError("no memory");
@@ -89,5 +100,26 @@ void BM_ComplexTransform(benchmark::State& state) {
 }
 BENCHMARK(BM_ComplexTransform)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComplexTransform)->Arg(100003)->Arg(1000003)->Unit(benchmark::kMillisecond);
+
+#ifdef QDV_WITH_FFTW
+// The peer: FFTW's plan for the same lengths, made without measuring.
+void BM_FftwEstimate(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<FftComplex> data = ComplexData(static_cast<size_t>(n));
+  fftw_complex* in = fftw_alloc_complex(n);
+  fftw_complex* out = fftw_alloc_complex(n);
+  fftw_plan plan = fftw_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_ESTIMATE);
+  for (int k = 0; k < n; ++k) in[k][0] = data[k].real(), in[k][1] = data[k].imag();
+  for (auto _ : state) {
+    fftw_execute(plan);
+    benchmark::DoNotOptimize(out);
+  }
+  fftw_destroy_plan(plan);
+  fftw_free(in);
+  fftw_free(out);
+}
+BENCHMARK(BM_FftwEstimate)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FftwEstimate)->Arg(100003)->Arg(1000003)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

@@ -14,23 +14,12 @@
 #include <random>
 #include <vector>
 
+#include "bench/SheetColumn.h"
 #include "calc/Gridding.h"
 #include "sheet/Worksheet.h"
 #include "win/user/Backend.h"
 
 namespace {
-
-CellRange Column(int column, int32_t rows) {
-  CellRange r{};
-  r.table_count = 1;
-  r.flags = kRangeFormColumn;
-  r.row_count = rows;
-  r.first_column = static_cast<int16_t>(column);
-  r.column_count = 1;
-  return r;
-}
-
-bool KeepPolling() { return true; }
 
 enum Layout { kScattered, kOnLattice, kCollinear };
 
@@ -95,9 +84,9 @@ void Grid(benchmark::State& state, Layout layout, bool limited) {
   p.yLines = static_cast<int16_t>(lines);
   p.limitRadius = limited;
   p.radiusLimit = 3.0 / (lines - 1);
-  p.x = Column(0, n);
-  p.y = Column(1, n);
-  p.z = Column(2, n);
+  p.x = BenchColumn(0, n);
+  p.y = BenchColumn(1, n);
+  p.z = BenchColumn(2, n);
   Worksheet* out = nullptr;
   for (auto _ : state) {
     WorksheetDelete(out);

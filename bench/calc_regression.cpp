@@ -6,24 +6,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bench/SheetColumn.h"
 #include "calc/Regression.h"
 #include "chart/CurveData.h"
 #include "sheet/Worksheet.h"
 #include "win/user/Backend.h"
 
 namespace {
-
-CellRange Column(int column, int32_t rows) {
-  CellRange r{};
-  r.table_count = 1;
-  r.flags = kRangeFormColumn;
-  r.row_count = rows;
-  r.first_column = static_cast<int16_t>(column);
-  r.column_count = 1;
-  return r;
-}
-
-bool KeepPolling() { return true; }
 
 void Fit(benchmark::State& state, int form, int order) {
   win::user::SetIdleHook(KeepPolling);
@@ -45,8 +34,8 @@ void Fit(benchmark::State& state, int form, int order) {
   p.xMin = 0;
   p.xMax = 10;
   p.xSamples = 100;
-  p.x = Column(0, n);
-  p.y = Column(1, n);
+  p.x = BenchColumn(0, n);
+  p.y = BenchColumn(1, n);
   for (auto _ : state) {
     Worksheet* out = WorksheetCreate(nullptr, kNoDataFile, 2);
     RegressionParams q = p;
