@@ -133,7 +133,10 @@ void FileAndEditItems(HWND window, HMENU menu, ChartDoc* doc, const MenuFacts& f
   bool paste = PasteAvailable();
   Enable(menu, IDM_PASTE, f.editor || paste);
   Enable(menu, IDM_PASTE_SPECIAL, !f.editor && paste);
-  Enable(menu, IDM_COPY, f.editor || f.selection || f.pages);
+  // The caption and Explore Data tools copy nothing of the page.
+  const int tool = g_appState.currentTool;
+  const bool copy_tool = tool != IDM_DRAW_CAPTION && tool != IDM_EXPLORE_DATA;
+  Enable(menu, IDM_COPY, f.editor || (copy_tool && (f.selection || f.pages)));
   Enable(menu, IDM_CUT, f.editor || f.selection || f.pages);
   Enable(menu, IDM_CLEAR, f.editor || f.selection || f.pages);
   Enable(menu, IDM_EXPORT_PICTURE, f.selection);

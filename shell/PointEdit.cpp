@@ -355,7 +355,21 @@ void ShowPointEditTexts() {
   SetPaneText(IDC_PANE_3, s->seriesText);
 }
 
-void SetSelectedPointFlag(PointEditState* s, int flag) {
+int GetEditPointAttrs(const PointEditState* s, StyleAttrs* out) {
+  *out = StyleAttrs{};
+  if (!s) return 1;
+  DataLock<const CurveRecord> c(PageObjGetData(s->curve));
+  ElementAttrs attrs;
+  GetElementAttrs(StateDoc(s), c.get(), s->elementKind, s->currentSeries, s->currentPoint, s->side, &attrs);
+  *out = attrs.attrs;
+  return 1;
+}
+
+namespace {
+
+// The edited element's own override changed by `change`; the curve repaints.
+template <class Change>
+void ChangeEditPointOverride(PointEditState* s, Change change) {
   if (!s) return;
   {
     DataLock<CurveRecord> c(PageObjGetData(s->curve));
@@ -364,14 +378,27 @@ void SetSelectedPointFlag(PointEditState* s, int flag) {
     const int slot = FindOrAddOverride(s->elementKind, s->currentSeries, s->currentPoint, s->side, list);
     CElementOverride* o = slot >= 0 ? OverrideAt(list, static_cast<size_t>(slot)) : nullptr;
     if (!o) return;
-    o->record.elementMask |= kElemFlag2;
-    if (flag)
-      o->record.elementMask |= kElemFlag2Value;
-    else
-      o->record.elementMask &= static_cast<uint16_t>(~kElemFlag2Value);
+    change(o->record);
   }
   InvalidateObjectArea(s->chartWindow, s->curve);
   SetPageModified(s->chartWindow);
+}
+
+}  // namespace
+
+int SetEditPointAttrs(PointEditState* s, const StyleAttrs& block) {
+  ChangeEditPointOverride(s, [&](ElementAttrs& record) { MergeAttrOverride(&record.attrs, block); });
+  return 1;
+}
+
+void SetSelectedPointFlag(PointEditState* s, int flag) {
+  ChangeEditPointOverride(s, [&](ElementAttrs& record) {
+    record.elementMask |= kElemFlag2;
+    if (flag)
+      record.elementMask |= kElemFlag2Value;
+    else
+      record.elementMask &= static_cast<uint16_t>(~kElemFlag2Value);
+  });
 }
 
 void PickNearestPoint(POINT mouse) {

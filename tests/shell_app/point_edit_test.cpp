@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "calc/DataSeam.h"
@@ -144,6 +145,24 @@ std::string PaneText(int id) {
   return bar ? win::test::TextOf(GetDlgItem(bar, id)) : std::string();
 }
 
+// The drawing window's client as bytes, copied in one blit.
+std::vector<uint8_t> ClientBytes(HWND window) {
+  RECT c;
+  GetClientRect(window, &c);
+  HDC dc = GetDC(window);
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateBitmap(c.right, c.bottom, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, c.right, c.bottom, dc, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  std::vector<uint8_t> bytes(static_cast<size_t>(c.right) * c.bottom * 4);
+  GetBitmapBits(bitmap, static_cast<LONG>(bytes.size()), bytes.data());
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window, dc);
+  return bytes;
+}
+
 }  // namespace
 
 // Explore Data on the selected curve: the tool is on, its menu item checked,
@@ -199,7 +218,8 @@ TEST_F(PointEditTest, KeysWalkOverThePoints) {
 
 // 12.5 typed on the page goes into the entry bar; Enter stores it into the
 // one cell behind the current point (series 1, point 2: C4) and nothing else.
-// Enter with nothing typed shows the point, Esc hides it.
+// Enter with nothing typed shows the point, Esc hides it; a format set on
+// the edited point is that point's.
 TEST_F(PointEditTest, ATypedValueGoesIntoTheOneCell) {
   OnLineChart([](const Explore& e) {
     e.Command(IDM_EXPLORE_DATA);
@@ -233,6 +253,20 @@ TEST_F(PointEditTest, ATypedValueGoesIntoTheOneCell) {
     e.Command(IDOK);
     EXPECT_FALSE(hidden());
     EXPECT_EQ(e.Cell(3, 2), 12.5);
+
+    // The formatting of the edited point goes to that point alone.
+    PointEditState* s = AppPointEdit();
+    StyleAttrs before, block{}, after;
+    GetEditPointAttrs(s, &before);
+    block.mask = kAttrFillStyle;
+    block.fillStyle = static_cast<uint8_t>(before.fillStyle + 3);
+    EXPECT_EQ(SetEditPointAttrs(s, block), 1);
+    GetEditPointAttrs(s, &after);
+    EXPECT_EQ(after.fillStyle, block.fillStyle);
+    EXPECT_EQ(after.lineStyle, before.lineStyle);
+    e.Command(IDM_KEY_DOWN);
+    GetEditPointAttrs(s, &after);
+    EXPECT_EQ(after.fillStyle, before.fillStyle);
   });
 }
 
@@ -393,6 +427,52 @@ TEST_F(PointEditTest, StartingFailsCleanly) {
     EXPECT_FALSE(AppPointEdit());
     SendMessage(other, WM_CLOSE, 0, 0);
     win::test::PumpUntilIdle();
+  });
+}
+
+// A fixed-seed run of Explore Data: keys, clicks and drags answered Yes or
+// No at random. After every step the point is inside the curve, no axes are
+// left locked but by a drag, and the window shows what a fresh paint shows
+// (the XOR marks erased exactly where they were drawn).
+TEST_F(PointEditTest, ARandomRunKeepsTheMarksAndLocks) {
+  OnLineChart([](const Explore& e) {
+    e.Command(IDM_EXPLORE_DATA);
+    PointEditState* s = AppPointEdit();
+    ASSERT_TRUE(s);
+    std::mt19937 random(22);
+    RECT client;
+    GetClientRect(e.draw, &client);
+    const UINT keys[] = {IDM_KEY_END,  IDM_KEY_HOME, IDM_KEY_LEFT, IDM_KEY_RIGHT, IDM_KEY_UP,
+                         IDM_KEY_DOWN, IDOK,         IDCANCEL,     IDM_KEY_TAB,   IDM_KEY_PAGE_DOWN};
+    Mouse mouse{e.draw};
+    win::test::MessageBoxRecorder boxes;
+    for (int step = 0; step < 40; ++step) {
+      SCOPED_TRACE(step);
+      const int what = static_cast<int>(random() % 4);
+      const POINT p{static_cast<int>(200 + random() % 500), static_cast<int>(150 + random() % 350)};
+      if (what == 0) {
+        mouse.Down(p);
+        mouse.Up(p);
+      } else if (what == 1) {
+        boxes.Answer(random() % 2 ? IDYES : IDNO);
+        mouse.Drag(p, POINT{p.x, p.y + static_cast<int>(random() % 120) - 60});
+      } else {
+        e.Command(keys[random() % (sizeof keys / sizeof keys[0])]);
+      }
+      ASSERT_EQ(AppPointEdit(), s);
+      EXPECT_GE(s->currentPoint, 0);
+      EXPECT_LT(s->currentPoint, 10);
+      EXPECT_GE(s->currentSeries, 0);
+      EXPECT_LT(s->currentSeries, 3);
+      EXPECT_FALSE(s->bandShown);
+      EXPECT_EQ(EditAxesLockDepth(), 0);
+      win::test::PumpUntilIdle();
+      const std::vector<uint8_t> shown = ClientBytes(e.draw);
+      InvalidateRect(e.draw, nullptr, TRUE);
+      win::test::PumpUntilIdle();
+      ASSERT_TRUE(ClientBytes(e.draw) == shown);
+    }
+    EXPECT_EQ(boxes.UnusedAnswers(), 0u);
   });
 }
 
