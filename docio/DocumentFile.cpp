@@ -13,6 +13,7 @@
 #include "dialogs/StyleRefs.h"
 #include "docio/ObjectRecords.h"
 #include "docio/OlderChart.h"
+#include "docio/OlderRecords.h"
 #include "docio/SectionBytes.h"
 #include "docio/WorksheetSection.h"
 #include "gfx/FillStylePool.h"
@@ -249,15 +250,21 @@ bool ReadWindowRecords(ChartDoc* doc, Image* in, int count, int total) {
   return records.p == records.end;
 }
 
-bool ReadWorksheets(ChartDoc* doc, Image* in, int count, const char* name) {
+// Older files name their worksheets in records of their own before them.
+bool ReadWorksheets(ChartDoc* doc, Image* in, int count, const char* name, long version) {
   if (count > kMaxWorksheets) return false;
+  const bool older = IsOlderVersion(version);
+  const uint8_t* names = older && count ? in->Take(size_t(count) * kOldSheetNameSize) : nullptr;
+  if (older && count && !names) return Fail(IDS_UNEXPECTED_EOF, name), false;
   for (int i = 0; i < count; ++i) {
     Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
     if (!ws) return false;
     DocStream s;
     s.name = name;
     s.memory = {const_cast<uint8_t*>(in->p), const_cast<uint8_t*>(in->end)};
-    if (!DeserializeWorksheet(ws, &s, kStreamMemory) || !ReloadLinkedData(ws)) {
+    const bool read = older ? DeserializeOlderWorksheet(ws, &s, kStreamMemory) : DeserializeWorksheet(ws, &s, kStreamMemory);
+    if (read && older) CopyField(ws->name, sizeof ws->name, names + i * kOldSheetNameSize, kOldSheetNameSize);
+    if (!read || !ReloadLinkedData(ws)) {
       WorksheetDelete(ws);
       return false;
     }
@@ -267,16 +274,18 @@ bool ReadWorksheets(ChartDoc* doc, Image* in, int count, const char* name) {
   return true;
 }
 
-bool ReadFonts(ChartDoc* doc, Image* in, int count) {
+// Older font records end before the colour.
+bool ReadFonts(ChartDoc* doc, Image* in, int count, long version) {
+  const bool older = IsOlderVersion(version);
   for (int i = 0; i < count; ++i) {
-    const uint8_t* r = in->Take(kFontRecordSize);
+    const uint8_t* r = in->Take(older ? kOldFontRecordSize : kFontRecordSize);
     if (!r) return false;
     HGLOBAL b = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(FontEntry));
     if (!b) return false;
     if (DataLock<FontEntry> f(b); f) {
       std::memcpy(&f->font, r + 2, sizeof f->font);
       f->font.lfFaceName[sizeof f->font.lfFaceName - 1] = 0;
-      f->color = static_cast<uint32_t>(GetI32(r + 52));
+      f->color = older ? 0 : static_cast<uint32_t>(GetI32(r + 52));
     }
     if (!HandleListAppend(&doc->fonts, b)) {
       GlobalFree(b);
@@ -330,16 +339,34 @@ bool SkipBlocks(const uint8_t* h, Image* in) {
   return !(h[kHSkipFlags] & 2) || Skip(in, GetI32(h + kHSkipFlags + 6));
 }
 
-bool SkipLegacyRecords(const uint8_t* h, Image* in) {
-  return Skip(in, int64_t(GetU16(h + kHLegacy)) * kLegacyRecordSize) &&
+bool SkipLegacyRecords(const uint8_t* h, Image* in, long version) {
+  const int64_t size = IsOlderVersion(version) ? kOldLegacyRecordSize : kLegacyRecordSize;
+  return Skip(in, int64_t(GetU16(h + kHLegacy)) * size) &&
          Skip(in, int64_t(GetU16(h + kHLegacy80)) * kLegacy80RecordSize);
 }
 
-bool ReadPictures(ChartDoc* doc, Image* in, int count) {
+// The 24-byte record: frame, mode, size. Older files: an unused word, the
+// frame in 16 bits, mode and size in 16 bytes.
+struct PictureHead {
+  int32_t frame[4];
+  uint16_t mode;
+  int32_t size;
+};
+PictureHead TakePictureHead(const uint8_t* r, bool older) {
+  PictureHead p{};
+  for (int i = 0; i < 4; ++i) p.frame[i] = older ? static_cast<int16_t>(GetU16(r + 2 + 2 * i)) : GetI32(r + 4 * i);
+  p.mode = GetU16(r + (older ? 10 : 16));
+  p.size = GetI32(r + (older ? 12 : 20));
+  return p;
+}
+
+bool ReadPictures(ChartDoc* doc, Image* in, int count, long version) {
+  const bool older = IsOlderVersion(version);
   for (int i = 0; i < count; ++i) {
-    const uint8_t* r = in->Take(kPictureRecordSize);
+    const uint8_t* r = in->Take(older ? kOldPictureRecordSize : kPictureRecordSize);
     if (!r) return false;
-    const int32_t size = GetI32(r + 20);
+    const PictureHead head = TakePictureHead(r, older);
+    const int32_t size = head.size;
     const uint8_t* bits = size >= 0 ? in->Take(static_cast<size_t>(size)) : nullptr;
     if (!bits) return false;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(PictureRecord));
@@ -352,11 +379,11 @@ bool ReadPictures(ChartDoc* doc, Image* in, int count) {
     {
       DataLock<PictureRecord> p(block);
       p->metafile = HMETAFILE(data);
-      p->left = GetI32(r);
-      p->top = GetI32(r + 4);
-      p->right = GetI32(r + 8);
-      p->bottom = GetI32(r + 12);
-      p->unitsPerInch = GetU16(r + 16);
+      p->left = head.frame[0];
+      p->top = head.frame[1];
+      p->right = head.frame[2];
+      p->bottom = head.frame[3];
+      p->unitsPerInch = head.mode;
       p->size = static_cast<uint32_t>(size);
     }
     if (!HandleListAppend(&doc->pictures, block)) {
@@ -551,8 +578,15 @@ namespace {
 
 int ReadNativeBody(ChartDoc* doc, const uint8_t* data, size_t size, const char* name, long version) {
   Image in{data + kDocSignatureSize + kDocVersionSize, data + size};
-  const uint8_t* h = in.Take(kDocHeaderSize);
+  uint8_t converted[kDocHeaderSize];
+  const uint8_t* h = in.Take(IsOlderVersion(version) ? kOldDocHeaderSize : kDocHeaderSize);
   if (!h) return Fail(IDS_UNEXPECTED_EOF, name);
+  if (IsOlderVersion(version)) {
+    uint8_t old[kOldDocHeaderSize];
+    std::memcpy(old, h, sizeof old);
+    ConvertOldHeader(old, converted);
+    h = converted;
+  }
   // Function-plot definitions are not kept yet: refused, never dropped.
   if (GetU16(h + kHPlots)) return Fail(IDS_INCOMPATIBLE_VERSION, name);
   TakeHeader(h, doc);
@@ -560,13 +594,13 @@ int ReadNativeBody(ChartDoc* doc, const uint8_t* data, size_t size, const char* 
     return Fail(IDS_UNEXPECTED_EOF, name);
   // The section reader shows its own message.
   if (GetU16(h + kHSheets) > kMaxWorksheets) return Fail(IDS_UNEXPECTED_EOF, name);
-  if (!ReadWorksheets(doc, &in, GetU16(h + kHSheets), name)) return 0;
+  if (!ReadWorksheets(doc, &in, GetU16(h + kHSheets), name, version)) return 0;
   IndexMap lines(doc, doc), fills(doc, doc), formats(doc, doc);
   if (doc->lineStyles) LineStylePoolClear(doc->lineStyles.get());
   if (doc->fillStyles) FillStylePoolClear(doc->fillStyles.get());
-  if (!ReadPictures(doc, &in, GetU16(h + kHPictures)) || !ReadFonts(doc, &in, GetU16(h + kHFonts)) ||
+  if (!ReadPictures(doc, &in, GetU16(h + kHPictures), version) || !ReadFonts(doc, &in, GetU16(h + kHFonts), version) ||
       !ReadStyles(doc, &in, GetU16(h + kHLines), GetU16(h + kHFills), &lines, &fills) ||
-      !ReadFormats(doc, &in, GetU16(h + kHFormats), &formats) || !SkipLegacyRecords(h, &in))
+      !ReadFormats(doc, &in, GetU16(h + kHFormats), &formats) || !SkipLegacyRecords(h, &in, version))
     return Fail(IDS_UNEXPECTED_EOF, name);
   if (!ReadObjects(doc, &in, GetU16(h + kHDiscarded), GetU16(h + kHObjects), name, version)) return 0;
   // References now name the merged pool entries; what nothing uses goes.
@@ -600,8 +634,7 @@ int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const ch
       if (version != kDocVersion) return Fail(IDS_INCOMPATIBLE_VERSION, name);
       return ReadNativeBody(doc, data, size, name, version);
     case kFileTypePresentation:
-      // Files before 300000 have the older header and records, not read yet.
-      if (!IsPredecessorVersion(version) || version < 300000) return Fail(IDS_INCOMPATIBLE_VERSION, name);
+      if (!IsPredecessorVersion(version)) return Fail(IDS_INCOMPATIBLE_VERSION, name);
       if (!ReadNativeBody(doc, data, size, name, version)) return 0;
       DropLayerObjects(doc);
       return 1;

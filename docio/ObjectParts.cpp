@@ -27,8 +27,6 @@ constexpr int32_t kOverrideRecordSize = 128;
 constexpr int kCurveRoleCount[2] = {107, 113};
 constexpr int kCurveOverrideCount = 119;
 
-void SetI32At(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
-void SetU16At(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
 int WriteBlock(DocStream* s, HGLOBAL block, int32_t count, int32_t* size, int flags) {
   if (!block || GlobalSize(block) < static_cast<DWORD>(count)) return 0;
@@ -38,8 +36,8 @@ int WriteBlock(DocStream* s, HGLOBAL block, int32_t count, int32_t* size, int fl
   return 1;
 }
 
-// A new zero-filled block of `count` bytes read from the stream; 0 after the
-// failure's message.
+}  // namespace
+
 HGLOBAL ReadBlock(DocStream* s, int32_t count, int flags) {
   if (!FitsInStream(s, count, flags)) return HGLOBAL();
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(count));
@@ -56,6 +54,8 @@ HGLOBAL ReadBlock(DocStream* s, int32_t count, int flags) {
   GlobalFree(block);
   return HGLOBAL();
 }
+
+namespace {
 
 // ---- Text and axis -----------------------------------------------------------------
 

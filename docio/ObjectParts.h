@@ -23,6 +23,9 @@ struct KindPieces {
 // The pieces of a kind; null members for a kind with none.
 const KindPieces& PiecesOfKind(int kind);
 
+// A new zero-filled block of `count` bytes read from the stream; 0 after the
+// failure's message.
+HGLOBAL ReadBlock(DocStream* stream, int32_t count, int flags);
 // Bounds a count read from a file by the bytes left: 0 shows the end-of-file
 // box.
 int FitsInStream(DocStream* stream, int64_t bytes, int flags);

@@ -9,6 +9,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/PageObject.h"
 #include "docio/ObjectParts.h"
+#include "docio/OlderRecords.h"
 #include "docio/SectionBytes.h"
 #include "res/misc.h"
 #include "res/oledlg.h"
@@ -228,7 +229,15 @@ int WriteObjectRecord(DocStream* s, HGLOBAL object, int32_t* size, int flags, in
   return 1;
 }
 
+void CopyRecordIntoKindData(int kind, const uint8_t* record, uint8_t* data) {
+  // A curve keeps the role and override arrays its creation gave it.
+  std::memset(data, 0, kind == OBJ_CURVE ? sizeof(StyleAttrs) : PageObjDataSize(kind));
+  if (const KindRecord* k = RecordOfKind(kind)) Unpack(k->fields, record, data);
+  SettleReadFields(kind, data);
+}
+
 HGLOBAL ReadObjectRecord(DocStream* s, ChartDoc* doc, HGLOBAL object, int flags, int depth) {
+  if (IsOlderVersion(s->version)) return ReadOlderKindPart(s, doc, object, flags, depth) ? object : HGLOBAL();
   const int kind = PageObjGetKind(object);
   const KindRecord* k = RecordOfKind(kind);
   HGLOBAL block = PageObjGetData(object);
@@ -238,18 +247,38 @@ HGLOBAL ReadObjectRecord(DocStream* s, ChartDoc* doc, HGLOBAL object, int flags,
   if (kind == OBJ_AXIS && s->version == 300000) MoveOlderAxisFlags(record.data());
   DataLock<uint8_t> data(block);
   if (!data) return HGLOBAL();
-  // A curve keeps the role and override arrays its creation gave it.
-  std::memset(data.get(), 0, kind == OBJ_CURVE ? sizeof(StyleAttrs) : PageObjDataSize(kind));
-  Unpack(k->fields, record.data(), data.get());
-  SettleReadFields(kind, data.get());
+  CopyRecordIntoKindData(kind, record.data(), data.get());
   const KindPieces& pieces = PiecesOfKind(kind);
   if (pieces.read && !pieces.read(s, doc, object, data.get(), record.data(), flags, depth)) return HGLOBAL();
   return object;
 }
 
+namespace {
+
+// The object header in the current form: the oldest files have {kind, page,
+// layer} and no size, later ones {page, layer, kind, size} and no placement.
+bool ReadObjectHeader(DocStream* s, uint8_t* header, int flags) {
+  std::memset(header, 0, kObjectHeaderSize);
+  const int32_t size = ObjectHeaderSize(s->version);
+  uint8_t stored[kObjectHeaderSize];
+  if (!StreamRead(s, stored, size, flags)) return false;
+  if (size == kObjectHeaderSize) {
+    std::memcpy(header, stored, size);
+  } else if (size == 4) {
+    header[3] = stored[0];
+    std::memcpy(header, stored + 1, 3);
+  } else {
+    std::memcpy(header, stored, 4);
+    std::memcpy(header + 84, stored + 4, 4);
+  }
+  return true;
+}
+
+}  // namespace
+
 HGLOBAL ReadPageObject(DocStream* s, ChartDoc* doc, int topLevel, int flags, int depth) {
   uint8_t header[kObjectHeaderSize];
-  if (!StreamRead(s, header, kObjectHeaderSize, flags)) return HGLOBAL();
+  if (!ReadObjectHeader(s, header, flags)) return HGLOBAL();
   const int16_t page = static_cast<int16_t>(GetU16(header));
   const int kind = header[3];
   if (!RecordOfKind(kind) || page < 0 || page >= kMaxPages) {

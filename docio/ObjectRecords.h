@@ -32,6 +32,10 @@ HGLOBAL ReadPageObject(DocStream* stream, ChartDoc* doc, int topLevel, int flags
 // Reads the kind part into a made object of the header's kind.
 HGLOBAL ReadObjectRecord(DocStream* stream, ChartDoc* doc, HGLOBAL object, int flags, int depth = 0);
 
+// A read (or converted) kind record copied into the kind data: every kind
+// but the curve cleared first; fixed texts ended, defaults set.
+void CopyRecordIntoKindData(int kind, const uint8_t* record, uint8_t* data);
+
 // The text and run blocks of stored text; counts of 0 are absent blocks.
 int WriteTextBlocks(DocStream* stream, const TextData& text, int32_t* size, int flags);
 int ReadTextBlocks(DocStream* stream, TextData* text, int flags);

@@ -27,6 +27,8 @@ inline void SetI32(std::string* out, size_t at, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
   for (int i = 0; i < 4; ++i) (*out)[at + i] = static_cast<char>(u >> (8 * i));
 }
+inline void SetU16At(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+inline void SetI32At(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
 inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline int32_t GetI32(const uint8_t* p) {
   return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));

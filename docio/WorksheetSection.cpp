@@ -491,6 +491,36 @@ int DeserializeWorksheet(Worksheet* ws, DocStream* stream, int flags) {
   return 1;
 }
 
+int DeserializeOlderWorksheet(Worksheet* ws, DocStream* stream, int flags) {
+  if (!ws || !stream) return 0;
+  uint8_t h[kOlderSectionHeadSize];
+  if (!StreamRead(stream, h, sizeof h, flags)) return 0;
+  constexpr int kOlderPairsAt = 129;
+  const Sub order[] = {kVariables, kFormulas, kReserved1, kLinks, kOverlayTexts, kOverlayNumbers, kTextCells,
+                       kNumberCells};
+  int32_t counts[kSubCount] = {};
+  std::vector<std::string> subs(kSubCount);
+  int64_t left = StreamRemaining(stream, flags);
+  for (size_t i = 0; i < std::size(order); ++i) {
+    const int32_t count = GetI32(h + kOlderPairsAt + 8 * i), bytes = GetI32(h + kOlderPairsAt + 8 * i + 4);
+    if (count < 0 || bytes < 0 || bytes > left) return Bad(stream);
+    left -= bytes;
+    counts[order[i]] = count;
+    subs[order[i]].resize(static_cast<size_t>(bytes));
+  }
+  for (Sub sub : order)
+    if (!StreamRead(stream, subs[sub].data(), static_cast<int32_t>(subs[sub].size()), flags)) return 0;
+  WorksheetFreeContents(ws);
+  ws->file_type = h[128];
+  CopyField(ws->path, sizeof ws->path, h, 127);
+  // Two flag bits stand for bits 3 and 4 of the calculation options.
+  ws->calc_flags = static_cast<uint8_t>((ws->calc_flags & ~0x18) | ((h[127] & 0x03) << 3));
+  if (!ReadSubSections(ws, subs, counts)) return Bad(stream);
+  if (ws->table_count == 0 && !WorksheetAddTable(ws, 0, 0, nullptr)) return NoMemoryMessage(), 0;
+  if (!(flags & kStreamMemory)) return ReloadLinkedData(ws);
+  return 1;
+}
+
 int ReloadLinkedData(Worksheet* ws) {
   if (!ws || ws->file_type == kNoDataFile) return 1;
   while (!FileExists(ws->path)) {

@@ -24,6 +24,12 @@ int SerializeWorksheet(DocStream* stream, const Worksheet* ws, int32_t* size, in
 // "Unexpected end-of-file encountered!". Read from a file, a linked worksheet
 // then takes its values from its data file.
 int DeserializeWorksheet(Worksheet* ws, DocStream* stream, int flags);
+// The section of files before version 300000: a 201-byte head (path, flags,
+// data-file type and eight (count, bytes) pairs), then variables, range
+// formulas, a reserved part, links, overlays and cells in the current forms.
+// The name is the caller's; tables come with the cells.
+constexpr int32_t kOlderSectionHeadSize = 201;
+int DeserializeOlderWorksheet(Worksheet* ws, DocStream* stream, int flags);
 // Refills a linked worksheet from its data file; a missing file is asked
 // about (Yes: choose another, No: keep what the section held, Cancel: fail).
 int ReloadLinkedData(Worksheet* ws);

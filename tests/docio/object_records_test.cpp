@@ -560,7 +560,7 @@ TEST_F(ObjectRecordsTest, PredecessorPresentationLosesOtherLayers) {
   // older predecessor form.
   struct Case { const char* sig; const char* tag; const char* box; };
   const Case refused[] = {{"4KRMZCPC-DOCUMNT", "-V300000", "Incompatible file version."},
-                          {"4KRMZGPC-PRESENT", "-V200004", "Incompatible file version."},
+                          {"4KRMZGPC-PRESENT", "-V200005", "Incompatible file version."},
                           {"4KRMZGPC-PRESENT", "-V123456", "Incompatible file version."},
                           {"4KRMZCPC-GALLERY", "-V300001", "Unknown file format."}};
   for (const Case& c : refused) {
