@@ -11,6 +11,9 @@
 #include "docio/DataFile.h"
 #include "docio/SheetImport.h"
 #include "docio/SectionBytes.h"
+#include "docio/SheetLinkRecords.h"
+#include "calc/RangeFormulas.h"
+#include "sheet/CellsInUse.h"
 #include "res/misc.h"
 #include "res/oledlg.h"
 #include "sheet/BlockList.h"
@@ -37,7 +40,6 @@ enum Sub { kVariables, kFormulas, kReserved1, kLinks, kFonts, kFormats, kStyles,
 constexpr int kPairsAt = 468;
 
 constexpr size_t kVariableSize = sizeof(SheetVariable);  // 146
-constexpr size_t kLinkSize = 354;
 constexpr size_t kFontSize = 124;
 constexpr size_t kStyleSize = sizeof(CellStyle);  // 12
 constexpr size_t kFormatHead = 18;
@@ -73,11 +75,18 @@ Piece Variables(const Worksheet* ws) {
   return p;
 }
 
-Piece Formulas(const Worksheet* ws) {
+Piece Links(const Worksheet* ws, const CellRange* within = nullptr) {
+  Piece p;
+  p.bytes = StoredSheetLinks(ws, &p.count, within);
+  return p;
+}
+
+// The formulas (those overlapping `within`, when given).
+Piece Formulas(const Worksheet* ws, const CellRange* within = nullptr) {
   Piece p;
   ForEachItem(ws->range_formulas, [&](HGLOBAL item) {
     DataLock<const RangeFormula> rf(item);
-    if (!rf) return;
+    if (!rf || (within && !RangesOverlap(rf->range, *within))) return;
     DataLock<const uint8_t> code(rf->code);
     uint16_t length = code ? rf->code_length : 0;
     PutBytes(&p.bytes, &rf->range, sizeof(CellRange));
@@ -163,15 +172,17 @@ void PutCellRecord(std::string* out, int t, int32_t r, int c, const void* data, 
 }
 void PutCellHead(std::string* out, int t, int32_t r, int c) { PutCellRecord(out, t, r, c, nullptr, 0); }
 
-// Every cell, table by table, each table from its last row and last column.
+// Every cell of the range, table by table, each table from its last row and
+// last column.
 template <class Visit>
-void ForEachCell(const Worksheet* ws, Visit visit) {
-  for (int t = 0; t < ws->table_count; ++t) {
-    int32_t rows = 0;
-    int16_t columns = 0;
-    WorksheetTableSize(ws, t, &rows, &columns);
-    for (int32_t r = rows - 1; r >= 0; --r)
-      for (int c = columns - 1; c >= 0; --c) {
+void ForEachCell(const Worksheet* ws, const CellRange& range, Visit visit) {
+  const int last = std::min<int>(RangeLastTable(range), ws->table_count - 1);
+  for (int t = range.first_table; t <= last; ++t) {
+    int32_t r0, r1;
+    int c0, c1;
+    if (!RangeInUseOfTable(ws, range, t, &r0, &r1, &c0, &c1)) continue;
+    for (int32_t r = r1; r >= r0; --r)
+      for (int c = c1; c >= c0; --c) {
         CellFlags f = 0;
         uint8_t value[8];
         uint16_t overlay = 0;
@@ -185,8 +196,17 @@ const char* HeapText(const Worksheet* ws, uint16_t item) {
   return item ? static_cast<const char*>(SubHeapLock(ws->sub_heap, item)) : nullptr;
 }
 
-void Cells(const Worksheet* ws, bool overlays, bool cells, Piece out[kSubCount]) {
-  ForEachCell(ws, [&](int t, int32_t r, int c, CellFlags f, const uint8_t* value, uint16_t overlay) {
+// The whole worksheet as a range: every table, row and column.
+CellRange WholeSheet() {
+  CellRange all{};
+  all.table_count = 255;
+  all.row_count = -1;
+  all.column_count = -1;
+  return all;
+}
+
+void Cells(const Worksheet* ws, bool overlays, bool cells, Piece out[kSubCount], const CellRange& range = WholeSheet()) {
+  ForEachCell(ws, range, [&](int t, int32_t r, int c, CellFlags f, const uint8_t* value, uint16_t overlay) {
     if (overlays && (f & kCellOverlayMask) == kCellOverlayText) {
       std::string text(128, '\0');
       if (const char* s = HeapText(ws, overlay)) {
@@ -410,11 +430,18 @@ bool ReadCellSections(Worksheet* ws, const std::vector<std::string>& subs, const
          ReadCells(ByteReader(subs[kNumberCells]), counts[kNumberCells], number_cell);
 }
 
+// A link that cannot be kept ends the list there; the section still reads.
+bool ReadLinks(Worksheet* ws, ByteReader in, int32_t count) {
+  if (!FixedRecords(&in, count, kSheetLinkSize)) return false;
+  for (int32_t i = 0; i < count; ++i)
+    if (!AddLoadedLink(ws, in.Skip(kSheetLinkSize))) break;
+  return true;
+}
+
 bool ReadSubSections(Worksheet* ws, const std::vector<std::string>& s, const int32_t n[kSubCount]) {
-  // Links come with the link service; until then a section's links are
-  // skipped by their size and the worksheet keeps none.
   return ReadVariables(ws, ByteReader(s[kVariables]), n[kVariables]) &&
          ReadFormulas(ws, ByteReader(s[kFormulas]), n[kFormulas]) &&
+         ReadLinks(ws, ByteReader(s[kLinks]), n[kLinks]) &&
          ReadList(&ws->fonts, ByteReader(s[kFonts]), n[kFonts], kFontSize) &&
          ReadFormats(ws, ByteReader(s[kFormats]), n[kFormats]) &&
          ReadList(&ws->cell_styles, ByteReader(s[kStyles]), n[kStyles], kStyleSize) &&
@@ -443,6 +470,7 @@ int SerializeWorksheet(DocStream* stream, const Worksheet* ws, int32_t* size, in
   if (!ws) return 0;
   Piece subs[kSubCount];
   subs[kVariables] = Variables(ws);
+  subs[kLinks] = Links(ws);
   subs[kFormulas] = Formulas(ws);
   subs[kFonts] = Fonts(ws);
   subs[kFormats] = Formats(ws);
@@ -519,6 +547,88 @@ int DeserializeOlderWorksheet(Worksheet* ws, DocStream* stream, int flags) {
   if (ws->table_count == 0 && !WorksheetAddTable(ws, 0, 0, nullptr)) return NoMemoryMessage(), 0;
   if (!(flags & kStreamMemory)) return ReloadLinkedData(ws);
   return 1;
+}
+
+namespace {
+
+// The snapshot's six parts, in their order, as section parts.
+constexpr Sub kSnapshotParts[6] = {kFormulas, kLinks, kOverlayTexts, kOverlayNumbers, kTextCells, kNumberCells};
+
+// Links overlapping the range, each removed with its cells' marks.
+void RemoveLinksInRange(Worksheet* ws, const CellRange& range) {
+  for (HGLOBAL n = ws->links; n;) {
+    const uint16_t item = HandleListItem(n).Word();
+    CellRange r{};
+    if (const auto* p = static_cast<const uint8_t*>(SubHeapLock(ws->sub_heap, item))) {
+      std::memcpy(&r, p + 4, sizeof r);
+      SubHeapUnlock(ws->sub_heap, item);
+    }
+    if (!RangesOverlap(r, range)) {
+      n = HandleListNext(n);
+      continue;
+    }
+    SetLinkFlagOverRange(ws, r, false);
+    HandleListRemove(&ws->links, HGLOBAL(item));
+    SubHeapFree(ws->sub_heap, item);
+    n = ws->links;
+  }
+}
+
+}  // namespace
+
+int SnapshotSheetRange(SheetRangeSnapshot* snap, const Worksheet* ws, const CellRange& range) {
+  if (!snap || !ws) return 0;
+  *snap = SheetRangeSnapshot{};
+  snap->range = range;
+  Piece subs[kSubCount];
+  subs[kFormulas] = Formulas(ws, &range);
+  subs[kLinks] = Links(ws, &range);
+  Cells(ws, true, true, subs, range);
+  std::string bytes;
+  for (int i = 0; i < 6; ++i) {
+    snap->counts[i] = subs[kSnapshotParts[i]].count;
+    snap->sizes[i] = static_cast<int32_t>(subs[kSnapshotParts[i]].bytes.size());
+    bytes += subs[kSnapshotParts[i]].bytes;
+  }
+  if (bytes.empty()) return 1;
+  snap->block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
+  if (!snap->block) return NoMemoryMessage(), 0;
+  if (DataLock<char> b(snap->block); b) std::memcpy(b.get(), bytes.data(), bytes.size());
+  return 1;
+}
+
+int RestoreSheetRangeSnapshot(Worksheet* ws, const SheetRangeSnapshot& snap) {
+  if (!ws) return 0;
+  ForEachCellInUse(ws, snap.range, [&](int t, int32_t r, int c) {
+    WorksheetClearOverlay(ws, t, r, c);
+    WorksheetClearCell(ws, t, r, c);
+    return true;
+  });
+  RemoveLinksInRange(ws, snap.range);
+  while (RemoveRangeFormulaInRange(ws, snap.range)) {
+  }
+  if (!snap.block) return 1;
+  std::vector<std::string> subs(kSubCount);
+  int32_t counts[kSubCount] = {};
+  {
+    DataLock<const char> b(snap.block);
+    if (!b) return 0;
+    size_t at = 0;
+    for (int i = 0; i < 6; ++i) {
+      const size_t size = static_cast<size_t>(std::max(0, snap.sizes[i]));
+      if (at + size > GlobalSize(snap.block)) return 0;
+      subs[kSnapshotParts[i]].assign(b.get() + at, size);
+      counts[kSnapshotParts[i]] = snap.counts[i];
+      at += size;
+    }
+  }
+  return ReadFormulas(ws, ByteReader(subs[kFormulas]), counts[kFormulas]) &&
+         ReadLinks(ws, ByteReader(subs[kLinks]), counts[kLinks]) && ReadCellSections(ws, subs, counts);
+}
+
+void FreeSheetRangeSnapshot(SheetRangeSnapshot* snap) {
+  if (snap && snap->block) GlobalFree(snap->block);
+  if (snap) *snap = SheetRangeSnapshot{};
 }
 
 int ReloadLinkedData(Worksheet* ws) {

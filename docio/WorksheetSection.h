@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "docio/DocStream.h"
+#include "sheet/CellRange.h"
 #include "win/base.h"
 
 class Worksheet;
@@ -38,6 +39,22 @@ Worksheet* CopyWorksheet(const Worksheet* ws);
 // The section, cells included, in a new movable block; 0 on failure.
 HGLOBAL WorksheetToGlobalBlock(const Worksheet* ws, int32_t* size);
 int WorksheetFromGlobalBlock(Worksheet* ws, HGLOBAL block);
+
+// The cells, range formulas and links of a range, kept for undo: the range,
+// the (count, bytes) of six parts (formulas and links overlapping the range,
+// overlay texts, overlay numbers, text cells and number cells inside it) and
+// one block holding them in that order, 0 when all are empty.
+struct SheetRangeSnapshot {
+  CellRange range{};
+  int32_t counts[6] = {};
+  int32_t sizes[6] = {};
+  HGLOBAL block;
+};
+int SnapshotSheetRange(SheetRangeSnapshot* snapshot, const Worksheet* ws, const CellRange& range);
+// Clears the range, removes the links and formulas overlapping it, then
+// reads the snapshot's parts back.
+int RestoreSheetRangeSnapshot(Worksheet* ws, const SheetRangeSnapshot& snapshot);
+void FreeSheetRangeSnapshot(SheetRangeSnapshot* snapshot);
 
 // Calls into parts not built yet: the data-file open dialog that edits a
 // moved file's path and type, and the imports of other data-file types.

@@ -9,6 +9,9 @@
 #include "calc/SheetVariables.h"
 #include "docio/DataFile.h"
 #include "sheet/CellFormat.h"
+#include "sheet/SheetLinks.h"
+#include "sheet/SubHeap.h"
+#include "shell/services/HandleList.h"
 
 namespace {
 
@@ -187,6 +190,123 @@ TEST_F(WorksheetSectionTest, DamagedSectionsFailCleanly) {
     SCOPED_TRACE(i);
     read(b);
   }
+}
+
+// A link record keeps its range, names, type, mode and timeout through the
+// section; the conversation, pointers, string and data handles and the
+// transaction state are written as 0. Read back, the table reaches the
+// range's far corner and exactly the range's cells are marked linked. A link
+// that cannot be kept ends the list without failing the section.
+TEST_F(WorksheetSectionTest, LinksKeepTheirRecordWithoutRuntimeFields) {
+  Worksheet* s = Sheet();
+  WorksheetSetNumber(s, 0, 0, 0, 7);
+  uint8_t link[354] = {};
+  auto put32 = [&](int at, uint32_t v) { std::memcpy(link + at, &v, 4); };
+  put32(0, 0xAAAAAAAA);   // the worksheet
+  CellRange range{};
+  range.table_count = 1, range.first_row = 1, range.first_column = 1, range.row_count = 2, range.column_count = 2;
+  std::memcpy(link + 4, &range, sizeof range);
+  put32(22, 0xBBBBBBBB);  // the document active when pasted
+  link[26] = 3;
+  std::strcpy(reinterpret_cast<char*>(link + 28), "Calc");
+  std::strcpy(reinterpret_cast<char*>(link + 108), "prices.xls");
+  std::strcpy(reinterpret_cast<char*>(link + 188), "R1C1:R2C2");
+  link[308] = 1;
+  for (int at = 310; at < 336; at += 4) put32(at, 0x01020304);  // conversation, handles, last result
+  put32(336, 3000);
+  link[340] = 0xB0, link[341] = 0x20, link[346] = 1, link[348] = 0x24, link[349] = 0x80;
+  const uint16_t item = SubHeapAlloc(s->sub_heap, 0, sizeof link);
+  std::memcpy(SubHeapLock(s->sub_heap, item), link, sizeof link);
+  SubHeapUnlock(s->sub_heap, item);
+  ASSERT_TRUE(HandleListAppend(&s->links, HGLOBAL(item)));
+
+  const std::string b = Bytes(s);
+  EXPECT_EQ(Pair(b, 492), 1);
+  EXPECT_EQ(Pair(b, 496), 354);
+  std::string want(reinterpret_cast<const char*>(link), sizeof link);
+  const std::pair<int, int> runtime[] = {{0, 4}, {22, 4}, {310, 26}, {340, 10}};
+  for (auto [at, n] : runtime) want.replace(size_t(at), size_t(n), std::string(size_t(n), '\0'));
+  ASSERT_GE(b.size(), 612u + 354u);
+  EXPECT_EQ(b.substr(612, 354), want);
+
+  Worksheet* back = WorksheetCreate("", kNoDataFile, 1);
+  ASSERT_EQ(ReadBytes(back, b), 1);
+  ASSERT_EQ(HandleListCount(back->links), 1);
+  const uint16_t read = HandleListItem(back->links).Word();
+  EXPECT_EQ(std::string(static_cast<const char*>(SubHeapLock(back->sub_heap, read)), 354), want);
+  SubHeapUnlock(back->sub_heap, read);
+  EXPECT_GE(back->tables[0].rows, 3);
+  EXPECT_GE(back->tables[0].columns, 3);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(CellIsLinked(back, 0, r, c), r >= 1 && r <= 2 && c >= 1 && c <= 2) << r << "," << c;
+  // Written again it is the same section.
+  EXPECT_EQ(Bytes(back), b);
+
+  // A first link whose range the table cannot reach ends the list there.
+  std::string two = b;
+  CellRange far = range;
+  far.first_row = kMaxRow - 1, far.column_count = 2000;
+  std::memcpy(&two[612 + 4], &far, sizeof far);
+  two.insert(612 + 354, b.substr(612, 354));
+  const std::pair<int, int32_t> pairs[] = {{0, int32_t(b.size() + 354)}, {492, 2}, {496, 708}};
+  for (auto [at, v] : pairs) std::memcpy(&two[size_t(at)], &v, 4);
+  Worksheet* cut = WorksheetCreate("", kNoDataFile, 1);
+  BoxLog boxes;
+  EXPECT_EQ(ReadBytes(cut, two), 1);
+  EXPECT_EQ(HandleListCount(cut->links), 0);
+  double v = 0;
+  EXPECT_TRUE(WorksheetGetNumber(cut, 0, 0, 0, &v));
+  EXPECT_EQ(v, 7);
+  WorksheetDelete(cut);
+  WorksheetDelete(back);
+}
+
+// A range snapshot keeps the cells inside the range and the formulas and
+// links overlapping it; restoring clears the range and puts them back,
+// leaving cells outside as they are. An empty range needs no block, and
+// restoring it only clears.
+TEST_F(WorksheetSectionTest, RangeSnapshotsRestoreTheirRange) {
+  Worksheet* s = Fixture();  // A1 "Sales", A2 45.25, A3 -3, B3 "ERR", C3 -6, D1:D3 = A1*2
+  CellRange a1b3{};
+  a1b3.table_count = 1, a1b3.row_count = 3, a1b3.column_count = 2;
+  SheetRangeSnapshot snap;
+  ASSERT_EQ(SnapshotSheetRange(&snap, s, a1b3), 1);
+  EXPECT_EQ((std::vector<int32_t>(snap.counts, snap.counts + 6)), (std::vector<int32_t>{0, 0, 0, 0, 2, 2}));
+  ASSERT_TRUE(snap.block);
+  WorksheetSetNumber(s, 0, 0, 0, 99);    // A1 overwritten
+  WorksheetClearCell(s, 0, 2, 1);        // B3 cleared
+  WorksheetSetText(s, 0, 1, 1, "new");   // B2 filled
+  WorksheetSetNumber(s, 0, 2, 2, 12);    // C3, outside, changed
+  ASSERT_EQ(RestoreSheetRangeSnapshot(s, snap), 1);
+  EXPECT_EQ(Text(0, 0, 0), "Sales");
+  EXPECT_EQ(Text(0, 2, 1), "ERR");
+  EXPECT_EQ(Text(0, 1, 1), "");
+  double v = 0;
+  EXPECT_TRUE(WorksheetGetNumber(s, 0, 1, 0, &v));
+  EXPECT_EQ(v, 45.25);
+  EXPECT_TRUE(WorksheetGetNumber(s, 0, 2, 2, &v));
+  EXPECT_EQ(v, 12);
+  FreeSheetRangeSnapshot(&snap);
+
+  // The formula column: its formula goes with the snapshot and comes back.
+  CellRange d2{};
+  d2.table_count = 1, d2.first_row = 1, d2.first_column = 3, d2.row_count = 1, d2.column_count = 1;
+  ASSERT_EQ(SnapshotSheetRange(&snap, s, d2), 1);
+  EXPECT_EQ(snap.counts[0], 1);
+  ASSERT_EQ(RestoreSheetRangeSnapshot(s, snap), 1);
+  EXPECT_EQ(HandleListCount(s->range_formulas), 1);
+  EXPECT_TRUE(CellInRangeFormula(s, 0, 0, 3));
+  FreeSheetRangeSnapshot(&snap);
+
+  CellRange empty{};
+  empty.table_count = 1, empty.first_row = 40, empty.row_count = 2, empty.column_count = 2;
+  ASSERT_EQ(SnapshotSheetRange(&snap, s, empty), 1);
+  EXPECT_FALSE(snap.block);
+  WorksheetSetNumber(s, 0, 40, 0, 5);
+  ASSERT_EQ(RestoreSheetRangeSnapshot(s, snap), 1);
+  EXPECT_FALSE(WorksheetGetNumber(s, 0, 40, 0, &v));
+  FreeSheetRangeSnapshot(&snap);
 }
 
 }  // namespace
