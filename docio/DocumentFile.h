@@ -80,5 +80,12 @@ HGLOBAL BuildSheetWindowRecord(const WINDOWPLACEMENT& placement, int index, cons
 // from the windows that show it. Empty: the list is written as it stands.
 struct DocumentFileSlots {
   void (*build_window_records)(ChartDoc* doc) = nullptr;
+  // The formulas side's function-plot definitions, in their own file form
+  // (each definition's size stands in its own fields). Empty: a document
+  // holds none, and a file that has some is refused rather than read
+  // without them.
+  int (*count_function_plots)(ChartDoc* doc) = nullptr;
+  int (*write_function_plots)(DocStream* stream, int32_t* size, int flags, ChartDoc* doc) = nullptr;
+  int (*read_function_plots)(DocStream* stream, int count, int flags, ChartDoc* doc) = nullptr;
 };
 DocumentFileSlots& AppDocumentFileSlots();

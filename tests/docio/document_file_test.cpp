@@ -6,6 +6,7 @@
 
 #include "DocioTest.h"
 #include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "dialogs/StyleRefs.h"
 #include "gfx/FillStylePool.h"
@@ -219,6 +220,53 @@ TEST_F(DocumentFileTest, DamagedDocumentsFailWithOneBox) {
     DocDeleteContents(back);
     delete back;
   }
+}
+
+// Function-plot definitions go through the formulas side's slots: their
+// count in header 1376, their bytes between the number formats and the page
+// objects, read back at that place. Without a reader such a file is refused.
+TEST_F(DocumentFileTest, FunctionPlotsGoThroughTheirSlots) {
+  static std::vector<int> read_counts;
+  static std::string read_bytes;
+  DocumentFileSlots& slots = AppDocumentFileSlots();
+  slots.count_function_plots = [](ChartDoc*) { return 2; };
+  slots.write_function_plots = [](DocStream* s, int32_t* size, int flags, ChartDoc*) {
+    *size = 10;
+    return StreamWrite(s, "PLOT1PLOT2", 10, flags);
+  };
+  ChartDoc* d = NewDoc();
+  DocNewObject(d, OBJ_FRAME, 0, 0, 0);
+  const std::string image = Image(d);
+  slots = DocumentFileSlots{};
+  ASSERT_FALSE(image.empty());
+  EXPECT_EQ(uint8_t(image[24 + 1376]), 2);
+  // Just before the one page object, a frame of 88 + 98 bytes.
+  const size_t at = image.find("PLOT1PLOT2");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(image.size() - at, 10u + 88u + 98u);
+
+  {
+    BoxLog boxes;
+    ChartDoc* back = NewDoc();
+    DocDeleteContents(back);
+    EXPECT_EQ(ReadNativeDocument(back, reinterpret_cast<const uint8_t*>(image.data()), image.size(), "P.QDX"), 0);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0].substr(0, boxes.Texts()[0].find('\n')), "Incompatible file version.");
+  }
+  slots.read_function_plots = [](DocStream* s, int count, int flags, ChartDoc*) {
+    read_counts.push_back(count);
+    read_bytes.assign(10, '\0');
+    return StreamRead(s, read_bytes.data(), 10, flags);
+  };
+  ChartDoc* back = NewDoc();
+  DocDeleteContents(back);
+  const int ok = ReadNativeDocument(back, reinterpret_cast<const uint8_t*>(image.data()), image.size(), "P.QDX");
+  slots = DocumentFileSlots{};
+  ASSERT_EQ(ok, 1);
+  EXPECT_EQ(read_counts, std::vector<int>{2});
+  EXPECT_EQ(read_bytes, "PLOT1PLOT2");
+  ASSERT_EQ(DocObjectTotal(back), 1);
+  EXPECT_EQ(PageObjGetKind(DocGetObject(back, 0)), OBJ_FRAME);
 }
 
 }  // namespace
