@@ -1,6 +1,7 @@
-// Charts of 10^3 to 6 x 10^4 page objects (the header counts them in 16
-// bits): frames, arcs, polygons, arrows and captions with their text, written
-// to a memory image and read back; the object records' cost per object.
+// Charts of 1,000 to 16,000 page objects (each takes two or three of the
+// 16-bit global handles): frames, arcs, polygons, arrows and captions with
+// their text, written to a memory image and read back; the object records'
+// cost per object.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -52,7 +53,7 @@ void BM_WriteObjects(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   DeleteDocument(doc);
 }
-BENCHMARK(BM_WriteObjects)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteObjects)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadObjects(benchmark::State& state) {
   ChartDoc* doc = ObjectChart(state.range(0));
@@ -70,6 +71,6 @@ void BM_ReadObjects(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   GlobalFree(image);
 }
-BENCHMARK(BM_ReadObjects)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadObjects)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
