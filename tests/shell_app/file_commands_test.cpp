@@ -21,6 +21,7 @@
 #include "win/kernel/DataLock.h"
 #include "shell/SheetWindow.h"
 #include "tests/docio/DifFixtures.h"
+#include "tests/docio/OlderFixtures.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/commdlg.h"
 #include "win/display/Display.h"
@@ -345,6 +346,24 @@ TEST_F(FileCommandsTest, SavedSpreadsheetWindowsComeBack) {
       if (object && object->document == PageWindowDoc(reopened)) ++sheets;
     }
     EXPECT_EQ(sheets, 1);
+  });
+}
+
+// A predecessor presentation of an older version opens in the running
+// program under the native extension, without its objects off layer 0.
+TEST_F(FileCommandsTest, AnOlderPresentationOpensAsANativeChart) {
+  WriteSettings("");
+  Write(StartDir() + "/Old Sales.zgx", older_fixtures::Chart(200000));
+  Run("", SW_SHOWNORMAL, [&] {
+    ASSERT_EQ(OpenDocumentCommand(0, Dos("Old Sales.zgx").c_str()), 1);
+    HWND chart = ChartTitled("OLD SALES.QDX");
+    ASSERT_TRUE(chart);
+    ChartDoc* doc = PageWindowDoc(chart);
+    EXPECT_EQ(DocObjectTotal(doc), 12);
+    EXPECT_EQ(std::string(doc->path), Dos("Old Sales.QDX"));
+    ASSERT_EQ(DocWorksheetCount(doc), 1);
+    EXPECT_STREQ(DocGetWorksheet(doc, 0)->name, "Regional Sales");
+    DocSetModified(doc, 0);  // its conversion added fonts and formats
   });
 }
 
