@@ -76,8 +76,10 @@ inline std::string AxisBytes(const Axis& a) {
   auto put16 = [&](int at, int v) { r[at] = char(v & 0xFF), r[at + 1] = char((v >> 8) & 0xFF); };
   auto putD = [&](int at, double v) { std::memcpy(&r[at], &v, 8); };
   put16(2, a.colour);
-  putD(20, a.multiplier);
+  // The pen pattern's word lies in the multiplier's top bytes: a multiplier
+  // other than 1 sets the pattern to its sign and exponent.
   put16(26, a.pattern);
+  if (a.multiplier != 1) putD(20, a.multiplier);
   put16(28, a.labelForm);
   r[30] = char(a.scale);
   put16(32, a.ticks);

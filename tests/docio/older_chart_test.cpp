@@ -197,6 +197,54 @@ TEST_F(OlderChartTest, Conversions) {
          return all;
        },
        "C:\\WORK\\sales.DAT D:\\x\\a.prn C:\\data\\s.DAT C:\\data\\s.DAT C:\\WORK\\s.txt "},
+      {"curve kinds by graph type",
+       [] {
+         std::string all;
+         for (int t = 0; t <= 13; ++t) all += std::to_string(OlderCurveKind(t, 0, 0)) + " ";
+         return all + std::to_string(OlderCurveKind(0, 13, 0)) + " " + std::to_string(OlderCurveKind(0, 16, 0)) +
+                " " + std::to_string(OlderCurveKind(0, 0, 0xFF00));
+       },
+       "10 11 4 12 13 4 2 1 3 4 4 4 16 4 21 9 4"},
+      {"text and box frames",
+       [&] {
+         if (!reopen(File({TextObject({"T"}, 1, 11), BoxObject(2, 4, 10, 0xFF00)}))) return std::string("not opened");
+         auto frame = [](const StyleAttrs& a) {
+           return std::to_string(FrameStyleOf(a.flags)) + (a.flags & SA_FILLED ? "f" : "-") +
+                  std::to_string(a.secondColor);
+         };
+         return frame(Data<TextRecord>(Objects(OBJ_TEXT)[0]).attrs) + " " +
+                frame(Data<FrameRecord>(Objects(OBJ_FRAME)[0]).attrs);
+       },
+       "1f" + std::to_string(0xFFFF00) + " 2f" + std::to_string(0x00FF00)},
+      {"axis fields",
+       [&] {
+         Graph g;
+         g.type = 7;
+         g.axes[1].multiplier = 2, g.axes[1].ticks = 0, g.axes[1].labelForm = 3, g.axes[1].offset = 150;
+         if (!reopen(File({GraphObject(g)}))) return std::string("not opened");
+         AxisRecord a = Data<AxisRecord>(Objects(OBJ_AXIS)[1]);
+         char text[80];
+         std::snprintf(text, sizeof text, "type %d class %d flags %d ticks %d labels %d offset %g", a.axisType,
+                       a.scaleClass, a.flags & 0x06, a.autoscale & 0x0F, a.labelFlags & 0x07, double(a.offset));
+         return std::string(text);
+       },
+       "type 1 class 2 flags 6 ticks 0 labels 0 offset 1.5"},
+      {"grouped curves",
+       [&] {
+         Graph g;
+         g.type = 4;
+         g.curves[0].spec = "SALES/G/C1/C2";
+         if (!reopen(File({GraphObject(g)}))) return std::string("not opened");
+         return std::to_string(Data<GraphRecord>(Objects(OBJ_GRAPH)[0]).graphType) + " " +
+                std::to_string(Objects(OBJ_AXIS).size());
+       },
+       "9 2"},
+      {"legend of a line graph",
+       [&] {
+         if (!reopen(graphOf(2, 0, 0))) return std::string("not opened");
+         return std::to_string(Data<LegendRecord>(Objects(OBJ_LEGEND)[0]).entryKind);
+       },
+       "0"},
       {"graph type 1",
        [&] {
          if (!reopen(graphOf(1, 0, 0))) return std::string("not opened");

@@ -9,7 +9,11 @@
 #include <random>
 #include <string>
 
+#include "chart/ChartDoc.h"
+#include "chart/PageObject.h"
 #include "tests/docio/DocioTest.h"
+#include "tests/docio/DocumentImage.h"
+#include "win/base/Census.h"
 
 inline std::string Mutate(const std::string& bytes, std::mt19937* rng) {
   std::string m = bytes;
@@ -31,11 +35,17 @@ inline std::string Mutate(const std::string& bytes, std::mt19937* rng) {
 }
 
 // `read` imports the DOS path into the worksheet. A failure's boxes must all
-// be among `messages`' prefixes.
+// be among `messages`' prefixes. An open document keeps its image byte for
+// byte and every handle made is given back.
 // `put` writes the bytes to a file and answers its DOS path.
 inline void FuzzReader(const std::function<std::string(const std::string&)>& put, const std::string& fixture,
                        const std::function<int(const char*, Worksheet*)>& read,
                        const std::vector<std::string>& messages) {
+  const auto census = win::CensusSnapshot();
+  ChartDoc* open = NewChartDoc(nullptr, 0);
+  DocNewObject(open, OBJ_FRAME, 0, 0, 0);
+  WorksheetSetNumber(DocFindOrAddWorksheet(nullptr, open), 0, 0, 0, 1.5);
+  const std::string openImage = DocumentImage(open);
   std::mt19937 rng(20261227);
   auto run = [&](const std::string& bytes) {
     std::string path = put(bytes);
@@ -55,4 +65,10 @@ inline void FuzzReader(const std::function<std::string(const std::string&)>& put
   };
   for (size_t n = 0; n < fixture.size(); ++n) run(fixture.substr(0, n));
   for (int i = 0; i < 2000; ++i) run(Mutate(fixture, &rng));
+  EXPECT_TRUE(DocumentImage(open) == openImage);
+  DocDeleteContents(open);
+  delete open;
+  auto after = win::CensusSnapshot();
+  for (const char* kind : {"global", "gdi", "window"})
+    EXPECT_EQ(after[kind], census.count(kind) ? census.at(kind) : 0) << kind;
 }
