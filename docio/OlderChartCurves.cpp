@@ -314,13 +314,19 @@ bool MakeOlderCurves(ChartDoc* doc, HGLOBAL graph, const OlderImportContext& con
   *firstKind = -1;
   const std::string dir = WorkingDirectory();
   const int t = context.settings.w[0];
+  // A moved file is asked about once: later curves naming it share the
+  // worksheet the answer gave.
+  std::vector<std::pair<std::string, int>> named;
   for (size_t i = 0; i < context.curves.size() && i < specs.size(); ++i) {
     if (CheckUserAbort()) break;
     const OlderCurve& c = context.curves[i];
     const std::string name = OlderDataFileName(specs[i].file, dir);
     if (name.empty()) continue;
-    const int sheet = DataSheetFor(doc, name);
+    auto same = std::find_if(named.begin(), named.end(),
+                             [&](const auto& n) { return win::Cp1252CompareNoCase(n.first, name) == 0; });
+    const int sheet = same != named.end() ? same->second : DataSheetFor(doc, name);
     if (sheet < 0) return false;
+    if (same == named.end()) named.emplace_back(name, sheet);
     const int kind = OlderCurveKind(t, c.displayType, c.linePattern);
     if (!MakeCurve(doc, graph, c, context.settings, specs[i], sheet, kind)) return false;
     if (*firstKind < 0) *firstKind = kind;

@@ -312,6 +312,14 @@ TEST_F(OlderChartTest, AMissingDataFileIsAskedFor) {
     double v = 0;
     EXPECT_EQ(WorksheetGetNumber(ws, 0, 0, 0, &v), c.fileType == 0);
   }
+  // Two curves on the one moved file: one question, one worksheet.
+  DocDeleteContents(doc);
+  BoxLog boxes;
+  boxes.Answer(IDNO);
+  EXPECT_EQ(Open(Fixture(2)), 1);
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(DocWorksheetCount(doc), 1);
+  for (HGLOBAL c : Objects(OBJ_CURVE)) EXPECT_EQ(Data<CurveRecord>(c).sheet[0], 1);
 }
 
 // Counts, sizes, texts and doubles of a file are kept within the bytes

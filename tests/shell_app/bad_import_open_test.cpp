@@ -2,12 +2,14 @@
 // it: one box with the system's message and the file's name, no new window,
 // no recent file, the open chart's document unchanged byte for byte and no
 // handle left behind.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "chart/ChartDoc.h"
 #include "chart/PageObject.h"
 #include "docio/DocumentFile.h"
+#include "sheet/Worksheet.h"
 #include "shell/FileCommands.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
@@ -15,6 +17,7 @@
 #include "tests/docio/OlderChartFixtures.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/base/Census.h"
+#include "win/commdlg.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/HostPath.h"
 #include "win/user/MessageBox.h"
@@ -86,6 +89,50 @@ TEST_F(BadImportOpenTest, OneBoxAndNothingChanged) {
     auto after = win::CensusSnapshot();
     for (const char* kind : {"global", "gdi", "window"})
       EXPECT_EQ(after[kind], census.count(kind) ? census.at(kind) : 0) << kind;
+    DocSetModified(doc, 0);
+  });
+}
+
+// An older chart whose data file has moved: Yes to the question opens the
+// data files' dialog, whose one filter is the data files'; the file chosen
+// there fills the curve's worksheet.
+TEST_F(BadImportOpenTest, AMovedDataFileIsChosenInTheDataFilesDialog) {
+  WriteSettings("");
+  Write(StartDir() + "/old.cht", older_fixtures::Fixture(2));
+  Write(StartDir() + "/Moved.dat", older_fixtures::SalesData());
+  Run("", SW_SHOWNORMAL, [&] {
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDYES);
+    std::vector<std::string> filters;
+    const std::string moved = Dos("Moved.dat");
+    // The program may wait for input before the dialog comes up.
+    std::function<void()> choose = [&] {
+      HWND dlg = GetActiveWindow();
+      char caption[32] = "";
+      GetWindowText(dlg, caption, sizeof caption);
+      if (std::string(caption) != "Open") return win::test::ScriptStep(choose, "wait for the dialog");
+      const int n = int(SendDlgItemMessage(dlg, cmb1, CB_GETCOUNT, 0, 0));
+      for (int i = 0; i < n; ++i) {
+        char text[128] = "";
+        SendDlgItemMessage(dlg, cmb1, CB_GETLBTEXT, WPARAM(i), PtrToLParam(text));
+        filters.push_back(text);
+      }
+      SetDlgItemText(dlg, edt1, moved.c_str());
+      SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    };
+    win::test::ScriptStep(choose, "choose the moved data file");
+    ASSERT_EQ(OpenDocumentCommand(0, Dos("old.cht").c_str()), 1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind("File ", 0), 0u);
+    EXPECT_EQ(filters, std::vector<std::string>{"Data Files (*.dat)"});
+    ChartDoc* doc = PageWindowDoc(GetWindow(AppMdiClient(), GW_CHILD));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(DocWorksheetCount(doc), 1);
+    Worksheet* ws = DocGetWorksheet(doc, 0);
+    EXPECT_EQ(std::string(ws->path), moved);
+    double v = 0;
+    EXPECT_TRUE(WorksheetGetNumber(ws, 0, 2, 4, &v));
+    EXPECT_EQ(v, 15);
     DocSetModified(doc, 0);
   });
 }
