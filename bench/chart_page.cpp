@@ -1,6 +1,7 @@
 // Drawing a page: the walk over 1,000 and 10,000 mixed objects with their
 // styles, accumulators and hit records, the same page under a clip that
-// misses all objects but one, and pages of text objects laid out and drawn.
+// misses all objects but one, pages of text objects laid out and drawn, and
+// a window's view repainted whole against one scrolled by a line.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "win/kernel/DataLock.h"
 #include "win/test/Harness.h"
 #include "win/test/MemoryCanvas.h"
+#include "shell/ViewMapping.h"
 
 namespace {
 
@@ -86,5 +88,60 @@ void BM_DrawTextObjects(benchmark::State& state) {
   delete doc;
 }
 BENCHMARK(BM_DrawTextObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A window of 1000 x 600 pixels onto a page at 100 % (15 twips a pixel at
+// 96 dpi), covered by n mixed objects in a grid. A full repaint draws the
+// whole view; a line scroll moves the picture up 6 pixels (90 twips), as
+// ScrollWindow does, and draws the uncovered strip at the bottom.
+constexpr int kViewW = 1000, kViewH = 600;
+constexpr RECT kView{0, 0, kViewW * 15, -kViewH * 15};
+constexpr RECT kStrip{0, -(kViewH - 6) * 15, kViewW * 15, -kViewH * 15};
+
+ChartDoc* ViewOf(int n) {
+  ChartDoc* doc = PageOf(0);
+  RegisterDrawingObjects();
+  const int columns = 50, rows = (n + columns - 1) / columns;
+  const int dx = kView.right / columns, dy = -kView.bottom / rows;
+  for (int i = 0; i < n; ++i) {
+    HGLOBAL o = DocNewObject(doc, kKinds[1 + i % 5], 0, 0, 0);
+    const int32_t x = (i % columns) * dx, y = -(i / columns) * dy;
+    ViewParams v{};
+    v.originX = x + dx / 2, v.originY = y - dy / 2;
+    v.scaleX = dx * 3 / 4, v.scaleY = dy * 3 / 4, v.scaleZ = 1;
+    PageObjSetViewParams(o, v);
+    ObjectLock lock(o);
+    const int32_t e[4] = {x, y, x + dx, y - dy};
+    std::memcpy(lock->extents, e, sizeof e);
+  }
+  return doc;
+}
+
+void BM_RepaintView(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ChartDoc* doc = ViewOf(n);
+  win::test::MemoryCanvas canvas(kViewW, kViewH, true);
+  SetCurrentViewValues(1, 1, 0, 0);
+  SetViewMapping(canvas.dc, false);
+  for (auto _ : state) DrawPageObjects(canvas.dc, doc, 0, &kView);
+  state.SetItemsProcessed(state.iterations() * n);
+  delete doc;
+}
+BENCHMARK(BM_RepaintView)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollViewByLine(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ChartDoc* doc = ViewOf(n);
+  win::test::MemoryCanvas canvas(kViewW, kViewH, true);
+  for (auto _ : state) {
+    SetMapMode(canvas.dc, MM_TEXT);
+    BitBlt(canvas.dc, 0, 0, kViewW, kViewH - 6, canvas.dc, 0, 6, SRCCOPY);
+    SetCurrentViewValues(1, 1, 0, 0);
+    SetViewMapping(canvas.dc, false);
+    DrawPageObjects(canvas.dc, doc, 0, &kStrip);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  delete doc;
+}
+BENCHMARK(BM_ScrollViewByLine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

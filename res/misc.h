@@ -300,9 +300,16 @@
 #define IDM_ITALIC 271
 #define IDM_UNDERLINE 272
 #define IDM_ALIGN_LEFT 277
+#define IDM_ALIGN_RIGHT 278
+#define IDM_ALIGN_CENTRE 279
 #define IDM_ALIGN_JUSTIFY 280
 #define IDM_OLE_VERB_FIRST 6401  // the Object item's verbs, 6401-6415
 #define IDM_OLE_VERB_LAST 6415
+// the tool bar's fields, which take shown values like its toggles
+#define IDC_TOOLBAR_FONT_NAME 296
+#define IDC_TOOLBAR_FONT_SIZE 297
+#define IDC_TOOLBAR_COLOR 298
+#define IDC_TOOLBAR_ZOOM 300
 #define IDC_TEXT_EDITOR 918  // the in-place text editor in a drawing window
 
 // ---- commands the program posts, and command ranges filled at run time

@@ -15,6 +15,7 @@
 #include "shell/ViewMapping.h"
 #include "shell/services/Abort.h"
 #include "shell/services/MessageWindows.h"
+#include "shell/ToolbarState.h"
 #include "win/classlib/Exceptions.h"
 #include "win/gdi.h"
 
@@ -136,6 +137,7 @@ void CDrawWnd::PaintPageView() {
   ClearUserAbort();
   SetPaletteSuppressed(palette);
   LineStylePoolFreePens(doc->lineStyles.get());
+  SyncToolbarWithSelection();
 }
 
 CDrawWnd* CreateDrawWnd(ChartDoc* doc) {

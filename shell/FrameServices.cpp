@@ -26,6 +26,7 @@
 #include "shell/ObjectText.h"
 #include "shell/Settings.h"
 #include "shell/SheetWindow.h"
+#include "shell/ToolbarState.h"
 #include "spin/ZgSpin.h"
 
 FrameServices& AppFrameServices() {
@@ -52,6 +53,7 @@ void StartSubsystems() {
   RegisterChartEditing();
   RegisterCurveProcessing();
   RegisterDirectorySettings();
+  RegisterToolbarState();
   RegisterAxisRange();
   RegisterElementOverrides();
   RegisterLegendServices();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chart/ChartDoc.h"
+#include "dialogs/CurrentAttrs.h"
 #include "docio/DocumentFile.h"
 #include "docio/ExchangeState.h"
 #include "gfx/DrawState.h"
@@ -183,6 +184,7 @@ BOOL CApplication::InitInstance() {
   GfxClearExtents();
   s.degreeFactor = std::atan(1.0) / 45.0;
   FillDefaultRecords();
+  ResetCurrentAttrs();  // the current attributes start from the defaults just filled
 
   const FramePlacement& place = AppFramePlacement();
   DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;

@@ -9,6 +9,7 @@
 #include "shell/AppState.h"
 #include "shell/PageWindow.h"
 #include "shell/ViewMapping.h"
+#include "shell/ToolbarState.h"
 #include "win/kernel.h"
 
 namespace {
@@ -118,6 +119,7 @@ void FitPageView(HWND window) {
   doc->originX = fit.originX;
   doc->originY = fit.originY;
   doc->windowBits &= static_cast<uint8_t>(~3);
+  UpdateToolbarZoom(doc);
   ShowChild(window, IDC_PAGE_HSCROLL, false);
   ShowChild(window, IDC_PAGE_VSCROLL, false);
   ShowChild(window, IDC_PAGE_CORNER, false);
@@ -230,6 +232,7 @@ void ApplyPageZoom(int choice) {
     ViewCentre(window, &x, &y);
     doc->zoomNum = kPairs[choice - 1][0];
     doc->zoomDen = kPairs[choice - 1][1];
+    UpdateToolbarZoom(doc);
     SetPageScrollBars(window, x, y);
   }
   UpdatePageView(window);

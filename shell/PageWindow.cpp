@@ -17,6 +17,7 @@
 #include "shell/Settings.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/MessageWindows.h"
+#include "shell/ToolbarState.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 
@@ -66,6 +67,7 @@ void OnActivate(HWND window, bool active) {
   g_appState.currentChart = window;
   g_appState.activeChild = window;
   SelectAccelTable(ACCEL_FULL);
+  UpdateToolbarZoom(PageWindowDoc(window));
   ShowChartMenu();
   if (ChartDoc* doc = PageWindowDoc(window)) doc->currentLayer = 0;
   SetFocus(window);

@@ -20,6 +20,7 @@
 #include "shell/ViewMapping.h"
 #include "shell/services/HandleList.h"
 #include "shell/services/MulDiv.h"
+#include "shell/ToolbarState.h"
 
 namespace {
 
@@ -362,6 +363,7 @@ void ZoomToolUp(HWND draw) {
   doc->zoomNum = static_cast<uint16_t>(zoom_num);
   doc->zoomDen = static_cast<uint16_t>(zoom_den);
   doc->zoomMode = kZoomToBand;
+  UpdateToolbarZoom(doc);
   SetPageScrollBars(chart, (page.left + page.right) / 2, (page.top + page.bottom) / 2);
   UpdatePickTolerance(chart);
   UpdatePageView(chart);

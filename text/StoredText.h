@@ -20,6 +20,24 @@ constexpr uint32_t kRunRecordBytes = 2 * kTaggedHeaderSize + sizeof(LOGFONT) + s
 // The data length of a record of the type; 0 for an unknown type.
 uint32_t StoredRecordLength(uint16_t type);
 
+// Calls visit(type, position, data) for each record of the block in order,
+// passing over one whose length disagrees with its type; a record that runs
+// past the block ends the walk.
+template <class F>
+void ForEachStoredRecord(const uint8_t* records, uint32_t length, F visit) {
+  const uint8_t *at = records, *end = records + length;
+  while (records && at) {
+    WORD type;
+    int32_t position;
+    uint8_t data[kTaggedMaxData];
+    const uint8_t* next = UnpackTaggedRecord(at, end, &type, &position, data, sizeof data);
+    if (!next) return;
+    const uint32_t n = static_cast<uint32_t>(next - at - kTaggedHeaderSize);
+    at = next;
+    if (StoredRecordLength(type) != 0 && n == StoredRecordLength(type)) visit(type, position, data);
+  }
+}
+
 // The formats in force before the first record.
 struct StoredTextDefaults {
   const LOGFONT* font;

@@ -131,27 +131,16 @@ class StrokeLayout {
   bool lineHasChars_ = false;
 };
 
-// Walks the characters and the records that take effect between them. A
-// record whose length disagrees with its type is passed over; one that runs
-// past its block ends the records.
+// Walks the characters and the records that take effect between them.
 void WalkStoredText(const char* text, uint32_t length, const uint8_t* records, uint32_t recordsLength,
                     StrokeLayout* layout) {
   uint32_t done = 0;
-  const uint8_t *at = records, *end = records + recordsLength;
-  while (at && end - at >= static_cast<ptrdiff_t>(kTaggedHeaderSize)) {
-    WORD type;
-    int32_t value;
-    uint8_t data[kTaggedMaxData];
-    const uint8_t* next = UnpackTaggedRecord(at, end, &type, &value, data, sizeof data);
-    if (!next) break;
-    const uint32_t bytes = static_cast<uint32_t>(next - at - kTaggedHeaderSize);
-    at = next;
-    if (StoredRecordLength(type) == 0 || bytes != StoredRecordLength(type)) continue;
-    const uint32_t upTo = value < 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(value), length);
+  ForEachStoredRecord(records, recordsLength, [&](WORD type, int32_t position, const uint8_t* data) {
+    const uint32_t upTo = position < 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(position), length);
     if (upTo > done) layout->Characters(text + done, upTo - done);
     done = std::max(done, upTo);
     layout->Apply(type, data);
-  }
+  });
   if (length > done) layout->Characters(text + done, length - done);
 }
 

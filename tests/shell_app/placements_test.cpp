@@ -202,6 +202,17 @@ void PlaceEveryKind(HWND chart, ChartDoc* doc) {
   PageObjSetViewParams(picture, v);
 }
 
+int BlackPixels(HWND w) {
+  RECT r;
+  GetClientRect(w, &r);
+  HDC dc = GetDC(w);
+  int n = 0;
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x) n += GetPixel(dc, x, y) == RGB(0, 0, 0);
+  ReleaseDC(w, dc);
+  return n;
+}
+
 // The running program shows a page of every kind fitted and at 100 %: each
 // object's drawn area holds ink. QDV_PAGE_PNG=folder keeps both views.
 TEST_F(PlacementsTest, APageOfEveryKindAtFitAndFullSize) {
@@ -219,9 +230,16 @@ TEST_F(PlacementsTest, APageOfEveryKindAtFitAndFullSize) {
     for (const auto& view : views) {
       SendMessage(chart, WM_COMMAND, view.command, 0);
       InvalidateRect(draw, nullptr, TRUE);
-      UpdateWindow(draw);
+      win::test::PumpUntilIdle();
       if (const char* folder = std::getenv("QDV_PAGE_PNG"))
         win::test::SaveScreenPng(std::string(folder) + "/" + view.name);
+      // At 100 % the page is wider and taller than the window: both bars
+      // show, painted with their arrows.
+      for (int id : {IDC_PAGE_HSCROLL, IDC_PAGE_VSCROLL}) {
+        HWND bar = GetDlgItem(chart, id);
+        EXPECT_EQ(IsWindowVisible(bar) != 0, view.command == IDM_ZOOM_100) << view.name << " bar " << id;
+        if (view.command == IDM_ZOOM_100) EXPECT_GT(BlackPixels(bar), 0) << "bar " << id;
+      }
       SetCurrentView(doc);
       RECT client;
       GetClientRect(draw, &client);
