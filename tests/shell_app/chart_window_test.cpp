@@ -1,6 +1,7 @@
 // Chart windows in the running program: the untitled names, the close
 // question, the document's name, creation failures and scrolling.
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "chart/ArrowStyle.h"
@@ -142,6 +143,47 @@ TEST_F(ChartWindowTest, ScrollingByLinesAndThumb) {
     EXPECT_EQ(doc->originY, y - 90);
     SendMessage(chart, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(500, bar.value));
     EXPECT_EQ(doc->originY, -500);
+  });
+}
+
+// A fixed-seed run of window sizes, zoom choices and scrolls of every kind:
+// wherever a bar shows, the view's origin is its position, inside its range.
+TEST_F(ChartWindowTest, RandomSizesZoomsAndScrollsKeepTheOriginInsideTheBars) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = ChartTitled("UNTITLED1");
+    ASSERT_TRUE(chart);
+    ChartDoc* doc = PageWindowDoc(chart);
+    HWND hbar = GetDlgItem(chart, IDC_PAGE_HSCROLL), vbar = GetDlgItem(chart, IDC_PAGE_VSCROLL);
+    std::mt19937 random(15);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const int codes[] = {SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN, SB_TOP, SB_BOTTOM, SB_THUMBPOSITION};
+    for (int step = 0; step < 300; ++step) {
+      switch (pick(0, 3)) {
+        case 0: MoveWindow(chart, 0, 0, pick(120, 1000), pick(120, 620), TRUE); break;
+        case 1: ApplyPageZoom(pick(0, 4)); break;
+        default: {
+          const int code = codes[pick(0, 6)];
+          const int pos = pick(-20000, 20000);
+          SendMessage(chart, pick(0, 1) ? WM_HSCROLL : WM_VSCROLL, code, MAKELPARAM(pos & 0xFFFF, 0));
+          break;
+        }
+      }
+      int lo, hi;
+      if (IsWindowVisible(hbar)) {
+        GetScrollRange(hbar, SB_CTL, &lo, &hi);
+        EXPECT_GE(doc->originX, lo) << step;
+        EXPECT_LE(doc->originX, hi) << step;
+        EXPECT_EQ(GetScrollPos(hbar, SB_CTL), doc->originX) << step;
+      }
+      if (IsWindowVisible(vbar)) {
+        GetScrollRange(vbar, SB_CTL, &lo, &hi);
+        EXPECT_GE(-doc->originY, lo) << step;
+        EXPECT_LE(-doc->originY, hi) << step;
+        EXPECT_EQ(GetScrollPos(vbar, SB_CTL), -doc->originY) << step;
+      }
+      if (HasFailure()) return;
+    }
   });
 }
 

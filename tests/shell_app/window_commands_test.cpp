@@ -107,6 +107,34 @@ TEST_F(WindowCommandsTest, NewChartAndTheCurrentToolsCursor) {
   });
 }
 
+WNDPROC g_clientProc = nullptr;
+LRESULT CALLBACK RefusingClient(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_MDICREATE) return 0;
+  return CallWindowProc(g_clientProc, hwnd, msg, wp, lp);
+}
+
+// A chart window that cannot be made: "Insufficient memory to open new
+// window.", no new child, and the new document gone with all it held.
+TEST_F(WindowCommandsTest, AWindowThatCannotBeMadeLeavesNothing) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND client = AppMdiClient();
+    const int children = CountMdiChildren(client);
+    const size_t blocks = win::GlobalBlockCount(), objects = win::GdiObjectCount();
+    g_clientProc = LongToProc(SetWindowLong(client, GWL_WNDPROC, ProcToLong(RefusingClient)));
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    EXPECT_FALSE(NewUntitledChart());
+    SetWindowLong(client, GWL_WNDPROC, ProcToLong(g_clientProc));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Insufficient memory to open new window.");
+    EXPECT_EQ(CountMdiChildren(client), children);
+    EXPECT_EQ(win::GlobalBlockCount(), blocks);
+    EXPECT_EQ(win::GdiObjectCount(), objects);
+    EXPECT_TRUE(NewUntitledChart()) << "the next one is made";
+  });
+}
+
 TEST_F(WindowCommandsTest, RenameAndFindChartWindows) {
   WriteSettings("");
   Run("", SW_SHOWNORMAL, [] {
