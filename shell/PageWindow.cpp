@@ -10,14 +10,18 @@
 #include "gfx/Gradient.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
+#include "chart/Selection.h"
 #include "shell/DrawWnd.h"
+#include "shell/DrawingTools.h"
+#include "shell/EntryBar.h"
+#include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PointEdit.h"
 #include "shell/RangeWindows.h"
 #include "shell/Settings.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/MessageWindows.h"
 #include "shell/ToolbarState.h"
+#include "shell/services/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 
@@ -57,20 +61,35 @@ void ShowNoDocumentMenu() {
   DrawMenuBar(AppFrame());
 }
 
+// The entry bar belongs to the spreadsheet windows: a chart window hides it.
+void HideEntryBar() {
+  HWND bar = GetDlgItem(AppFrame(), IDC_ENTRY_BAR);
+  if (!bar || !IsWindowVisible(bar)) return;
+  ShowWindow(bar, SW_HIDE);
+  LayoutFrame(AppFrame(), LAYOUT_REAL_TOOLBAR | LAYOUT_REAL_MSGBAR);
+}
+
 void OnActivate(HWND window, bool active) {
   EndPointEdit();
   if (auto end_tool = AppFrameServices().endCurrentTool) end_tool();
   if (!active) {
+    ShowDrawingTools(false);
     ShowNoDocumentMenu();
     return;
   }
+  DestroyRangeWindows();
+  HideEntryBar();
+  if ((g_appState.barFlags & BAR_DRAWINGTOOLS) && IsWindowVisible(window)) ShowDrawingTools(true);
   g_appState.currentChart = window;
   g_appState.activeChild = window;
   SelectAccelTable(ACCEL_FULL);
   UpdateToolbarZoom(PageWindowDoc(window));
   ShowChartMenu();
+  SetEntryTextByProgram("");
+  EnableEntryBar(false);
   if (ChartDoc* doc = PageWindowDoc(window)) doc->currentLayer = 0;
   SetFocus(window);
+  UpdatePickTolerance(window);
 }
 
 // Another window changed the palette: the document's colour ramps go back

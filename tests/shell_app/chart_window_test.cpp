@@ -15,9 +15,12 @@
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "shell/DrawWnd.h"
+#include "shell/DrawingTools.h"
+#include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
+#include "shell/SheetWindow.h"
 #include "shell/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel/DataLock.h"
@@ -184,6 +187,31 @@ TEST_F(ChartWindowTest, RandomSizesZoomsAndScrollsKeepTheOriginInsideTheBars) {
       }
       if (HasFailure()) return;
     }
+  });
+}
+
+// A chart window taking over from a spreadsheet window hides the entry bar
+// (its edit emptied and disabled) and brings the drawing-tools palette back;
+// losing activation closes the palette.
+TEST_F(ChartWindowTest, ActivationHidesTheEntryBarAndBringsBackThePalette) {
+  WriteSettings("drawingtools=1\n");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = ChartTitled("UNTITLED1");
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(AppDrawingPalette().window);
+    ChartDoc* doc = PageWindowDoc(chart);
+    HWND sheet = CreateSheetMdiChild("Sheet", nullptr, NewSheetWindow(doc, nullptr, 0, 0));
+    ASSERT_TRUE(sheet);
+    SendMessage(AppMdiClient(), WM_MDIACTIVATE, sheet.value, 0);
+    HWND entry = GetDlgItem(AppFrame(), IDC_ENTRY_BAR);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(IsWindowVisible(entry));
+    EXPECT_FALSE(AppDrawingPalette().window) << "closed with the chart window's activation";
+    SendMessage(AppMdiClient(), WM_MDIACTIVATE, chart.value, 0);
+    EXPECT_FALSE(IsWindowVisible(entry));
+    EXPECT_EQ(EntryBarText(), "");
+    EXPECT_FALSE(IsWindowEnabled(AppEntryBar().edit));
+    EXPECT_TRUE(AppDrawingPalette().window);
   });
 }
 
