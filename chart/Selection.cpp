@@ -13,6 +13,7 @@
 #include "chart/ObjectList.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
+#include "shell/FrameServices.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageBox.h"
@@ -21,6 +22,11 @@
 #include "win/kernel/DataLock.h"
 
 namespace {
+
+// The tool bar follows the selection.
+void SyncToolbar() {
+  if (auto sync = AppFrameServices().syncToolbarWithSelection) sync();
+}
 
 // Curve kinds whose series are never selected one by one.
 bool SelectsWholeSeries(int curve_kind) {
@@ -473,6 +479,7 @@ void SelectAtPoint(HWND draw_window, UINT keys, POINT device_point) {
   int kind = PageObjGetKind(object);
   if (kind == OBJ_CURVE && HandleListCount(list) == 1 && HandleListItem(list) == object) {
     RefineCurveElement(draw_window, object, hit, record);
+    SyncToolbar();
     return;
   }
   if (keys & MK_SHIFT) {
@@ -497,6 +504,7 @@ void SelectAtPoint(HWND draw_window, UINT keys, POINT device_point) {
     AddElementRecord(object, record);
   }
   AddToSelection(draw_window, object);
+  if (DocSelectionList(doc)) SyncToolbar();
 }
 
 void SelectInRect(HWND draw_window, const RECT* device_rect) {
@@ -543,6 +551,7 @@ void SelectInPageBand(ChartDoc* doc, HWND draw_window, const RECT* band) {
     DrawObjectMarks(draw_window, object, kMarkFrames);
   }
   DocSetSelectionList(doc, list);
+  if (HandleListCount(list) == 1) SyncToolbar();
 }
 
 int NextSelectable(HWND chart_window, int direction) {

@@ -19,8 +19,10 @@ struct FrameServices {
   void (*handleDroppedFile)(HDROP drop);
   // Closes the help engine when the frame goes.
   void (*quitHelp)();
-  // Mirrors the current attributes on the tool bar.
+  // Mirrors the current attributes on the tool bar; the second makes the
+  // selection's attributes current first.
   void (*showAttrsOnToolbar)();
+  void (*syncToolbarWithSelection)();
   // Pastes the program's own copied objects onto a chart page, offset when
   // the copy came from another window; 1 when it did.
   int (*pasteChartObjects)(HWND chart_window, int other_window);

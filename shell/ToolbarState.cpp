@@ -155,4 +155,7 @@ void SyncToolbarWithSelection() {
   ShowAttrsOnToolbar();
 }
 
-void RegisterToolbarState() { AppFrameServices().showAttrsOnToolbar = ShowAttrsOnToolbar; }
+void RegisterToolbarState() {
+  AppFrameServices().showAttrsOnToolbar = ShowAttrsOnToolbar;
+  AppFrameServices().syncToolbarWithSelection = SyncToolbarWithSelection;
+}

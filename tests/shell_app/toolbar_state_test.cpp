@@ -13,6 +13,8 @@
 #include "chart/Selection.h"
 #include "res/misc.h"
 #include "shell/PageWindow.h"
+#include "shell/ViewMapping.h"
+#include "shell/services/HandleList.h"
 #include "shell/ToolbarState.h"
 #include "shell/services/MessageWindows.h"
 #include "shell/services/TaggedRecord.h"
@@ -144,6 +146,50 @@ TEST_F(ToolbarStateTest, APaintShowsTheFirstSelectedObjectsAttributes) {
       if (want[i].first != IDC_TOOLBAR_FONT_NAME) EXPECT_EQ(g_sent[i].value, want[i].second) << i;
     }
     EXPECT_EQ(g_face, "Times New Roman");
+    DocSetModified(doc, 0);
+  });
+}
+
+// A click that selects an object shows its attributes at once, before any
+// paint: a filled frame with the raised frame style.
+TEST_F(ToolbarStateTest, AClickThatSelectsShowsTheSelectionAtOnce) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    ASSERT_TRUE(doc);
+    HGLOBAL o = DocNewObject(doc, OBJ_FRAME, 0, 0, 0);
+    ViewParams v{};
+    v.originX = 3000, v.originY = -3000, v.scaleX = 2000, v.scaleY = 1000, v.scaleZ = 1;
+    PageObjSetViewParams(o, v);
+    {
+      DataLock<StyleAttrs> a(PageObjGetData(o));
+      a->flags = static_cast<uint16_t>(SA_FILLED | (3 << SA_FRAME_STYLE_SHIFT));
+    }
+    HWND draw = GetDlgItem(chart, IDC_PAGE_DRAW);
+    InvalidateRect(draw, nullptr, TRUE);
+    UpdateWindow(draw);
+    POINT16 corner;
+    {
+      ObjectLock lock(o);
+      ASSERT_GT(int{lock->hitCount}, 0);
+      HitRecord h;
+      std::memcpy(&h, lock.Hits(), sizeof h);
+      corner = POINT16{h.x, h.y};
+    }
+    SetCurrentView(doc);
+    PageToDevicePoints(doc, &corner, 1);
+    RecordToolbar();
+    SelectAtPoint(draw, 0, POINT{corner.x, corner.y});
+    ASSERT_TRUE(DocSelectionList(doc));
+    EXPECT_EQ(HandleListItem(DocSelectionList(doc)), o);
+    ASSERT_GE(g_sent.size(), 4u);
+    const std::pair<UINT, LPARAM> want[] = {
+        {IDM_FILL_SWITCH, 1}, {IDM_FRAME_SINGLE, 0}, {IDM_FRAME_OFFSET, 0}, {IDM_FRAME_RAISED, 1}};
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(g_sent[i].id, want[i].first) << i;
+      EXPECT_EQ(g_sent[i].value, want[i].second) << i;
+    }
     DocSetModified(doc, 0);
   });
 }
