@@ -141,6 +141,7 @@ int32_t StrokeLinePoint(CurvePoint* point, void* context) {
     StraightPoint(c, p);
   AddThinnedHit(*c, p);
   ++c->counter;
-  c->previous = p;
+  // Only shaded pieces look back at the last point.
+  if (c->passFlags & kPassShading) c->previous = p;
   return 1;
 }

@@ -30,13 +30,13 @@ DrawContext& Ctx() { return AppDrawContext(); }
 int SubPathStart(int k) { return AppPath().starts[k]; }
 int SubPathEnd(int k) { return k + 1 < S().subPathCount ? AppPath().starts[k + 1] : S().pointCount; }
 
-void Append(int x, int y) {
-  PathBuffer& p = AppPath();
-  POINT pt{ClampToShort(x), ClampToShort(y)};
-  if (static_cast<int>(p.points.size()) > S().pointCount) p.points.resize(S().pointCount);
+void AppendPoint(PathBuffer& p, DrawState& s, POINT pt) {
+  if (static_cast<int>(p.points.size()) > s.pointCount) p.points.resize(s.pointCount);
   p.points.push_back(pt);
-  ++S().pointCount;
+  ++s.pointCount;
 }
+
+void Append(int x, int y) { AppendPoint(AppPath(), S(), POINT{ClampToShort(x), ClampToShort(y)}); }
 
 void StartSubPath() {
   PathBuffer& p = AppPath();
@@ -109,11 +109,14 @@ void GfxLineTo(int x, int y, int16_t extents) {
     SceneCaptureLineTo(wx, wy, wz, Ctx().capture);
     return;
   }
+  // Called for every point of a curve: the state fetched once.
   DrawState& s = S();
-  if (s.subPathCount == 0 || s.pointCount == SubPathStart(s.subPathCount - 1)) return;
-  const POINT& cur = AppPath().points[s.pointCount - 1];
-  if (cur.x == ClampToShort(x) && cur.y == ClampToShort(y)) return;
-  Append(x, y);
+  PathBuffer& path = AppPath();
+  if (s.subPathCount == 0 || s.pointCount == path.starts[s.subPathCount - 1]) return;
+  const POINT pt{ClampToShort(x), ClampToShort(y)};
+  const POINT& cur = path.points[s.pointCount - 1];
+  if (cur.x == pt.x && cur.y == pt.y) return;
+  AppendPoint(path, s, pt);
   if (extents) GfxAddToExtents(x, y);
 }
 
