@@ -92,6 +92,26 @@ const GoldenShape kGoldenShapes[] = {
      "o##o.\n"
      ".oo..\n"
      ".....\n"},
+    // Two interiors of one width, one after the other, the second 4 x 11.
+    {"NoPenEllipsesOfOneWidth",
+     [](HDC dc) {
+       HGDIOBJ old = SelectObject(dc, GetStockObject(NULL_PEN));
+       Ellipse(dc, 0, 0, 4, 3);
+       Ellipse(dc, 5, 0, 9, 11);
+       SelectObject(dc, old);
+     },
+     ".##...##..\n"
+     "####..##..\n"
+     ".##..####.\n"
+     ".....####.\n"
+     ".....####.\n"
+     ".....####.\n"
+     ".....####.\n"
+     ".....####.\n"
+     ".....####.\n"
+     "......##..\n"
+     "......##..\n"
+     "..........\n"},
     {"Ellipse12x5NearlyOnCentres", [](HDC dc) { Ellipse(dc, 0, 0, 12, 5); },
      "..oooooooo...\n"
      ".o########o..\n"

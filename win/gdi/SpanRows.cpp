@@ -54,6 +54,7 @@ std::vector<Span> BoundarySpans(const std::vector<Span>& shape) {
 // more are placed by row over the rows they reach (a counting sort), then
 // each row's few put in order.
 void PixelSet::SortKeys() {
+  constexpr size_t kShortRow = 16;
   uint32_t first = UINT32_MAX, last = 0;
   for (uint64_t k : keys_) first = std::min(first, uint32_t(k >> 32)), last = std::max(last, uint32_t(k >> 32));
   const size_t rows = size_t{last} - first + 1;
@@ -70,8 +71,17 @@ void PixelSet::SortKeys() {
   size_t begin = 0;
   for (size_t r = 0; r < rows; ++r) {
     const size_t end = row_start_[r];
-    if (end - begin > 1)
+    if (end - begin > kShortRow) {
       std::sort(sorted_.begin() + static_cast<long>(begin), sorted_.begin() + static_cast<long>(end));
+    } else {
+      // An outline crosses most rows a few times: sorted in place.
+      for (size_t i = begin + 1; i < end; ++i) {
+        const uint64_t k = sorted_[i];
+        size_t j = i;
+        for (; j > begin && sorted_[j - 1] > k; --j) sorted_[j] = sorted_[j - 1];
+        sorted_[j] = k;
+      }
+    }
     begin = end;
   }
   keys_.swap(sorted_);

@@ -187,8 +187,43 @@ bool EllipseRow(const RECT& box, int y, int* x0, int* x1) {
 
 }  // namespace
 
+// Small ellipses (a wide line's round dots) keep their rows, relative to the
+// box's corner, from one drawing to the next, one slot per size class: the
+// rows do not depend on where the box lies (every size up to the limit was
+// checked at every position from -70 to 70 and at random and far ones).
+constexpr int kKeptEllipseSize = 64;
+struct KeptEllipse {
+  int w = 0, h = 0;
+  std::vector<std::pair<int, int>> rows;  // x0, x1 from the box's left; empty when x0 >= x1
+};
+thread_local KeptEllipse g_kept_ellipses[8];
+
+const KeptEllipse& KeptRows(int w, int h) {
+  KeptEllipse& k = g_kept_ellipses[static_cast<size_t>((w * 3 + h) & 7)];
+  if (k.w == w && k.h == h) return k;
+  k.w = w, k.h = h;
+  k.rows.assign(static_cast<size_t>(h), {0, 0});
+  const RECT at{0, 0, w, h};
+  for (int y = 0; y < h; ++y) {
+    int a, b;
+    if (EllipseRow(at, y, &a, &b)) k.rows[static_cast<size_t>(y)] = {a, b};
+  }
+  return k;
+}
+
 void EllipseSpans(const RECT& box, const RECT& clip, std::vector<Span>* out) {
   int y0 = std::max(box.top, clip.top), y1 = std::min(box.bottom, clip.bottom);
+  const int64_t w = int64_t{box.right} - box.left, h = int64_t{box.bottom} - box.top;
+  if (w > 0 && h > 0 && w <= kKeptEllipseSize && h <= kKeptEllipseSize) {
+    const KeptEllipse& k = KeptRows(static_cast<int>(w), static_cast<int>(h));
+    for (int y = y0; y < y1; ++y) {
+      auto [a, b] = k.rows[static_cast<size_t>(y - box.top)];
+      a = std::max(a + box.left, static_cast<int>(clip.left));
+      b = std::min(b + box.left, static_cast<int>(clip.right));
+      if (a < b) out->push_back(Span{y, a, b});
+    }
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
     int a, b;
     if (!EllipseRow(box, y, &a, &b)) continue;
