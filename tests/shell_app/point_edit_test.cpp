@@ -493,3 +493,24 @@ TEST_F(PointEditOrphanTest, ACurveWithoutAGraphIsNotEdited) {
     EXPECT_EQ(win::GlobalBlockCount(), blocks);
   });
 }
+
+// The program closed while a point is edited: the chart window ends the edit
+// as it goes, with nothing left held.
+TEST_F(PointEditOrphanTest, ClosingTheProgramEndsTheEdit) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    int index = 0;
+    Worksheet* sheet = WorksheetCreate(nullptr, kNoDataFile, 1);
+    DocAddWorksheet(doc, &index, sheet, "Data");
+    for (int r = 1; r <= 4; ++r) WorksheetSetNumber(sheet, 0, r, 1, r);
+    HGLOBAL list = HGLOBAL();
+    ASSERT_EQ(CreateGraphFromSheet({-1, -1, &list, sheet, IDS_STYLE_LINE_CHART, doc}), 1);
+    HGLOBAL graph = HandleListItem(list);
+    HandleListRemove(&list, HGLOBAL());
+    AddToSelection(PageDrawWindow(chart), graph);
+    SendMessage(chart, WM_COMMAND, IDM_EXPLORE_DATA, 0);
+    EXPECT_TRUE(AppPointEdit());
+  });
+  EXPECT_FALSE(AppPointEdit());
+  EXPECT_FALSE(PointEditHandle());
+  EXPECT_EQ(EditAxesLockDepth(), 0);
+}
