@@ -253,7 +253,9 @@ bool ReadWindowRecords(ChartDoc* doc, Image* in, int count, int total) {
 }
 
 // Older files name their worksheets in records of their own before them.
-bool ReadWorksheets(ChartDoc* doc, Image* in, int count, const char* name, long version) {
+// Linked worksheets take their values from their data files only when the
+// document comes from a file, not when it is a copy in memory.
+bool ReadWorksheets(ChartDoc* doc, Image* in, int count, const char* name, long version, bool from_file) {
   if (count > kMaxWorksheets) return false;
   const bool older = IsOlderVersion(version);
   const uint8_t* names = older && count ? in->Take(size_t(count) * kOldSheetNameSize) : nullptr;
@@ -266,7 +268,7 @@ bool ReadWorksheets(ChartDoc* doc, Image* in, int count, const char* name, long 
     s.memory = {const_cast<uint8_t*>(in->p), const_cast<uint8_t*>(in->end)};
     const bool read = older ? DeserializeOlderWorksheet(ws, &s, kStreamMemory) : DeserializeWorksheet(ws, &s, kStreamMemory);
     if (read && older) CopyField(ws->name, sizeof ws->name, names + i * kOldSheetNameSize, kOldSheetNameSize);
-    if (!read || !ReloadLinkedData(ws)) {
+    if (!read || (from_file && !ReloadLinkedData(ws))) {
       WorksheetDelete(ws);
       return false;
     }
@@ -592,7 +594,7 @@ int DetectFileType(const uint8_t* data, size_t size, long* version, bool from_fi
 
 namespace {
 
-int ReadNativeBody(ChartDoc* doc, const uint8_t* data, size_t size, const char* name, long version) {
+int ReadNativeBody(ChartDoc* doc, const uint8_t* data, size_t size, const char* name, long version, bool from_file) {
   Image in{data + kDocSignatureSize + kDocVersionSize, data + size};
   uint8_t converted[kDocHeaderSize];
   const uint8_t* h = in.Take(IsOlderVersion(version) ? kOldDocHeaderSize : kDocHeaderSize);
@@ -611,7 +613,7 @@ int ReadNativeBody(ChartDoc* doc, const uint8_t* data, size_t size, const char* 
     return Fail(IDS_UNEXPECTED_EOF, name);
   // The section reader shows its own message.
   if (GetU16(h + kHSheets) > kMaxWorksheets) return Fail(IDS_UNEXPECTED_EOF, name);
-  if (!ReadWorksheets(doc, &in, GetU16(h + kHSheets), name, version)) return 0;
+  if (!ReadWorksheets(doc, &in, GetU16(h + kHSheets), name, version, from_file)) return 0;
   IndexMap lines(doc, doc), fills(doc, doc), formats(doc, doc);
   if (doc->lineStyles) LineStylePoolClear(doc->lineStyles.get());
   if (doc->fillStyles) FillStylePoolClear(doc->fillStyles.get());
@@ -650,10 +652,10 @@ int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const ch
   switch (DetectFileType(data, size, &version, from_file)) {
     case kFileTypeDocument:
       if (version != kDocVersion) return Fail(IDS_INCOMPATIBLE_VERSION, name);
-      return ReadNativeBody(doc, data, size, name, version);
+      return ReadNativeBody(doc, data, size, name, version, from_file);
     case kFileTypePresentation:
       if (!IsPredecessorVersion(version)) return Fail(IDS_INCOMPATIBLE_VERSION, name);
-      if (!ReadNativeBody(doc, data, size, name, version)) return 0;
+      if (!ReadNativeBody(doc, data, size, name, version, from_file)) return 0;
       DropLayerObjects(doc);
       return 1;
     case kFileTypeOldChart:

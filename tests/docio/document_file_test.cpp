@@ -269,4 +269,23 @@ TEST_F(DocumentFileTest, FunctionPlotsGoThroughTheirSlots) {
   EXPECT_EQ(PageObjGetKind(DocGetObject(back, 0)), OBJ_FRAME);
 }
 
+// A document copied in memory keeps its linked worksheet's cells as they
+// are: its data file is not read again, nor asked for when it is gone.
+TEST_F(DocumentFileTest, ACopyInMemoryDoesNotReloadLinkedData) {
+  ChartDoc* d = NewDoc();
+  Worksheet* s = WorksheetCreate(Dos("gone.dat").c_str(), 0, 1);  // type 0: a .DAT file
+  ASSERT_TRUE(s);
+  WorksheetSetNumber(s, 0, 0, 0, 2.5);
+  d->worksheets[d->worksheetCount++] = s;
+  BoxLog boxes;
+  ChartDoc* twin = CloneChartDoc(d);
+  ASSERT_TRUE(twin);
+  docs.push_back(twin);
+  EXPECT_TRUE(boxes.Texts().empty());
+  double v = 0;
+  ASSERT_EQ(DocWorksheetCount(twin), 1);
+  EXPECT_TRUE(WorksheetGetNumber(DocGetWorksheet(twin, 0), 0, 0, 0, &v));
+  EXPECT_EQ(v, 2.5);
+}
+
 }  // namespace
