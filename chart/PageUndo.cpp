@@ -346,6 +346,38 @@ HGLOBAL SwapUndoCopy(ChartDoc* doc, HGLOBAL s) {
   return s;
 }
 
+namespace {
+
+// Created objects shown or hidden again; those gone from the page drop out.
+bool ToggleCreated(ChartDoc* doc, HGLOBAL* kept) {
+  for (HGLOBAL node = g_undo.objects; node; node = HandleListNext(node)) {
+    HGLOBAL object = HandleListItem(node);
+    if (FindIndex(doc, object, SavedPosition(object)) < 0) continue;
+    {
+      ObjectLock o(object);
+      o->undoWord ^= 1;
+    }
+    if (!HandleListAppend(kept, object)) {
+      NoMemoryMessage();
+      return false;
+    }
+  }
+  return true;
+}
+
+// Each object exchanged with its copy, the snapshot's node then naming what
+// the next Undo exchanges back: no list is made or freed.
+bool ExchangeInPlace(ChartDoc* doc) {
+  for (HGLOBAL node = g_undo.objects; node; node = HandleListNext(node)) {
+    HGLOBAL keep = SwapUndoCopy(doc, HandleListItem(node));
+    if (!keep) return false;
+    HandleListSetItem(node, keep);
+  }
+  return true;
+}
+
+}  // namespace
+
 int UndoChartChange() {
   ChartDoc* doc = g_undo.document;
   HWND window = DocGetWindow(doc);
@@ -365,32 +397,23 @@ int UndoChartChange() {
     RestoreOrder(doc);
   } else if (kind == kOperationDeletion && ReviveAllAtOnce(doc, &kept)) {
     ClearSelection(window);
+  } else if (kind == kOperationNewObject) {
+    failed = !ToggleCreated(doc, &kept);
+    ClearSelection(window);
   } else {
-    for (HGLOBAL node = g_undo.objects; node; node = HandleListNext(node)) {
-      HGLOBAL object = HandleListItem(node);
-      HGLOBAL keep = object;
-      if (kind == kOperationNewObject) {
-        if (FindIndex(doc, object, SavedPosition(object)) < 0) continue;
-        ObjectLock o(object);
-        o->undoWord ^= 1;
-      } else if (!(keep = SwapUndoCopy(doc, object))) {
-        failed = true;
-        break;
-      }
-      if (!HandleListAppend(&kept, keep)) {
-        NoMemoryMessage();
-        failed = true;
-        break;
-      }
-    }
+    // Each node of the snapshot takes the object kept in its place.
+    failed = !ExchangeInPlace(doc);
+    kept = failed ? HGLOBAL() : g_undo.objects;
     ClearSelection(window);
   }
   if (failed || !kept) {
     FailUndo(&kept);
     return 0;
   }
-  FreeSnapshotList(&g_undo.objects);
-  g_undo.objects = kept;
+  if (kept != g_undo.objects) {
+    FreeSnapshotList(&g_undo.objects);
+    g_undo.objects = kept;
+  }
   if (HWND draw = PageDrawWindow(window)) InvalidateRect(draw, nullptr, TRUE);
   if (offered_undo)
     SetItemFromString(menu, IDM_UNDO, IDM_REDO, IDS_REDO_LAST);

@@ -269,21 +269,23 @@ TEST_F(ChartEditTest, UndoFailedCopiesLeaveThePageWhole) {
       ASSERT_FALSE(boxes.Boxes().empty());
       EXPECT_EQ(boxes.Boxes()[0].text, "Insufficient memory");
     }
-    // An exchange that cannot keep its result drops the snapshot with a
-    // warning; every object stays once, live.
+    // An exchange needs no memory of its own: with the next allocation
+    // failing, Undo still exchanges every object and offers Redo.
     HGLOBAL list = ListOf({objects[0], objects[1]});
     RecordChartUndo(chart, kOperationMovement, list);
     FreeList(list);
     win::test::MessageBoxRecorder boxes;
     boxes.OnUnscripted([](const win::test::RecordedBox&, const std::string&) { return IDOK; });
     win::faults::FailNth(win::faults::Kind::Global, 1);
+    const size_t blocks = win::GlobalBlockCount();
     Undo(chart);
     win::faults::Reset();
-    ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_EQ(boxes.Boxes()[1].text, "Could not undo the last change made.");
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(win::GlobalBlockCount(), blocks);
     EXPECT_EQ(PageImage(doc), before);
-    EXPECT_EQ(UndoCopies(doc), 0);
-    EXPECT_TRUE(UndoGreyed());
+    EXPECT_TRUE(PageObjIsUndoCopy(objects[0]) && PageObjIsUndoCopy(objects[1]));
+    EXPECT_EQ(UndoItem(), "235 &Redo Movement\tAlt+Bksp");
+    DiscardChartUndo();
   });
 }
 
