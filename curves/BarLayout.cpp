@@ -12,6 +12,7 @@
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "curves/DeliverElement.h"
 #include "curves/ExtentsOutput.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
@@ -222,12 +223,7 @@ int32_t ForEachBarPoint(ChartDoc* doc, HGLOBAL curveData, int side, int filter, 
     for (int32_t p = 0; p < w.points; ++p) {
       const int32_t point = reverse ? w.points - 1 - p : p;
       if (DataElementHidden(curveData, s, point, side) || !ReadBarPoint(w, s, point, &pt)) continue;
-      if (callback) {
-        result = callback(&pt, context);
-        if (!result) return 0;
-      } else {
-        ++result;
-      }
+      if (!DeliverElement(callback, &pt, context, &result)) return 0;
       ++pt.ordinal;
     }
     ++pt.seriesOrdinal;
@@ -238,14 +234,11 @@ int32_t ForEachBarPoint(ChartDoc* doc, HGLOBAL curveData, int side, int filter, 
 int16_t ForEachBarSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool includeHidden, BarSeriesFn callback,
                          void* context) {
   RoleVariable x, y, legend;
-  {
-    DataLock<CurveRecord> c(curveData);
-    CurvePtrArray* roles = SideRoles(c.get(), side);
-    if (!roles) return 0;
-    x = FindRoleVariable(doc, roles, kRoleX);
-    y = FindRoleVariable(doc, roles, kRoleY);
-    legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
-  }
+  CurvePtrArray* roles = SideRoles(curveData, side);
+  if (!roles) return 0;
+  x = FindRoleVariable(doc, roles, kRoleX);
+  y = FindRoleVariable(doc, roles, kRoleY);
+  legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
   return WalkBarSeries(curveData, side, x.var ? x.series : y.series, legend, includeHidden, callback, context);
 }
 
@@ -262,12 +255,7 @@ int16_t WalkBarSeries(HGLOBAL curveData, int side, int count, const RoleVariable
     bs.legendText[0] = 0;
     if (legend.Present() && s < legend.series && legend.Text(s, 0, bs.legendText, sizeof bs.legendText))
       bs.flags |= kBarSeriesLegendText;
-    if (callback) {
-      result = callback(&bs, context);
-      if (!result) return 0;
-    } else {
-      ++result;
-    }
+    if (!DeliverElement(callback, &bs, context, &result)) return 0;
     ++bs.seriesOrdinal;
   }
   return result;

@@ -13,6 +13,7 @@
 #include "chart/KindRecords.h"
 #include "curves/Bars2D.h"
 #include "curves/CurveLegend.h"
+#include "curves/DeliverElement.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DrawState.h"
 #include "gfx/FillStyle.h"
@@ -226,13 +227,10 @@ int32_t ForEachGridCell(ChartDoc* doc, HGLOBAL curveData, int side, bool reverse
                         void* context) {
   if (CheckUserAbort()) return 0;
   RoleVariable values, labels;
-  {
-    DataLock<CurveRecord> c(curveData);
-    CurvePtrArray* roles = SideRoles(c.get(), side);
-    if (!roles) return 0;
-    values = FindRoleVariable(doc, roles, kRoleBarValues);
-    labels = FindRoleVariable(doc, roles, kRoleDataLabels);
-  }
+  CurvePtrArray* roles = SideRoles(curveData, side);
+  if (!roles) return 0;
+  values = FindRoleVariable(doc, roles, kRoleBarValues);
+  labels = FindRoleVariable(doc, roles, kRoleDataLabels);
   const int32_t columns = values.var ? values.points : 0;
   const int rows = values.var ? values.series : 0;
   BarPoint pt;
@@ -257,12 +255,7 @@ int32_t ForEachGridCell(ChartDoc* doc, HGLOBAL curveData, int side, bool reverse
       if (labels.Present() && s < labels.series && p < labels.points &&
           labels.Text(s, p, pt.labelText, sizeof pt.labelText))
         pt.flags |= kBarLabelText;
-      if (callback) {
-        result = callback(&pt, context);
-        if (!result) return 0;
-      } else {
-        ++result;
-      }
+      if (!DeliverElement(callback, &pt, context, &result)) return 0;
       ++pt.ordinal;
     }
     ++pt.seriesOrdinal;

@@ -11,6 +11,7 @@
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
 #include "curves/Bars2D.h"
+#include "curves/DeliverElement.h"
 #include "curves/ExtentsOutput.h"
 #include "curves/LineContext.h"
 #include "curves/RendererFrame.h"
@@ -238,14 +239,11 @@ double BoxCentre(const BarGeometry& g, int slot, double position) { return slot 
 int32_t ForEachBoxStats(ChartDoc* doc, HGLOBAL curveData, int side, BoxStatsFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   RoleVariable percentiles, values, legend;
-  {
-    DataLock<CurveRecord> c(curveData);
-    CurvePtrArray* roles = SideRoles(c.get(), side);
-    if (!roles) return 0;
-    percentiles = FindRoleVariable(doc, roles, kRolePercentiles);
-    values = FindRoleVariable(doc, roles, kRoleBoxValues);
-    legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
-  }
+  CurvePtrArray* roles = SideRoles(curveData, side);
+  if (!roles) return 0;
+  percentiles = FindRoleVariable(doc, roles, kRolePercentiles);
+  values = FindRoleVariable(doc, roles, kRoleBoxValues);
+  legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
   const int32_t m = percentiles.Present() ? percentiles.points : 0;
   const int boxes = values.var ? values.series : 0;
   const int labels = legend.var ? legend.series : 0;
@@ -268,12 +266,7 @@ int32_t ForEachBoxStats(ChartDoc* doc, HGLOBAL curveData, int side, BoxStatsFn c
     b.flags = 0;
     b.legendText[0] = 0;
     if (i < labels && legend.Text(i, 0, b.legendText, sizeof b.legendText)) b.flags |= kBoxLegendText;
-    if (callback) {
-      result = callback(&b, context);
-      if (!result) return 0;
-    } else {
-      ++result;
-    }
+    if (!DeliverElement(callback, &b, context, &result)) return 0;
     ++b.position;
   }
   return result;
@@ -281,14 +274,11 @@ int32_t ForEachBoxStats(ChartDoc* doc, HGLOBAL curveData, int side, BoxStatsFn c
 
 int32_t ForEachBoxSample(ChartDoc* doc, HGLOBAL curveData, int side, int series, BoxSampleFn callback, void* context) {
   RoleVariable values, samples, labels;
-  {
-    DataLock<CurveRecord> c(curveData);
-    CurvePtrArray* roles = SideRoles(c.get(), side);
-    if (!roles) return 0;
-    values = FindRoleVariable(doc, roles, kRoleBoxValues);
-    samples = FindRoleVariable(doc, roles, kRoleTestValues);
-    labels = FindRoleVariable(doc, roles, kRoleDataLabels);
-  }
+  CurvePtrArray* roles = SideRoles(curveData, side);
+  if (!roles) return 0;
+  values = FindRoleVariable(doc, roles, kRoleBoxValues);
+  samples = FindRoleVariable(doc, roles, kRoleTestValues);
+  labels = FindRoleVariable(doc, roles, kRoleDataLabels);
   const int count = std::min<int>(samples.var ? samples.series : 0, values.var ? values.series : 0);
   const int32_t points = samples.Present() ? samples.points : 0;
   const int32_t names = labels.Present() ? labels.points : 0;

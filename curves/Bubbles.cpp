@@ -24,7 +24,6 @@
 #include "shell/services/Abort.h"
 #include "shell/services/MessageBox.h"
 #include "text/TextBlockSeam.h"
-#include "win/kernel/DataLock.h"
 
 const SceneLight kBubbleLight{-0.58, -0.58, -0.58, 0.2, 0.6, 0.1, 2};
 
@@ -206,17 +205,14 @@ void DrawPieBubbleItems(BubbleContext* c) {
 int32_t IterateBubblePoints(ChartDoc* doc, HGLOBAL curveData, int side, BubblePointFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   RoleVariable x, y, area, height, color, labels;
-  {
-    DataLock<CurveRecord> c(curveData);
-    CurvePtrArray* roles = SideRoles(c.get(), side);
-    if (!roles) return 0;
-    x = FindRoleVariable(doc, roles, kRoleX);
-    y = FindRoleVariable(doc, roles, kRoleY);
-    area = FindRoleVariable(doc, roles, kRoleArea);
-    height = FindRoleVariable(doc, roles, kRoleHeight);
-    color = FindRoleVariable(doc, roles, kRoleColor);
-    labels = FindRoleVariable(doc, roles, kRoleLabels);
-  }
+  CurvePtrArray* roles = SideRoles(curveData, side);
+  if (!roles) return 0;
+  x = FindRoleVariable(doc, roles, kRoleX);
+  y = FindRoleVariable(doc, roles, kRoleY);
+  area = FindRoleVariable(doc, roles, kRoleArea);
+  height = FindRoleVariable(doc, roles, kRoleHeight);
+  color = FindRoleVariable(doc, roles, kRoleColor);
+  labels = FindRoleVariable(doc, roles, kRoleLabels);
   const int32_t count = x.var && y.var ? std::min(x.points, y.points) : 0;
   BubblePoint r;
   int32_t result = 0, ordinal = 0;

@@ -9,6 +9,7 @@
 #include "chart/KindRecords.h"
 #include "curves/Bars2D.h"
 #include "curves/CurveLegend.h"
+#include "curves/DeliverElement.h"
 #include "curves/ErrorBars.h"
 #include "curves/ExtentsOutput.h"
 #include "curves/RendererFrame.h"
@@ -133,12 +134,7 @@ int32_t ForEachColumnErrorPoint(ChartDoc* doc, HGLOBAL curveData, int side, int 
           r.labels.Text(s, p, pt.labelText, sizeof pt.labelText))
         pt.flags |= kColErrLabel;
       pt.pointIndex = p;
-      if (callback) {
-        result = callback(&pt, context);
-        if (!result) return 0;
-      } else {
-        ++result;
-      }
+      if (!DeliverElement(callback, &pt, context, &result)) return 0;
       ++pt.ordinal;
     }
   }

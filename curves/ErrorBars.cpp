@@ -12,6 +12,7 @@
 #include "chart/KindRecords.h"
 #include "curves/Bars2D.h"
 #include "curves/CurveLegend.h"
+#include "curves/DeliverElement.h"
 #include "curves/ExtentsOutput.h"
 #include "curves/LineContext.h"
 #include "curves/LineFamily.h"
@@ -136,12 +137,7 @@ int32_t ForEachErrorBarPoint(ChartDoc* doc, HGLOBAL curveData, int side, ErrorBa
     if (ReadAt(r.color, p, &pt.colorValue)) pt.flags2 |= kErrColorValid;
     pt.labelText[0] = 0;
     if (r.labels.Covers(0, p) && r.labels.Text(0, p, pt.labelText, sizeof pt.labelText)) pt.flags2 |= kErrLabelValid;
-    if (callback) {
-      result = callback(&pt, context);
-      if (!result) return 0;
-    } else {
-      ++result;
-    }
+    if (!DeliverElement(callback, &pt, context, &result)) return 0;
     ++pt.ordinal;
   }
   return result;

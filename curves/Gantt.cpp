@@ -45,7 +45,7 @@ bool ReadStart(const GanttWalk& w, int32_t task, double* start) {
   return w.start.Text(0, task, text, sizeof text) && ParseDateTime(text, start) > 0;
 }
 
-bool ReadTask(ChartDoc* doc, HGLOBAL curveData, int side, const GanttWalk& w, int s, int32_t j, BarPoint* pt) {
+bool ReadTask(HGLOBAL curveData, int side, const GanttWalk& w, int s, int32_t j, BarPoint* pt) {
   double start = 0.0, cum, own;
   if (!ReadStart(w, j, &start)) return false;
   if (!w.duration.SumAcross(curveData, side, s, j, &cum)) return false;
@@ -78,7 +78,7 @@ int32_t ForEachGanttPoint(ChartDoc* doc, HGLOBAL curveData, int side, int filter
     pt.series = static_cast<int16_t>(s);
     pt.ordinal = 0;
     for (int32_t j = 0; j < w.tasks; ++j) {
-      if (DataElementHidden(curveData, s, j, side) || !ReadTask(doc, curveData, side, w, s, j, &pt)) continue;
+      if (DataElementHidden(curveData, s, j, side) || !ReadTask(curveData, side, w, s, j, &pt)) continue;
       if (callback) {
         result = callback(&pt, context);
         if (!result) break;  // ends this phase only
@@ -95,13 +95,10 @@ int32_t ForEachGanttPoint(ChartDoc* doc, HGLOBAL curveData, int side, int filter
 int16_t ForEachGanttSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool includeHidden, BarSeriesFn callback,
                            void* context) {
   RoleVariable duration, legend;
-  {
-    DataLock<CurveRecord> c(curveData);
-    CurvePtrArray* roles = SideRoles(c.get(), side);
-    if (!roles) return 0;
-    duration = FindRoleVariable(doc, roles, kRoleDuration);
-    legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
-  }
+  CurvePtrArray* roles = SideRoles(curveData, side);
+  if (!roles) return 0;
+  duration = FindRoleVariable(doc, roles, kRoleDuration);
+  legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
   return WalkBarSeries(curveData, side, duration.series, legend, includeHidden, callback, context);
 }
 

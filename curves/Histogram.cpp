@@ -114,7 +114,15 @@ void ToCurvePoint(const HistogramPoint& h, bool withLabel, CurvePoint* out) {
   }
 }
 
-void CopyLabel(const HistogramPoint& h, BarPoint* b) {
+// The bar of a histogram point: its indexes, its label and where it starts
+// (`from`: kBarFromY or kBarFromZ).
+void ToBarPoint(const HistogramPoint& h, uint8_t from, BarPoint* b) {
+  std::memset(b, 0, sizeof *b);
+  b->pointIndex = h.pointIndex;
+  b->ordinal = h.ordinal;
+  b->series = h.series;
+  b->seriesOrdinal = h.visibleOrdinal;
+  b->flags = from;
   if (!(h.flags & kHistLabelText)) return;
   b->flags |= kBarLabelText;
   std::memcpy(b->labelText, h.labelText, sizeof b->labelText);
@@ -324,13 +332,7 @@ int32_t GetHistogramExtents3D(ChartDoc* doc, HGLOBAL curveData, int side, double
 int32_t DrawHistogramBar(HistogramPoint* h, void* context) {
   if (!h || !context) return 0;
   BarPoint b;
-  std::memset(&b, 0, sizeof b);
-  b.pointIndex = h->pointIndex;
-  b.ordinal = h->ordinal;
-  b.series = h->series;
-  b.seriesOrdinal = h->visibleOrdinal;
-  b.flags = kBarFromY;
-  CopyLabel(*h, &b);
+  ToBarPoint(*h, kBarFromY, &b);
   b.xLow = b.xHigh = h->x;
   b.yLow = 0.0;
   b.yHigh = h->y;
@@ -361,15 +363,9 @@ int32_t DrawHistogramLabel(HistogramPoint* h, void* context) {
 int32_t DrawHistogramColumn(HistogramPoint* h, void* context) {
   if (!h || !context) return 0;
   BarPoint b;
-  std::memset(&b, 0, sizeof b);
-  b.pointIndex = h->pointIndex;
-  b.ordinal = h->ordinal;
-  b.series = h->series;
-  b.seriesOrdinal = h->visibleOrdinal;
+  ToBarPoint(*h, kBarFromZ, &b);
   b.subElement = h->layer;
   b.subOrdinal = h->layerOrdinal;
-  b.flags = kBarFromZ;
-  CopyLabel(*h, &b);
   b.xLow = b.xHigh = h->x;
   b.yLow = b.yHigh = h->y;
   b.zLow = 0.0;

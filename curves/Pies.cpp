@@ -20,7 +20,6 @@
 #include "shell/services/Abort.h"
 #include "shell/services/MessageBox.h"
 #include "text/TextBlockSeam.h"
-#include "win/kernel/DataLock.h"
 
 const SceneLight kPieLight{-0.58, -0.58, -0.58, 0.3, 0.5, 0.1, 2};
 
@@ -198,13 +197,10 @@ void ViewAspect(const CurveData* d, double* fx, double* fy) {
 int IteratePieSeries(ChartDoc* doc, HGLOBAL curveData, int side, PieSeriesFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   RoleVariable values, legend;
-  {
-    DataLock<CurveRecord> c(curveData);
-    CurvePtrArray* roles = SideRoles(c.get(), side);
-    if (!roles) return 0;
-    values = FindRoleVariable(doc, roles, kRoleSliceValues);
-    legend = FindRoleVariable(doc, roles, kRoleLegend);
-  }
+  CurvePtrArray* roles = SideRoles(curveData, side);
+  if (!roles) return 0;
+  values = FindRoleVariable(doc, roles, kRoleSliceValues);
+  legend = FindRoleVariable(doc, roles, kRoleLegend);
   int result = 0;
   int16_t ordinal = 0;
   for (int s = 0; values.var && s < values.series; ++s) {
@@ -223,13 +219,10 @@ int IteratePieSeries(ChartDoc* doc, HGLOBAL curveData, int side, PieSeriesFn cal
 int32_t IterateSeriesPoints(ChartDoc* doc, HGLOBAL curveData, int side, int series, PiePointFn callback,
                             void* context) {
   RoleVariable values, labels;
-  {
-    DataLock<CurveRecord> c(curveData);
-    CurvePtrArray* roles = SideRoles(c.get(), side);
-    if (!roles) return 0;
-    values = FindRoleVariable(doc, roles, kRoleSliceValues);
-    labels = FindRoleVariable(doc, roles, kRoleSliceLabels);
-  }
+  CurvePtrArray* roles = SideRoles(curveData, side);
+  if (!roles) return 0;
+  values = FindRoleVariable(doc, roles, kRoleSliceValues);
+  labels = FindRoleVariable(doc, roles, kRoleSliceLabels);
   if (!values.var) return 0;
   int32_t result = 0;
   int16_t seriesOrdinal = 0;

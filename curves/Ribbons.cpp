@@ -11,6 +11,7 @@
 #include "chart/FrameSeam.h"
 #include "chart/KindRecords.h"
 #include "curves/Bars2D.h"
+#include "curves/DeliverElement.h"
 #include "curves/LineContext.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
@@ -167,13 +168,10 @@ int16_t ForEachRibbonSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool inc
                             RibbonSeriesFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   RoleVariable values, legend;
-  {
-    DataLock<CurveRecord> c(curveData);
-    CurvePtrArray* roles = SideRoles(c.get(), side);
-    if (!roles) return 0;
-    values = FindRoleVariable(doc, roles, kRoleZ);
-    legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
-  }
+  CurvePtrArray* roles = SideRoles(curveData, side);
+  if (!roles) return 0;
+  values = FindRoleVariable(doc, roles, kRoleZ);
+  legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
   const int count = values.var ? values.series : 0;
   RibbonSeries rs;
   std::memset(&rs, 0, sizeof rs);
@@ -187,12 +185,7 @@ int16_t ForEachRibbonSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool inc
     rs.legendText[0] = 0;
     if (legend.sheet && s < legend.series && legend.Text(s, 0, rs.legendText, sizeof rs.legendText))
       rs.flags |= kSeriesLegendText;
-    if (callback) {
-      result = callback(&rs, context);
-      if (!result) return 0;
-    } else {
-      ++result;
-    }
+    if (!DeliverElement(callback, &rs, context, &result)) return 0;
     ++rs.delivered;
   }
   return result;
@@ -202,13 +195,10 @@ int32_t ForEachRibbonPoint(ChartDoc* doc, HGLOBAL curveData, int side, int serie
                            void* context) {
   if (CheckUserAbort()) return 0;
   RoleVariable values, labels;
-  {
-    DataLock<CurveRecord> c(curveData);
-    CurvePtrArray* roles = SideRoles(c.get(), side);
-    if (!roles) return 0;
-    values = FindRoleVariable(doc, roles, kRoleZ);
-    labels = FindRoleVariable(doc, roles, kRoleDataLabels);
-  }
+  CurvePtrArray* roles = SideRoles(curveData, side);
+  if (!roles) return 0;
+  values = FindRoleVariable(doc, roles, kRoleZ);
+  labels = FindRoleVariable(doc, roles, kRoleDataLabels);
   const int32_t count = values.var ? values.points : 0;
   const int seriesCount = values.var ? values.series : 0;
   RibbonPoint pt;
@@ -230,12 +220,7 @@ int32_t ForEachRibbonPoint(ChartDoc* doc, HGLOBAL curveData, int side, int serie
       pt.labelText[0] = 0;
       if (labels.sheet && labels.Covers(s, index) && labels.Text(s, index, pt.labelText, sizeof pt.labelText))
         pt.flags |= kRibbonLabelText;
-      if (callback) {
-        result = callback(&pt, context);
-        if (!result) return 0;
-      } else {
-        ++result;
-      }
+      if (!DeliverElement(callback, &pt, context, &result)) return 0;
       ++pt.ordinal;
     }
     ++pt.seriesDone;

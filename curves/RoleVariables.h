@@ -7,8 +7,6 @@
 
 #include "win/base.h"
 
-#include "win/base.h"
-
 class ChartDoc;
 class CCurveRole;
 class Worksheet;

@@ -12,6 +12,7 @@
 #include "chart/PageObject.h"
 #include "curves/ColorMapShading.h"
 #include "curves/CurveLegend.h"
+#include "curves/DeliverElement.h"
 #include "curves/LockedCurveData.h"
 #include "curves/RoleVariables.h"
 #include "curves/SurfaceGrid.h"
@@ -166,12 +167,7 @@ int32_t ForEachScatterCellPoint(ChartDoc* doc, HGLOBAL curveData, int side, int 
     pt.labelText[0] = 0;
     if (m.labels.HasCells() && p < m.labels.points && m.labels.Text(0, p, pt.labelText, sizeof pt.labelText) > 0)
       pt.flags |= kCellPointLabel;
-    if (callback) {
-      result = callback(&pt, context);
-      if (result == 0) return 0;
-    } else {
-      ++result;
-    }
+    if (!DeliverElement(callback, &pt, context, &result)) return 0;
     ++pt.ordinal;
   }
   return result;

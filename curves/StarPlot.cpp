@@ -9,6 +9,7 @@
 
 #include "chart/CurveData.h"
 #include "chart/KindRecords.h"
+#include "curves/DeliverElement.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
 #include "dialogs/ElementAttrs.h"
@@ -89,12 +90,7 @@ int32_t ForEachStarName(ChartDoc* doc, HGLOBAL curveData, int side, StarNameFn c
     n.flags = 0;
     n.name[0] = 0;
     if (i < names && r.names.Text(i, 0, n.name, sizeof n.name)) n.flags |= kStarNameText;
-    if (callback) {
-      result = callback(&n, context);
-      if (!result) return 0;
-    } else {
-      ++result;
-    }
+    if (!DeliverElement(callback, &n, context, &result)) return 0;
     ++n.ordinal;
   }
   return result;
@@ -123,12 +119,7 @@ int32_t ForEachStarPoint(ChartDoc* doc, HGLOBAL curveData, int side, int series,
       pt.label[0] = 0;
       if (r.labels.Covers(0, j) && r.labels.Text(0, j, pt.label, sizeof pt.label)) pt.flags |= kStarLabelValid;
       pt.pointIndex = j;
-      if (callback) {
-        result = callback(&pt, context);
-        if (!result) return 0;
-      } else {
-        ++result;
-      }
+      if (!DeliverElement(callback, &pt, context, &result)) return 0;
       ++pt.ordinal;
     }
     ++pt.seriesOrdinal;

@@ -10,6 +10,7 @@
 #include "chart/FrameSeam.h"
 #include "chart/KindRecords.h"
 #include "curves/CurveLegend.h"
+#include "curves/DeliverElement.h"
 #include "curves/ExtentsOutput.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
@@ -380,12 +381,7 @@ int32_t ForEachStockPoint(ChartDoc* doc, HGLOBAL curveData, int side, StockPoint
     pt.flags = ownLine ? 0 : kStockOwnColor;
     pt.pointIndex = i;
     if (!ReadStockPoint(r, options, i, &pt)) continue;
-    if (callback) {
-      result = callback(&pt, context);
-      if (!result) return 0;
-    } else {
-      ++result;
-    }
+    if (!DeliverElement(callback, &pt, context, &result)) return 0;
     ++pt.delivered;
   }
   return result;

@@ -6,6 +6,7 @@
 
 #include "calc/DataSeam.h"
 #include "chart/CurveRoles.h"
+#include "curves/DeliverElement.h"
 #include "curves/RoleVariables.h"
 #include "curves/VectorPlot.h"
 #include "shell/services/Abort.h"
@@ -126,12 +127,7 @@ int32_t ForEachVectorPoint(ChartDoc* doc, HGLOBAL curveData, int side, int serie
     pt.ordinal = 0;
     for (int32_t p = 0; p < w.points; ++p) {
       if (w.Hidden(pt.series, p) || !w.Read(&pt, p)) continue;
-      if (callback) {
-        result = callback(&pt, context);
-        if (result == 0) return 0;
-      } else {
-        ++result;
-      }
+      if (!DeliverElement(callback, &pt, context, &result)) return 0;
       ++pt.ordinal;
     }
   }
