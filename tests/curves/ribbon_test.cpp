@@ -140,6 +140,25 @@ TEST_F(RibbonTest, ThePreviewDrawsPolynomialRibbonsStraight) {
   EXPECT_EQ(capture.fills, 2);
 }
 
+// A walk hands each point to its callback and ends when it answers 0,
+// answering 0; it answers the callback's last value otherwise, and without
+// a callback the number of points.
+TEST_F(RibbonTest, AWalkEndsWhenItsCallbackAnswersZero) {
+  for (int p = 0; p < 3; ++p)
+    for (int s = 0; s < 2; ++s) WorksheetSetNumber(sheet, 0, p, s, 1 + p + s);
+  HGLOBAL c = Ribbon(2, 3, 50, kSidesOff);
+  static int calls;
+  auto stopAtSecond = [](RibbonPoint*, void*) -> int32_t { return ++calls == 2 ? 0 : 1; };
+  auto sayFive = [](RibbonPoint*, void*) -> int32_t { return ++calls, 5; };
+  EXPECT_EQ(ForEachRibbonPoint(doc, Data(c), 0, -1, false, nullptr, nullptr), 6);
+  calls = 0;
+  EXPECT_EQ(ForEachRibbonPoint(doc, Data(c), 0, -1, false, stopAtSecond, nullptr), 0);
+  EXPECT_EQ(calls, 2);
+  calls = 0;
+  EXPECT_EQ(ForEachRibbonPoint(doc, Data(c), 0, -1, false, sayFive, nullptr), 5);
+  EXPECT_EQ(calls, 6);
+}
+
 TEST_F(RibbonTest, PointsAndSeriesGoFromTheFarSide) {
   for (int p = 0; p < 3; ++p)
     for (int s = 0; s < 2; ++s) WorksheetSetNumber(sheet, 0, p, s, 3 + p);
