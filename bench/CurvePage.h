@@ -1,6 +1,6 @@
-// The page the curve benchmarks draw on: a 1600 x 1200 memory canvas at one
-// unit a pixel, a document with one worksheet, a graph with its three axes
-// and one curve bound to them.
+// The page the curve benchmarks draw on: a 1600 x 1200 memory canvas mapped in
+// twips at 96 dpi, as the page window maps a page at 100 %, a document with one
+// worksheet, a graph with its three axes and one curve bound to them.
 #pragma once
 
 #include <vector>
@@ -25,6 +25,7 @@
 namespace bench_page {
 
 constexpr int kWidth = 1600, kHeight = 1200;
+constexpr int kTwips = 15;  // a pixel at 96 dpi
 
 CellRange Block(int32_t rows, int16_t column, int16_t columns) {
   CellRange r{};
@@ -61,13 +62,13 @@ struct Page {
     AppDrawContext() = DrawContext{};
     AppDrawContext().outputDC = canvas.dc;
     SetMapMode(canvas.dc, MM_ANISOTROPIC);
-    SetWindowExt(canvas.dc, 1, -1);
-    SetViewportExt(canvas.dc, 1, 1);
+    SetWindowExt(canvas.dc, 1440, -1440);
+    SetViewportExt(canvas.dc, 96, 96);
     SetViewportOrg(canvas.dc, 0, kHeight);
     GfxBeginDrawing(0);
     ViewParams view{};
-    view.originX = kWidth / 2, view.originY = kHeight / 2;
-    view.scaleX = view.scaleY = view.scaleZ = 1000;
+    view.originX = kWidth * kTwips / 2, view.originY = kHeight * kTwips / 2;
+    view.scaleX = view.scaleY = view.scaleZ = 1000 * kTwips;
     if (graphType != kGraphRect) view.angleX = 25, view.angleY = 30, view.flags = VP_3D;
     GfxSetViewTransform(&view);
   }
