@@ -85,7 +85,7 @@ void OnChart(benchmark::State& state, std::function<void(HWND chart, ChartDoc* d
 
 void BM_DragStepOfSelectedObjects(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  OnChart(state, [&](HWND chart, ChartDoc* doc) {
+  OnChart(state, [&](HWND chart, ChartDoc*) {
     HWND draw = PageDrawWindow(chart);
     for (int i = 0; i < n; ++i) {
       const int x = 20 + (i % 40) * 20, y = 20 + (i / 40) * 20;

@@ -50,7 +50,7 @@ void StyledSegments(benchmark::State& state) {
 }
 BENCHMARK(StyledSegments)->Args({0xFF, 1})->Args({0xFF, 3})->Args({0xCC, 1})->Args({0xCC, 3})->Unit(benchmark::kMillisecond);
 
-void FillPageRect(HDC dc, uint8_t kind) {
+void FillPageRect(uint8_t kind) {
   GfxSetFillColor(RGB(255, 0, 0));
   GfxSetFillBackColor(RGB(0, 0, 255));
   GfxSetGradient(kind);
@@ -68,7 +68,7 @@ void GradientPageScreen(benchmark::State& state) {
   Page page(816, 1056);
   SetUnzoomedMapping(page.dc);
   SetViewportOrg(page.dc, 0, 1056);
-  for (auto _ : state) FillPageRect(page.dc, static_cast<uint8_t>(state.range(0)));
+  for (auto _ : state) FillPageRect(static_cast<uint8_t>(state.range(0)));
 }
 BENCHMARK(GradientPageScreen)->Arg(1)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
 
@@ -83,7 +83,7 @@ void GradientPagePrinter(benchmark::State& state) {
   AppDrawContext().pathEscapes = true;
   SetUnzoomedMapping(p);
   SetViewportOrg(p, 0, 3300);
-  for (auto _ : state) FillPageRect(p, static_cast<uint8_t>(state.range(0)));
+  for (auto _ : state) FillPageRect(static_cast<uint8_t>(state.range(0)));
   GfxFreeDrawingTools();
   EndPage(p);
   EndDoc(p);

@@ -424,7 +424,6 @@ void GfxOutputResolution(int* resX, int* resY) {
 }
 
 void GfxApplyAttrs(const StylePools* pools, const StyleAttrs* attrs) {
-  DrawContext& ctx = AppDrawContext();
   if (pools) {
     int resX, resY;
     GfxOutputResolution(&resX, &resY);

@@ -114,7 +114,7 @@ int AddColorMapLegendEntries(ChartDoc* doc, const StyleAttrs* block, const Color
   // The level count is a file byte for 16 slots.
   const int levels = std::min<int>(map->levelCount, kColorMapSlots);
   for (int i = levels - 1; i >= 0; --i) {
-    char text[2 * kLegendTextSize], low[kLegendTextSize], high[kLegendTextSize];
+    char text[2 * kLegendTextSize + 8], low[kLegendTextSize], high[kLegendTextSize];
     FormatLevel(doc, block, map->levels[i], low, sizeof low);
     if (i + 1 < levels) {
       FormatLevel(doc, block, map->levels[i + 1], high, sizeof high);

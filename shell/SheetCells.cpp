@@ -340,7 +340,8 @@ void PaintColumn(PaintState* p, size_t ci, const CellStyle& column_style) {
 
 void PaintCells(HDC dc, const Worksheet* ws, const CellPaintRequest& request) {
   if (!dc || !ws) return;
-  PaintState p{dc, ws, &request};
+  PaintState p{};
+  p.dc = dc, p.ws = ws, p.req = &request;
   p.fonts.resize(257);
   Measure(&p);
   int saved = SaveDC(dc);

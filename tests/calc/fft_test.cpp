@@ -158,7 +158,9 @@ TEST(ProcessFft, OnesForwardThenInverseGiveTheOnesBack) {
     SCOPED_TRACE(r);
     EXPECT_NEAR(run.At(r + 1, 0), r * 0.0625, 1e-15);
     EXPECT_NEAR(run.At(r + 1, 1), magnitude[r], 1e-12);
-    if (magnitude[r] > 0) EXPECT_NEAR(run.At(r + 1, 2), phase[r], 1e-11);
+    if (magnitude[r] > 0) {
+      EXPECT_NEAR(run.At(r + 1, 2), phase[r], 1e-11);
+    }
   }
 
   FftRun back;

@@ -146,7 +146,9 @@ TEST_P(SurfacePictureTest, ShowsItsScheme) {
   } else {
     EXPECT_TRUE(seen.count(kFill)) << "cells in the fill colour";
   }
-  if (k.colorOptions == 0x01) EXPECT_TRUE(seen.count(kShadow)) << "the upper side in the shadow colour";
+  if (k.colorOptions == 0x01) {
+    EXPECT_TRUE(seen.count(kShadow)) << "the upper side in the shadow colour";
+  }
   UnlockGraphAxes();
 }
 

@@ -287,7 +287,9 @@ TEST(StylePurgeTest, ReferencesKeepTheirStylesThroughAPurge) {
     VisitAllLineStyleRefs(&doc, 0, 0, CollectWidths, &after);
     ASSERT_EQ(before.seen.size(), after.seen.size());
     for (size_t r = 0; r < before.seen.size(); ++r)
-      if (before.seen[r] >= 0) EXPECT_EQ(after.seen[r], before.seen[r]) << "reference " << r << " of round " << round;
+      if (before.seen[r] >= 0) {
+        EXPECT_EQ(after.seen[r], before.seen[r]) << "reference " << r << " of round " << round;
+      }
     for (int i = 0; i < count; ++i) {
       RefCount uses{i, 0};
       VisitAllLineStyleRefs(&doc, 0, 0, CountStyleRef, &uses);

@@ -173,8 +173,8 @@ TEST_F(OlderFilesTest, EveryOlderVersionReadsEachKind) {
     EXPECT_EQ((std::vector<uint32_t>{fill->kind, fill->pattern, fill->color, fill->secondColor, fill->flags & 0x0Fu}),
               (std::vector<uint32_t>{1, 4, 0xFF0000, 0x123456, 0x0B}));
     EXPECT_EQ(a.flags, 0x0317);
-    EXPECT_EQ((std::vector<uint32_t>{a.frameValue, a.paragraph.lineSpacing, a.styleByte, a.styleWord, a.secondColor,
-                                     a.shadowColor}),
+    EXPECT_EQ((std::vector<uint32_t>{a.frameValue, uint32_t(a.paragraph.lineSpacing), a.styleByte, a.styleWord,
+                                     a.secondColor, a.shadowColor}),
               (std::vector<uint32_t>{90, 7, 0x21, 0x42, 0x123456, 0x654321}));
     const ViewParams view = *reinterpret_cast<const ViewParams*>(Raw(d, 1) + 64);
     EXPECT_EQ((std::vector<int32_t>{view.angleX, view.angleY, view.angleZ, view.originX, view.originY, view.scaleX,

@@ -36,7 +36,9 @@ class OlderDocumentFuzzTest : public DocioTest {
       {
         BoxLog boxes;
         const int ok = ReadNativeDocument(doc, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "OLD.ZGX");
-        if (!ok) EXPECT_FALSE(boxes.Texts().empty()) << bytes.size() << " bytes";
+        if (!ok) {
+          EXPECT_FALSE(boxes.Texts().empty()) << bytes.size() << " bytes";
+        }
         for (const std::string& text : boxes.Texts()) {
           bool known = false;
           for (const std::string& m : messages) known = known || text.rfind(m, 0) == 0;

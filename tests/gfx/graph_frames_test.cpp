@@ -127,7 +127,9 @@ TEST_F(GraphFrameTest, ABoxRecordsItsTwelveHitPointsDrawnFlatOrAsASlab) {
     ClearHitRecords(graph);
     DrawGraphFrameBox(Data(&g));
     EXPECT_EQ(trace.Calls(effect ? "MoveTo" : "Polygon").empty(), false) << effect;
-    if (!effect) EXPECT_EQ(trace.Calls("Polygon").size(), 3u);
+    if (!effect) {
+      EXPECT_EQ(trace.Calls("Polygon").size(), 3u);
+    }
     std::vector<HitRecord> hits = Hits();
     std::vector<int> codes;
     for (const HitRecord& h : hits) codes.push_back(h.kind);

@@ -66,7 +66,9 @@ TEST_F(GfxTest, PictureFillsTileThePictureInsideTheShape) {
     EXPECT_EQ(At(20 + c.tile / 2 + 5, 60), c.rightHalf) << "right half, mode " << c.mode;
     EXPECT_EQ(At(10, 60), kGreen) << "outside the shape";
     EXPECT_EQ(At(100, 150), kGreen);
-    if (c.tile == 100) EXPECT_EQ(At(125, 60), kRed) << "the second tile";
+    if (c.tile == 100) {
+      EXPECT_EQ(At(125, 60), kRed) << "the second tile";
+    }
   }
   GfxSetPictureFill(nullptr, 0, 0, 1);
   DeleteMetaFile(pic.metafile);

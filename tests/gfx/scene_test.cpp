@@ -104,13 +104,17 @@ TEST_F(SceneTest, BlocksGrowInStepsAndRefuseSizesPast32Bits) {
   const double point[] = {0, 0, 0};
   for (int i = 0; i < 513; ++i) {
     ASSERT_EQ(SceneAddVertices(point, 1, &scene), 1);
-    if (i == 511) EXPECT_EQ(scene.vertexCapacity, 512);
+    if (i == 511) {
+      EXPECT_EQ(scene.vertexCapacity, 512);
+    }
   }
   EXPECT_EQ(scene.vertexCapacity, 1024);
   const int32_t two[] = {0, 1};
   for (int i = 0; i < 129; ++i) {
     ASSERT_EQ(SceneAddPolygon(two, 2, nullptr, 0, 0, 0, 0, 0, &scene), 1);
-    if (i == 127) EXPECT_EQ(scene.primitiveCapacity, 128);
+    if (i == 127) {
+      EXPECT_EQ(scene.primitiveCapacity, 128);
+    }
   }
   EXPECT_EQ(scene.primitiveCapacity, 256);
 

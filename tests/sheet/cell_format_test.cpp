@@ -168,7 +168,9 @@ TEST(CellFormat, AutomaticRowHeightsFollowTheFonts) {
     m.screenPpi = c.ppi;
     EXPECT_EQ(RowHeightOrAuto(ws, c.table, c.row, m), c.twips) << c.what;
     int out = 0;
-    if (c.row != 4) EXPECT_EQ(AutoRowHeight(ws, c.table, c.row, m, &out), c.twips) << c.what;
+    if (c.row != 4) {
+      EXPECT_EQ(AutoRowHeight(ws, c.table, c.row, m, &out), c.twips) << c.what;
+    }
   }
   int out = 0;
   EXPECT_EQ(GetRowHeight(ws, 0, 3, &out), -1) << "a font record gives no height";

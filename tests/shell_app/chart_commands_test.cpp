@@ -767,7 +767,9 @@ void ExpectListInvariants(ChartDoc* doc) {
   }
   for (int k = 0; k < DocObjectTotal(doc); ++k) {
     HGLOBAL o = DocGetObject(doc, k);
-    if (!listed.count(o.value)) EXPECT_EQ(PageObjGetFlags(o) & (OF_SELECTED | OF_MULTI_SELECTED), 0) << k;
+    if (!listed.count(o.value)) {
+      EXPECT_EQ(PageObjGetFlags(o) & (OF_SELECTED | OF_MULTI_SELECTED), 0) << k;
+    }
   }
 }
 

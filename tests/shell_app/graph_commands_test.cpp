@@ -175,7 +175,9 @@ TEST_F(GraphCommandsTest, TransposeSwapsScansAndTheFirstTwoRoles) {
     // Row and column scans exchanged: point dimension 1 <-> 2.
     for (int k : {1, 3}) {
       int point_before = before[k] & kScanPointMask, point_after = after[(k + 2) % 4] & kScanPointMask;
-      if (point_before == 1 || point_before == 2) EXPECT_EQ(point_after, 3 - point_before) << k;
+      if (point_before == 1 || point_before == 2) {
+        EXPECT_EQ(point_after, 3 - point_before) << k;
+      }
     }
     EXPECT_TRUE(PageObjGetFlags(curve) & (OF_SELECTED | OF_MULTI_SELECTED));
     DocSetModified(doc, 0);

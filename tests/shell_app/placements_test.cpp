@@ -238,7 +238,9 @@ TEST_F(PlacementsTest, APageOfEveryKindAtFitAndFullSize) {
       for (int id : {IDC_PAGE_HSCROLL, IDC_PAGE_VSCROLL}) {
         HWND bar = GetDlgItem(chart, id);
         EXPECT_EQ(IsWindowVisible(bar) != 0, view.command == IDM_ZOOM_100) << view.name << " bar " << id;
-        if (view.command == IDM_ZOOM_100) EXPECT_GT(BlackPixels(bar), 0) << "bar " << id;
+        if (view.command == IDM_ZOOM_100) {
+          EXPECT_GT(BlackPixels(bar), 0) << "bar " << id;
+        }
       }
       SetCurrentView(doc);
       RECT client;

@@ -136,7 +136,7 @@ TEST_F(RangeWindowsTest, TheHighlighterShowsAndSetsTheBoundCurvesRoles) {
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_EQ(ModelessSlotsHolding(dialog), 1);
-    RECT r = ExpectInScreenCorner(dialog);
+    ExpectInScreenCorner(dialog);
 
     // A line chart's curve has two roles: the others' buttons go, and the
     // dialog loses their height.

@@ -74,7 +74,7 @@ class RoutingTest : public AppTest {
   // running, as start-up fills the slots with the handlers their owners register.
   int Run(const std::string& command_line, int show, std::function<void()> while_running) {
     return AppTest::Run(command_line, show, [while_running] {
-      AppChildHandlers() = ChildHandlers{ChartCommand, SheetCommand, ChartMenus, SheetMenus};
+      AppChildHandlers() = ChildHandlers{ChartCommand, SheetCommand, ChartMenus, SheetMenus, nullptr};
       while_running();
     });
   }

@@ -58,7 +58,9 @@ TEST_F(SheetEntryTest, EntriesAreDecidedByWhatTheyLookLike) {
     ASSERT_TRUE(CommitEntryText(sheet.ws, c.entry, &target)) << c.entry;
     double v = 0;
     EXPECT_EQ(WorksheetGetNumber(sheet.ws, 0, 2, 1, &v), c.number) << c.entry;
-    if (c.number) EXPECT_DOUBLE_EQ(v, c.value) << c.entry;
+    if (c.number) {
+      EXPECT_DOUBLE_EQ(v, c.value) << c.entry;
+    }
     if (!c.number) {
       EXPECT_TRUE(WorksheetCellIsText(sheet.ws, 0, 2, 1)) << c.entry;
       EXPECT_EQ(TextAt(sheet.ws, 0, 2, 1), c.text) << c.entry;

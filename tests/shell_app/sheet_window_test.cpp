@@ -926,7 +926,9 @@ TEST_F(SheetWindowTest, VariablesDialogEditsAndDeletes) {
       boxes.Answer(IDOK);
       SendMessage(dialog, WM_COMMAND, IDC_VARIABLE_EDIT, 0);
       EXPECT_EQ(boxes.Boxes().size(), 1u);
-      if (!boxes.Boxes().empty()) EXPECT_EQ(boxes.Boxes()[0].text, "Name 'BETA' already used!");
+      if (!boxes.Boxes().empty()) {
+        EXPECT_EQ(boxes.Boxes()[0].text, "Name 'BETA' already used!");
+      }
     }
     EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_VARIABLE_LIST_RANGE)), "T1A1") << "the refused edit changed nothing";
     SendDlgItemMessage(dialog, IDC_VARIABLE_LIST, LB_SETCURSEL, 0, 0);

@@ -84,7 +84,9 @@ TEST_P(NameTest, IsCheckedAsAFile) {
   const NameCase& c = GetParam();
   Run(c.line, SW_SHOWNORMAL, {});
   ASSERT_EQ(boxes.Boxes().size(), c.box ? 1u : 0u) << (boxes.Boxes().empty() ? "" : boxes.Boxes()[0].text);
-  if (c.box && *c.box) EXPECT_EQ(boxes.Boxes()[0].text, c.box);
+  if (c.box && *c.box) {
+    EXPECT_EQ(boxes.Boxes()[0].text, c.box);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

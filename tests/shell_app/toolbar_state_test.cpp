@@ -143,7 +143,9 @@ TEST_F(ToolbarStateTest, APaintShowsTheFirstSelectedObjectsAttributes) {
     ASSERT_EQ(g_sent.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
       EXPECT_EQ(g_sent[i].id, want[i].first) << i;
-      if (want[i].first != IDC_TOOLBAR_FONT_NAME) EXPECT_EQ(g_sent[i].value, want[i].second) << i;
+      if (want[i].first != IDC_TOOLBAR_FONT_NAME) {
+        EXPECT_EQ(g_sent[i].value, want[i].second) << i;
+      }
     }
     EXPECT_EQ(g_face, "Times New Roman");
     DocSetModified(doc, 0);

@@ -26,6 +26,11 @@ LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 class SpinTest : public ::testing::Test {
  protected:
+  // An export by ordinal, as the dialogs find the library's entry points.
+  template <class Proc>
+  Proc Export(int ordinal) {
+    return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(GetProcAddress(lib_, MAKEINTRESOURCE(ordinal))));
+  }
   void SetUp() override {
     win::test::StartHeadless([](const std::string& report) { ADD_FAILURE() << report; });
     spin::RegisterLibrary();
@@ -40,10 +45,9 @@ class SpinTest : public ::testing::Test {
     host_ = win::test::StartWindow("SpinHost", "Host", WS_OVERLAPPEDWINDOW, {0, 0, 400, 300});
     lib_ = LoadLibrary("ZGSPIN");
     ASSERT_GE(lib_.value, HINSTANCE_ERROR);
-    range_ = reinterpret_cast<spin::GetRangeProc>(GetProcAddress(lib_, MAKEINTRESOURCE(spin::kOrdinalGetRange)));
-    set_pos_ = reinterpret_cast<spin::SetPosProc>(GetProcAddress(lib_, MAKEINTRESOURCE(spin::kOrdinalSetPos)));
-    new_parent_ =
-        reinterpret_cast<spin::NewParentProc>(GetProcAddress(lib_, MAKEINTRESOURCE(spin::kOrdinalNewParent)));
+    range_ = Export<spin::GetRangeProc>(spin::kOrdinalGetRange);
+    set_pos_ = Export<spin::SetPosProc>(spin::kOrdinalSetPos);
+    new_parent_ = Export<spin::NewParentProc>(spin::kOrdinalNewParent);
     ASSERT_TRUE(range_ && set_pos_ && new_parent_);
     g_scrolls.clear();
   }

@@ -85,6 +85,8 @@ TEST(SpecialFiles, ProfilesReadThemAsMissingAndNeverReplaceThem) {
     struct stat st;
     ASSERT_EQ(::lstat(home.Path("s.ini").c_str(), &st), 0);
     EXPECT_EQ(S_ISREG(st.st_mode), writes);
-    if (writes) EXPECT_EQ(home.Read("s.ini"), "[Settings]\r\nx=1\r\n");
+    if (writes) {
+      EXPECT_EQ(home.Read("s.ini"), "[Settings]\r\nx=1\r\n");
+    }
   }
 }

@@ -79,7 +79,9 @@ TEST_F(Frame, DraggingTheThumbTracksThenSetsThePosition) {
   ASSERT_GE(seen.size(), 3u);
   for (size_t i = 0; i + 2 < seen.size(); ++i) {
     EXPECT_EQ(seen[i].wp, SB_THUMBTRACK);
-    if (i) EXPECT_GT(LOWORD(seen[i].lp), LOWORD(seen[i - 1].lp));
+    if (i) {
+      EXPECT_GT(LOWORD(seen[i].lp), LOWORD(seen[i - 1].lp));
+    }
   }
   EXPECT_EQ(seen[seen.size() - 2].wp, SB_THUMBPOSITION);
   EXPECT_EQ(LOWORD(seen[seen.size() - 2].lp), LOWORD(seen[seen.size() - 3].lp));

@@ -244,18 +244,18 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT kind) {
 }
 
 // ---- Attributes -------------------------------------------------------------------
-#define DC_ATTRIBUTE(Set, Get, Type, field, error) \
-  Type Set(HDC hdc, Type v) {                      \
-    Dc* dc = FindDc(hdc);                          \
-    if (!dc) return error;                         \
-    Record<Op::Set>(*dc, {v});                     \
-    Type old = dc->s.field;                        \
-    dc->s.field = v;                               \
-    return old;                                    \
-  }                                                \
-  Type Get(HDC hdc) {                              \
-    Dc* dc = FindDc(hdc);                          \
-    return dc ? dc->s.field : error;               \
+#define DC_ATTRIBUTE(Set, Get, Type, field, error)  \
+  Type Set(HDC hdc, Type v) {                       \
+    Dc* dc = FindDc(hdc);                           \
+    if (!dc) return error;                          \
+    Record<Op::Set>(*dc, ArgsOf<Op::Set>::type(v)); \
+    Type old = dc->s.field;                         \
+    dc->s.field = v;                                \
+    return old;                                     \
+  }                                                 \
+  Type Get(HDC hdc) {                               \
+    Dc* dc = FindDc(hdc);                           \
+    return dc ? dc->s.field : error;                \
   }
 
 DC_ATTRIBUTE(SetTextColor, GetTextColor, COLORREF, text_color, CLR_INVALID)
