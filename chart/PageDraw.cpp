@@ -96,6 +96,11 @@ bool ExtentsMeetClip(const RECT& r, const RECT* clip) {
   return !clip || IsEmptyOrPoint(r) || Overlaps(r, *clip);
 }
 
+// A graph meets the clip by its whole group, any other object by its extents.
+bool ObjectMeetsClip(ChartDoc* doc, HGLOBAL object, const Entry& e, const RECT* clip) {
+  return e.kind == OBJ_GRAPH ? PageObjIntersects(doc, object, clip) != 0 : ExtentsMeetClip(e.extents, clip);
+}
+
 // A graph's extents become what its axes and curves drew, 90 twips around,
 // its frame 90 twips more, and its handles those of the frame.
 void FrameGraphGroup(ChartDoc* doc, int graphIndex, int end) {
@@ -325,18 +330,21 @@ void DrawPageObjects(HDC dc, ChartDoc* doc, int page, const RECT* clip) {
   AppDrawContext().outputDC = dc;
   GfxBeginDrawing(0);
   DrawBackdrop(doc, FindPageBackdrop(doc, 0, page));
+  // The abort is polled before each object drawn; objects passed over cost
+  // next to nothing, so they poll only every kSkipsPerPoll.
+  constexpr int kSkipsPerPoll = 256;
+  int skipped = 0;
   for (int i = DocFirstIndexOfPage(doc, 0, page); i < n; ++i) {
-    if (CheckUserAbort()) return;
     HGLOBAL o = DocGetObject(doc, i);
     Entry e = ReadEntry(o);
-    if (e.layer != 0) continue;
-    if (e.page > page) return;
-    if (e.kind == OBJ_BACKDROP) continue;
-    const bool inside = e.kind == OBJ_GRAPH ? PageObjIntersects(doc, o, clip) != 0 : ExtentsMeetClip(e.extents, clip);
-    if (!inside) {
-      if (e.kind == OBJ_GRAPH) i = DocGroupEnd(doc, i);
+    if (e.layer == 0 && e.page > page) return;
+    if (e.layer != 0 || e.kind == OBJ_BACKDROP || !ObjectMeetsClip(doc, o, e, clip)) {
+      // A graph outside the clip takes its whole group with it.
+      if (e.layer == 0 && e.kind == OBJ_GRAPH) i = DocGroupEnd(doc, i);
+      if (++skipped % kSkipsPerPoll == 0 && CheckUserAbort()) return;
       continue;
     }
+    if (CheckUserAbort()) return;
     if (e.kind == OBJ_GRAPH) {
       DrawGraphGroup(doc, i);
       i = DocGroupEnd(doc, i);

@@ -97,6 +97,24 @@ TEST_F(PageDraw, ClipAndAbort) {
   EXPECT_EQ(g_drawn, "t");
 }
 
+// Objects passed over by the clip still let Esc through on the way: an abort
+// two polls after the first text stops the walk before the text at the end.
+TEST_F(PageDraw, AbortReachesAWalkThatSkipsObjects) {
+  SetExtents(Add(OBJ_TEXT), 0, 0, 100, -100);
+  for (int i = 0; i < 1000; ++i) SetExtents(Add(OBJ_ARROW), 1000 + i * 10, -100, 1005 + i * 10, -200);
+  SetExtents(Add(OBJ_TEXT), 0, 0, 100, -100);
+  const RECT top{0, 0, 100, -50};
+  DrawPageObjects(dc_, doc_, 0, &top);
+  EXPECT_EQ(g_drawn, "tt");
+  g_drawn.clear();
+  AppPageDrawers().text = [](ChartDoc*, HGLOBAL) {
+    Record('t');
+    shell::testing::InjectAbortAtPoll(2);
+  };
+  DrawPageObjects(dc_, doc_, 0, &top);
+  EXPECT_EQ(g_drawn, "t");
+}
+
 TEST_F(PageDraw, OverlayGridDrawsCurvesBeforeAxes) {
   HGLOBAL graph = Add(OBJ_GRAPH);
   Add(OBJ_AXIS);
