@@ -22,12 +22,12 @@
 
 bool g_pageSetupNoPrinter = false;
 
-namespace {
-
-const COLORREF kDefaultColors[10] = {
+const COLORREF kDefaultColors[kInitialColorCount] = {
     RGB(0, 0, 0),     RGB(255, 0, 0),   RGB(0, 255, 0),     RGB(0, 0, 255),     RGB(255, 255, 0),
     RGB(255, 0, 255), RGB(0, 255, 255), RGB(127, 127, 127), RGB(192, 192, 192), RGB(255, 255, 255),
 };
+
+namespace {
 
 // Frees every picture: its metafile first, then the record, then the nodes.
 void FreePictureList(HGLOBAL* list) {

@@ -20,6 +20,9 @@ class CObList;
 constexpr int kMaxPages = 128;
 constexpr int kMaxWorksheets = 128;
 constexpr int kMaxDefaultColors = 16;
+// The ten colours a new document (and the colour scheme) starts with.
+constexpr int kInitialColorCount = 10;
+extern const COLORREF kDefaultColors[kInitialColorCount];
 
 // Option bits.
 constexpr uint8_t DOC_SHEETS_PORTRAIT = 0x01;

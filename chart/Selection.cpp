@@ -485,6 +485,7 @@ void SelectAtPoint(HWND draw_window, UINT keys, POINT device_point) {
   if (keys & MK_SHIFT) {
     if (HandleListFind(list, object)) {
       RemoveFromSelection(draw_window, object);
+      if (DocSelectionList(doc)) SyncToolbar();
       return;
     }
     if (HGLOBAL first = HandleListItem(list)) DemotePrimarySelection(draw_window, first);

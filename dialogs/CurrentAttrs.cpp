@@ -42,7 +42,20 @@ uint8_t PoolIndex(int index) { return static_cast<uint8_t>(index < 0 ? 0 : index
 
 CurrentAttrs& AppCurrentAttrs() { return Current(); }
 
-void ResetCurrentAttrs() { FillFromDefaults(&Current()); }
+ColorScheme& AppColorScheme() {
+  static_assert(kSchemeColors == kInitialColorCount);
+  static ColorScheme scheme = [] {
+    ColorScheme s;
+    std::memcpy(s.colors, kDefaultColors, sizeof s.colors);
+    return s;
+  }();
+  return scheme;
+}
+
+void ResetCurrentAttrs() {
+  FillFromDefaults(&Current());
+  std::memcpy(AppColorScheme().colors, kDefaultColors, sizeof AppColorScheme().colors);
+}
 
 void InitAttrsFromDefaults(ChartDoc* doc, StyleAttrs* out) {
   const CurrentAttrs& c = Current();

@@ -27,9 +27,18 @@ struct CurrentAttrs {
   ParagraphFormat paragraphFormat;
 };
 
+// The ten colours the colour dialogs offer: the active chart's default
+// colours, a new document's until a chart is activated.
+constexpr int kSchemeColors = 10;
+struct ColorScheme {
+  COLORREF colors[kSchemeColors];
+};
+ColorScheme& AppColorScheme();
+
 // Starts from the program's default records: transparent, not filled, no
 // frame, the default font in its colour, the default line and a white fill
-// (the entries a new document's pools begin with).
+// (the entries a new document's pools begin with). The reset puts back the
+// scheme too.
 CurrentAttrs& AppCurrentAttrs();
 void ResetCurrentAttrs();
 

@@ -23,6 +23,9 @@ struct FrameServices {
   // selection's attributes current first.
   void (*showAttrsOnToolbar)();
   void (*syncToolbarWithSelection)();
+  // Words the File menu's Save items by whether the page window's document
+  // is embedded (the OLE server's).
+  void (*updateEmbeddingMenus)(HWND page_window);
   // Pastes the program's own copied objects onto a chart page, offset when
   // the copy came from another window; 1 when it did.
   int (*pasteChartObjects)(HWND chart_window, int other_window);

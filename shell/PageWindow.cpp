@@ -4,6 +4,7 @@
 #include "shell/PageWindow.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "chart/ChartDoc.h"
 #include "gfx/AppPalette.h"
@@ -11,6 +12,7 @@
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "chart/Selection.h"
+#include "dialogs/CurrentAttrs.h"
 #include "shell/DrawWnd.h"
 #include "shell/DrawingTools.h"
 #include "shell/EntryBar.h"
@@ -83,13 +85,16 @@ void OnActivate(HWND window, bool active) {
   g_appState.currentChart = window;
   g_appState.activeChild = window;
   SelectAccelTable(ACCEL_FULL);
-  UpdateToolbarZoom(PageWindowDoc(window));
+  ChartDoc* doc = PageWindowDoc(window);
+  if (doc) std::memcpy(AppColorScheme().colors, doc->defaultColors, sizeof AppColorScheme().colors);
+  UpdateToolbarZoom(doc);
   ShowChartMenu();
   SetEntryTextByProgram("");
   EnableEntryBar(false);
-  if (ChartDoc* doc = PageWindowDoc(window)) doc->currentLayer = 0;
+  if (doc) doc->currentLayer = 0;
   SetFocus(window);
   UpdatePickTolerance(window);
+  if (auto reword = AppFrameServices().updateEmbeddingMenus) reword(window);
 }
 
 // Another window changed the palette: the document's colour ramps go back

@@ -23,6 +23,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/Measure.h"
 #include "shell/SheetEntry.h"
+#include "shell/ToolbarState.h"
 #include "shell/ViewMapping.h"
 #include "shell/services/IntlSettings.h"
 #include "shell/services/MessageBox.h"
@@ -353,6 +354,7 @@ void ShowPointEditTexts() {
   if (!s) return;
   SetPaneText(IDC_PANE_2, s->categoryText);
   SetPaneText(IDC_PANE_3, s->seriesText);
+  SyncToolbarWithSelection();
 }
 
 int GetEditPointAttrs(const PointEditState* s, StyleAttrs* out) {

@@ -14,6 +14,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
+#include "shell/PointEdit.h"
 #include "shell/services/HandleList.h"
 #include "shell/services/MessageWindows.h"
 #include "shell/services/TaggedRecord.h"
@@ -40,8 +41,8 @@ bool ShowsOwnBlock(int kind) {
   }
 }
 
-// The formats of a stored text's first run (the first record of each type)
-// become the current font, character extras and paragraph records.
+// The formats of a stored text's first run (the records at position 0, the
+// first of each type) become the current font, character extras and paragraph records.
 void TakeFirstRunFormat(const TextData& stored) {
   const HGLOBAL runs = HGLOBAL::FromWord(stored.runs);
   const uint32_t declared = stored.count2;
@@ -51,8 +52,10 @@ void TakeFirstRunFormat(const TextData& stored) {
   if (!bytes) return;
   CurrentAttrs& a = AppCurrentAttrs();
   bool seen[5] = {};
-  ForEachStoredRecord(bytes.get(), length, [&](WORD type, int32_t, const uint8_t* data) {
-    if (type > 4 || seen[type]) return;
+  bool firstRun = true;
+  ForEachStoredRecord(bytes.get(), length, [&](WORD type, int32_t position, const uint8_t* data) {
+    firstRun = firstRun && position == 0;
+    if (!firstRun || type > 4 || seen[type]) return;
     seen[type] = true;
     const uint32_t n = StoredRecordLength(type);
     switch (type) {
@@ -94,10 +97,28 @@ bool ReadOwnBlock(HGLOBAL object, StyleAttrs* out) {
   return true;
 }
 
+// An axis selected on its title shows the title's block and its first run.
+void TakeAxisTitle(ChartDoc* doc, HGLOBAL axis) {
+  HGLOBAL data = PageObjGetData(axis);
+  if (!data || GlobalSize(data) < sizeof(AxisRecord)) return;
+  StyleAttrs block;
+  TextData title;
+  {
+    DataLock<AxisRecord> locked(data);
+    if (!locked) return;
+    block = locked->titleAttrs;
+    title = locked->title;
+  }
+  SetCurrentAttrs(doc, block);
+  TakeFirstRunFormat(title);
+}
+
 void TakeObjectAttrs(ChartDoc* doc, HGLOBAL object) {
   const int kind = PageObjGetKind(object);
   StyleAttrs block;
-  if (kind == OBJ_CURVE) {
+  if (kind == OBJ_AXIS && PageObjGetDisplayKind(object) == DISPLAY_AXIS_TITLE) {
+    TakeAxisTitle(doc, object);
+  } else if (kind == OBJ_CURVE) {
     TakeCurveElement(doc, object);
   } else if (kind == OBJ_TEXT) {
     HGLOBAL data = PageObjGetData(object);
@@ -149,7 +170,11 @@ void SyncToolbarWithSelection() {
   if (GetActiveTextEditor()) return;
   HWND child = ActiveMdiChild();
   ChartDoc* doc = child && ChildKind(child) == KIND_CHART ? PageWindowDoc(child) : nullptr;
-  if (doc) {
+  if (doc && AppPointEdit()) {
+    StyleAttrs edited;
+    GetEditPointAttrs(AppPointEdit(), &edited);
+    SetCurrentAttrs(doc, edited);
+  } else if (doc) {
     if (HGLOBAL first = DocSelectionList(doc)) TakeObjectAttrs(doc, HandleListItem(first));
   }
   ShowAttrsOnToolbar();

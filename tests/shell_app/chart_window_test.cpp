@@ -9,6 +9,7 @@
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "dialogs/CurrentAttrs.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStyle.h"
 #include "gfx/LineStylePool.h"
@@ -18,6 +19,7 @@
 #include "shell/DrawingTools.h"
 #include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
+#include "shell/FrameServices.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
 #include "shell/SheetWindow.h"
@@ -212,6 +214,34 @@ TEST_F(ChartWindowTest, ActivationHidesTheEntryBarAndBringsBackThePalette) {
     EXPECT_EQ(EntryBarText(), "");
     EXPECT_FALSE(IsWindowEnabled(AppEntryBar().edit));
     EXPECT_TRUE(AppDrawingPalette().window);
+  });
+}
+
+HWND g_reworded;
+
+// Each chart window made active shares its document's ten default colours
+// as the colour scheme and has the File menu worded for it.
+TEST_F(ChartWindowTest, ActivationSharesTheDocumentsColoursAndWordsTheFileMenu) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    AppFrameServices().updateEmbeddingMenus = [](HWND window) { g_reworded = window; };
+    HWND first = ChartTitled("UNTITLED1");
+    ASSERT_TRUE(first);
+    HWND second = NewUntitledChart();
+    ASSERT_TRUE(second);
+    COLORREF greys[10];
+    for (int i = 0; i < 10; ++i) greys[i] = RGB(i * 20, i * 20, i * 20);
+    DocSetDefaultColors(PageWindowDoc(second), greys, 10);
+    SendMessage(AppMdiClient(), WM_MDIACTIVATE, first.value, 0);
+    SendMessage(AppMdiClient(), WM_MDIACTIVATE, second.value, 0);
+    EXPECT_EQ(g_reworded, second);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(AppColorScheme().colors[i], greys[i]) << i;
+    SendMessage(AppMdiClient(), WM_MDIACTIVATE, first.value, 0);
+    EXPECT_EQ(g_reworded, first);
+    const COLORREF red = RGB(255, 0, 0), white = RGB(255, 255, 255);
+    EXPECT_EQ(AppColorScheme().colors[1], red);
+    EXPECT_EQ(AppColorScheme().colors[9], white);
+    AppFrameServices().updateEmbeddingMenus = nullptr;
   });
 }
 

@@ -38,6 +38,7 @@
 #include "shell/services/MessageWindows.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "tests/shell_app/MouseScript.h"
+#include "tests/shell_app/ToolbarRecorder.h"
 #include "win/base/Faults.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Memory.h"
@@ -267,6 +268,25 @@ TEST_F(PointEditTest, ATypedValueGoesIntoTheOneCell) {
     e.Command(IDM_KEY_DOWN);
     GetEditPointAttrs(s, &after);
     EXPECT_EQ(after.fillStyle, before.fillStyle);
+  });
+}
+
+// While points are edited the tool bar shows the edited point: one given a
+// fill of its own shows filled, the next one the curve's unfilled line.
+TEST_F(PointEditTest, TheToolBarShowsTheEditedPoint) {
+  OnLineChart([](const Explore& e) {
+    e.Command(IDM_EXPLORE_DATA);
+    PointEditState* s = AppPointEdit();
+    ASSERT_TRUE(s);
+    StyleAttrs block{};
+    block.mask = kAttrFilled;
+    block.flags = SA_FILLED;
+    EXPECT_EQ(SetEditPointAttrs(s, block), 1);
+    ASSERT_TRUE(toolbar_recorder::RecordToolbar());
+    e.Command(IDM_KEY_RIGHT);
+    EXPECT_EQ(toolbar_recorder::LastSent(IDM_FILL_SWITCH), 0);
+    e.Command(IDM_KEY_LEFT);
+    EXPECT_EQ(toolbar_recorder::LastSent(IDM_FILL_SWITCH), 1);
   });
 }
 

@@ -19,6 +19,7 @@
 #include "shell/services/MessageWindows.h"
 #include "shell/services/TaggedRecord.h"
 #include "tests/shell_app/AppFixture.h"
+#include "tests/shell_app/ToolbarRecorder.h"
 #include "text/StoredText.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
@@ -28,28 +29,10 @@ namespace {
 
 using ToolbarStateTest = AppTest;
 
-struct Sent {
-  UINT id;
-  LPARAM value;
-};
-std::vector<Sent> g_sent;
-std::string g_face;
-WNDPROC g_toolbarProc = nullptr;
+using toolbar_recorder::g_face;
+using toolbar_recorder::g_sent;
 
-LRESULT CALLBACK RecordingToolbar(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_TOOLBAR_SETSTATE) {
-    g_sent.push_back({static_cast<UINT>(wp), lp});
-    if (wp == IDC_TOOLBAR_FONT_NAME) g_face = reinterpret_cast<const LOGFONT*>(lp)->lfFaceName;
-  }
-  return CallWindowProc(g_toolbarProc, hwnd, msg, wp, lp);
-}
-
-void RecordToolbar() {
-  HWND bar = GetDlgItem(AppFrame(), IDC_TOOL_BAR);
-  ASSERT_TRUE(bar);
-  g_toolbarProc = LongToProc(SetWindowLong(bar, GWL_WNDPROC, ProcToLong(RecordingToolbar)));
-  g_sent.clear();
-}
+void RecordToolbar() { ASSERT_TRUE(toolbar_recorder::RecordToolbar()); }
 
 HWND FirstChart() {
   for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
@@ -57,11 +40,7 @@ HWND FirstChart() {
   return HWND();
 }
 
-LPARAM LastZoom() {
-  for (auto it = g_sent.rbegin(); it != g_sent.rend(); ++it)
-    if (it->id == IDC_TOOLBAR_ZOOM) return it->value;
-  return -2;
-}
+LPARAM LastZoom() { return toolbar_recorder::LastSent(IDC_TOOLBAR_ZOOM); }
 
 LOGFONT Font(const char* face, int height, int weight, bool italic) {
   LOGFONT lf{};
@@ -70,6 +49,19 @@ LOGFONT Font(const char* face, int height, int weight, bool italic) {
   lf.lfItalic = italic;
   std::strcpy(lf.lfFaceName, face);
   return lf;
+}
+
+// A stored text's format records: the font at position 0, a paragraph
+// layout with the alignment at the position given.
+HGLOBAL Runs(const LOGFONT& font, int32_t layoutAt, uint8_t alignment, uint32_t* bytes) {
+  ParagraphLayout layout{};
+  layout.alignment = alignment;
+  *bytes = 2 * kTaggedHeaderSize + sizeof layout + sizeof font;
+  HGLOBAL r = GlobalAlloc(GMEM_MOVEABLE, *bytes);
+  DataLock<uint8_t> out(r);
+  uint8_t* at = PackTaggedRecord(out.get(), kRecordFont, 0, &font, sizeof font);
+  PackTaggedRecord(at, kRecordLayout, layoutAt, &layout, sizeof layout);
+  return r;
 }
 
 TEST_F(ToolbarStateTest, TheZoomShowsAsAPercentage) {
@@ -110,16 +102,8 @@ TEST_F(ToolbarStateTest, APaintShowsTheFirstSelectedObjectsAttributes) {
     const char text[] = "Shown";
     HGLOBAL t = GlobalAlloc(GMEM_MOVEABLE, sizeof text - 1);
     std::memcpy(DataLock<char>(t).get(), text, sizeof text - 1);
-    ParagraphLayout right{};
-    right.alignment = 1;
-    const LOGFONT run = Font("Times New Roman", 300, 400, true);
-    const uint32_t bytes = 2 * kTaggedHeaderSize + sizeof right + sizeof run;
-    HGLOBAL r = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    {
-      DataLock<uint8_t> out(r);
-      uint8_t* at = PackTaggedRecord(out.get(), kRecordLayout, 0, &right, sizeof right);
-      PackTaggedRecord(at, kRecordFont, 0, &run, sizeof run);
-    }
+    uint32_t bytes;
+    HGLOBAL r = Runs(Font("Times New Roman", 300, 400, true), 0, 1, &bytes);
     {
       DataLock<TextRecord> rec(PageObjGetData(o));
       DocFindOrAddFont(doc, &rec->attrs.font, Font("Arial", 240, 700, false), RGB(255, 0, 0));
@@ -197,3 +181,122 @@ TEST_F(ToolbarStateTest, AClickThatSelectsShowsTheSelectionAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paint records the frame's hit corners; the first of them in device units.
+POINT FirstHitOnScreen(ChartDoc* doc, HGLOBAL o) {
+  HitRecord h{};
+  {
+    ObjectLock lock(o);
+    if (lock && lock->hitCount > 0) std::memcpy(&h, lock.Hits(), sizeof h);
+  }
+  POINT16 p{h.x, h.y};
+  SetCurrentView(doc);
+  PageToDevicePoints(doc, &p, 1);
+  return POINT{p.x, p.y};
+}
+
+HGLOBAL FrameAt(ChartDoc* doc, int32_t x, uint16_t flags) {
+  HGLOBAL o = DocNewObject(doc, OBJ_FRAME, 0, 0, 0);
+  ViewParams v{};
+  v.originX = x, v.originY = -3000, v.scaleX = 1500, v.scaleY = 1000, v.scaleZ = 1;
+  PageObjSetViewParams(o, v);
+  DataLock<StyleAttrs> a(PageObjGetData(o));
+  a->flags = flags;
+  return o;
+}
+
+}  // namespace
+
+// Shift and a click on an object already selected takes it out of the
+// selection, and the tool bar shows what is left: of a raised filled frame
+// and an offset unfilled one, the offset one.
+TEST_F(ToolbarStateTest, AShiftClickDeselectionShowsWhatIsLeft) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    ASSERT_TRUE(doc);
+    HGLOBAL raised = FrameAt(doc, 3000, static_cast<uint16_t>(SA_FILLED | (3 << SA_FRAME_STYLE_SHIFT)));
+    HGLOBAL offset = FrameAt(doc, 7000, static_cast<uint16_t>(2 << SA_FRAME_STYLE_SHIFT));
+    HWND draw = GetDlgItem(chart, IDC_PAGE_DRAW);
+    InvalidateRect(draw, nullptr, TRUE);
+    UpdateWindow(draw);
+    const POINT at_raised = FirstHitOnScreen(doc, raised), at_offset = FirstHitOnScreen(doc, offset);
+    SelectAtPoint(draw, 0, at_raised);
+    SelectAtPoint(draw, MK_SHIFT, at_offset);
+    ASSERT_EQ(HandleListCount(DocSelectionList(doc)), 2);
+    RecordToolbar();
+    SelectAtPoint(draw, MK_SHIFT, at_raised);
+    ASSERT_EQ(HandleListCount(DocSelectionList(doc)), 1);
+    EXPECT_EQ(HandleListItem(DocSelectionList(doc)), offset);
+    const std::pair<UINT, LPARAM> want[] = {
+        {IDM_FILL_SWITCH, 0}, {IDM_FRAME_SINGLE, 0}, {IDM_FRAME_OFFSET, 1}, {IDM_FRAME_RAISED, 0}};
+    ASSERT_GE(g_sent.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(g_sent[i].id, want[i].first) << i;
+      EXPECT_EQ(g_sent[i].value, want[i].second) << i;
+    }
+    DocSetModified(doc, 0);
+  });
+}
+
+// An axis selected on its title shows the title's block and the title text's
+// first run (formats at position 0 only: a later run's alignment is not
+// shown); selected on its labels, the axis's own block.
+TEST_F(ToolbarStateTest, AnAxisSelectedOnItsTitleShowsTheTitle) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    ASSERT_TRUE(doc);
+    HGLOBAL axis = DocNewObject(doc, OBJ_AXIS, 0, 0, 0);
+    uint32_t bytes;
+    HGLOBAL r = Runs(Font("Times New Roman", 300, 400, true), 3, 2, &bytes);
+    {
+      DataLock<AxisRecord> a(PageObjGetData(axis));
+      a->attrs.flags = 0;
+      DocFindOrAddFont(doc, &a->attrs.font, Font("Courier New", 200, 400, false), RGB(0, 0, 0));
+      a->titleAttrs.flags = static_cast<uint16_t>(SA_FILLED | (1 << SA_FRAME_STYLE_SHIFT));
+      DocFindOrAddFont(doc, &a->titleAttrs.font, Font("Arial", 240, 700, false), RGB(0, 0, 255));
+      a->titleAttrs.paragraph.alignment = 3;
+      a->title.count2 = bytes;
+      a->title.runs = r.Word();
+    }
+    HWND draw = GetDlgItem(chart, IDC_PAGE_DRAW);
+    const struct {
+      uint16_t part;
+      LPARAM filled, single, size, color, italic, centred;
+      const char* face;
+    } cases[] = {
+        {2, 1, 1, 300, RGB(0, 0, 255), 1, 1, "Times New Roman"},  // the title
+        {0, 0, 0, 200, RGB(0, 0, 0), 0, 0, "Courier New"},        // the labels
+    };
+    for (const auto& c : cases) {
+      ClearSelection(chart);
+      PageObjFreeElements(axis);
+      {
+        ObjectLock o(axis);
+        o->selKind = c.part;
+        o->selSeries = -1;
+        o->selPoint = -1;
+      }
+      ASSERT_TRUE(AddElementRecord(axis, HitRecord{}));
+      ASSERT_TRUE(AddToSelection(draw, axis));
+      RecordToolbar();
+      SyncToolbarWithSelection();
+      using toolbar_recorder::LastSent;
+      EXPECT_EQ(LastSent(IDM_FILL_SWITCH), c.filled) << c.part;
+      EXPECT_EQ(LastSent(IDM_FRAME_SINGLE), c.single) << c.part;
+      EXPECT_EQ(LastSent(IDC_TOOLBAR_FONT_SIZE), c.size) << c.part;
+      EXPECT_EQ(LastSent(IDC_TOOLBAR_COLOR), c.color) << c.part;
+      EXPECT_EQ(LastSent(IDM_ITALIC), c.italic) << c.part;
+      EXPECT_EQ(LastSent(IDM_ALIGN_CENTRE), c.centred) << c.part;
+      EXPECT_EQ(LastSent(IDM_ALIGN_JUSTIFY), 0) << c.part;
+      EXPECT_EQ(g_face, c.face) << c.part;
+    }
+    ClearSelection(chart);
+    DocSetModified(doc, 0);
+  });
+}
