@@ -110,7 +110,10 @@ void Pie(benchmark::State& state) {
   Fill(p, n, 1);
   p.Curve(3, lit ? 0x08 : 0);
   p.Role(39, Block(n, 0, 1));
+  SceneOccludesCalls() = 0;
   for (auto _ : state) p.Draw(DrawPieCurve);
+  state.counters["occlusion_tests"] =
+      benchmark::Counter(static_cast<double>(SceneOccludesCalls()), benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(Pie)->ArgNames({"slices", "3d"})->Args({10000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);

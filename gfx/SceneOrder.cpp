@@ -2,6 +2,8 @@
 // two faces cover the same page point), playback back to front, and light.
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "gfx/DrawState.h"
 #include "gfx/FillStyle.h"
@@ -41,6 +43,15 @@ struct Extent {
 bool ExtentOf(const ScenePrimitive& p, const SceneList* s, Extent* e) {
   return SceneRecordExtent(p, &e->minX, &e->maxX, &e->minY, &e->maxY, &e->minD, &e->maxD, s) != 0;
 }
+
+struct KeptExtent {
+  Extent e;
+  bool valid;
+};
+
+// SceneOccludes once both extents are known.
+bool OccludesWithin(const ScenePrimitive& a, const Extent& ea, const ScenePrimitive& b, const Extent& eb,
+                    const SceneList* s);
 
 void Store(ScenePoint* out, int k, int x, int y, int depth) {
   if (out) out[k] = {int16_t(x), int16_t(y), int16_t(depth)};
@@ -87,21 +98,48 @@ bool SampleVertex(const SceneVertex& pt, const ScenePrimitive& b, const SceneLis
   return InsidePolygon(pt, b, s, !x_taken) && PlaneDepth(pt, b, s, depth);
 }
 
+// The box of b's vertices, whether they are all there, to pass over points
+// the ray test would find outside without walking b's edges: a point left of
+// the box, at or right of its right side or at or below its top (the largest
+// y) crosses no edge; one above the box (smaller y) crosses an even number
+// when b is closed.
+struct PointScreen {
+  Extent box;
+  bool closed = true;
+
+  bool Outside(const SceneVertex& pt) const {
+    return pt.px < box.minX || pt.px >= box.maxX || pt.py >= box.maxY || (closed && pt.py < box.minY);
+  }
+};
+
 int SampleInside(const ScenePrimitive& a, const ScenePrimitive& b, ScenePoint* on_a, ScenePoint* on_b, int max_pairs,
                  const SceneList* s) {
   if ((b.flags & kPrimSymbol) || !IndexRangeValid(b, s)) return 0;
   if (a.flags & kPrimSymbol) return SceneSampleInsideSymbol(a, b, on_a, on_b, max_pairs, s);
   if (!IndexRangeValid(a, s)) return 0;
+  // Without a first vertex b has no plane to take a depth from.
+  PointScreen screen;
+  if (!ExtentOf(b, s, &screen.box)) return 0;
+  for (int i = 0; i < b.vertexCount && screen.closed; ++i) screen.closed = PolyVertex(b, i, s) != nullptr;
   int found = 0;
   for (int i = 0; i < a.vertexCount && found < max_pairs; ++i) {
     const SceneVertex* pt = PolyVertex(a, i, s);
     int depth;
-    if (!pt || !SampleVertex(*pt, b, s, &depth)) continue;
+    if (!pt || screen.Outside(*pt) || !SampleVertex(*pt, b, s, &depth)) continue;
     Store(on_a, found, pt->px, pt->py, pt->depth);
     Store(on_b, found, pt->px, pt->py, depth);
     ++found;
   }
   return found;
+}
+
+// Two segments whose boxes do not meet cannot cross. The crossing's
+// parameters come from 16-bit coordinates, exact products and one rounding,
+// so they land in [0, 1] exactly when the true crossing lies on both
+// segments, and this loses none.
+bool SegmentBoxesApart(const SceneVertex& p0, const SceneVertex& p1, const SceneVertex& q0, const SceneVertex& q1) {
+  return std::max(p0.px, p1.px) < std::min(q0.px, q1.px) || std::max(q0.px, q1.px) < std::min(p0.px, p1.px) ||
+         std::max(p0.py, p1.py) < std::min(q0.py, q1.py) || std::max(q0.py, q1.py) < std::min(p0.py, p1.py);
 }
 
 void SelectLineStyle(const SceneList* s, int index, int* current) {
@@ -247,19 +285,39 @@ void SceneSortByDepth(ScenePrimitive* r, int32_t count, const SceneList* s) {
 
 void SceneResolveOverlaps(ScenePrimitive* r, int32_t count, const SceneList* s) {
   for (int32_t k = 0; k < count; ++k) r[k].flags &= ~kPrimMoved;
+  // Each record's extent is found once and moves with it; without room for
+  // them every test finds its own.
+  std::vector<KeptExtent> kept;
+  try {
+    kept.resize(static_cast<size_t>(std::max(count, 0)));
+  } catch (const std::bad_alloc&) {
+    kept.clear();
+  }
+  const bool cached = count > 0 && kept.size() == static_cast<size_t>(count);
+  for (int32_t k = 0; cached && k < count; ++k) kept[k].valid = ExtentOf(r[k], s, &kept[k].e);
+  auto occludes = [&](int32_t e, int32_t i) {
+    if (!cached) return SceneOccludes(r[e], r[i], s);
+    ++g_occludesCalls;
+    return kept[e].valid && kept[i].valid && OccludesWithin(r[e], kept[e].e, r[i], kept[i].e, s);
+  };
   int32_t e = 0;
+  // Records marked at this position lie between it and `marked`.
+  int32_t marked = 0;
   while (e < count) {
     int32_t i = e + 1;
-    while (i < count && !SceneOccludes(r[e], r[i], s)) ++i;
+    while (i < count && !occludes(e, i)) ++i;
     if (i < count && !(r[i].flags & kPrimMoved)) {
       r[e].flags |= kPrimMoved;
       ScenePrimitive front = r[i];
       std::move_backward(r + e, r + i, r + i + 1);
       r[e] = front;
+      if (cached) std::rotate(kept.begin() + e, kept.begin() + i, kept.begin() + i + 1);
+      marked = std::max(marked, i);
       continue;
     }
     ++e;
-    for (int32_t k = e; k < count; ++k) r[k].flags &= ~kPrimMoved;
+    for (int32_t k = e; k <= marked && k < count; ++k) r[k].flags &= ~kPrimMoved;
+    marked = e;
   }
 }
 
@@ -267,6 +325,13 @@ bool SceneOccludes(const ScenePrimitive& a, const ScenePrimitive& b, const Scene
   ++g_occludesCalls;
   Extent ea, eb;
   if (!ExtentOf(a, s, &ea) || !ExtentOf(b, s, &eb)) return false;
+  return OccludesWithin(a, ea, b, eb, s);
+}
+
+namespace {
+
+bool OccludesWithin(const ScenePrimitive& a, const Extent& ea, const ScenePrimitive& b, const Extent& eb,
+                    const SceneList* s) {
   if (!(eb.maxX > ea.minX && eb.maxY > ea.minY && eb.minX < ea.maxX && eb.minY < ea.maxY)) return false;
   if (eb.minD > ea.maxD || (eb.minD == ea.maxD && eb.minD > ea.minD)) return true;
   if (eb.maxD <= ea.minD) return false;
@@ -279,6 +344,8 @@ bool SceneOccludes(const ScenePrimitive& a, const ScenePrimitive& b, const Scene
   }
   return false;
 }
+
+}  // namespace
 
 int SceneSampleInsideVertices(const ScenePrimitive& a, const ScenePrimitive& b, ScenePoint* on_a, ScenePoint* on_b,
                               int max_pairs, const SceneList* s) {
@@ -310,7 +377,7 @@ int SceneSampleEdgeCrossings(const ScenePrimitive& a, const ScenePrimitive& b, S
     for (int j = 0; j < nb && found < max_pairs; ++j) {
       const SceneVertex* q0 = PolyVertex(b, j, s);
       const SceneVertex* q1 = PolyVertex(b, (j + 1) % nb, s);
-      if (!q0 || !q1) continue;
+      if (!q0 || !q1 || SegmentBoxesApart(*p0, *p1, *q0, *q1)) continue;
       auto same = [](const SceneVertex* u, const SceneVertex* v) { return u->px == v->px && u->py == v->py; };
       if (same(p0, q0) || same(p0, q1) || same(p1, q0) || same(p1, q1)) continue;
       double dx = p1->px - p0->px, dy = p1->py - p0->py;

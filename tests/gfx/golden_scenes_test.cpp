@@ -29,9 +29,11 @@
 #include "chart/ObjectList.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
+#include "curves/BarRenderers.h"
 #include "curves/CurveDrawer.h"
 #include "curves/CurveExtentsRegistry.h"
 #include "curves/LineCurve.h"
+#include "curves/Pies.h"
 #include "curves/RegressionPoints.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/AxisMarks.h"
@@ -329,6 +331,7 @@ void GraphPageScene(std::mt19937& rng, int largest, void (*graphs)(ChartDoc* doc
   RegisterCurveExtents();
   RegisterCurveDrawer();
   RegisterLineRenderers();
+  RegisterBarRenderers();
   RegisterLegendDrawer();
   RegisterLegendServices();
   ChartDoc* doc = NewChartDoc(nullptr, 0);
@@ -516,6 +519,74 @@ void LinesScene(std::mt19937& rng) {
       400);
 }
 
+// Labels of every point shown, at the position bits given.
+void SceneLabels(HGLOBAL curve, uint8_t label) {
+  DataLock<CurveRecord> r(PageObjGetData(curve));
+  CurvePtrArray* list = CurveOverrideList(r.get());
+  const int slot = FindOrAddOverride(-1, -1, -1, 0, list);
+  if (slot < 0) return;
+  OverrideAt(list, slot)->record.elementMask |= kElemLabel;
+  OverrideAt(list, slot)->record.labelByte = label;
+}
+
+// A curve of bar-like `kind` with a fill colour of its own and framed bars.
+HGLOBAL SceneBarCurve(ChartDoc* doc, int kind, uint8_t options, COLORREF fill) {
+  HGLOBAL c = SceneCurve(doc, kind);
+  DataLock<CurveRecord> r(PageObjGetData(c));
+  r->styleOptions = options;
+  r->symbolWidth = 70;
+  r->attrs.mask |= kAttrFilled;
+  r->attrs.flags = static_cast<uint16_t>((r->attrs.flags & ~SA_FRAME_STYLE_MASK) | SA_FILLED | (1 << SA_FRAME_STYLE_SHIFT));
+  r->attrs.fillStyle =
+      static_cast<uint8_t>(FillStylePoolFindOrAdd(0, 0, fill, RGB(255, 255, 255), 0, doc->fillStyles.get()));
+  return c;
+}
+
+// Columns of three series with their values above them; a lit 3-D pie of
+// 24 slices, the first exploded, over its shadow; 3-D column rows, deep
+// enough to hide one another; a grid of columns seen from the right.
+void BarsScene(std::mt19937& rng) {
+  GraphPageScene(
+      rng, 1000,
+      [](ChartDoc* doc) {
+        Worksheet* sheet = DocGetWorksheet(doc, 0);
+        for (int r = 0; r < 24; ++r) WorksheetSetNumber(sheet, 0, r, 4, 1 + (r * 7) % 5);
+        SceneGraph(doc, kGraphRect, 3960, -3060, 2, kAxisRoleX);
+        HGLOBAL columns = SceneBarCurve(doc, 2, 0, RGB(0, 128, 255));
+        SetRoleRows(columns, kRoleY, 0, 3, 6);
+        SceneLabels(columns, 0x30);
+        SceneGraph(doc, kGraphBox3D, 11880, -3060, 3, kAxisRoleX);
+        HGLOBAL pie = SceneBarCurve(doc, 3, kPieOptionBevel, RGB(255, 160, 0));
+        SetRoleRows(pie, 39, 4, 1, 24);
+        {
+          DataLock<CurveRecord> r(PageObjGetData(pie));
+          r->boxDepth = 20;
+          r->colorOptions |= kIndexFillColors;
+          r->attrs.flags = static_cast<uint16_t>((r->attrs.flags & ~0x0F00) | (2 << 8));  // shadowed
+          r->attrs.shadowColor = RGB(90, 90, 90);
+          CurvePtrArray* list = CurveOverrideList(r.get());
+          const int slot = FindOrAddOverride(0, 0, 0, 0, list);
+          OverrideAt(list, slot)->record.elementMask |= kElemValue1;
+          OverrideAt(list, slot)->record.values[0] = 20;
+        }
+        SceneGraph(doc, kGraphBox3D, 3960, -9180, 3, kAxisRoleX);
+        HGLOBAL rows = SceneBarCurve(doc, 26, 0, RGB(0, 160, 0));
+        SetRoleRows(rows, kRoleY, 0, 2, 8);
+        {
+          DataLock<CurveRecord> r(PageObjGetData(rows));
+          r->boxDepth = 200;
+          r->colorOptions |= kIndexFillColors;
+        }
+        SceneGraph(doc, kGraphBox3D, 11880, -9180, 3, kAxisRoleX);
+        HGLOBAL grid = SceneBarCurve(doc, 24, 0, RGB(70, 130, 200));
+        SetRoleRows(grid, kRoleZ, 0, 3, 6);
+        {
+          DataLock<GraphRecord> g(PageObjGetData(DocGetObject(doc, DocObjectTotal(doc) - 5)));
+          g->view.angleY = -30;
+        }
+      });
+}
+
 const GoldenScene kGoldenScenes[] = {
     {"Shapes1", ShapesScene, 1, 0x80956359946bc4d8ull},         {"Shapes2", ShapesScene, 2, 0xed03a4192d3071afull},
     {"Strokes1", StrokesScene, 1, 0xb745a7833fca86d6ull},       {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
@@ -523,6 +594,7 @@ const GoldenScene kGoldenScenes[] = {
     {"Frames1", FramesScene, 1, 0x1dce913897c2cb21ull},         {"Axes1", AxesScene, 1, 0xede30f49b23eab55ull},
     {"CurvedAxes1", CurvedAxesScene, 1, 0x90b42347dca6bb1cull}, {"Lines1", LinesScene, 1, 0x4cf8f50bdedc3af2ull},
     {"Axes3D1", Axes3DScene, 1, 0x54665dc2cf470715ull}, {"Scales1", ScalesScene, 1, 0x444e114345363335ull},
+    {"Bars1", BarsScene, 1, 0xc0f57bd058fd2c43ull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }

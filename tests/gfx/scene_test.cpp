@@ -228,6 +228,62 @@ TEST_F(SceneTest, MutualOverlapSwapsOnceAndEnds) {
   EXPECT_LT(SceneOccludesCalls(), 20);
 }
 
+// Page points of the flat view as world points in the plane z = 0.
+std::vector<double> PagePoints(std::initializer_list<std::array<int, 2>> points) {
+  std::vector<double> out;
+  for (const auto& p : points) out.insert(out.end(), {(p[0] - 5000) / 1000.0, (p[1] - 4000) / 1000.0, 0.0});
+  return out;
+}
+
+TEST_F(SceneTest, InsideSamplesAtTheEdgesOfTheScreenBox) {
+  // b: the page square 5000-5200 x 4000-4200; each a a single vertex.
+  const std::vector<double> square = PagePoints({{5000, 4000}, {5200, 4000}, {5200, 4200}, {5000, 4200}});
+  ASSERT_EQ(SceneAddFace(square.data(), 4, 0, 0, 1, 0, &scene), 1);
+  // A ray to greater x from the left side crosses the right side only; one
+  // to greater y from the bottom crosses the top only; from the right side
+  // or the top nothing; from below the box both bottom and top.
+  const struct {
+    int x, y, inside;
+  } cases[] = {{5100, 4100, 1}, {5000, 4100, 1}, {5200, 4100, 0}, {5100, 4000, 1}, {5100, 4200, 0},
+               {4990, 4100, 0}, {5210, 4100, 0}, {5100, 3990, 0}, {5100, 4210, 0}, {5000, 3990, 0}};
+  for (const auto& c : cases) {
+    const std::vector<double> point = PagePoints({{c.x, c.y}});
+    const int32_t vertex = scene.vertexCount;
+    ASSERT_EQ(SceneAddVertices(point.data(), 1, &scene), 1);
+    ASSERT_EQ(SceneAddPolygon(&vertex, 1, nullptr, 0, 0, 0, 1, 0, &scene), 1);
+    ScenePoint on_a[4], on_b[4];
+    EXPECT_EQ(SceneSampleInsideVertices(scene.primitives[scene.primitiveCount - 1], scene.primitives[0], on_a, on_b, 4,
+                                        &scene),
+              c.inside)
+        << c.x << ", " << c.y;
+  }
+  // With its fourth vertex missing b is open: the ray from below crosses the
+  // bottom alone, and the point counts as inside.
+  const int32_t first = scene.vertexCount;
+  ASSERT_EQ(SceneAddVertices(square.data(), 3, &scene), 1);
+  const int32_t open[] = {first, first + 1, first + 2, first + 1000};
+  ASSERT_EQ(SceneAddPolygon(open, 4, nullptr, 0, 0, 0, 1, 0, &scene), 1);
+  const ScenePrimitive b = scene.primitives[scene.primitiveCount - 1];
+  const std::vector<double> below = PagePoints({{5100, 3990}});
+  const int32_t vertex = scene.vertexCount;
+  ASSERT_EQ(SceneAddVertices(below.data(), 1, &scene), 1);
+  ASSERT_EQ(SceneAddPolygon(&vertex, 1, nullptr, 0, 0, 0, 1, 0, &scene), 1);
+  EXPECT_EQ(SceneSampleInsideVertices(scene.primitives[scene.primitiveCount - 1], b, nullptr, nullptr, 4, &scene), 1);
+
+  // A segment standing on the square's top meets it at its end, once from
+  // each of its two edges; one starting just above meets nothing.
+  const std::vector<double> standing = PagePoints({{5100, 4200}, {5100, 4300}});
+  const std::vector<double> above = PagePoints({{5100, 4201}, {5100, 4300}});
+  ASSERT_EQ(SceneAddFace(standing.data(), 2, 0, 0, 1, 0, &scene), 1);
+  EXPECT_EQ(SceneSampleEdgeCrossings(scene.primitives[scene.primitiveCount - 1], scene.primitives[0], nullptr, nullptr,
+                                     4, &scene),
+            2);
+  ASSERT_EQ(SceneAddFace(above.data(), 2, 0, 0, 1, 0, &scene), 1);
+  EXPECT_EQ(SceneSampleEdgeCrossings(scene.primitives[scene.primitiveCount - 1], scene.primitives[0], nullptr, nullptr,
+                                     4, &scene),
+            0);
+}
+
 TEST_F(SceneTest, LightAndShade) {
   SceneLight light{0, 0, 1, 0.6, 0.6, 0.3, 2};
   ASSERT_EQ(SceneSetLight(light, &scene), 1);
