@@ -72,6 +72,31 @@ TEST(GlobalMemory, TableHoldsAtMost65535Blocks) {
   EXPECT_EQ(win::GlobalBlockCount(), before);
 }
 
+// Once every value has been handed out, freed ones come back in the order
+// they were freed; a block refused for want of a handle holds nothing.
+TEST(GlobalMemory, FreedHandlesComeBackOldestFirst) {
+  std::vector<HGLOBAL> blocks;
+  while (HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 4)) blocks.push_back(h);
+  ASSERT_GT(blocks.size(), 3000u);
+  const HGLOBAL order[] = {blocks[500], blocks[20], blocks[3000], blocks.back()};
+  for (HGLOBAL h : order) ASSERT_EQ(GlobalFree(h), 0);
+  EXPECT_EQ(GlobalSize(blocks[20]), 0u) << "freed";
+  for (HGLOBAL want : order) {
+    HGLOBAL h = GlobalAlloc(GHND, 8);
+    EXPECT_EQ(h, want);
+    EXPECT_EQ(GlobalSize(h), 8u);
+    EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 0u) << "a reused slot starts unlocked";
+  }
+  EXPECT_FALSE(GlobalAlloc(GHND, 8)) << "full";
+  for (HGLOBAL h : blocks) GlobalFree(h);
+
+  const size_t before = win::GlobalBlockCount();
+  win::faults::FailNth(win::faults::Kind::Handle, 1);
+  EXPECT_FALSE(GlobalAlloc(GHND, 64));
+  EXPECT_EQ(win::GlobalBlockCount(), before);
+  win::faults::Reset();
+}
+
 TEST(GlobalMemory, InjectedFaultFailsTheNthAllocation) {
   win::faults::FailNth(win::faults::Kind::Global, 2);
   HGLOBAL a = GlobalAlloc(GHND, 8);

@@ -6,27 +6,25 @@
 #include <optional>
 
 #include "win/base/Faults.h"
-#include "win/base/HandleTable.h"
 #include "win/kernel.h"
 #include "win/kernel/GlobalInternal.h"
+#include "win/kernel/GlobalTable.h"
 
 namespace {
 
+using win::kernel::GlobalBlock;
+
 constexpr DWORD kMaxBlockBytes = 0x7FFF0000;  // refuse absurd sizes instead of dying
 
-struct GlobalBlock {
-  uint8_t* data = nullptr;
-  DWORD size = 0;
-  DWORD capacity = 0;
-  UINT flags = 0;
-  UINT locks = 0;
-  ~GlobalBlock() { std::free(data); }
-};
-
-win::HandleTable<GlobalBlock>& Blocks() {
-  static auto* table = new win::HandleTable<GlobalBlock>("global");
+// Made on first use (blocks may be asked for before main) and never freed:
+// static tables of other kinds may free blocks at exit.
+win::kernel::GlobalTable* g_blocks = nullptr;
+[[gnu::noinline]] win::kernel::GlobalTable& MakeBlocks() {
+  static auto* table = new win::kernel::GlobalTable();
+  g_blocks = table;
   return *table;
 }
+win::kernel::GlobalTable& Blocks() { return g_blocks ? *g_blocks : MakeBlocks(); }
 
 DWORD CapacityFor(DWORD bytes) {
   DWORD slack = bytes / 8;
@@ -42,22 +40,24 @@ GlobalBlock* Find(HGLOBAL h) { return Blocks().Get(h.Word()); }
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   if (bytes > kMaxBlockBytes) return HGLOBAL();
   if (win::faults::ShouldFail(win::faults::Kind::Global)) return HGLOBAL();
-  auto block = std::make_unique<GlobalBlock>();
-  block->capacity = CapacityFor(bytes);
+  GlobalBlock block;
+  block.capacity = CapacityFor(bytes);
   // Every block is zero-filled: it costs little and nothing reads stale bytes.
-  block->data = static_cast<uint8_t*>(std::calloc(block->capacity, 1));
-  if (!block->data) return HGLOBAL();
-  block->size = bytes;
-  block->flags = flags & (GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_DISCARDABLE | GMEM_ZEROINIT);
-  return HGLOBAL(Blocks().Add(std::move(block)));
+  block.data = static_cast<uint8_t*>(std::calloc(block.capacity, 1));
+  if (!block.data) return HGLOBAL();
+  block.size = bytes;
+  block.flags = static_cast<uint16_t>(flags & (GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_DISCARDABLE | GMEM_ZEROINIT));
+  const uint16_t h = Blocks().Add(block);
+  if (!h) std::free(block.data);
+  return HGLOBAL(h);
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
   GlobalBlock* b = Find(mem);
   if (!b) return HGLOBAL();
   if (flags & GMEM_MODIFY) {
-    b->flags = (b->flags & ~(GMEM_DISCARDABLE | GMEM_MOVEABLE)) |
-               (flags & (GMEM_DISCARDABLE | GMEM_MOVEABLE));
+    b->flags = static_cast<uint16_t>((b->flags & ~(GMEM_DISCARDABLE | GMEM_MOVEABLE)) |
+                                     (flags & (GMEM_DISCARDABLE | GMEM_MOVEABLE)));
     return mem;
   }
   if (bytes > kMaxBlockBytes) return HGLOBAL();
