@@ -26,6 +26,8 @@ bool Before(OrderKey a, OrderKey b) { return a.group != b.group ? a.group < b.gr
 // The first index whose key is not before `key` (the list is in key order).
 int LowerBound(const CPageObjList* list, OrderKey key) {
   int lo = 0, hi = list->Count();
+  // Objects read or made in order go to the end: one probe instead of a search.
+  if (hi == 0 || Before(KeyAt(list, hi - 1), key)) return hi;
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
     if (Before(KeyAt(list, mid), key))
