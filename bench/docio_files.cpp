@@ -13,6 +13,7 @@
 #include "docio/WorksheetSection.h"
 #include "sheet/Worksheet.h"
 #include "win/kernel/HostPath.h"
+#include "win/test/Harness.h"
 
 namespace {
 
@@ -51,7 +52,14 @@ void BM_WriteDataFile(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteDataFile)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 
+// Reading polls for the user's abort: a headless run with nothing queued.
+void StartHeadlessOnce() {
+  static const bool headless = (win::test::StartHeadless([](const std::string&) {}), true);
+  (void)headless;
+}
+
 void BM_ReadDataFile(benchmark::State& state) {
+  StartHeadlessOnce();
   Worksheet* ws = NumberSheet(state.range(0));
   WriteDataFile(TempDat().c_str(), ws);
   WorksheetDelete(ws);
@@ -94,6 +102,7 @@ void BM_SaveDocument(benchmark::State& state) {
 BENCHMARK(BM_SaveDocument)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenDocument(benchmark::State& state) {
+  StartHeadlessOnce();
   ChartDoc* doc = SheetDocument(state.range(0));
   SaveDocumentFile(doc, TempPath("bench.qdx").c_str());
   DeleteDocument(doc);
