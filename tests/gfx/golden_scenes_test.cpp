@@ -8,6 +8,8 @@
 // brush) changes the picture. The checksum is the 64-bit FNV-1a of the
 // pixels' 0xRRGGBB words, row by row; QDV_SCENE_PNG=folder writes each scene
 // as a PNG to look at.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -35,6 +37,7 @@
 #include "curves/LineCurve.h"
 #include "curves/Pies.h"
 #include "curves/RegressionPoints.h"
+#include "curves/StatsRenderers.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/AxisMarks.h"
 #include "gfx/AxisTicks.h"
@@ -587,6 +590,117 @@ void BarsScene(std::mt19937& rng) {
       });
 }
 
+// An override of one point of the curve: its label byte, or hidden.
+CElementOverride* PointOverride(HGLOBAL curve, int32_t point) {
+  DataLock<CurveRecord> r(PageObjGetData(curve));
+  CurvePtrArray* list = CurveOverrideList(r.get());
+  const int slot = list ? FindOrAddOverride(0, 0, point, 0, list) : -1;
+  return slot >= 0 ? OverrideAt(list, slot) : nullptr;
+}
+
+// The statistics renderers on one page: a histogram with its bell curve and
+// a label on every bar in cycled colours; x and y error bars with stems,
+// wings and envelopes, a symbol at each mean, one point labelled by its
+// override and one in a line style of its own; hi-lo-close in gain and loss colours with one point hidden and
+// one in a line style of its own; candlesticks labelled at every point.
+void StatsScene(std::mt19937& rng) {
+  GraphPageScene(
+      rng, 40,
+      [](ChartDoc* doc) {
+        RegisterStatsRenderers();
+        Worksheet* sheet = DocGetWorksheet(doc, 0);
+        for (int r = 0; r < 10; ++r) {
+          const double t = (r - 4.5) / 2.0, bell = 20 * std::exp(-t * t / 2);
+          const double y = 5 + 3 * std::sin(r * 0.8), mid = 20 + 6 * std::sin(r * 0.7);
+          const double open = mid + ((r * 7) % 5 - 2), close = mid - ((r * 3) % 5 - 2);
+          const double v[] = {std::round(bell + (r * 7 % 5) - 2),
+                              bell,
+                              r - 0.3,
+                              double(r),
+                              r + 0.3,
+                              0.3,
+                              y - 1 - r % 3 * 0.4,
+                              y,
+                              y + 1 + r % 2 * 0.5,
+                              1,
+                              double(r),
+                              std::max(open, close) + 2,
+                              std::min(open, close) - 2,
+                              open,
+                              close};
+          for (int c = 0; c < 15; ++c) WorksheetSetNumber(sheet, 0, r, 3 + c, v[c]);
+        }
+        SceneGraph(doc, kGraphRect, 1700, -1700, 2, kAxisRoleX, 2400);
+        HGLOBAL histogram = SceneCurve(doc, 12);
+        SetRole(histogram, 34, 3, 1);
+        SetRole(histogram, 57, 4, 1);
+        SetRole(histogram, kRoleDataLabels, 3, 1);
+        SceneLine(doc, histogram, PS_SOLID, 0, RGB(0, 0, 128));
+        {
+          DataLock<CurveRecord> r(PageObjGetData(histogram));
+          r->displayByte = 0x05;
+          r->labelByte = 0x10;
+          r->colorOptions = kIndexFillColors;
+          r->symbolWidth = 80;
+          r->attrs.flags |= SA_FILLED;
+          r->attrs.mask |= kAttrFilled;
+          SceneFont(doc, &r->attrs);
+        }
+        SceneGraph(doc, kGraphRect, 5900, -1700, 2, kAxisRoleX, 2400);
+        HGLOBAL errors = SceneCurve(doc, 21);
+        const int errorRoles[8] = {43, 33, 46, 40, 44, 34, 47, 41};
+        for (int i = 0; i < 8; ++i) SetRole(errors, errorRoles[i], static_cast<int16_t>(5 + i), 1);
+        SetRole(errors, kRoleDataLabels, 10, 1);
+        SceneLine(doc, errors, PS_SOLID, 0, RGB(160, 0, 0));
+        {
+          DataLock<CurveRecord> r(PageObjGetData(errors));
+          r->styleOptions = 0x1F;
+          r->symbolWidth = 4;
+          r->symbolWord = (kSymbolShape << kSymbolClassShift) | 2;
+          r->symbolSize = 16;
+          SceneFont(doc, &r->attrs);
+        }
+        if (CElementOverride* o = PointOverride(errors, 3))
+          o->record.elementMask |= kElemLabel, o->record.labelByte = 0x10;
+        if (CElementOverride* o = PointOverride(errors, 5)) {
+          o->record.attrs.mask |= kAttrLineStyle;
+          o->record.attrs.lineStyle =
+              static_cast<uint8_t>(LineStylePoolFindOrAdd(1, PS_SOLID, 0, RGB(0, 0, 255), doc->lineStyles.get()));
+        }
+        for (int kind : {8, 36}) {
+          SceneGraph(doc, kGraphRect, kind == 8 ? 1700 : 5900, -5900, 2, kAxisRoleX, 2400);
+          HGLOBAL stock = SceneCurve(doc, kind);
+          const int stockRoles[5] = {33, 47, 44, 62, 63};
+          for (int i = 0; i < 5; ++i) SetRole(stock, stockRoles[i], static_cast<int16_t>(13 + i), 1);
+          SceneLine(doc, stock, PS_SOLID, 0, RGB(0, 110, 0));
+          {
+            DataLock<CurveRecord> r(PageObjGetData(stock));
+            r->styleOptions = 0x07;
+            r->symbolWidth = 50;
+            r->attrs.secondColor = RGB(210, 30, 30);
+            r->attrs.mask |= kAttrSecondColor;
+            SceneFont(doc, &r->attrs);
+            if (kind == 36) {
+              r->labelByte = 0x10;
+              r->attrs.flags |= SA_FILLED;
+              r->attrs.mask |= kAttrFilled;
+            }
+          }
+          if (kind == 36) {
+            SetRole(stock, kRoleDataLabels, 17, 1);
+            continue;
+          }
+          if (CElementOverride* o = PointOverride(stock, 6)) o->record.elementMask |= kElemFlag2 | kElemFlag2Value;
+          if (CElementOverride* o = PointOverride(stock, 4)) {
+            o->record.attrs.mask |= kAttrLineStyle;
+            o->record.attrs.lineStyle =
+                static_cast<uint8_t>(LineStylePoolFindOrAdd(1, PS_SOLID, 40, RGB(0, 0, 255), doc->lineStyles.get()));
+          }
+        }
+      },
+      400);
+}
+
 const GoldenScene kGoldenScenes[] = {
     {"Shapes1", ShapesScene, 1, 0x80956359946bc4d8ull},         {"Shapes2", ShapesScene, 2, 0xed03a4192d3071afull},
     {"Strokes1", StrokesScene, 1, 0xb745a7833fca86d6ull},       {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
@@ -595,6 +709,7 @@ const GoldenScene kGoldenScenes[] = {
     {"CurvedAxes1", CurvedAxesScene, 1, 0x90b42347dca6bb1cull}, {"Lines1", LinesScene, 1, 0x4cf8f50bdedc3af2ull},
     {"Axes3D1", Axes3DScene, 1, 0x54665dc2cf470715ull}, {"Scales1", ScalesScene, 1, 0x444e114345363335ull},
     {"Bars1", BarsScene, 1, 0xc0f57bd058fd2c43ull},
+    {"Stats1", StatsScene, 1, 0xa5da2a13e76ab1beull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
