@@ -18,6 +18,7 @@
 #include "curves/LineFamily.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
+#include "curves/StatsRenderers.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DataSymbol.h"
 #include "gfx/DrawState.h"
@@ -109,9 +110,10 @@ void DrawErrorLabel(const ErrorBarContext& c, const ErrorBarPoint& pt, const Ele
   ShowBarLabel(bc, a, pt.labelText, pt.yMean, 100.0, m[0], m[1], m[2], h, v);
 }
 
-}  // namespace
-
-int32_t ForEachErrorBarPoint(ChartDoc* doc, HGLOBAL curveData, int side, ErrorBarPointFn callback, void* context) {
+// The walk; `labels` reads the label texts (only for a pass that may show
+// them).
+int32_t WalkErrorBarPoints(ChartDoc* doc, HGLOBAL curveData, int side, bool labels, ErrorBarPointFn callback,
+                           void* context) {
   if (CheckUserAbort()) return 0;
   ErrorRoles r;
   uint8_t options;
@@ -136,11 +138,18 @@ int32_t ForEachErrorBarPoint(ChartDoc* doc, HGLOBAL curveData, int side, ErrorBa
     pt.colorValue = 0.0;
     if (ReadAt(r.color, p, &pt.colorValue)) pt.flags2 |= kErrColorValid;
     pt.labelText[0] = 0;
-    if (r.labels.Covers(0, p) && r.labels.Text(0, p, pt.labelText, sizeof pt.labelText)) pt.flags2 |= kErrLabelValid;
+    if (labels && r.labels.Covers(0, p) && r.labels.Text(0, p, pt.labelText, sizeof pt.labelText))
+      pt.flags2 |= kErrLabelValid;
     if (!DeliverElement(callback, &pt, context, &result)) return 0;
     ++pt.ordinal;
   }
   return result;
+}
+
+}  // namespace
+
+int32_t ForEachErrorBarPoint(ChartDoc* doc, HGLOBAL curveData, int side, ErrorBarPointFn callback, void* context) {
+  return WalkErrorBarPoints(doc, curveData, side, true, callback, context);
 }
 
 int32_t DrawErrorBarPoint(ErrorBarPoint* pt, void* context) {
@@ -155,7 +164,10 @@ int32_t DrawErrorBarPoint(ErrorBarPoint* pt, void* context) {
   double xlo = pt->xMean, xhi = pt->xMean, ylo = pt->yMean, yhi = pt->yMean;
   if (o & kErrShowX) BarRange(pt->xMean, pt->flags & kErrXLow, pt->xLow, pt->flags & kErrXHigh, pt->xHigh, &xlo, &xhi);
   if (o & kErrShowY) BarRange(pt->yMean, pt->flags & kErrYLow, pt->yLow, pt->flags & kErrYHigh, pt->yHigh, &ylo, &yhi);
-  FrameApplyAttrs(f, a.attrs);
+  if (c->styles)
+    c->styles->Apply(f, a.attrs);
+  else
+    FrameApplyAttrs(f, a.attrs);
   double xa[3], xb[3], ya[3], yb[3], m[3];
   FrameMapPoint(f, xlo, pt->yMean, 0, xa, nullptr);
   FrameMapPoint(f, xhi, pt->yMean, 0, xb, nullptr);
@@ -164,7 +176,10 @@ int32_t DrawErrorBarPoint(ErrorBarPoint* pt, void* context) {
   FrameMapPoint(f, pt->xMean, pt->yMean, 0, m, nullptr);
   const bool shaded = (c->pass & kErrPassShading) && (pt->flags2 & kErrColorValid);
   if (c->pass & kErrPassBars) {
-    if (shaded) GfxSetPenColor(ColorMapLookup(&c->colorMap, pt->colorValue));
+    if (shaded) {
+      GfxSetPenColor(ColorMapLookup(&c->colorMap, pt->colorValue));
+      if (c->styles) c->styles->Forget();
+    }
     if (o & kErrShowX) {
       GfxNewPath();
       if (o & kErrStem) GfxMoveTo3D(xa[0], xa[1], 0, 0), GfxLineTo3D(xb[0], xa[1], 0, 0);
@@ -258,7 +273,7 @@ int32_t GetErrorBarExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* x
     if (!c) return 0;
     e.options = c->styleOptions;
   }
-  ForEachErrorBarPoint(doc, curveData, side, AccumulateErrorBarExtents, &e);
+  WalkErrorBarPoints(doc, curveData, side, false, AccumulateErrorBarExtents, &e);
   if (e.pointCount == 0) return 0;
   outputs.Put(e.xMin, e.xMax, e.yMin, e.yMax);
   return e.pointCount;
@@ -304,24 +319,27 @@ void DrawErrorBars(HGLOBAL context, int side) {
       ForEachLinePoint(f.data, 0, StrokeLinePoint, &line);
     }
     const HGLOBAL kindData = f.data->curveData;
-    const int32_t n = ForEachErrorBarPoint(f.doc, kindData, side, nullptr, nullptr);
+    const int32_t n = WalkErrorBarPoints(f.doc, kindData, side, false, nullptr, nullptr);
     if (o & kErrEnvelope) {
       ErrorBarPointFn passes[4] = {EnvelopeXLowPoint, EnvelopeXHighPoint, EnvelopeYLowPoint, EnvelopeYHighPoint};
       for (int i = 0; i < 4; ++i) {
         if (!(o & (i < 2 ? kErrShowX : kErrShowY))) continue;
         penPass(n);
-        ForEachErrorBarPoint(f.doc, kindData, side, passes[i], &line);
+        WalkErrorBarPoints(f.doc, kindData, side, false, passes[i], &line);
       }
     }
     c.pass = static_cast<uint8_t>((c.pass & kErrPassShading) | kErrPassBars | kErrPassHits);
     c.counter = 0;
     c.pointCount = n;
-    ForEachErrorBarPoint(f.doc, kindData, side, DrawErrorBarPoint, &c);
+    AttrsOnce bars;
+    c.styles = &bars;
+    WalkErrorBarPoints(f.doc, kindData, side, false, DrawErrorBarPoint, &c);
+    c.styles = nullptr;
     EndPlotAreaClip();
     AddCurveLegendEntries(f.data, 0, attrs, LegendKind::Line);
     c.pass = static_cast<uint8_t>((c.pass & kErrPassShading) | kErrPassSymbols | kErrPassLabels);
     c.counter = 0;
-    ForEachErrorBarPoint(f.doc, kindData, side, DrawErrorBarPoint, &c);
+    WalkErrorBarPoints(f.doc, kindData, side, SideMayShowLabels(f.curve, side), DrawErrorBarPoint, &c);
     EndRendererFrame(&f);
   }
   DestroyTextBlock(&label);

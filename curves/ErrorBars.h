@@ -13,6 +13,7 @@
 #include "win/base.h"
 
 class ChartDoc;
+class AttrsOnce;
 class CTextBlock;
 struct RendererFrame;
 
@@ -49,6 +50,7 @@ struct ErrorBarContext {
   int32_t pointCount;
   int32_t hitStep;
   CTextBlock* label;
+  AttrsOnce* styles;  // the pass's styles made current, or null
 };
 
 using ErrorBarPointFn = int32_t (*)(ErrorBarPoint* point, void* context);

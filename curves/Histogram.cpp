@@ -14,6 +14,7 @@
 #include "curves/LineFamily.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
+#include "curves/StatsRenderers.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/AxisMap.h"
 #include "gfx/LegendCollector.h"
@@ -62,11 +63,18 @@ int32_t Deliver(HistogramPointFn callback, HistogramPoint* pt, void* context, in
   return *result;
 }
 
-void ReadLabel(const RoleVariable& labels, int s, int32_t p, HistogramPoint* pt) {
+// The point's label text, read only for a pass that may show it.
+void ReadLabel(const RoleVariable& labels, bool read, int s, int32_t p, HistogramPoint* pt) {
   pt->flags = 0;
   pt->labelText[0] = 0;
-  if (labels.Covers(s, p) && labels.Text(s, p, pt->labelText, sizeof pt->labelText)) pt->flags |= kHistLabelText;
+  if (read && labels.Covers(s, p) && labels.Text(s, p, pt->labelText, sizeof pt->labelText))
+    pt->flags |= kHistLabelText;
 }
+
+int32_t WalkHistogramPoints(ChartDoc* doc, HGLOBAL curveData, int side, int slot, bool labels,
+                            HistogramPointFn callback, void* context);
+int32_t WalkHistogram3DPoints(ChartDoc* doc, HGLOBAL curveData, int side, int layer, bool reversePoints,
+                              bool reverseSeries, bool labels, HistogramPointFn callback, void* context);
 
 // The walk of slots (2-D) or layers (3-D) with their legend texts.
 int16_t WalkSlots(ChartDoc* doc, HGLOBAL curveData, int side, bool includeHidden, int count, bool layers,
@@ -145,10 +153,12 @@ void DrawSlotAsBars(HistogramContext* c, const HistogramSeries& s, const Element
   bars.slotIndex = CountGroupedColumnSlots(c->graph, f.curveObject);
   BeginPlotAreaClip(f.mapping);
   bars.pass = kBarPassDraw | kBarPassHits | kBarPassReferenceTotal;
-  ForEachHistogramPoint(f.doc, kindData, f.side, s.slot, DrawHistogramBar, &bars);
+  WalkHistogramPoints(f.doc, kindData, f.side, s.slot, false, DrawHistogramBar, &bars);
   EndPlotAreaClip();
+  // The label pass draws labels alone: without labels to show it is left out.
   bars.pass = kBarPassLabels | kBarPassReferenceTotal;
-  ForEachHistogramPoint(f.doc, kindData, f.side, s.slot, DrawHistogramBar, &bars);
+  if (SideMayShowLabels(f.curve, f.side))
+    WalkHistogramPoints(f.doc, kindData, f.side, s.slot, true, DrawHistogramBar, &bars);
   AddSlotLegend(*c, s, attrs, LegendKind::Fill);
   c->barsDrawn = 1;
 }
@@ -164,15 +174,16 @@ void DrawSlotAsLine(HistogramContext* c, const HistogramSeries& s, const Element
   labels.block = c->label;
   labels.total = c->total;
   BeginPlotAreaClip(f.mapping);
-  const int32_t points = ForEachHistogramPoint(f.doc, kindData, f.side, s.slot, nullptr, nullptr);
+  const int32_t points = WalkHistogramPoints(f.doc, kindData, f.side, s.slot, false, nullptr, nullptr);
   FrameApplyAttrs(f, attrs.attrs);
   StartLinePass(&line, kPassHits, points);
-  ForEachHistogramPoint(f.doc, kindData, f.side, s.slot, StrokeHistogramPoint, &line);
+  WalkHistogramPoints(f.doc, kindData, f.side, s.slot, false, StrokeHistogramPoint, &line);
   EndPlotAreaClip();
   FrameApplyAttrs(f, attrs.attrs);
   StartLinePass(&line, kPassHits, points);
-  ForEachHistogramPoint(f.doc, kindData, f.side, s.slot, DrawHistogramSymbol, &line);
-  ForEachHistogramPoint(f.doc, kindData, f.side, s.slot, DrawHistogramLabel, &labels);
+  WalkHistogramPoints(f.doc, kindData, f.side, s.slot, false, DrawHistogramSymbol, &line);
+  if (SideMayShowLabels(f.curve, f.side))
+    WalkHistogramPoints(f.doc, kindData, f.side, s.slot, true, DrawHistogramLabel, &labels);
   AddSlotLegend(*c, s, attrs, LegendKind::Line);
 }
 
@@ -193,7 +204,7 @@ void RenderHistogram(HGLOBAL context, int side, bool flat, HistogramSeriesFn ser
     const HGLOBAL kindData = frame.data->curveData;
     if (flat) {
       double sums[2] = {0.0, 0.0};
-      ForEachHistogramPoint(frame.doc, kindData, side, 0, SumHistogramValues, sums);
+      WalkHistogramPoints(frame.doc, kindData, side, 0, false, SumHistogramValues, sums);
       c.total = sums[0];
       ForEachHistogramSeries(frame.doc, kindData, side, false, series, &c);
     } else {
@@ -206,8 +217,10 @@ void RenderHistogram(HGLOBAL context, int side, bool flat, HistogramSeriesFn ser
 
 }  // namespace
 
-int32_t ForEachHistogramPoint(ChartDoc* doc, HGLOBAL curveData, int side, int slot, HistogramPointFn callback,
-                              void* context) {
+namespace {
+
+int32_t WalkHistogramPoints(ChartDoc* doc, HGLOBAL curveData, int side, int slot, bool labels,
+                            HistogramPointFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   HistogramRoles r;
   if (!ReadRoles(doc, curveData, side, kSlotRoles, kHistogramSlots, &r)) return 0;
@@ -227,7 +240,7 @@ int32_t ForEachHistogramPoint(ChartDoc* doc, HGLOBAL curveData, int side, int sl
       pt.pointIndex = p;
       pt.x = p;
       pt.z = 0.0;
-      ReadLabel(r.labels, 0, p, &pt);
+      ReadLabel(r.labels, labels, 0, p, &pt);
       if (!Deliver(callback, &pt, context, &result)) return 0;
       ++pt.ordinal;
     }
@@ -236,18 +249,8 @@ int32_t ForEachHistogramPoint(ChartDoc* doc, HGLOBAL curveData, int side, int sl
   return result;
 }
 
-int16_t ForEachHistogramSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool includeHidden,
-                               HistogramSeriesFn callback, void* context) {
-  return WalkSlots(doc, curveData, side, includeHidden, kHistogramSlots, false, callback, context);
-}
-
-int16_t ForEachHistogram3DLayer(ChartDoc* doc, HGLOBAL curveData, int side, bool includeHidden,
-                                HistogramSeriesFn callback, void* context) {
-  return WalkSlots(doc, curveData, side, includeHidden, kHistogramSlots, true, callback, context);
-}
-
-int32_t ForEachHistogram3DPoint(ChartDoc* doc, HGLOBAL curveData, int side, int layer, bool reversePoints,
-                                bool reverseSeries, HistogramPointFn callback, void* context) {
+int32_t WalkHistogram3DPoints(ChartDoc* doc, HGLOBAL curveData, int side, int layer, bool reversePoints,
+                              bool reverseSeries, bool labels, HistogramPointFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   HistogramRoles r;
   if (!ReadRoles(doc, curveData, side, kLayerRoles, kHistogramLayers, &r)) return 0;
@@ -272,7 +275,7 @@ int32_t ForEachHistogram3DPoint(ChartDoc* doc, HGLOBAL curveData, int side, int 
         pt.pointIndex = p;
         pt.x = p;
         pt.y = s;
-        ReadLabel(r.labels, s, p, &pt);
+        ReadLabel(r.labels, labels, s, p, &pt);
         if (!Deliver(callback, &pt, context, &result)) return 0;
         ++pt.ordinal;
       }
@@ -281,6 +284,28 @@ int32_t ForEachHistogram3DPoint(ChartDoc* doc, HGLOBAL curveData, int side, int 
     ++pt.layerOrdinal;
   }
   return result;
+}
+
+}  // namespace
+
+int32_t ForEachHistogramPoint(ChartDoc* doc, HGLOBAL curveData, int side, int slot, HistogramPointFn callback,
+                              void* context) {
+  return WalkHistogramPoints(doc, curveData, side, slot, true, callback, context);
+}
+
+int16_t ForEachHistogramSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool includeHidden,
+                               HistogramSeriesFn callback, void* context) {
+  return WalkSlots(doc, curveData, side, includeHidden, kHistogramSlots, false, callback, context);
+}
+
+int16_t ForEachHistogram3DLayer(ChartDoc* doc, HGLOBAL curveData, int side, bool includeHidden,
+                                HistogramSeriesFn callback, void* context) {
+  return WalkSlots(doc, curveData, side, includeHidden, kHistogramSlots, true, callback, context);
+}
+
+int32_t ForEachHistogram3DPoint(ChartDoc* doc, HGLOBAL curveData, int side, int layer, bool reversePoints,
+                                bool reverseSeries, HistogramPointFn callback, void* context) {
+  return WalkHistogram3DPoints(doc, curveData, side, layer, reversePoints, reverseSeries, true, callback, context);
 }
 
 int32_t AccumulateHistogramExtents(HistogramPoint* pt, void* context) {
@@ -309,7 +334,7 @@ int32_t GetHistogramExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* 
                             double* yMax) {
   const ExtentsOutput outputs(xMin, xMax, yMin, yMax);
   BarExtents e{};
-  ForEachHistogramPoint(doc, curveData, side, -1, AccumulateHistogramExtents, &e);
+  WalkHistogramPoints(doc, curveData, side, -1, false, AccumulateHistogramExtents, &e);
   if (e.pointCount == 0) return 0;
   outputs.Put(e.xMin, e.xMax, e.yMin, e.yMax);
   return e.pointCount;
@@ -321,7 +346,7 @@ int32_t GetHistogramExtents3D(ChartDoc* doc, HGLOBAL curveData, int side, double
   for (double* out : outputs)
     if (out) *out = 0.0;
   BarExtents e{};
-  ForEachHistogram3DPoint(doc, curveData, side, -1, false, false, AccumulateHistogramExtents, &e);
+  WalkHistogram3DPoints(doc, curveData, side, -1, false, false, false, AccumulateHistogramExtents, &e);
   if (e.pointCount == 0) return 0;
   const double values[6] = {e.xMin, e.xMax, e.yMin, e.yMax, e.zMin, e.zMax};
   for (int i = 0; i < 6; ++i)
@@ -400,8 +425,8 @@ int16_t DrawHistogram3DLayer(HistogramSeries* s, void* context) {
   const int16_t d0 = DataPointDepth(bars.mapping, 0, 0, 0);
   const bool reverseBins = DataPointDepth(bars.mapping, 1, 0, 0) < d0;
   const bool reverseSeries = DataPointDepth(bars.mapping, 0, 1, 0) < d0;
-  ForEachHistogram3DPoint(f.doc, f.data->curveData, f.side, s->slot, reverseBins, reverseSeries, DrawHistogramColumn,
-                          &bars);
+  WalkHistogram3DPoints(f.doc, f.data->curveData, f.side, s->slot, reverseBins, reverseSeries,
+                        SideMayShowLabels(f.curve, f.side), DrawHistogramColumn, &bars);
   AddSlotLegend(*c, *s, attrs, LegendKind::Fill);
   return 1;
 }

@@ -1,16 +1,24 @@
 #include "curves/StatsRenderers.h"
 
+#include <cstring>
+
+#include "calc/CurvePtrArray.h"
+#include "chart/ChartDoc.h"
 #include "chart/CurveData.h"
 #include "chart/CurveExtents.h"
+#include "chart/KindRecords.h"
 #include "chart/PageDraw.h"
 #include "curves/BoxWhisker.h"
 #include "curves/DepthList.h"
 #include "curves/ErrorBars.h"
 #include "curves/Histogram.h"
 #include "curves/ParametricSurface.h"
+#include "curves/RendererFrame.h"
 #include "curves/Ribbons.h"
 #include "curves/StarPlot.h"
 #include "curves/StockChart.h"
+#include "dialogs/ElementAttrs.h"
+#include "gfx/DrawState.h"
 
 namespace {
 
@@ -58,4 +66,43 @@ void RegisterStatsRenderers() {
   s.histogram3D = GridExtents<GetHistogramExtents3D>;
   s.errorBar = FlatExtents<GetErrorBarExtents>;
   s.columnErrorBar = FlatExtents<GetColumnErrorBarExtents>;
+}
+
+bool SideMayShowLabels(const CurveRecord* curve, int side) {
+  if (!curve) return false;
+  if (curve->labelByte & kLabelTextMask) return true;
+  const CurvePtrArray* list = CurveOverrideList(curve);
+  for (size_t i = 0; list && i < list->items.size(); ++i) {
+    const CElementOverride* o = OverrideAt(list, i);
+    if (o && o->Key().side == side && (o->record.elementMask & kElemLabel) && (o->record.labelByte & kLabelTextMask))
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
+constexpr int kEffectShadow = 2, kEffectBevel = 3;
+
+// A style whose painting leaves the drawing state as it found it: no
+// gradient, no shadow or bevel (painted in colours of their own), no picture.
+bool PlainStyle(const StyleAttrs& a) {
+  const int gradient = (a.flags & 0xFF) >> 2, effect = (a.flags >> 8) & 0x0F;
+  return !gradient && effect != kEffectShadow && effect != kEffectBevel && AppDrawState().fillKind != kPictureFill;
+}
+
+}  // namespace
+
+void AttrsOnce::Apply(RendererFrame& frame, const StyleAttrs& attrs) {
+  if (held_ == Held::Attrs && std::memcmp(&attrs_, &attrs, sizeof attrs) == 0) return;
+  FrameApplyAttrs(frame, attrs);
+  attrs_ = attrs;
+  held_ = PlainStyle(attrs) ? Held::Attrs : Held::Nothing;
+}
+
+void AttrsOnce::SelectLine(ChartDoc* doc, uint8_t lineStyle) {
+  if (held_ == Held::Line && line_ == lineStyle) return;
+  GfxSelectLineStyle(DocGetLineStyle(doc, lineStyle));
+  line_ = lineStyle;
+  held_ = Held::Line;
 }

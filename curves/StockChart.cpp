@@ -14,6 +14,7 @@
 #include "curves/ExtentsOutput.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
+#include "curves/StatsRenderers.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DrawState.h"
 #include "gfx/FillStyle.h"
@@ -71,8 +72,8 @@ bool ReadDate(const RoleVariable& dates, int32_t i, double* x) {
 
 bool ReadValue(const RoleVariable& role, int32_t i, double* out) { return role.Covers(0, i) && role.Number(0, i, out); }
 
-// Reads point i; false drops it.
-bool ReadStockPoint(const StockRoles& r, uint8_t options, int32_t i, StockPoint* pt) {
+// Reads point i, its label text only with `labels`; false drops it.
+bool ReadStockPoint(const StockRoles& r, uint8_t options, bool labels, int32_t i, StockPoint* pt) {
   pt->flags &= kStockOwnColor;
   pt->x = i;
   if (!ReadDate(r.dates, i, &pt->x)) return false;
@@ -83,9 +84,12 @@ bool ReadStockPoint(const StockRoles& r, uint8_t options, int32_t i, StockPoint*
   if ((options & kShowClose) && ReadValue(r.close, i, &pt->close)) pt->flags |= kStockClose;
   if (ReadValue(r.color, i, &pt->colorValue)) pt->flags |= kStockColor;
   pt->labelText[0] = 0;
-  if (r.labels.Covers(0, i) && r.labels.Text(0, i, pt->labelText, sizeof pt->labelText)) pt->flags |= kStockLabel;
+  if (labels && r.labels.Covers(0, i) && r.labels.Text(0, i, pt->labelText, sizeof pt->labelText))
+    pt->flags |= kStockLabel;
   return pt->flags & (kStockHigh | kStockOpen | kStockClose);
 }
+
+int32_t WalkStockPoints(ChartDoc* doc, HGLOBAL curveData, int side, bool labels, StockPointFn callback, void* context);
 
 // ---- One symbol ------------------------------------------------------------------------
 
@@ -187,16 +191,19 @@ int32_t DrawStockSymbol(StockPoint* pt, void* context, StockSymbol kind) {
   RendererFrame& f = *c->frame;
   ElementAttrs attrs;
   FrameElementAttrs(f, 0, 0, pt->pointIndex, &attrs);
+  AttrsOnce own;
+  AttrsOnce& styles = c->styles ? *c->styles : own;
   if (kind == StockSymbol::HiLoClose)
-    GfxSelectLineStyle(DocGetLineStyle(f.doc, attrs.attrs.lineStyle));
+    styles.SelectLine(f.doc, attrs.attrs.lineStyle);
   else
-    FrameApplyAttrs(f, attrs.attrs);
+    styles.Apply(f, attrs.attrs);
   COLORREF color;
   if (PointColor(*c, *pt, attrs, &color)) {
     if (kind == StockSymbol::HiLoClose)
       GfxSetPenColor(color);
     else
       GfxSetFillColor(color);
+    styles.Forget();
   }
   const bool draw = c->flags & kStockDrawPass;
   const double h = c->halfWidth;
@@ -331,24 +338,29 @@ void RenderStock(HGLOBAL context, int side, StockSymbol kind) {
       PaletteAddColorMapRamp(c.colorMap.colors, std::min<int16_t>(c.colorMap.levelCount, kMapLevels));
     }
     const HGLOBAL kindData = frame.data->curveData;
-    const int32_t count = ForEachStockPoint(frame.doc, kindData, side, nullptr, nullptr);
+    const int32_t count = WalkStockPoints(frame.doc, kindData, side, false, nullptr, nullptr);
     c.hitStep = std::max(1, count / kHitThinning);
     AddStockLegend(c, kind);
     StockPointFn symbol = kind == StockSymbol::HiLoClose ? DrawHiLoCloseSymbol : DrawCandlestickSymbol;
     BeginPlotAreaClip(frame.mapping);
     c.flags = static_cast<uint8_t>((c.flags & ~kStockLabelPass) | kStockHitPass | kStockDrawPass);
-    ForEachStockPoint(frame.doc, kindData, side, symbol, &c);
+    AttrsOnce drawn;
+    c.styles = &drawn;
+    WalkStockPoints(frame.doc, kindData, side, false, symbol, &c);
     EndPlotAreaClip();
-    c.flags = static_cast<uint8_t>((c.flags & ~(kStockHitPass | kStockDrawPass)) | kStockLabelPass);
-    ForEachStockPoint(frame.doc, kindData, side, symbol, &c);
+    // The label pass draws nothing else: without labels to show it is left
+    // out (the styles it would make current are those the last point left).
+    if (SideMayShowLabels(frame.curve, side)) {
+      c.flags = static_cast<uint8_t>((c.flags & ~(kStockHitPass | kStockDrawPass)) | kStockLabelPass);
+      c.styles = nullptr;
+      WalkStockPoints(frame.doc, kindData, side, true, symbol, &c);
+    }
     EndRendererFrame(&frame);
   }
   DestroyTextBlock(&label);
 }
 
-}  // namespace
-
-int32_t ForEachStockPoint(ChartDoc* doc, HGLOBAL curveData, int side, StockPointFn callback, void* context) {
+int32_t WalkStockPoints(ChartDoc* doc, HGLOBAL curveData, int side, bool labels, StockPointFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   StockRoles r;
   uint8_t options;
@@ -380,11 +392,17 @@ int32_t ForEachStockPoint(ChartDoc* doc, HGLOBAL curveData, int side, StockPoint
     if (hidden) continue;
     pt.flags = ownLine ? 0 : kStockOwnColor;
     pt.pointIndex = i;
-    if (!ReadStockPoint(r, options, i, &pt)) continue;
+    if (!ReadStockPoint(r, options, labels, i, &pt)) continue;
     if (!DeliverElement(callback, &pt, context, &result)) return 0;
     ++pt.delivered;
   }
   return result;
+}
+
+}  // namespace
+
+int32_t ForEachStockPoint(ChartDoc* doc, HGLOBAL curveData, int side, StockPointFn callback, void* context) {
+  return WalkStockPoints(doc, curveData, side, true, callback, context);
 }
 
 int32_t AccumulateStockExtents(StockPoint* pt, void* context) {
@@ -413,7 +431,7 @@ int32_t GetStockChartExtents(ChartDoc* doc, HGLOBAL curveData, int side, double*
                              double* yMax) {
   const ExtentsOutput outputs(xMin, xMax, yMin, yMax);
   StockExtents e{};
-  ForEachStockPoint(doc, curveData, side, AccumulateStockExtents, &e);
+  WalkStockPoints(doc, curveData, side, false, AccumulateStockExtents, &e);
   if (e.pointCount == 0) return 0;
   outputs.Put(e.xMin, e.xMax, e.yMin, e.yMax);
   return e.pointCount;

@@ -34,6 +34,7 @@ constexpr uint8_t kStockColorMap = 0x01, kStockGainLoss = 0x02, kStockHitPass = 
                   kStockDrawPass = 0x10;
 
 struct RendererFrame;
+class AttrsOnce;
 struct StockContext {
   RendererFrame* frame;  // document, data, curve, curve object, side, pools, mapping
   uint8_t flags;
@@ -41,6 +42,7 @@ struct StockContext {
   ColorMap colorMap;
   int32_t hitStep;
   CTextBlock* label;
+  AttrsOnce* styles;  // the pass's styles made current, or null
 };
 
 struct StockExtents {
