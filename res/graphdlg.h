@@ -279,6 +279,11 @@
 #define IDS_CONFIRM_DELETE_SHEET 2551
 #define IDS_KEEP_FILE_LINK 2566
 
+// ---- dialog 4937: Spreadsheet Name
+#define IDD_SHEET_NAME 4937
+#define IDC_SN_NAME 2700
+#define IDS_SHEET_NAME_USED 2503
+
 // ---- bitmaps: the styles' samples
 #define IDB_SAMPLE_AREA_CHART 100
 #define IDB_SAMPLE_BAR_CHART 101

@@ -204,6 +204,7 @@ void RecalcDataCommand(HWND window, ChartDoc* doc) {
 }
 
 void AddGraphCommand(HWND window) {
+  if (HWND palette = AppDrawingPalette().window) SendMessage(palette, WM_PRESS_TOOL, IDM_ADD_GRAPH, 0);
   SetCurrentTool(IDM_ADD_GRAPH);
   GraphSelectionCommand(window);
   EndCurrentTool();

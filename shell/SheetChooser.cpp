@@ -73,6 +73,74 @@ void DeleteSelectedSheet(HWND dlg) {
   FillSheetList(dlg);
 }
 
+// The name being given to one of the document's worksheets.
+struct SheetRename {
+  ChartDoc* doc;
+  int index;
+  char name[128];
+};
+SheetRename* g_rename = nullptr;
+
+// Empty, or the name of another worksheet of the document (a worksheet may
+// keep its own).
+bool NameRefused(const char* name) {
+  int other = -1;
+  return !*name || (DocFindWorksheetName(g_rename->doc, name, &other) && other != g_rename->index);
+}
+
+BOOL SheetNameDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  BOOL result;
+  if (DialogLookMessage(dlg, msg, wp, lp, &result)) return result;
+  switch (msg) {
+    case WM_INITDIALOG: {
+      SubclassDialogButtons(dlg);
+      HWND edit = GetDlgItem(dlg, IDC_SN_NAME);
+      SetWindowText(edit, g_rename->name);
+      SetFocus(edit);
+      SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+      return FALSE;
+    }
+    case WM_COMMAND:
+      switch (LOWORD(wp)) {
+        case IDOK: {
+          char name[sizeof g_rename->name] = "";
+          GetDlgItemText(dlg, IDC_SN_NAME, name, sizeof name);
+          if (NameRefused(name)) {
+            WarningIdOwner(dlg, IDS_SHEET_NAME_USED);
+            return TRUE;
+          }
+          std::memcpy(g_rename->name, name, sizeof name);
+          EndDialog(dlg, IDOK);
+          return TRUE;
+        }
+        case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
+        default: return FALSE;
+      }
+    default: return FALSE;
+  }
+}
+
+// The selected worksheet takes the name the user gives it, and every window
+// titled with the old name's file-name part the new one's.
+void RenameSelectedSheet(HWND dlg) {
+  ChartDoc* doc = g_choice->doc;
+  SheetRename rename{doc, -1, ""};
+  Worksheet* sheet = SelectedSheet(dlg);
+  if (!sheet || !DocWorksheetIndex(doc, sheet, &rename.index)) return;
+  DocWorksheetName(doc, rename.index, rename.name, sizeof rename.name);
+  char old_name[sizeof rename.name];
+  std::memcpy(old_name, rename.name, sizeof old_name);
+  SheetRename* outer = g_rename;
+  g_rename = &rename;
+  const int answer = DialogBox(g_appState.instance, MAKEINTRESOURCE(IDD_SHEET_NAME), dlg, SheetNameDlgProc);
+  g_rename = outer;
+  if (answer != IDOK) return;
+  DocRenameWorksheet(doc, rename.index, rename.name);
+  RenameChildWindows(FileNamePart(old_name), FileNamePart(rename.name));
+  DocSetModified(doc, 1);
+  FillSheetList(dlg);
+}
+
 BOOL SheetListDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   BOOL result;
   if (DialogLookMessage(dlg, msg, wp, lp, &result)) return result;
@@ -81,8 +149,6 @@ BOOL SheetListDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       SubclassDialogButtons(dlg);
       bool none = DocWorksheetCount(g_choice->doc) == 0;
       for (int id : {IDOK, IDC_SS_RENAME, IDC_SS_DELETE}) EnableWindow(GetDlgItem(dlg, id), !none);
-      // Renaming reaches the name dialog, which this list does not offer yet.
-      EnableWindow(GetDlgItem(dlg, IDC_SS_RENAME), FALSE);
       FillSheetList(dlg);
       if (none) SetFocus(GetDlgItem(dlg, IDC_SS_NEW));
       return FALSE;
@@ -112,6 +178,7 @@ BOOL SheetListDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
           EndDialog(dlg, IDC_SS_IMPORT);
           return TRUE;
         }
+        case IDC_SS_RENAME: RenameSelectedSheet(dlg); return TRUE;
         case IDC_SS_DELETE: DeleteSelectedSheet(dlg); return TRUE;
         case IDC_SS_UNREFERENCED: FillSheetList(dlg); return TRUE;
         default: return FALSE;

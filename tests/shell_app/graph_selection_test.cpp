@@ -10,6 +10,7 @@
 #include "chart/PageObject.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
+#include "shell/DrawingTools.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
 #include "shell/services/HandleList.h"
@@ -151,6 +152,33 @@ TEST_F(GraphSelectionTest, TheListFollowsTheCategoryAndRefusesAnUnknownName) {
     });
     SendMessage(FirstChart(), WM_COMMAND, IDM_ADD_GRAPH, 0);
     EXPECT_EQ(DocObjectTotal(PageWindowDoc(FirstChart())), 0);
+  });
+  EXPECT_TRUE(answered);
+}
+
+WPARAM g_pressed;
+WNDPROC g_paletteProc;
+
+LRESULT CALLBACK RecordingPalette(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PRESS_TOOL && !g_pressed) g_pressed = wp;
+  return CallWindowProc(g_paletteProc, hwnd, msg, wp, lp);
+}
+
+// Add Graph on a chart shows itself as the drawing-tools palette's current
+// tool while Graph Selection is open.
+TEST_F(GraphSelectionTest, AddGraphPressesItsPaletteButton) {
+  WriteSettings("drawingtools=1\n");
+  bool answered = false;
+  Run("", SW_SHOWNORMAL, [&] {
+    HWND palette = AppDrawingPalette().window;
+    ASSERT_TRUE(palette);
+    g_paletteProc = LongToProc(SetWindowLong(palette, GWL_WNDPROC, ProcToLong(RecordingPalette)));
+    win::test::ScriptAnswerWindow("Graph Selection", [&](HWND dlg) {
+      EXPECT_EQ(g_pressed, WPARAM{IDM_ADD_GRAPH});
+      answered = true;
+      SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessage(FirstChart(), WM_COMMAND, IDM_ADD_GRAPH, 0);
   });
   EXPECT_TRUE(answered);
 }

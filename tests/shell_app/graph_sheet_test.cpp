@@ -3,6 +3,7 @@
 // list, and View > Spreadsheet bringing an open window to the curve.
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,71 @@ TEST_F(GraphSheetTest, NewSpreadsheetOpensANewWorksheet) {
     EXPECT_EQ(win::test::TextOf(window), std::string(sheet->name));
     EXPECT_TRUE(SheetWindowObject(window)->state & CSheetWindow::kModified);
     SheetWindowSetModified(SheetWindowObject(window), false);
+    DocSetModified(doc, 0);
+  });
+}
+
+std::vector<std::string> ListedSheets(HWND dlg) {
+  HWND list = GetDlgItem(dlg, IDC_SS_LIST);
+  std::vector<std::string> names;
+  for (LRESULT i = 0, n = SendMessage(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
+    char name[128] = "";
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), PtrToLParam(name));
+    names.push_back(name);
+  }
+  return names;
+}
+
+// Rename in the worksheet list: the name dialog starts with the current name
+// selected; an empty name and another worksheet's are refused and the dialog
+// stays; a new name renames the worksheet and its window (upper-cased), marks
+// the document modified and shows in the list.
+TEST_F(GraphSheetTest, RenameRefusesUsedNamesAndRetitlesTheWindow) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    ChartDoc* doc = PageWindowDoc(chart);
+    Worksheet* alpha = AddSheet(doc, "Alpha");
+    AddSheet(doc, "Beta");
+    ASSERT_TRUE(ShowSheetWindow(chart, alpha, HGLOBAL()));
+    HWND shown = SheetWindowFor(alpha);
+    ASSERT_TRUE(shown);
+    DocSetModified(doc, 0);
+    std::vector<std::string> after;
+    win::test::ScriptAnswerWindow("Select Spreadsheet Resource", [&](HWND dlg) {
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, IDC_SS_RENAME)));
+      SendMessage(dlg, WM_COMMAND, IDC_SS_RENAME, 0);
+      after = ListedSheets(dlg);
+      SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    win::test::ScriptAnswerWindow("Spreadsheet Name", [](HWND dlg) {
+      HWND edit = GetDlgItem(dlg, IDC_SN_NAME);
+      EXPECT_EQ(win::test::TextOf(edit), "Alpha");
+      const LRESULT selection = SendMessage(edit, EM_GETSEL, 0, 0);
+      EXPECT_EQ(LOWORD(selection), 0);
+      EXPECT_EQ(HIWORD(selection), 5);
+      if (const char* png = std::getenv("QDV_SHEET_NAME_PNG")) win::test::WindowPng(dlg, png);
+      win::test::MessageBoxRecorder boxes;
+      boxes.Answer(IDOK);
+      boxes.Answer(IDOK);
+      for (const char* refused : {"Beta", ""}) {
+        SetWindowText(edit, refused);
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(IsWindow(dlg)) << refused;
+      }
+      ASSERT_EQ(boxes.Boxes().size(), 2u);
+      EXPECT_EQ(boxes.Boxes()[0].text, "Spreadsheet name invalid or already used!");
+      SetWindowText(edit, "Gamma");
+      SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    Worksheet* chosen = nullptr;
+    EXPECT_EQ(ChooseSpreadsheetResource(chart, doc, &chosen), 0);
+    EXPECT_EQ(after, (std::vector<std::string>{"Gamma", "Beta"}));
+    char name[128];
+    DocWorksheetName(doc, 0, name, sizeof name);
+    EXPECT_STREQ(name, "Gamma");
+    EXPECT_EQ(win::test::TextOf(shown), "GAMMA");
+    EXPECT_TRUE(DocIsModified(doc));
     DocSetModified(doc, 0);
   });
 }
