@@ -353,10 +353,6 @@ HGLOBAL CreateLegendObject(ChartDoc* doc) {
   return legend;
 }
 
-namespace {
-
-// The style's processing, attached and run without its dialog; without the
-// processing (a program part that does not start it) only its kind is kept.
 void AttachStyleProcessing(ChartDoc* doc, HGLOBAL curve, int kind, int subtype) {
   if (auto attach = AppCurveProcessing().setCurveProcessing; attach && DocGetWindow(doc)) {
     attach(DocGetWindow(doc), curve, kind, subtype, 0);
@@ -364,8 +360,6 @@ void AttachStyleProcessing(ChartDoc* doc, HGLOBAL curve, int kind, int subtype) 
   }
   CurveSetProcessKind(PageObjGetData(curve), kind);
 }
-
-}  // namespace
 
 int BuildGraphFromStyle(ChartDoc* doc, int style_id, const GraphRecreateRecord& where, int sheet_index, int curve_kind,
                         int process_kind, HGLOBAL* list) {

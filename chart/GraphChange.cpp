@@ -98,7 +98,7 @@ HGLOBAL AddCurveToGraph(HGLOBAL graph, Worksheet* sheet, int record_index) {
   if (!curve) return NoMemoryMessage(), HGLOBAL();
   PlaceInGraphGroup(doc, graph, curve);
   CurveSetSourceSheet(PageObjGetData(curve), sheet_index);
-  if (r.processKind) CurveSetProcessKind(PageObjGetData(curve), r.processKind);
+  if (r.processKind) AttachStyleProcessing(doc, curve, r.processKind, r.processSubtype);
   InvalidateGraphScaling(graph);
   DocSetModified(doc, 1);
   RepaintDoc(doc);

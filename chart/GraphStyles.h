@@ -82,6 +82,9 @@ struct GraphStyleSelection {
 };
 int IdentifyGraphStyle(HGLOBAL graph, GraphStyleSelection* out);
 HGLOBAL AddCurveToGraph(HGLOBAL graph, Worksheet* sheet, int record_index);
+// A style's processing, attached and run without its dialog; without the
+// processing (a program part that does not start it) only its kind is kept.
+void AttachStyleProcessing(ChartDoc* doc, HGLOBAL curve, int kind, int subtype);
 int ChangeGraphType(ChartDoc* doc, HGLOBAL graph, const GraphStyleRecord& record);
 // The selected curves, with every curve of a selected graph when asked; a
 // new list the caller frees.

@@ -90,6 +90,22 @@ TEST_F(GraphCommandsTest, AStyleWithProcessingAttachesAndRunsIt) {
       ASSERT_TRUE(out);
       EXPECT_EQ(DocGetWorksheet(doc, CurveGetOutputSheet(PageObjGetData(curve))), out);
     }
+    // Add Data's histogram curve on the first graph gets its processing the
+    // same way, into a worksheet of its own.
+    GraphStyleRow row;
+    ASSERT_GE(FindGraphStyleRow(IDS_STYLE_HISTOGRAM, &row), 0);
+    HGLOBAL added = AddCurveToGraph(DocGetObject(doc, 0), data, row.record);
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(PageObjGetFlags(added) & OF_PROCESSED);
+    {
+      DataLock<const CurveRecord> r(PageObjGetData(added));
+      EXPECT_EQ(r->processKind, 4);
+      EXPECT_EQ(r->curveKind[1], 12);
+    }
+    Worksheet* out = DocGetWorksheet(doc, CurveGetOutputSheet(PageObjGetData(added)));
+    ASSERT_TRUE(out);
+    EXPECT_NE(out, DocFindWorksheet(doc, "Histogram_Data1"));
+    EXPECT_NE(out, data);
     DocSetModified(doc, 0);
   });
 }
