@@ -14,6 +14,11 @@ constexpr double kMaxTreeBytes = 256.0 * 1024 * 1024;
 // Two sums per box: of weight x z, and of the weights.
 constexpr int kSums = 2;
 constexpr double kPi = 3.14159265358979323846;
+// What the compressed kernels may leave out of each weight, relative to the
+// smallest weight between well separated boxes.
+constexpr double kKernelTolerance = 1e-12;
+// Two doubles to a vector register, so that two sums run side by side.
+using Two = double __attribute__((vector_size(16)));
 
 // The Chebyshev nodes of [-1, 1] and the Lagrange polynomials through them.
 template <int kOrder>
@@ -39,7 +44,8 @@ struct Chebyshev {
       out[k] = weight[k] / d;
       sum += out[k];
     }
-    for (int k = 0; k < kOrder; ++k) out[k] /= sum;
+    const double scale = 1 / sum;
+    for (int k = 0; k < kOrder; ++k) out[k] *= scale;
   }
 };
 
@@ -63,12 +69,64 @@ Transfer<kOrder> MakeTransfer(const Chebyshev<kOrder>& cheb, int half) {
 template <int kTerms>
 struct Level {
   int side = 0;
-  double width = 0;  // in normalised units
+  double width = 0;                      // in normalised units
   std::vector<double> multipole, local;  // kSums x kTerms per box
   std::vector<uint8_t> hasPoints, hasNodes;
   double* Multipole(size_t box) { return &multipole[box * kSums * kTerms]; }
   double* Local(size_t box) { return &local[box * kSums * kTerms]; }
 };
+
+// A matrix as a sum of few outer products, target[., q] source[q, .]: the
+// weights between two well separated boxes are smooth, so a handful of
+// terms carries them to far below the interpolation's error, at a fraction
+// of the full matrix's products.
+struct LowRank {
+  int rank = 0;
+  std::vector<double> target;  // rows x rank, by row
+  std::vector<double> source;  // rank x columns, by row; empty: target is the matrix
+};
+
+// Cross approximation with full pivoting: the largest entry left picks a
+// row and a column, whose product comes off the rest, until every entry
+// left is within `tolerance` (a bound that holds entry by entry). A matrix
+// that needs more terms than half its side stays whole (no source part).
+inline LowRank Compress(const std::vector<double>& whole, int side, double tolerance) {
+  LowRank k;
+  std::vector<double> rest = whole, columns;
+  size_t pivot = 0;
+  for (size_t at = 1; at < rest.size(); ++at)
+    if (std::fabs(rest[at]) > std::fabs(rest[pivot])) pivot = at;
+  std::vector<double> a(side), b(side);
+  while (std::fabs(rest[pivot]) > tolerance) {
+    if (2 * (k.rank + 1) > side) {
+      k.rank = side;
+      k.target = whole;
+      k.source.clear();
+      return k;
+    }
+    const int r = static_cast<int>(pivot / side), c = static_cast<int>(pivot % side);
+    const double top = rest[pivot];
+    for (int i = 0; i < side; ++i) a[i] = rest[static_cast<size_t>(i) * side + c];
+    for (int j = 0; j < side; ++j) b[j] = rest[static_cast<size_t>(r) * side + j] / top;
+    // Takes the product off and finds the next pivot in the same pass.
+    double largest = -1;
+    for (int i = 0; i < side; ++i) {
+      double* row = &rest[static_cast<size_t>(i) * side];
+      for (int j = 0; j < side; ++j) {
+        row[j] -= a[i] * b[j];
+        if (std::fabs(row[j]) > largest) largest = std::fabs(row[j]), pivot = static_cast<size_t>(i) * side + j;
+      }
+    }
+    columns.insert(columns.end(), a.begin(), a.end());
+    k.source.insert(k.source.end(), b.begin(), b.end());
+    ++k.rank;
+  }
+  k.target.resize(columns.size());
+  for (int q = 0; q < k.rank; ++q)
+    for (int i = 0; i < side; ++i)
+      k.target[static_cast<size_t>(i) * k.rank + q] = columns[static_cast<size_t>(q) * side + i];
+  return k;
+}
 
 template <int kOrder>
 class Tree {
@@ -98,14 +156,17 @@ class Tree {
     size_t t, s;
   };
   static constexpr size_t kBatch = 8;
-  void Translate(const double* k, double scale, Level<kTerms>* level, std::vector<Pair>* pairs);
+  void Translate(const LowRank& k, double scale, Level<kTerms>* level, std::vector<Pair>* pairs);
   void Downward();
   bool Near(const std::function<bool(int64_t)>& step, std::vector<NodeSums>* sums);
   void SumRun(double x, double y, uint32_t begin, uint32_t end, NodeSums* node) const;
   template <class WeightOf>
   void SumRunWith(double x, double y, uint32_t begin, uint32_t end, NodeSums* node, WeightOf weightOf) const;
+  template <class WeightOf>
+  bool SumRunPaired(double x, double y, uint32_t begin, uint32_t end, NodeSums* node, WeightOf weightOf) const;
   void Finish(const std::vector<NodeSums>& sums, std::vector<double>* values);
-  static void Apply(const Transfer<kOrder>& tx, const Transfer<kOrder>& ty, const double* in, double* out, bool transpose);
+  static void Apply(const Transfer<kOrder>& tx, const Transfer<kOrder>& ty, const double* in, double* out,
+                    bool transpose);
 
   const GridPoints& p_;
   const GridNodes& g_;
@@ -123,9 +184,9 @@ class Tree {
   // Chebyshev polynomials in its box.
   std::vector<int32_t> rowStart_, rowOrder_, columnStart_, columnOrder_;
   std::vector<double> rowBasis_, columnBasis_;
-  // One kernel matrix (target node by source node, unit boxes) for each
-  // offset of a well separated box, offsets -3..3 along each side.
-  std::vector<double> kernels_;
+  // The kernel (target node by source node, unit boxes) for each offset of
+  // a well separated box, offsets -3..3 along each side.
+  std::vector<LowRank> kernels_;
   std::vector<double> levelScale_;
 };
 
@@ -221,7 +282,7 @@ void Tree<kOrder>::SortPoints() {
 
 // Rows (x) and columns (y) of the grid by the leaf cell along their side.
 inline void SortAlong(int32_t count, int side, const std::function<int(int32_t)>& cellOf, std::vector<int32_t>* start,
-               std::vector<int32_t>* order) {
+                      std::vector<int32_t>* order) {
   start->assign(side + 1, 0);
   std::vector<int> cells(count);
   for (int32_t i = 0; i < count; ++i) ++(*start)[(cells[i] = cellOf(i)) + 1];
@@ -234,8 +295,10 @@ inline void SortAlong(int32_t count, int side, const std::function<int(int32_t)>
 template <int kOrder>
 void Tree<kOrder>::SortNodes() {
   const int side = levels_[leaf_].side;
-  SortAlong(g_.nx, side, [&](int32_t i) { return Cell(U(g_.X(i)), u0_, side); }, &rowStart_, &rowOrder_);
-  SortAlong(g_.ny, side, [&](int32_t j) { return Cell(V(g_.Y(j)), v0_, side); }, &columnStart_, &columnOrder_);
+  SortAlong(
+      g_.nx, side, [&](int32_t i) { return Cell(U(g_.X(i)), u0_, side); }, &rowStart_, &rowOrder_);
+  SortAlong(
+      g_.ny, side, [&](int32_t j) { return Cell(V(g_.Y(j)), v0_, side); }, &columnStart_, &columnOrder_);
   rowBasis_.resize(static_cast<size_t>(g_.nx) * kOrder);
   columnBasis_.resize(static_cast<size_t>(g_.ny) * kOrder);
   for (int32_t i = 0; i < g_.nx; ++i) {
@@ -251,35 +314,73 @@ void Tree<kOrder>::SortNodes() {
     for (int bx = 0; bx < side; ++bx)
       leaf.hasNodes[by * side + bx] = rowStart_[bx + 1] > rowStart_[bx] && columnStart_[by + 1] > columnStart_[by];
   for (int l = leaf_ - 1; l >= 2; --l) {
-    Level<kTerms> &level = levels_[l], &child = levels_[l + 1];
+    Level<kTerms>&level = levels_[l], &child = levels_[l + 1];
     for (int by = 0; by < child.side; ++by)
       for (int bx = 0; bx < child.side; ++bx)
         if (child.hasNodes[by * child.side + bx]) level.hasNodes[(by / 2) * level.side + bx / 2] = 1;
   }
 }
 
-inline size_t KernelIndex(int ox, int oy, int terms) { return static_cast<size_t>((oy + 3) * 7 + (ox + 3)) * terms * terms; }
+inline size_t KernelIndex(int ox, int oy) { return static_cast<size_t>((oy + 3) * 7 + (ox + 3)); }
+
+// The node of a box that a mirror image of it puts at node `t`: the offset
+// (ox, oy) seen as (|ox|, |oy|) with the larger first. The nodes lie
+// symmetrically about the centre, so the weights between two boxes are
+// those of the image.
+template <int kOrder>
+int ImageNode(int t, int ox, int oy) {
+  int a = t / kOrder, b = t % kOrder;
+  if (ox < 0) a = kOrder - 1 - a;
+  if (oy < 0) b = kOrder - 1 - b;
+  if (std::abs(oy) > std::abs(ox)) std::swap(a, b);
+  return a * kOrder + b;
+}
 
 // The weights between the nodes of two unit boxes (half-width 1) at every
-// well separated offset, and each level's factor for its box size; false
-// when a weight the tree uses would leave the doubles.
+// well separated offset, compressed (seven images, the rest by symmetry),
+// and each level's factor for its box size; false when a weight the tree
+// uses would leave the doubles.
 template <int kOrder>
 bool Tree<kOrder>::Kernels() {
-  kernels_.assign(49 * static_cast<size_t>(kTerms) * kTerms, 0.0);
+  std::vector<LowRank> images(49);
   double least = INFINITY, most = 0;
+  std::vector<double> full(static_cast<size_t>(kTerms) * kTerms);
+  for (int pass = 0; pass < 2; ++pass) {  // the weights' range first, for the tolerance
+    for (int ox = 2; ox <= 3; ++ox) {
+      for (int oy = 0; oy <= ox; ++oy) {
+        for (int t = 0; t < kTerms; ++t) {
+          for (int s = 0; s < kTerms; ++s) {
+            const double dx = cheb_.node[t / kOrder] - (2 * ox + cheb_.node[s / kOrder]);
+            const double dy = cheb_.node[t % kOrder] - (2 * oy + cheb_.node[s % kOrder]);
+            const double weight = Weight(dx * dx + dy * dy, w_.exponent);
+            full[static_cast<size_t>(t) * kTerms + s] = weight;
+            least = std::min(least, weight), most = std::max(most, weight);
+          }
+        }
+        if (pass == 1) images[KernelIndex(ox, oy)] = Compress(full, kTerms, kKernelTolerance * least);
+      }
+    }
+  }
+  kernels_.assign(49, LowRank{});
+  std::array<int, kTerms> image;
   for (int oy = -3; oy <= 3; ++oy) {
     for (int ox = -3; ox <= 3; ++ox) {
       if (std::max(std::abs(ox), std::abs(oy)) < 2) continue;
-      double* k = &kernels_[KernelIndex(ox, oy, kTerms)];
-      for (int t = 0; t < kTerms; ++t) {
-        for (int s = 0; s < kTerms; ++s) {
-          const double dx = cheb_.node[t / kOrder] - (2 * ox + cheb_.node[s / kOrder]);
-          const double dy = cheb_.node[t % kOrder] - (2 * oy + cheb_.node[s % kOrder]);
-          const double weight = Weight(dx * dx + dy * dy, w_.exponent);
-          k[t * kTerms + s] = weight;
-          least = std::min(least, weight), most = std::max(most, weight);
-        }
-      }
+      for (int t = 0; t < kTerms; ++t) image[t] = ImageNode<kOrder>(t, ox, oy);
+      const int ix = std::max(std::abs(ox), std::abs(oy)), iy = std::min(std::abs(ox), std::abs(oy));
+      const LowRank& from = images[KernelIndex(ix, iy)];
+      LowRank& k = kernels_[KernelIndex(ox, oy)];
+      k.rank = from.rank;
+      k.target.resize(from.target.size());
+      k.source.resize(from.source.size());
+      const bool whole = from.source.empty();
+      for (int t = 0; t < kTerms; ++t)
+        for (int q = 0; q < k.rank; ++q)
+          k.target[static_cast<size_t>(t) * k.rank + q] =
+              from.target[static_cast<size_t>(image[t]) * k.rank + (whole ? image[q] : q)];
+      for (int q = 0; q < (whole ? 0 : k.rank); ++q)
+        for (int s = 0; s < kTerms; ++s)
+          k.source[static_cast<size_t>(q) * kTerms + s] = from.source[static_cast<size_t>(q) * kTerms + image[s]];
     }
   }
   levelScale_.assign(leaf_ + 1, 0.0);
@@ -295,19 +396,22 @@ bool Tree<kOrder>::Kernels() {
 
 // out += (tx ⊗ ty) in, or its transpose: along x (the first index), then y.
 template <int kOrder>
-void Tree<kOrder>::Apply(const Transfer<kOrder>& tx, const Transfer<kOrder>& ty, const double* in, double* out, bool transpose) {
+void Tree<kOrder>::Apply(const Transfer<kOrder>& tx, const Transfer<kOrder>& ty, const double* in, double* out,
+                         bool transpose) {
   double mid[kTerms];
   for (int a = 0; a < kOrder; ++a) {
     for (int d = 0; d < kOrder; ++d) {
       double sum = 0;
-      for (int c = 0; c < kOrder; ++c) sum += (transpose ? tx[c * kOrder + a] : tx[a * kOrder + c]) * in[c * kOrder + d];
+      for (int c = 0; c < kOrder; ++c)
+        sum += (transpose ? tx[c * kOrder + a] : tx[a * kOrder + c]) * in[c * kOrder + d];
       mid[a * kOrder + d] = sum;
     }
   }
   for (int a = 0; a < kOrder; ++a) {
     for (int b = 0; b < kOrder; ++b) {
       double sum = 0;
-      for (int d = 0; d < kOrder; ++d) sum += (transpose ? ty[d * kOrder + b] : ty[b * kOrder + d]) * mid[a * kOrder + d];
+      for (int d = 0; d < kOrder; ++d)
+        sum += (transpose ? ty[d * kOrder + b] : ty[b * kOrder + d]) * mid[a * kOrder + d];
       out[a * kOrder + b] += sum;
     }
   }
@@ -319,28 +423,38 @@ template <int kOrder>
 bool Tree<kOrder>::Upward(const std::function<bool(int64_t)>& step) {
   Level<kTerms>& leaf = levels_[leaf_];
   const double width = leaf.width;
-  double lx[kOrder], ly[kOrder];
+  // Four points at a time, so that each sum is read and written once for
+  // four products; a short last group has zero weights.
+  constexpr int kGroup = 4;
+  double lx[kGroup][kOrder], lz[kGroup][kOrder], ly[kGroup][kOrder];
   for (size_t box = 0; box + 1 < pointStart_.size(); ++box) {
     if (pointStart_[box] == pointStart_[box + 1]) continue;
     if (!step(0)) return false;
     leaf.hasPoints[box] = 1;
     const int bx = static_cast<int>(box % leaf.side), by = static_cast<int>(box / leaf.side);
     double* m = leaf.Multipole(box);
-    for (uint32_t at = pointStart_[box]; at < pointStart_[box + 1]; ++at) {
-      cheb_.At(std::clamp(2 * ((U(px_[at]) - u0_) / width - bx) - 1, -1.0, 1.0), lx);
-      cheb_.At(std::clamp(2 * ((V(py_[at]) - v0_) / width - by) - 1, -1.0, 1.0), ly);
-      const double z = pz_[at];
+    for (uint32_t first = pointStart_[box]; first < pointStart_[box + 1]; first += kGroup) {
+      for (int g = 0; g < kGroup; ++g) {
+        const uint32_t at = first + g;
+        if (at >= pointStart_[box + 1]) {
+          std::fill_n(lx[g], kOrder, 0.0), std::fill_n(lz[g], kOrder, 0.0), std::fill_n(ly[g], kOrder, 0.0);
+          continue;
+        }
+        cheb_.At(std::clamp(2 * ((U(px_[at]) - u0_) / width - bx) - 1, -1.0, 1.0), lx[g]);
+        cheb_.At(std::clamp(2 * ((V(py_[at]) - v0_) / width - by) - 1, -1.0, 1.0), ly[g]);
+        for (int a = 0; a < kOrder; ++a) lz[g][a] = lx[g][a] * pz_[at];
+      }
       for (int a = 0; a < kOrder; ++a) {
         for (int b = 0; b < kOrder; ++b) {
-          const double f = lx[a] * ly[b];
-          m[a * kOrder + b] += f * z;
-          m[kTerms + a * kOrder + b] += f;
+          m[a * kOrder + b] += lz[0][a] * ly[0][b] + lz[1][a] * ly[1][b] + lz[2][a] * ly[2][b] + lz[3][a] * ly[3][b];
+          m[kTerms + a * kOrder + b] +=
+              lx[0][a] * ly[0][b] + lx[1][a] * ly[1][b] + lx[2][a] * ly[2][b] + lx[3][a] * ly[3][b];
         }
       }
     }
   }
   for (int l = leaf_ - 1; l >= 2; --l) {
-    Level<kTerms> &level = levels_[l], &child = levels_[l + 1];
+    Level<kTerms>&level = levels_[l], &child = levels_[l + 1];
     for (int cy = 0; cy < child.side; ++cy) {
       for (int cx = 0; cx < child.side; ++cx) {
         const size_t c = static_cast<size_t>(cy) * child.side + cx;
@@ -367,7 +481,7 @@ bool Tree<kOrder>::Across(const std::function<bool(int64_t)>& step) {
       for (int ox = -3; ox <= 3; ++ox) {
         if (std::max(std::abs(ox), std::abs(oy)) < 2) continue;
         if (!step(0)) return false;
-        const double* k = &kernels_[KernelIndex(ox, oy, kTerms)];
+        const LowRank& k = kernels_[KernelIndex(ox, oy)];
         std::vector<Pair> pairs;
         for (int ty = 0; ty < level.side; ++ty) {
           const int sy = ty + oy;
@@ -388,32 +502,45 @@ bool Tree<kOrder>::Across(const std::function<bool(int64_t)>& step) {
   return true;
 }
 
+// out = m in, m by row (rows x inner), in and out `kVectors` registers a
+// row.
+template <int kVectors>
+void Product(const double* m, int rows, int inner, const Two* in, Two* out) {
+  for (int row = 0; row < rows; ++row) {
+    const double* mr = m + static_cast<size_t>(row) * inner;
+    Two acc[kVectors] = {};
+    for (int q = 0; q < inner; ++q) {
+      const Two kv = {mr[q], mr[q]};
+      const Two* x = &in[q * kVectors];
+      for (int c = 0; c < kVectors; ++c) acc[c] += kv * x[c];
+    }
+    for (int c = 0; c < kVectors; ++c) out[row * kVectors + c] = acc[c];
+  }
+}
+
 // The far field of a batch of source boxes at their target boxes through one
-// kernel matrix, read once for the whole batch: the sources' sums are packed
-// side by side so that each kernel value meets them all at once.
+// compressed kernel, read once for the whole batch: the sources' sums are
+// packed side by side so that each kernel value meets them all at once.
 template <int kOrder>
-void Tree<kOrder>::Translate(const double* k, double scale, Level<kTerms>* level, std::vector<Pair>* pairs) {
-  // Two columns to a vector register, so that the sums run across them.
-  using Two = double __attribute__((vector_size(16)));
+void Tree<kOrder>::Translate(const LowRank& k, double scale, Level<kTerms>* level, std::vector<Pair>* pairs) {
   constexpr int kWide = kBatch * kSums, kVectors = kWide / 2;
   const int used = static_cast<int>(pairs->size()) * kSums;
   if (used == 0) return;
-  Two packed[kTerms * kVectors] = {};
+  Two packed[kTerms * kVectors] = {}, mid[kTerms * kVectors], field[kTerms * kVectors];
   for (int c = 0; c < used; ++c) {
     const double* m = level->Multipole((*pairs)[c / kSums].s) + (c % kSums) * kTerms;
     for (int col = 0; col < kTerms; ++col) packed[col * kVectors + c / 2][c % 2] = m[col];
   }
-  for (int row = 0; row < kTerms; ++row) {
-    const double* kr = k + static_cast<size_t>(row) * kTerms;
-    Two acc[kVectors] = {};
-    for (int col = 0; col < kTerms; ++col) {
-      const Two kv = {kr[col], kr[col]};
-      const Two* x = &packed[col * kVectors];
-      for (int c = 0; c < kVectors; ++c) acc[c] += kv * x[c];
-    }
-    for (int c = 0; c < used; ++c)
-      level->Local((*pairs)[c / kSums].t)[(c % kSums) * kTerms + row] += scale * acc[c / 2][c % 2];
+  // The sources onto the kernel's terms, then the terms onto the targets.
+  const Two* terms = packed;
+  if (!k.source.empty()) {
+    Product<kVectors>(k.source.data(), k.rank, kTerms, packed, mid);
+    terms = mid;
   }
+  Product<kVectors>(k.target.data(), kTerms, k.rank, terms, field);
+  for (int row = 0; row < kTerms; ++row)
+    for (int c = 0; c < used; ++c)
+      level->Local((*pairs)[c / kSums].t)[(c % kSums) * kTerms + row] += scale * field[row * kVectors + c / 2][c % 2];
   pairs->clear();
 }
 
@@ -421,7 +548,7 @@ void Tree<kOrder>::Translate(const double* k, double scale, Level<kTerms>* level
 template <int kOrder>
 void Tree<kOrder>::Downward() {
   for (int l = 2; l < leaf_; ++l) {
-    Level<kTerms> &level = levels_[l], &child = levels_[l + 1];
+    Level<kTerms>&level = levels_[l], &child = levels_[l + 1];
     for (int cy = 0; cy < child.side; ++cy) {
       for (int cx = 0; cx < child.side; ++cx) {
         const size_t c = static_cast<size_t>(cy) * child.side + cx;
@@ -468,9 +595,56 @@ bool Tree<kOrder>::Near(const std::function<bool(int64_t)>& step, std::vector<No
 template <int kOrder>
 void Tree<kOrder>::SumRun(double x, double y, uint32_t begin, uint32_t end, NodeSums* node) const {
   const double e = w_.exponent;
-  if (e == 1) return SumRunWith(x, y, begin, end, node, [](double d2) { return 1 / d2; });
-  if (e == 2) return SumRunWith(x, y, begin, end, node, [](double d2) { return 1 / (d2 * d2); });
-  SumRunWith(x, y, begin, end, node, [e](double d2) { return Weight(d2, e); });
+  const auto inverse = [](auto d2) { return 1.0 / d2; };
+  const auto inverseSquare = [](auto d2) { return 1.0 / (d2 * d2); };
+  if (e == 1 && !SumRunPaired(x, y, begin, end, node, inverse)) SumRunWith(x, y, begin, end, node, inverse);
+  if (e == 2 && !SumRunPaired(x, y, begin, end, node, inverseSquare)) SumRunWith(x, y, begin, end, node, inverseSquare);
+  if (e != 1 && e != 2) SumRunWith(x, y, begin, end, node, [e](double d2) { return Weight(d2, e); });
+}
+
+// The same sums two points at a time, for weights without a power: false,
+// with nothing added, when a point of the run is on the node or too close
+// for the doubles, which the caller then takes point by point.
+template <int kOrder>
+template <class WeightOf>
+bool Tree<kOrder>::SumRunPaired(double x, double y, uint32_t begin, uint32_t end, NodeSums* node,
+                                WeightOf weightOf) const {
+  using Loose = double __attribute__((vector_size(16), aligned(8)));  // two doubles anywhere
+  const Two x2 = {x, x}, y2 = {y, y}, sx = {w_.sx, w_.sx}, sy = {w_.sy, w_.sy}, zero = {0, 0};
+  const Two most = {DBL_MAX, DBL_MAX};
+  // Two pairs of sums, so that each addition waits less on the one before;
+  // the least squared distance before scaling, which is 0 for a hit.
+  Two s0 = zero, s1 = zero, w0 = zero, w1 = zero, least = most;
+  uint32_t at = begin;
+  for (; at + 4 <= end; at += 4) {
+    const Two dx0 = x2 - *reinterpret_cast<const Loose*>(&px_[at]),
+              dy0 = y2 - *reinterpret_cast<const Loose*>(&py_[at]);
+    const Two dx1 = x2 - *reinterpret_cast<const Loose*>(&px_[at + 2]);
+    const Two dy1 = y2 - *reinterpret_cast<const Loose*>(&py_[at + 2]);
+    const Two u0 = dx0 * sx, v0 = dy0 * sy, u1 = dx1 * sx, v1 = dy1 * sy;
+    const Two weight0 = weightOf(u0 * u0 + v0 * v0), weight1 = weightOf(u1 * u1 + v1 * v1);
+    const Two d0 = dx0 * dx0 + dy0 * dy0, d1 = dx1 * dx1 + dy1 * dy1;
+    least = d0 < least ? d0 : least;
+    least = d1 < least ? d1 : least;
+    s0 += weight0 * *reinterpret_cast<const Loose*>(&pz_[at]);
+    s1 += weight1 * *reinterpret_cast<const Loose*>(&pz_[at + 2]);
+    w0 += weight0;
+    w1 += weight1;
+  }
+  const Two s = s0 + s1, sum = w0 + w1;
+  double sz = s[0] + s[1], sw = sum[0] + sum[1];
+  for (; at < end; ++at) {
+    const double dx = x - px_[at], dy = y - py_[at], u = dx * w_.sx, v = dy * w_.sy;
+    const double weight = weightOf(u * u + v * v);
+    if (dx * dx + dy * dy == 0 || !(weight <= DBL_MAX)) return false;
+    sz += weight * pz_[at];
+    sw += weight;
+  }
+  // A weight out of the doubles leaves its sum so too.
+  if (least[0] == 0 || least[1] == 0 || !(sw <= DBL_MAX)) return false;
+  node->s += sz;
+  node->sum += sw;
+  return true;
 }
 
 // The sums of a run of points at (x, y), as NodeSums::Add makes them; a point
@@ -534,7 +708,8 @@ void Tree<kOrder>::Finish(const std::vector<NodeSums>& sums, std::vector<double>
 
 template <int kOrder>
 FarFieldResult Tree<kOrder>::Run(const std::function<bool(int64_t)>& step, std::vector<double>* values) {
-  if (p_.Count() == 0 || p_.Count() > UINT32_MAX || g_.nx < 1 || g_.ny < 1 || !Frame()) return FarFieldResult::kUnsuited;
+  if (p_.Count() == 0 || p_.Count() > UINT32_MAX || g_.nx < 1 || g_.ny < 1 || !Frame())
+    return FarFieldResult::kUnsuited;
   try {
     Allocate();
     if (!Kernels()) return FarFieldResult::kUnsuited;

@@ -23,25 +23,48 @@ namespace {
 constexpr int64_t kQuietNodes = 100;
 // Points visited between two abort polls.
 constexpr size_t kPointsPerPoll = 4096;
+// Cells read from each range in one go.
+constexpr int32_t kCellsPerRead = 16384;
 
-bool Finite(const Worksheet* ws, const CellRange& r, int t, int32_t row, int column, double* v) {
-  return RangeGetNumber(ws, &r, t, row, column, v) && std::isfinite(*v);
+// The numbers of `range` at table offset t and column offset c, for the row
+// offsets r0 .. r0 + n - 1, as RangeGetNumber reads them (NaN for none).
+void ReadRangeColumn(const Worksheet* ws, const CellRange& range, int t, int c, int32_t r0, int32_t n, double* out) {
+  int table, column;
+  int32_t row;
+  RangeCellAddress(range, t, r0, c, &table, &row, &column);
+  // Past an absolute last row every offset reads that row.
+  const int32_t direct = range.flags & kRangeLastRowAbs ? std::clamp(range.row_count - r0, 0, n) : n;
+  WorksheetGetNumberColumn(ws, table, row, column, direct, out);
+  for (int32_t k = direct; k < n; ++k)
+    if (!RangeGetNumber(ws, &range, t, r0 + k, c, &out[k])) out[k] = std::numeric_limits<double>::quiet_NaN();
 }
 
-// Every point of the Z range, in scan order (tables, rows, columns).
+// Every point of the Z range, in scan order (tables, rows, columns), read
+// a block of rows at a time.
 bool ReadPoints(const Worksheet* ws, const CellRange& x, const CellRange& y, const CellRange& z, bool pointNumbers,
                 GridPoints* out) {
   try {
+    const int columns = z.column_count;
+    const int32_t block = std::max<int32_t>(1, kCellsPerRead / std::max(columns, 1));
+    std::vector<double> bz(static_cast<size_t>(block) * columns), bx(bz.size()), by(bz.size());
     for (int t = 0; t < z.table_count; ++t) {
-      for (int32_t r = 0; r < z.row_count; ++r) {
+      for (int32_t r0 = 0; r0 < z.row_count; r0 += block) {
         if (CheckUserAbort()) return false;
-        for (int c = 0; c < z.column_count; ++c) {
-          double px = r, py = c, pz;
-          if (!Finite(ws, z, t, r, c, &pz)) continue;
-          if (!pointNumbers && (!Finite(ws, x, t, r, c, &px) || !Finite(ws, y, t, r, c, &py))) continue;
-          out->x.push_back(px);
-          out->y.push_back(py);
-          out->z.push_back(pz);
+        const int32_t n = std::min(block, z.row_count - r0);
+        for (int c = 0; c < columns; ++c) {
+          const size_t at = static_cast<size_t>(c) * block;
+          ReadRangeColumn(ws, z, t, c, r0, n, &bz[at]);
+          if (!pointNumbers) ReadRangeColumn(ws, x, t, c, r0, n, &bx[at]), ReadRangeColumn(ws, y, t, c, r0, n, &by[at]);
+        }
+        for (int32_t k = 0; k < n; ++k) {
+          for (int c = 0; c < columns; ++c) {
+            const size_t at = static_cast<size_t>(c) * block + k;
+            const double px = pointNumbers ? r0 + k : bx[at], py = pointNumbers ? c : by[at];
+            if (!std::isfinite(bz[at]) || !std::isfinite(px) || !std::isfinite(py)) continue;
+            out->x.push_back(px);
+            out->y.push_back(py);
+            out->z.push_back(bz[at]);
+          }
         }
       }
     }

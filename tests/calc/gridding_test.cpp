@@ -71,7 +71,7 @@ TEST_P(GridBothWays, WeightsByTheInverseSquareDistance) {
     EXPECT_EQ(run.out.Number(0, 2), 2);
     EXPECT_NEAR(run.Node(0, 0), 56.0 / 17, tolerance_);  // weights 1, 1, 1/8
     EXPECT_NEAR(run.Node(1, 0), 96.0 / 29, tolerance_);  // weights 1, 1/5, 1/4
-    EXPECT_EQ(run.Node(1, 1), 8);                   // on the node
+    EXPECT_EQ(run.Node(1, 1), 8);                        // on the node
   }
   // Unequal steps: x in steps of 2, y in steps of 1 (y max 1), normalised.
   GridRun run(kThree, 2, 2, 0, 2);
@@ -102,6 +102,19 @@ TEST_P(GridBothWays, TheFirstPointOnANodeSetsIt) {
   close.p.exponent = 4;
   ASSERT_EQ(close.Run(), 1);
   EXPECT_EQ(close.Node(0, 0), 9);
+  // Two points either side of a node, too close for their distances' squares
+  // (weighed on the grid's steps they would cancel): the first sets it.
+  GridRun tiny({{1e-170, 0, 5},
+                {-1e-170, 0, -5},
+                {1e-159, 1e-159, 1},
+                {2e-159, 1e-159, 1},
+                {1e-159, 2e-159, 1},
+                {2e-159, 2e-159, 1},
+                {1e-158, 1e-158, 1}},
+               2, 2, 0, 1e-158);
+  tiny.p.normalize = 1;
+  ASSERT_EQ(tiny.Run(), 1);
+  EXPECT_EQ(tiny.Node(0, 0), 5);
 }
 
 TEST(GridCurveData, LimitsLeaveOutFarPoints) {
@@ -246,7 +259,9 @@ TEST(GridCurveData, FarFieldHoldsForEveryExponentAndDepth) {
     w.exponent = c.power / 2;
     w.sx = w.sy = 1;
     std::vector<double> values;
-    ASSERT_EQ(FarFieldGrid(pts, nodes, w, [](int64_t) { return true; }, &values, c.leaf), FarFieldResult::kDone);
+    ASSERT_EQ(FarFieldGrid(
+                  pts, nodes, w, [](int64_t) { return true; }, &values, c.leaf),
+              FarFieldResult::kDone);
     double worst = 0;
     for (int32_t i = 0; i < nodes.nx; ++i) {
       for (int32_t j = 0; j < nodes.ny; ++j) {
@@ -267,7 +282,9 @@ TEST(GridCurveData, FarFieldHoldsForEveryExponentAndDepth) {
   steep.exponent = 4;
   steep.sx = steep.sy = 1;
   std::vector<double> values;
-  EXPECT_EQ(FarFieldGrid(pts, nodes, steep, [](int64_t) { return true; }, &values), FarFieldResult::kUnsuited);
+  EXPECT_EQ(FarFieldGrid(
+                pts, nodes, steep, [](int64_t) { return true; }, &values),
+            FarFieldResult::kUnsuited);
 }
 
 }  // namespace
