@@ -284,6 +284,23 @@ TEST_F(SceneTest, InsideSamplesAtTheEdgesOfTheScreenBox) {
             0);
 }
 
+TEST_F(SceneTest, CrossingBarsOrderByTheirEdgesOnTheCommonBox) {
+  // An upright bar 5080-5120 rising from depth -100 to 100 over a flat
+  // crosswise one 4050-4150 at depth 0: no vertex of either lies inside the
+  // other, and the four crossings lie on the sides of the boxes' common box.
+  // The last crossing gathered has the upright bar nearer (25 against 0).
+  const double upright[] = {0.08, -0.1, -0.1, 0.12, -0.1, -0.1, 0.12, 0.3, 0.1, 0.08, 0.3, 0.1};
+  const std::vector<double> crosswise = PagePoints({{5000, 4050}, {5200, 4050}, {5200, 4150}, {5000, 4150}});
+  ASSERT_EQ(SceneAddFace(upright, 4, 0, 0, 1, 0, &scene), 1);
+  ASSERT_EQ(SceneAddFace(crosswise.data(), 4, 0, 0, 1, 0, &scene), 1);
+  const ScenePrimitive a = scene.primitives[0], b = scene.primitives[1];
+  EXPECT_FALSE(SceneOccludes(a, b, &scene));
+  EXPECT_TRUE(SceneOccludes(b, a, &scene));
+  ScenePrimitive list[2] = {b, a};
+  SceneResolveOverlaps(list, 2, &scene);
+  EXPECT_EQ(list[0].creation, 0) << "the upright bar is drawn last";
+}
+
 TEST_F(SceneTest, LightAndShade) {
   SceneLight light{0, 0, 1, 0.6, 0.6, 0.3, 2};
   ASSERT_EQ(SceneSetLight(light, &scene), 1);
