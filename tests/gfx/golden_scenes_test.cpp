@@ -599,10 +599,11 @@ CElementOverride* PointOverride(HGLOBAL curve, int32_t point) {
 }
 
 // The statistics renderers on one page: a histogram with its bell curve and
-// a label on every bar in cycled colours; x and y error bars with stems,
-// wings and envelopes, a symbol at each mean, one point labelled by its
-// override and one in a line style of its own; hi-lo-close in gain and loss colours with one point hidden and
-// one in a line style of its own; candlesticks labelled at every point.
+// a label on every bar in cycled colours; x and y error bars with dashed
+// stems, wings and envelopes, a symbol at each mean, one point labelled by
+// its override and one in a line style of its own; hi-lo-close in gain and
+// loss colours with one point hidden and one in a line style of its own;
+// candlesticks labelled at every point.
 void StatsScene(std::mt19937& rng) {
   GraphPageScene(
       rng, 40,
@@ -651,7 +652,7 @@ void StatsScene(std::mt19937& rng) {
         const int errorRoles[8] = {43, 33, 46, 40, 44, 34, 47, 41};
         for (int i = 0; i < 8; ++i) SetRole(errors, errorRoles[i], static_cast<int16_t>(5 + i), 1);
         SetRole(errors, kRoleDataLabels, 10, 1);
-        SceneLine(doc, errors, PS_SOLID, 0, RGB(160, 0, 0));
+        SceneLine(doc, errors, PS_DASH, 0, RGB(160, 0, 0));
         {
           DataLock<CurveRecord> r(PageObjGetData(errors));
           r->styleOptions = 0x1F;
@@ -709,7 +710,7 @@ const GoldenScene kGoldenScenes[] = {
     {"CurvedAxes1", CurvedAxesScene, 1, 0x90b42347dca6bb1cull}, {"Lines1", LinesScene, 1, 0x4cf8f50bdedc3af2ull},
     {"Axes3D1", Axes3DScene, 1, 0x54665dc2cf470715ull}, {"Scales1", ScalesScene, 1, 0x444e114345363335ull},
     {"Bars1", BarsScene, 1, 0xc0f57bd058fd2c43ull},
-    {"Stats1", StatsScene, 1, 0xa5da2a13e76ab1beull},
+    {"Stats1", StatsScene, 1, 0xf0bb3d1e65108333ull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
