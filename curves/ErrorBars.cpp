@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "chart/CurveData.h"
 #include "chart/CurveRoles.h"
@@ -142,6 +143,37 @@ int32_t WalkErrorBarPoints(ChartDoc* doc, HGLOBAL curveData, int side, bool labe
       pt.flags2 |= kErrLabelValid;
     if (!DeliverElement(callback, &pt, context, &result)) return 0;
     ++pt.ordinal;
+  }
+  return result;
+}
+
+// A point as the walk delivered it (without its label text), kept by the
+// counting walk so that the drawing passes read no cell again.
+struct KeptErrorBarPoint {
+  int32_t pointIndex, ordinal;
+  uint8_t flags, flags2;
+  double xLow, xHigh, xMean, xDeviation, yLow, yHigh, yMean, yDeviation, colorValue;
+};
+
+int32_t KeepErrorBarPoint(ErrorBarPoint* pt, void* context) {
+  static_cast<std::vector<KeptErrorBarPoint>*>(context)->push_back(
+      {pt->pointIndex, pt->ordinal, pt->flags, pt->flags2, pt->xLow, pt->xHigh, pt->xMean, pt->xDeviation, pt->yLow,
+       pt->yHigh, pt->yMean, pt->yDeviation, pt->colorValue});
+  return 1;
+}
+
+// The kept points through the callback as the walk delivers them.
+int32_t ReplayErrorBarPoints(const std::vector<KeptErrorBarPoint>& kept, ErrorBarPointFn callback, void* context) {
+  if (CheckUserAbort()) return 0;
+  ErrorBarPoint pt;
+  std::memset(&pt, 0, sizeof pt);
+  int32_t result = 0;
+  for (const KeptErrorBarPoint& k : kept) {
+    pt.pointIndex = k.pointIndex, pt.ordinal = k.ordinal, pt.flags = k.flags, pt.flags2 = k.flags2;
+    pt.xLow = k.xLow, pt.xHigh = k.xHigh, pt.xMean = k.xMean, pt.xDeviation = k.xDeviation;
+    pt.yLow = k.yLow, pt.yHigh = k.yHigh, pt.yMean = k.yMean, pt.yDeviation = k.yDeviation;
+    pt.colorValue = k.colorValue;
+    if (!DeliverElement(callback, &pt, context, &result)) return 0;
   }
   return result;
 }
@@ -319,13 +351,15 @@ void DrawErrorBars(HGLOBAL context, int side) {
       ForEachLinePoint(f.data, 0, StrokeLinePoint, &line);
     }
     const HGLOBAL kindData = f.data->curveData;
-    const int32_t n = WalkErrorBarPoints(f.doc, kindData, side, false, nullptr, nullptr);
+    std::vector<KeptErrorBarPoint> kept;
+    const bool walked = WalkErrorBarPoints(f.doc, kindData, side, false, KeepErrorBarPoint, &kept);
+    const int32_t n = walked ? static_cast<int32_t>(kept.size()) : 0;
     if (o & kErrEnvelope) {
       ErrorBarPointFn passes[4] = {EnvelopeXLowPoint, EnvelopeXHighPoint, EnvelopeYLowPoint, EnvelopeYHighPoint};
       for (int i = 0; i < 4; ++i) {
         if (!(o & (i < 2 ? kErrShowX : kErrShowY))) continue;
         penPass(n);
-        WalkErrorBarPoints(f.doc, kindData, side, false, passes[i], &line);
+        ReplayErrorBarPoints(kept, passes[i], &line);
       }
     }
     c.pass = static_cast<uint8_t>((c.pass & kErrPassShading) | kErrPassBars | kErrPassHits);
@@ -333,13 +367,17 @@ void DrawErrorBars(HGLOBAL context, int side) {
     c.pointCount = n;
     AttrsOnce bars;
     c.styles = &bars;
-    WalkErrorBarPoints(f.doc, kindData, side, false, DrawErrorBarPoint, &c);
+    ReplayErrorBarPoints(kept, DrawErrorBarPoint, &c);
     c.styles = nullptr;
     EndPlotAreaClip();
     AddCurveLegendEntries(f.data, 0, attrs, LegendKind::Line);
     c.pass = static_cast<uint8_t>((c.pass & kErrPassShading) | kErrPassSymbols | kErrPassLabels);
     c.counter = 0;
-    WalkErrorBarPoints(f.doc, kindData, side, SideMayShowLabels(f.curve, side), DrawErrorBarPoint, &c);
+    // Labels need their texts read; symbols alone draw from the kept points.
+    if (SideMayShowLabels(f.curve, side))
+      WalkErrorBarPoints(f.doc, kindData, side, true, DrawErrorBarPoint, &c);
+    else
+      ReplayErrorBarPoints(kept, DrawErrorBarPoint, &c);
     EndRendererFrame(&f);
   }
   DestroyTextBlock(&label);

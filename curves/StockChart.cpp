@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "calc/DataSeam.h"
 #include "chart/ChartDoc.h"
@@ -265,6 +266,39 @@ int32_t DrawStockSymbol(StockPoint* pt, void* context, StockSymbol kind) {
 
 // ---- The renderer ------------------------------------------------------------------------
 
+// A point's values as the walk delivered them (without its label text), kept
+// by the counting walk so that the drawing pass reads no cell again.
+struct KeptStockPoint {
+  int32_t pointIndex, delivered;
+  uint8_t flags;
+  double x, high, low, open, close, colorValue;
+};
+
+int32_t KeepStockPoint(StockPoint* pt, void* context) {
+  static_cast<std::vector<KeptStockPoint>*>(context)->push_back(
+      {pt->pointIndex, pt->delivered, pt->flags, pt->x, pt->high, pt->low, pt->open, pt->close, pt->colorValue});
+  return 1;
+}
+
+// The kept points through the callback as the walk delivers them, polling
+// for an abort at the start and every 100 points.
+int32_t ReplayStockPoints(const std::vector<KeptStockPoint>& kept, StockPointFn callback, void* context) {
+  if (CheckUserAbort()) return 0;
+  StockPoint pt;
+  std::memset(&pt, 0, sizeof pt);
+  int32_t nextPoll = kAbortPollPoints, result = 0;
+  for (const KeptStockPoint& k : kept) {
+    if (k.pointIndex >= nextPoll) {
+      if (CheckUserAbort()) return 0;
+      nextPoll = (k.pointIndex / kAbortPollPoints + 1) * kAbortPollPoints;
+    }
+    pt.pointIndex = k.pointIndex, pt.delivered = k.delivered, pt.flags = k.flags;
+    pt.x = k.x, pt.high = k.high, pt.low = k.low, pt.open = k.open, pt.close = k.close, pt.colorValue = k.colorValue;
+    if (!DeliverElement(callback, &pt, context, &result)) return 0;
+  }
+  return result;
+}
+
 char* LoadText(UINT id, char* buffer, int size) {
   buffer[0] = 0;
   LoadString(HINSTANCE(), id, buffer, size);
@@ -338,7 +372,9 @@ void RenderStock(HGLOBAL context, int side, StockSymbol kind) {
       PaletteAddColorMapRamp(c.colorMap.colors, std::min<int16_t>(c.colorMap.levelCount, kMapLevels));
     }
     const HGLOBAL kindData = frame.data->curveData;
-    const int32_t count = WalkStockPoints(frame.doc, kindData, side, false, nullptr, nullptr);
+    std::vector<KeptStockPoint> kept;
+    const bool walked = WalkStockPoints(frame.doc, kindData, side, false, KeepStockPoint, &kept);
+    const int32_t count = walked ? static_cast<int32_t>(kept.size()) : 0;
     c.hitStep = std::max(1, count / kHitThinning);
     AddStockLegend(c, kind);
     StockPointFn symbol = kind == StockSymbol::HiLoClose ? DrawHiLoCloseSymbol : DrawCandlestickSymbol;
@@ -346,7 +382,7 @@ void RenderStock(HGLOBAL context, int side, StockSymbol kind) {
     c.flags = static_cast<uint8_t>((c.flags & ~kStockLabelPass) | kStockHitPass | kStockDrawPass);
     AttrsOnce drawn;
     c.styles = &drawn;
-    WalkStockPoints(frame.doc, kindData, side, false, symbol, &c);
+    ReplayStockPoints(kept, symbol, &c);
     EndPlotAreaClip();
     // The label pass draws nothing else: without labels to show it is left
     // out (the styles it would make current are those the last point left).
