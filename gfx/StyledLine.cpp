@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "gfx/DashMasks.h"
@@ -50,12 +51,82 @@ struct Vec {
 Vec Sub(POINT a, POINT b) { return Vec{double(a.x - b.x), double(a.y - b.y)}; }
 double Cross(Vec u, Vec v) { return u.x * v.y - u.y * v.x; }
 double Dot(Vec u, Vec v) { return u.x * v.x + u.y * v.y; }
-double Len(Vec u) { return static_cast<double>(ISqrt(u.x * u.x + u.y * u.y)); }
+double Len(Vec u) {
+  // Along an axis the root is the length itself (exact while the square is).
+  if (u.x == 0 && std::fabs(u.y) < 0x1p26) return std::fabs(u.y);
+  if (u.y == 0 && std::fabs(u.x) < 0x1p26) return std::fabs(u.x);
+  return static_cast<double>(ISqrt(u.x * u.x + u.y * u.y));
+}
 
 bool Solid(const LineStyle* s) { return s->dashMask == 0xFF; }
 
+// std::lround without the library call: the fraction is exact below 2^52.
+long RoundHalfAway(double v) {
+  if (!(std::fabs(v) < 0x1p52)) return std::lround(v);
+  long t = static_cast<long>(v);
+  const double f = v - static_cast<double>(t);
+  if (f >= 0.5) ++t;
+  if (f <= -0.5) --t;
+  return t;
+}
+
+// While a solid wide line is drawn on a raster device its shapes, all in one
+// brush with no pen, are gathered and drawn by one DrawShapes call: the same
+// pixels in the same order, without a DC call and two selections each.
+class ShapeGather {
+ public:
+  ShapeGather(HDC dc, HBRUSH brush) : dc_(dc), brush_(brush), outer_(current_) {
+    // What an outer gather holds is drawn first, and its lists are free again.
+    if (outer_) outer_->Flush();
+    current_ = this;
+  }
+  ~ShapeGather() {
+    Flush();
+    current_ = outer_;
+  }
+  ShapeGather(const ShapeGather&) = delete;
+  ShapeGather& operator=(const ShapeGather&) = delete;
+
+  // The gather taking shapes of this brush on this DC, or null; a shape of
+  // another brush is drawn by itself, after what was gathered before it.
+  static ShapeGather* For(HDC dc, HBRUSH brush) {
+    if (!current_ || current_->dc_ != dc) return nullptr;
+    if (current_->brush_ == brush) return current_;
+    current_->Flush();
+    return nullptr;
+  }
+  void Add(win::ShapeKind kind, const POINT* p, int n) {
+    for (int i = 0; i < n; ++i) points_.push_back(p[i]);
+    runs_.push_back(win::ShapeRun{kind, n});
+    if (runs_.size() >= kRun) Flush();
+  }
+
+ private:
+  void Flush() {
+    if (runs_.empty()) return;
+    SelectObject(dc_, brush_);
+    SelectObject(dc_, GetStockObject(NULL_PEN));
+    win::DrawShapes(dc_, points_.data(), runs_.data(), static_cast<int>(runs_.size()));
+    points_.clear();
+    runs_.clear();
+  }
+
+  static constexpr size_t kRun = 4096;
+  static thread_local ShapeGather* current_;
+  // Kept from line to line, so that short lines do no heap work.
+  static thread_local std::vector<POINT> points_;
+  static thread_local std::vector<win::ShapeRun> runs_;
+  HDC dc_;
+  HBRUSH brush_;
+  ShapeGather* outer_;
+};
+thread_local ShapeGather* ShapeGather::current_ = nullptr;
+thread_local std::vector<POINT> ShapeGather::points_;
+thread_local std::vector<win::ShapeRun> ShapeGather::runs_;
+
 void Quad(HDC dc, HBRUSH brush, const POINT q[4]) {
   if (!brush) return;
+  if (ShapeGather* g = ShapeGather::For(dc, brush)) return g->Add(win::ShapeKind::Polygon, q, 4);
   SelectObject(dc, brush);
   SelectObject(dc, GetStockObject(NULL_PEN));
   Polygon(dc, q, 4);
@@ -112,8 +183,9 @@ POINT Offset(POINT a, POINT b, int w) {
 // move along the segment; false for a turn sharper than the limit (a round
 // dot goes there instead).
 bool MitreFactor(Vec u, Vec v, double threshold, double* k) {
+  if (Cross(u, v) == 0) return false;
   double lu = Len(u), lv = Len(v);
-  if (lu * lv * threshold < -Dot(u, v) || Cross(u, v) == 0) return false;
+  if (lu * lv * threshold < -Dot(u, v)) return false;
   double den = lu * lv + Dot(u, v);
   if (den == 0) return false;
   *k = Cross(u, v) / den;
@@ -159,7 +231,9 @@ void SolidSegment(HDC dc, LineStyle* s, POINT a, POINT b, POINT prev, POINT next
     }
     // Corners A - h, B - h, B + o - h, A + o - h; at A the + side moves
     // forward and the - side back by the mitre, at B the other way round.
-    auto pt = [](double x, double y) { return POINT{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))}; };
+    auto pt = [](double x, double y) {
+      return POINT{static_cast<int>(RoundHalfAway(x)), static_cast<int>(RoundHalfAway(y))};
+    };
     POINT q[4] = {pt(a.x - h.x - ka * minus * d.x, a.y - h.y - ka * minus * d.y),
                   pt(b.x - h.x + kb * minus * d.x, b.y - h.y + kb * minus * d.y),
                   pt(b.x + o.x - h.x - kb * plus * d.x, b.y + o.y - h.y - kb * plus * d.y),
@@ -177,6 +251,8 @@ void SolidSegment(HDC dc, LineStyle* s, POINT a, POINT b, POINT prev, POINT next
   int p = s->period;
   SelectObject(dc, GetStockObject(NULL_PEN));
   if (p <= 1) {
+    const POINT box[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    if (ShapeGather* g = ShapeGather::For(dc, brush)) return g->Add(win::ShapeKind::Rectangle, box, 2);
     SelectObject(dc, brush);
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
     return;
@@ -277,12 +353,17 @@ void DashedSegment(HDC dc, LineStyle* s, POINT a, POINT b) {
   DashWalk w{dc, s, ExpandDashMask(s->dashMask, 8), std::max<int>(1, s->deviceWidth),
              s->deviceWidth <= 1 && !metafile};
   w.off = Offset(p[0], p[1], w.size);
-  LineDDA(p[0].x, p[0].y, p[1].x, p[1].y, DashPixel, reinterpret_cast<LPARAM>(&w));
-  DashPixel(p[1].x, p[1].y, reinterpret_cast<LPARAM>(&w));
-  if (!w.hairline) {
-    int dx = p[1].x - p[0].x, dy = p[1].y - p[0].y;
-    bool alongX = std::abs(dx) >= std::abs(dy);
-    PaintRun(w, POINT{w.last.x + (alongX ? (dx > 0) - (dx < 0) : 0), w.last.y + (alongX ? 0 : (dy > 0) - (dy < 0))});
+  {
+    // Wide dashes in the colour are gathered under the pixel mapping.
+    std::optional<ShapeGather> dashes;
+    if (!w.hairline && !metafile && s->period <= 1) dashes.emplace(dc, s->colorBrush[0]);
+    LineDDA(p[0].x, p[0].y, p[1].x, p[1].y, DashPixel, reinterpret_cast<LPARAM>(&w));
+    DashPixel(p[1].x, p[1].y, reinterpret_cast<LPARAM>(&w));
+    if (!w.hairline) {
+      int dx = p[1].x - p[0].x, dy = p[1].y - p[0].y;
+      bool alongX = std::abs(dx) >= std::abs(dy);
+      PaintRun(w, POINT{w.last.x + (alongX ? (dx > 0) - (dx < 0) : 0), w.last.y + (alongX ? 0 : (dy > 0) - (dy < 0))});
+    }
   }
   // The shared vertex is counted once.
   --s->dashPhase;
@@ -455,6 +536,10 @@ void DashedHairline(HDC dc, const POINT* points, int count, LineStyle* s) {
 
 void StyledLineDot(HDC hdc, int x, int y, LineStyle* s) {
   if (!s->colorBrush[0]) return;
+  if (ShapeGather* g = ShapeGather::For(hdc, s->colorBrush[0])) {
+    const POINT box[2] = {{x - s->halfNegX, y + s->halfPosY}, {x + s->halfPosX, y - s->halfNegY}};
+    return g->Add(win::ShapeKind::Ellipse, box, 2);
+  }
   SelectObject(hdc, s->colorBrush[0]);
   SelectObject(hdc, GetStockObject(NULL_PEN));
   Ellipse(hdc, x - s->halfNegX, y + s->halfPosY, x + s->halfPosX, y - s->halfNegY);
@@ -567,6 +652,13 @@ bool SolidHairlinePolyline(const LineStyle* s) {
   return Solid(s) && s->dashMode == 1 && s->deviceWidth < 2 && s->join != 0 && s->colorPen[0];
 }
 
+// Every shape of the line is a polygon, rectangle or dot in the colour with
+// no pen; a metafile keeps each call as made.
+bool SolidWideShapes(const LineStyle* s) {
+  return Solid(s) && s->period <= 1 && !(s->deviceWidth < 2 && s->dashMode == 1) && s->colorBrush[0] &&
+         !AppDrawContext().metafile;
+}
+
 void SolidHairline(HDC dc, const POINT* points, int count, LineStyle* s) {
   const POINT end = points[count - 1];
   std::vector<POINT> pts = CappedPoints(dc, points, count, s);
@@ -600,6 +692,8 @@ int StyledPolyline(HDC hdc, const POINT* points, int count, LineStyle* s) {
     SolidHairline(hdc, points, count, s);
     return 1;
   }
+  std::optional<ShapeGather> shapes;
+  if (SolidWideShapes(s)) shapes.emplace(hdc, s->colorBrush[0]);
   StyledLineMoveTo(hdc, points[0].x, points[0].y, s);
   for (int i = 1; i < count; ++i) AddVertex(hdc, points[i].x, points[i].y, s);
   FinishLine(hdc, s);

@@ -208,4 +208,17 @@ namespace win {
 // Live GDI objects and DCs (census kinds "gdi" and "dc").
 size_t GdiObjectCount();
 size_t DcCount();
+
+// A run of shapes drawn as one call: each as the Polygon, Rectangle or
+// Ellipse call of its points would draw it, in order, with the pen and brush
+// selected (a recording DC receives those calls one by one). A polygon takes
+// `count` points, a rectangle or ellipse two, its (left, top) and (right,
+// bottom). On a raster device the DC is looked up, the points mapped and the
+// painting prepared once for the run. FALSE for an unknown DC.
+enum class ShapeKind : uint8_t { Polygon, Rectangle, Ellipse };
+struct ShapeRun {
+  ShapeKind kind;
+  int count;
+};
+BOOL DrawShapes(HDC hdc, const POINT* points, const ShapeRun* shapes, int count);
 }  // namespace win

@@ -104,6 +104,58 @@ void EmitRow(int y, const std::vector<Crossing>& xs, int fill_mode, const RECT& 
   }
 }
 
+// A triangle or quadrilateral turning the same way, strictly, at every vertex:
+// convex and simple, so each row it covers crosses exactly two edges.
+bool StrictlyConvex(const POINT* p, int n) {
+  if (n != 3 && n != 4) return false;
+  int sign = 0;
+  for (int i = 0; i < n; ++i) {
+    const POINT a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+    const __int128 cross =
+        __int128{int64_t{b.x} - a.x} * (int64_t{c.y} - b.y) - __int128{int64_t{b.y} - a.y} * (int64_t{c.x} - b.x);
+    const int s = (cross > 0) - (cross < 0);
+    if (s == 0 || (sign != 0 && s != sign)) return false;
+    sign = s;
+  }
+  return true;
+}
+
+// The rows of a strictly convex polygon: the span between its two crossing
+// edges, the same crossings and spans the active edge table gives.
+void ConvexSpans(const POINT* p, int n, const RECT& clip, std::vector<Span>* out) {
+  std::vector<Edge>& edges = g_scratch.edges;
+  edges.clear();
+  for (int i = 0; i < n; ++i) {
+    POINT a = p[i], b = p[(i + 1) % n];
+    if (a.y == b.y) continue;
+    const int dir = a.y < b.y ? 1 : -1;
+    if (dir < 0) std::swap(a, b);
+    if (std::max(a.y, clip.top) >= std::min(b.y, clip.bottom)) continue;
+    edges.emplace_back(a, b, dir, clip);
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  const size_t count = edges.size();
+  // The edges start in pairs: two at the top, then one wherever one ends.
+  size_t next = 0;
+  Edge* pair[2] = {nullptr, nullptr};
+  while (next < count || pair[0] || pair[1]) {
+    for (Edge*& e : pair)
+      if (!e && next < count) e = &edges[next++];
+    if (!pair[0] || !pair[1]) break;
+    const int y_end = std::min(pair[0]->y1, pair[1]->y1);
+    for (int y = std::max(pair[0]->y0, pair[1]->y0); y < y_end; ++y) {
+      int64_t l = pair[0]->x, r = pair[1]->x;
+      if (l > r) std::swap(l, r);
+      const int a = ClampX(l, clip), b = ClampX(r, clip);
+      if (a < b) out->push_back(Span{y, a, b});
+      pair[0]->Next();
+      pair[1]->Next();
+    }
+    for (Edge*& e : pair)
+      if (e->y1 <= y_end) e = nullptr;
+  }
+}
+
 }  // namespace
 
 void RectSpans(const RECT& r, const RECT& clip, std::vector<Span>* out) {
@@ -118,6 +170,10 @@ void PolygonSpans(const POINT* points, const int* counts, int polygons, int fill
   RECT box;
   if (polygons == 1 && counts[0] <= 8 && RectangleOf(points, counts[0], &box)) {
     RectSpans(box, clip, out);
+    return;
+  }
+  if (polygons == 1 && StrictlyConvex(points, counts[0])) {
+    ConvexSpans(points, counts[0], clip, out);
     return;
   }
   ScanScratch& s = g_scratch;
