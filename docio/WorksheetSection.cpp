@@ -181,14 +181,16 @@ void ForEachCell(const Worksheet* ws, const CellRange& range, Visit visit) {
     int32_t r0, r1;
     int c0, c1;
     if (!RangeInUseOfTable(ws, range, t, &r0, &r1, &c0, &c1)) continue;
-    for (int32_t r = r1; r >= r0; --r)
-      for (int c = c1; c >= c0; --c) {
-        CellFlags f = 0;
-        uint8_t value[8];
-        uint16_t overlay = 0;
-        if (WorksheetGetCell(ws, t, r, c, &f, value, &overlay) && (f & (kCellTypeMask | kCellOverlayMask)))
-          visit(t, r, c, f, value, overlay);
-      }
+    // A row at a time, under one lock of the table.
+    const int n = c1 - c0 + 1;
+    std::vector<CellFlags> flags(n);
+    std::vector<uint8_t> values(size_t(8) * n);
+    std::vector<uint16_t> overlays(n);
+    for (int32_t r = r1; r >= r0; --r) {
+      if (!WorksheetGetCellRun(ws, t, r, c0, n, flags.data(), values.data(), overlays.data())) continue;
+      for (int k = n - 1; k >= 0; --k)
+        if (flags[k] & (kCellTypeMask | kCellOverlayMask)) visit(t, r, c0 + k, flags[k], &values[8 * k], overlays[k]);
+    }
   }
 }
 

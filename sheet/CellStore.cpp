@@ -105,6 +105,19 @@ bool WorksheetGetCell(const Worksheet* ws, int table, int32_t row, int column, C
   return true;
 }
 
+bool WorksheetGetCellRun(const Worksheet* ws, int table, int32_t row, int column, int count, CellFlags* flags,
+                         uint8_t* values, uint16_t* overlays) {
+  if (count <= 0 || !CellInExtent(ws, table, row, column) || !CellInExtent(ws, table, row, column + count - 1))
+    return false;
+  TableLock lock(ws->tables[table]);
+  if (!lock) return false;
+  const int64_t s = lock.Slot(row, column);
+  std::memcpy(flags, lock.flags + s, sizeof(CellFlags) * count);
+  std::memcpy(values, lock.values + s * 8, size_t(8) * count);
+  std::memcpy(overlays, lock.overlays + s, sizeof(uint16_t) * count);
+  return true;
+}
+
 bool WorksheetSetCell(Worksheet* ws, int table, int32_t row, int column, const CellFlags* flags,
                       const uint8_t* value, const uint16_t* overlay) {
   if (!ws || table < 0 || table >= kMaxTables || row < 0 || column < 0 || row > kMaxRow || column > kMaxColumn)

@@ -152,6 +152,11 @@ bool WorksheetTableSize(const Worksheet* ws, int table, int32_t* rows, int16_t* 
 // The one reader: true when the cell exists. Each out may be null.
 bool WorksheetGetCell(const Worksheet* ws, int table, int32_t row, int column,
                       CellFlags* flags, uint8_t value[8], uint16_t* overlay);
+// The same for `count` cells of a row from `column` on, the table locked once:
+// value k fills bytes 8k to 8k + 7. False, writing nothing, unless every one
+// of them exists.
+bool WorksheetGetCellRun(const Worksheet* ws, int table, int32_t row, int column, int count, CellFlags* flags,
+                         uint8_t* values, uint16_t* overlays);
 // Stores bits 0-1 with the value, bits 2-3 with the overlay and the high byte
 // always; bits 4-7 of the old word stay. Grows the table as needed.
 bool WorksheetSetCell(Worksheet* ws, int table, int32_t row, int column,
