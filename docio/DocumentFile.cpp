@@ -10,6 +10,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "dialogs/StyleRefs.h"
 #include "docio/ObjectRecords.h"
 #include "docio/OlderChart.h"
@@ -538,6 +539,8 @@ int HasRoomForFile(const char* path, int32_t size) {
 }
 
 int SaveDocumentFile(ChartDoc* doc, const char* path) {
+  // A saved page starts a new history: the undo snapshot and its copies go.
+  DiscardChartUndo();
   if (auto build = AppDocumentFileSlots().build_window_records) build(doc);
   // The file keeps only the styles and fonts something uses.
   PurgeUnusedLineStyles(doc);
@@ -710,6 +713,7 @@ int OpenDocumentFile(const char* path, char* title, ChartDoc* doc) {
     std::string name = WithNativeExtension(path, false);
     std::memcpy(doc->path, name.c_str(), std::min(name.size() + 1, sizeof doc->path - 1));
     doc->path[sizeof doc->path - 1] = 0;
+    if (auto update = AppDocumentFileSlots().update_document_links) update(doc);
     if (title) {
       std::string shown = WithNativeExtension(title, true);
       std::memcpy(title, shown.c_str(), std::min(shown.size() + 1, size_t(255)));

@@ -87,5 +87,8 @@ struct DocumentFileSlots {
   int (*count_function_plots)(ChartDoc* doc) = nullptr;
   int (*write_function_plots)(DocStream* stream, int32_t* size, int flags, ChartDoc* doc) = nullptr;
   int (*read_function_plots)(DocStream* stream, int count, int flags, ChartDoc* doc) = nullptr;
+  // The links side's refresh of a document's linked ranges once it has been
+  // opened from a file. Empty: the ranges keep the cells the file gave them.
+  void (*update_document_links)(ChartDoc* doc) = nullptr;
 };
 DocumentFileSlots& AppDocumentFileSlots();

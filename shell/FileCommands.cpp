@@ -7,7 +7,6 @@
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
-#include "chart/PageUndo.h"
 #include "docio/DataFile.h"
 #include "docio/DocumentFile.h"
 #include "docio/OlderChart.h"
@@ -364,8 +363,6 @@ int SaveDocumentWindow(HWND child, int /*newName*/, int noNotify) {
   ChartDoc* doc = ChartDocOf(child);
   if (!doc || !doc->title[0]) return 0;
   WaitCursor wait;
-  // A saved page starts a new history: its undo copies go before writing.
-  DiscardChartUndo();
   if (!SaveDocumentFile(doc, doc->title)) return 0;
   if (!noNotify) {
     DocSetModified(doc, 0);

@@ -269,6 +269,39 @@ TEST_F(DocumentFileTest, FunctionPlotsGoThroughTheirSlots) {
   EXPECT_EQ(PageObjGetKind(DocGetObject(back, 0)), OBJ_FRAME);
 }
 
+// An opened document's linked ranges are refreshed through the links side's
+// slot, once the document has its path and before the caller's title is
+// made; a file that cannot be read refreshes nothing.
+TEST_F(DocumentFileTest, OpeningRefreshesTheLinksThroughTheirSlot) {
+  static std::vector<std::string> refreshed;
+  static std::string title_seen;
+  static char title[256];
+  refreshed.clear();
+  ChartDoc* d = NewDoc();
+  DocNewObject(d, OBJ_FRAME, 0, 0, 0);
+  const std::string path = Put("Links.qdx", Image(d));
+  const std::string bad = Put("bad.qdx", "not a chart at all");
+  AppDocumentFileSlots().update_document_links = [](ChartDoc* doc) {
+    refreshed.push_back(doc->path);
+    title_seen = title;
+  };
+  std::strcpy(title, "Links.qdx");
+  ChartDoc* back = NewDoc();
+  const int opened = OpenDocumentFile(path.c_str(), title, back);
+  {
+    BoxLog boxes;
+    char other[256] = "bad.qdx";
+    EXPECT_EQ(OpenDocumentFile(bad.c_str(), other, NewDoc()), 0);
+  }
+  AppDocumentFileSlots() = DocumentFileSlots{};
+  ASSERT_EQ(opened, 1);
+  ASSERT_EQ(refreshed.size(), 1u);
+  EXPECT_EQ(refreshed[0], path) << "the path is the document's when the links are refreshed";
+  EXPECT_EQ(title_seen, "Links.qdx");
+  EXPECT_STREQ(title, "LINKS.QDX");
+  EXPECT_EQ(DocObjectTotal(back), 1);
+}
+
 // A document copied in memory keeps its linked worksheet's cells as they
 // are: its data file is not read again, nor asked for when it is gone.
 TEST_F(DocumentFileTest, ACopyInMemoryDoesNotReloadLinkedData) {

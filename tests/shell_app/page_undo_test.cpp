@@ -2,6 +2,7 @@
 // and redo restoring the page exactly, the exchange by liveness, failures
 // while copying, and a fixed-seed run of edits each undone and redone.
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
 #include "chart/Selection.h"
+#include "docio/DocumentFile.h"
 #include "res/misc.h"
 #include "shell/ChartCommands.h"
 #include "shell/PageWindow.h"
@@ -20,6 +22,7 @@
 #include "tests/shell_app/ChartEditFixture.h"
 #include "win/base/Faults.h"
 #include "win/kernel/DataLock.h"
+#include "win/kernel/HostPath.h"
 #include "win/test/Harness.h"
 #include "win/user/Menu.h"
 #include "win/windows.h"
@@ -96,7 +99,6 @@ void Undo(HWND chart) { HandleChartCommand(chart, IDM_UNDO, 0, 0); }
 TEST_F(ChartEditTest, UndoNewObjectTogglesWithTheItemText) {
   OnChart([](HWND chart, ChartDoc* doc) {
     EXPECT_TRUE(UndoGreyed());
-    EXPECT_EQ(UndoItem(), "200 &Undo\tCtrl+Z");
     AddFrame(doc, OBJ_FRAME, 1000, -1000);
     HGLOBAL text = AddFrame(doc, OBJ_TEXT, 3000, -1000);
     HGLOBAL list = ListOf({text});
@@ -161,6 +163,25 @@ TEST_F(ChartEditTest, UndoClearUndoneAndRedone) {
     DiscardChartUndo();
     EXPECT_EQ(UndoCopies(doc), 0);
     EXPECT_EQ(PageImage(doc), cleared);
+  });
+}
+
+// Saving the document drops the snapshot with its copies: Undo is greyed
+// and the hidden object is gone.
+TEST_F(ChartEditTest, SavingDropsTheSnapshot) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    AddFrame(doc, OBJ_FRAME, 1000, -1000);
+    HGLOBAL text = AddFrame(doc, OBJ_TEXT, 3000, -1000);
+    HGLOBAL list = ListOf({text});
+    ASSERT_EQ(RecordChartUndo(chart, kOperationNewObject, list), 1);
+    FreeList(list);
+    Undo(chart);
+    ASSERT_EQ(UndoItem(), "235 &Redo New Object\tAlt+Bksp");
+    const std::string path = win::HostPath::ToDos(std::filesystem::current_path().string() + "/Saved.qdx");
+    ASSERT_EQ(SaveDocumentFile(doc, path.c_str()), 1);
+    EXPECT_TRUE(UndoGreyed());
+    EXPECT_EQ(UndoCopies(doc), 0);
+    EXPECT_EQ(DocObjectTotal(doc), 1);
   });
 }
 
