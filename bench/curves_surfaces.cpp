@@ -28,6 +28,7 @@
 #include "win/gdi.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/MemoryCanvas.h"
+#include "win/user/Queue.h"
 
 namespace {
 
@@ -106,6 +107,9 @@ struct Chart {
     PrepareGraphAxes(r.get(), graphType);
   }
   void Draw() {
+    // No message loop runs here: forget the abort polls' idle peeks, or the
+    // headless queue takes millions of them for a program starving.
+    win::user::ResetQueue();
     HGLOBAL context = CurveContextBuild(doc, curve);
     DrawCurve(nullptr, context, 0, CurveObjGetKind(curve));
     CurveContextFree(context);

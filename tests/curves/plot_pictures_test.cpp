@@ -1,9 +1,12 @@
 // The plots as pictures: surfaces in the three schemes, vectors in each
 // scaling and a table, drawn on a 600 x 450 page at 96 dpi. Each checks the
-// colours it must show; QDV_CURVE_PNG=folder writes them as PNGs to look at.
+// colours it must show, and its pixels against the checksum taken when the
+// picture was looked at (a change that moves a pixel must explain the new
+// one); QDV_CURVE_PNG=folder writes them as PNGs to look at.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -68,6 +71,12 @@ class PicturesTest : public GfxTest {
       EXPECT_TRUE(win::test::SaveBitmapPng(bitmap, path)) << path;
     }
   }
+  void ExpectChecksum(uint64_t want) const {
+    char got[32], wanted[32];
+    std::snprintf(got, sizeof got, "0x%016llxull", static_cast<unsigned long long>(PixelChecksum()));
+    std::snprintf(wanted, sizeof wanted, "0x%016llxull", static_cast<unsigned long long>(want));
+    EXPECT_STREQ(got, wanted);
+  }
   std::set<COLORREF> Colours() const {
     std::set<COLORREF> out;
     for (int y = 0; y < 450; y += 2)
@@ -106,6 +115,7 @@ struct SurfaceCase {
   const char* name;
   uint8_t colorOptions, strips;
   int kind;
+  uint64_t checksum;
 };
 void PrintTo(const SurfaceCase& c, std::ostream* out) { *out << c.name; }
 
@@ -149,13 +159,14 @@ TEST_P(SurfacePictureTest, ShowsItsScheme) {
   if (k.colorOptions == 0x01) {
     EXPECT_TRUE(seen.count(kShadow)) << "the upper side in the shadow colour";
   }
+  ExpectChecksum(k.checksum);
   UnlockGraphAxes();
 }
 
 const SurfaceCase kSurfaceCases[] = {
-    {"surface_single_tone", 0x00, 0x02 | 0x10, kSurface},  // Y strip lines off, X alternate strips
-    {"surface_under_over", 0x01, 0x00, kSurface},
-    {"surface_colour_map", 0x02, 0x04, kRegressionSurface},  // X cut strips, residuals
+    {"surface_single_tone", 0x00, 0x02 | 0x10, kSurface, 0xa4d00d7c814a693dull},  // Y strip lines off, X alternate strips
+    {"surface_under_over", 0x01, 0x00, kSurface, 0x1cda629f8002aba9ull},
+    {"surface_colour_map", 0x02, 0x04, kRegressionSurface, 0xb6162aa24a3ec89bull},  // X cut strips, residuals
 };
 INSTANTIATE_TEST_SUITE_P(Schemes, SurfacePictureTest, ::testing::ValuesIn(kSurfaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -164,7 +175,11 @@ TEST_F(PicturesTest, VectorsInEachScaling) {
   const struct {
     const char* name;
     uint8_t scaling;
-  } cases[] = {{"vectors_same_size", 0}, {"vectors_linear", 1}, {"vectors_log", 2}, {"vectors_unscaled", 3}};
+    uint64_t checksum;
+  } cases[] = {{"vectors_same_size", 0, 0xa3e9233a89b37bd5ull},
+               {"vectors_linear", 1, 0xa48bc0a464c93d35ull},
+               {"vectors_log", 2, 0x3c9c893bfd2ec575ull},
+               {"vectors_unscaled", 3, 0x34a876c1e0f20ca5ull}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     RECT all{0, 0, 9000, 6750};
@@ -197,6 +212,7 @@ TEST_F(PicturesTest, VectorsInEachScaling) {
     for (int y = 0; y < 450; ++y)
       for (int x = 0; x < 600; ++x) ink += At(x, y) != kWhite;
     EXPECT_GT(ink, 200) << "arrows drawn";
+    ExpectChecksum(k.checksum);
     UnlockGraphAxes();
   }
 }
@@ -233,4 +249,5 @@ TEST_F(PicturesTest, TableWithAlternateFills) {
   Fresh();
   Save("table_alternate_rows");
   EXPECT_TRUE(Colours().count(kFill)) << "filled rows";
+  ExpectChecksum(0x53b93dc7c17dd318ull);
 }

@@ -311,6 +311,28 @@ TEST_F(SurfaceDrawTest, EdgeLabelsComeBeforeTheirCell) {
   EXPECT_EQ(order.size(), 6u + 12u) << "six cells and each node's label once";
 }
 
+TEST_F(SurfaceDrawTest, AnOverrideShowsTheLabelOfItsNodeOnly) {
+  View(-90, 0);
+  Options().attrs.flags |= SA_FILLED;
+  Options().labelIncrement = 1;
+  OptionsDone();
+  chart.Role(curve, kRoleDataLabels, Block(1, 1, 4, 3));  // the z cells
+  Draw();
+  for (const auto& e : trace.calls()) EXPECT_TRUE(e.text.empty()) << "no label without a label byte: " << e.text;
+  {
+    DataLock<CurveRecord> r(PageObjGetData(curve));
+    CurvePtrArray* list = CurveOverrideList(r.get());
+    const int slot = FindOrAddOverride(0, 1, 2, 0, list);
+    OverrideAt(list, slot)->record.elementMask |= kElemLabel;
+    OverrideAt(list, slot)->record.labelByte = kLabelValue;
+  }
+  Draw();
+  std::vector<std::string> texts;
+  for (const auto& e : trace.calls())
+    if (!e.text.empty()) texts.push_back(e.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"2.5"}) << "node (1, 2) alone, its z";
+}
+
 TEST_F(SurfaceDrawTest, AnAbortEndsTheWalkAndRestoresThePalette) {
   delete grid;
   grid = new Grid(chart, curve, 12, 12);  // 121 cells

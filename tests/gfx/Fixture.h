@@ -65,6 +65,21 @@ class GfxTest : public ::testing::Test {
   }
   // Call after drawing, before reading pixels.
   void Fresh() { bits_.clear(); }
+  // The 64-bit FNV-1a of the pixels' 0xRRGGBB words, row by row, low byte
+  // first: a golden value pins a whole picture.
+  uint64_t PixelChecksum() const {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        const COLORREF c = At(x, y);
+        const uint32_t word = (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+        for (int b = 0; b < 4; ++b) {
+          h ^= (word >> (8 * b)) & 0xFF;
+          h *= 0x100000001b3ull;
+        }
+      }
+    return h;
+  }
   int Count(COLORREF c) const {
     int n = 0;
     for (int y = 0; y < h_; ++y)
