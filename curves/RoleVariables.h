@@ -35,6 +35,28 @@ struct RoleVariable {
   int Text(int s, int32_t p, char* buffer, size_t size) const;
 };
 
+// RoleVariable::Number for walks that read a series' points in order (or in
+// reverse): the role's numbers read 256 points at a time, a run down a column
+// or along a row under one table lock, the same answers. Two series are kept,
+// for walks over a pair of rows.
+class RoleNumbers {
+ public:
+  explicit RoleNumbers(const RoleVariable& role) : role_(&role) {}
+  bool Number(int s, int32_t p, double* out);
+
+ private:
+  static constexpr int32_t kBlock = 256;
+  struct Block {
+    int series = -1;
+    int32_t first = 0, count = 0;
+    double values[kBlock];
+  };
+  void Fill(Block* b, int s, int32_t p) const;
+  const RoleVariable* role_;
+  Block blocks_[2];
+  int next_ = 0;  // the block the next miss refills
+};
+
 // The side's role list, or null.
 CurvePtrArray* SideRoles(const CurveRecord* curve, int side);
 // The same through the curve's kind data handle.

@@ -247,6 +247,13 @@ void Hits(const SurfaceContext& ctx, const SurfaceCell& cell, const World* w) {
   if ((e & kCellLastSeries) && (e & kCellLastPoint)) Hit(ctx, c[3], w[3]);
 }
 
+// A node's label shows only through a label byte above kLabelShown: the
+// curve's own, or one an override sets.
+bool LabelsPossible(const CurveRecord& curve) {
+  const CurvePtrArray* overrides = CurveOverrideList(&curve);
+  return curve.labelByte > kLabelShown || (overrides && !overrides->items.empty());
+}
+
 bool OutsideCube(const World* w) {
   auto all = [&](auto test) {
     for (int i = 0; i < 4; ++i)
@@ -358,7 +365,8 @@ void DrawSurface(HGLOBAL context, int side) {
   const int16_t d00 = SurfacePointDepth(data, 0, 0);
   const int16_t d0S = SurfacePointDepth(data, 0, static_cast<int16_t>(s - 1));
   const int16_t dN0 = SurfacePointDepth(data, n - 1, 0);
-  ForEachSurfaceCell(doc, data->curveData, side, dN0 < d00, d0S < d00, 0, DrawSurfaceCell, &ctx);
+  WalkSurfaceCells(doc, data->curveData, side, dN0 < d00, d0S < d00, 0, LabelsPossible(*data->curve), DrawSurfaceCell,
+                   &ctx);
   if (restorePalette >= 0) SetPaletteSuppressed(restorePalette);
   SetStatusText("");
   DestroyTextBlock(&block);

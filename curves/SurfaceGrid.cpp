@@ -30,14 +30,21 @@ struct Node {
   SurfacePoint pt;
 };
 
+// A walk's reads of the numeric roles, a block of points at a time.
+struct GridReads {
+  RoleNumbers x, y, z, color, inputZ;
+};
+
 struct Grid {
   ChartDoc* doc = nullptr;
   HGLOBAL curveData = nullptr;
   int side = 0;
   bool matrix = false;
+  bool labels = true;  // read the label texts
   GridRole x, y, z, color, label, inputZ;
   int32_t points = 0;  // N
   int16_t series = 0;  // S
+  GridReads* reads = nullptr;  // a walk's; else node by node
 
   bool Load(ChartDoc* d, HGLOBAL curve, int s, bool m) {
     doc = d, curveData = curve, side = s ? 1 : 0, matrix = m;
@@ -67,15 +74,18 @@ struct Grid {
   }
   bool Hidden(int s, int32_t p) const { return DataElementHidden(curveData, s, p, side); }
 
+  static bool Number(const GridRole& role, RoleNumbers* block, int s, int32_t p, double* out) {
+    return block ? block->Number(s, p, out) : role.Number(s, p, out);
+  }
   // x, y and z of node (s, p); false when one is missing.
   bool ReadXYZ(int s, int32_t p, SurfacePoint* pt) const {
     pt->pointIndex = p;
     pt->seriesIndex = static_cast<int16_t>(s);
     pt->x = p;
-    if (x.HasCells() && !x.Number(matrix ? s : 0, p, &pt->x)) return false;
+    if (x.HasCells() && !Number(x, reads ? &reads->x : nullptr, matrix ? s : 0, p, &pt->x)) return false;
     pt->y = s;
-    if (y.HasCells() && !y.Number(s, matrix ? p : 0, &pt->y)) return false;
-    return z.HasCells() && z.Number(s, p, &pt->z);
+    if (y.HasCells() && !Number(y, reads ? &reads->y : nullptr, s, matrix ? p : 0, &pt->y)) return false;
+    return z.HasCells() && Number(z, reads ? &reads->z : nullptr, s, p, &pt->z);
   }
   // Node (s, p) whole, with its extras, or not `ok`.
   void ReadNode(int s, int32_t p, uint8_t roleFlags, Node* node) const {
@@ -90,16 +100,30 @@ struct Grid {
     pt->flags &= static_cast<uint8_t>(~(kNodeColorValid | kNodeLabelValid | kNodeInputZValid));
     pt->inputZ = pt->colorValue = 0.0;
     pt->labelText[0] = 0;
-    if (inputZ.Covers(s, p) && inputZ.Number(s, p, &pt->inputZ))
+    if (inputZ.Covers(s, p) && Number(inputZ, reads ? &reads->inputZ : nullptr, s, p, &pt->inputZ))
       pt->flags |= kNodeInputZValid;
     else
       pt->inputZ = 0.0;
-    if (color.Covers(s, p) && color.Number(s, p, &pt->colorValue))
+    if (color.Covers(s, p) && Number(color, reads ? &reads->color : nullptr, s, p, &pt->colorValue))
       pt->flags |= kNodeColorValid;
     else
       pt->colorValue = 0.0;
-    if (label.Covers(s, p) && label.Text(s, p, pt->labelText, sizeof pt->labelText) > 0) pt->flags |= kNodeLabelValid;
+    if (labels && label.Covers(s, p) && label.Text(s, p, pt->labelText, sizeof pt->labelText) > 0)
+      pt->flags |= kNodeLabelValid;
   }
+};
+
+// A loaded grid's walk reads, alive for one walk.
+struct WalkReads {
+  explicit WalkReads(Grid* g) : grid(g), reads{RoleNumbers(g->x), RoleNumbers(g->y), RoleNumbers(g->z),
+                                               RoleNumbers(g->color), RoleNumbers(g->inputZ)} {
+    grid->reads = &reads;
+  }
+  ~WalkReads() { grid->reads = nullptr; }
+  WalkReads(const WalkReads&) = delete;
+  WalkReads& operator=(const WalkReads&) = delete;
+  Grid* grid;
+  GridReads reads;
 };
 
 // Visiting index k of n in the forward or reverse direction.
@@ -153,6 +177,7 @@ int32_t ForEachSurfacePoint(ChartDoc* doc, HGLOBAL curveData, int side, int reve
                             int matrix, SurfacePointCallback callback, void* context) {
   Grid g;
   if (CheckUserAbort() || !g.Load(doc, curveData, side, matrix != 0)) return 0;
+  WalkReads reads(&g);
   SurfacePoint pt;
   std::memset(&pt, 0, sizeof pt);
   pt.flags = g.RoleFlags();
@@ -178,8 +203,15 @@ int32_t ForEachSurfacePoint(ChartDoc* doc, HGLOBAL curveData, int side, int reve
 
 int32_t ForEachSurfaceCell(ChartDoc* doc, HGLOBAL curveData, int side, int reversePoints, int reverseSeries, int matrix,
                            SurfaceCellCallback callback, void* context) {
+  return WalkSurfaceCells(doc, curveData, side, reversePoints, reverseSeries, matrix, true, callback, context);
+}
+
+int32_t WalkSurfaceCells(ChartDoc* doc, HGLOBAL curveData, int side, int reversePoints, int reverseSeries, int matrix,
+                         bool labels, SurfaceCellCallback callback, void* context) {
   Grid g;
   if (CheckUserAbort() || !g.Load(doc, curveData, side, matrix != 0)) return 0;
+  g.labels = labels;
+  WalkReads reads(&g);
   auto* cell = new (std::nothrow) SurfaceCell;
   if (!cell) {
     NoMemoryMessage();

@@ -49,6 +49,10 @@ int32_t ForEachSurfacePoint(ChartDoc* doc, HGLOBAL curveData, int side, int reve
                             int matrix, SurfacePointCallback callback, void* context);
 int32_t ForEachSurfaceCell(ChartDoc* doc, HGLOBAL curveData, int side, int reversePoints, int reverseSeries, int matrix,
                            SurfaceCellCallback callback, void* context);
+// ForEachSurfaceCell for a callback that shows no label: without `labels`
+// the corners come without their label texts.
+int32_t WalkSurfaceCells(ChartDoc* doc, HGLOBAL curveData, int side, int reversePoints, int reverseSeries, int matrix,
+                         bool labels, SurfaceCellCallback callback, void* context);
 
 // The ranges of the delivered nodes (kinds 11, 34 and 33); each output may be
 // null and starts at 0.0. The node count, 0 for none or abort.

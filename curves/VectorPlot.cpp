@@ -105,6 +105,12 @@ void Anchors(const VectorContext& c, const double* b) {
   }
 }
 
+// DrawSymbol3D draws nothing for these.
+bool SymbolShown(uint16_t symbolWord) {
+  const auto kind = static_cast<SymbolClass>((symbolWord & kSymbolClassMask) >> kSymbolClassShift);
+  return kind != kSymbolNone && !(kind == kSymbolShape && (symbolWord & kSymbolTypeMask) == 0);
+}
+
 void Label(const VectorContext& c, const ElementAttrs& a, const VectorPoint& p, POINT at) {
   int h, v;
   LabelPositionAnchors(a.labelByte, &h, &v);
@@ -130,6 +136,11 @@ int32_t DrawVectorPoint(VectorPoint* point, void* context) {
   auto* c = static_cast<VectorContext*>(context);
   if (!point || !c) return 0;
   const VectorPoint& p = *point;
+  ElementAttrs a;
+  GetElementAttrs(c->doc, c->curve, 0, p.series, p.pointIndex, c->side, &a);
+  const bool symbol = (c->passFlags & kVecPassSymbols) && SymbolShown(a.symbolWord);
+  const bool label = (c->passFlags & kVecPassLabels) && a.labelByte > kLabelShown && c->label;
+  if (!(c->passFlags & (kVecPassArrows | kVecPassAnchors | kVecPassHits)) && !symbol && !label) return 1;
   double base[3], tip[3];
   MapDataPointVec(c->mapping, p.x, p.y, p.z, base);
   MapDataPointVec(c->mapping, p.x + p.vx, p.y + p.vy, p.z + ((p.flags & kVecVZ) ? p.vz : 0.0), tip);
@@ -138,8 +149,6 @@ int32_t DrawVectorPoint(VectorPoint* point, void* context) {
   POINT b, t;
   GfxProjectToPoint(base[0], base[1], base[2], &b);
   GfxProjectToPoint(tip[0], tip[1], tip[2], &t);
-  ElementAttrs a;
-  GetElementAttrs(c->doc, c->curve, 0, p.series, p.pointIndex, c->side, &a);
   a.attrs.flags |= SA_FILLED;
   GfxApplyAttrs(&c->pools, &a.attrs);
   if (c->shading && (p.flags & kVecColorValid)) {
@@ -149,12 +158,12 @@ int32_t DrawVectorPoint(VectorPoint* point, void* context) {
   }
   if (c->passFlags & kVecPassArrows) DrawArrow(t.x, t.y, b.x, b.y, c->shaftWidth, c->headSize);
   if (c->passFlags & kVecPassAnchors) Anchors(*c, base);
-  if (c->passFlags & kVecPassSymbols)
+  if (symbol)
     DrawSymbol3D(&c->pools, base[0], base[1], base[2],
                  static_cast<SymbolClass>((a.symbolWord & kSymbolClassMask) >> kSymbolClassShift),
                  a.symbolWord & kSymbolTypeMask, (a.symbolWord & kSymbolFontMask) >> kSymbolFontShift,
                  a.attrs.secondColor, a.symbolSize);
-  if ((c->passFlags & kVecPassLabels) && a.labelByte > kLabelShown && c->label) Label(*c, a, p, b);
+  if (label) Label(*c, a, p, b);
   if ((c->passFlags & kVecPassHits) && p.ordinal % c->hitStep == 0) {
     for (const double* w : {base, tip})
       if (InWorld(w))

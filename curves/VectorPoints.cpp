@@ -70,21 +70,27 @@ struct VectorWalk {
   }
   bool Hidden(int series, int32_t point) const { return DataElementHidden(curveData, series, point, side); }
 
-  bool Read(VectorPoint* pt, int32_t p) const {
+  // The walk's reads of the numeric roles, a block of points at a time.
+  struct Reads {
+    RoleNumbers x, y, z, vx, vy, vz, color;
+  };
+  bool Read(Reads& blocks, VectorPoint* pt, int32_t p) const {
     pt->pointIndex = p;
     const struct {
       const RoleVariable& role;
+      RoleNumbers& block;
       int16_t series;
       double* out;
-    } reads[] = {{x, pt->xSeries, &pt->x},   {y, pt->ySeries, &pt->y},   {z, pt->zSeries, &pt->z},
-                 {vx, pt->xSeries, &pt->vx}, {vy, pt->ySeries, &pt->vy}, {vz, pt->zSeries, &pt->vz}};
+    } reads[] = {{x, blocks.x, pt->xSeries, &pt->x},    {y, blocks.y, pt->ySeries, &pt->y},
+                 {z, blocks.z, pt->zSeries, &pt->z},    {vx, blocks.vx, pt->xSeries, &pt->vx},
+                 {vy, blocks.vy, pt->ySeries, &pt->vy}, {vz, blocks.vz, pt->zSeries, &pt->vz}};
     for (const auto& r : reads)
-      if (r.role.HasCells() && !r.role.Number(r.series, p, r.out)) return false;
+      if (r.role.HasCells() && !r.block.Number(r.series, p, r.out)) return false;
     pt->flags &= static_cast<uint16_t>(~(kVecColorValid | kVecLabelValid));
     pt->colorSeries = pt->labelSeries = 0;
     if (color.HasCells()) {
       pt->colorSeries = Follow(color, pt->series);
-      if (color.Covers(pt->colorSeries, p) && color.Number(pt->colorSeries, p, &pt->colorValue))
+      if (color.Covers(pt->colorSeries, p) && blocks.color.Number(pt->colorSeries, p, &pt->colorValue))
         pt->flags |= kVecColorValid;
     }
     pt->labelText[0] = 0;
@@ -115,6 +121,8 @@ int32_t ForEachVectorPoint(ChartDoc* doc, HGLOBAL curveData, int side, int serie
                            void* context) {
   VectorWalk w;
   if (CheckUserAbort() || !w.Load(doc, curveData, side)) return 0;
+  VectorWalk::Reads reads{RoleNumbers(w.x),  RoleNumbers(w.y),  RoleNumbers(w.z),    RoleNumbers(w.vx),
+                          RoleNumbers(w.vy), RoleNumbers(w.vz), RoleNumbers(w.color)};
   VectorPoint pt;
   std::memset(&pt, 0, sizeof pt);
   pt.flags = w.Flags();
@@ -126,7 +134,7 @@ int32_t ForEachVectorPoint(ChartDoc* doc, HGLOBAL curveData, int side, int serie
     w.Indexes(n, &pt);
     pt.ordinal = 0;
     for (int32_t p = 0; p < w.points; ++p) {
-      if (w.Hidden(pt.series, p) || !w.Read(&pt, p)) continue;
+      if (w.Hidden(pt.series, p) || !w.Read(reads, &pt, p)) continue;
       if (!DeliverElement(callback, &pt, context, &result)) return 0;
       ++pt.ordinal;
     }

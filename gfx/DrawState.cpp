@@ -374,12 +374,13 @@ void GfxSetPictureFill(const PictureRecord* picture, uint8_t f1, uint8_t f2, uin
 LineStyle* GfxSelectLineStyle(LineStyle* style) {
   DrawState& s = AppDrawState();
   LineStyle* previous = s.lineStyle;
-  delete s.lineStyleCopy;
-  s.lineStyleCopy = nullptr;
   s.lineStyle = style;
-  if (style) {
-    s.lineStyleCopy = NewLineStyle();
+  if (!LineStyleKeepCopy(style, s.lineStyleCopy)) {
+    delete s.lineStyleCopy;
+    s.lineStyleCopy = style ? NewLineStyle() : nullptr;
     if (s.lineStyleCopy) LineStyleInitFrom(style, s.lineStyleCopy);
+  }
+  if (style) {
     s.penStyle = static_cast<uint8_t>(DashPatternToPenStyle(style));
     s.penWidth = style->width;
     s.penColor = style->color;
@@ -395,12 +396,18 @@ LineStyle* GfxSelectLineStyle(LineStyle* style) {
 FillStyle* GfxSelectFillStyle(FillStyle* style) {
   DrawState& s = AppDrawState();
   FillStyle* previous = s.fillStyle;
-  delete s.fillStyleCopy;
-  s.fillStyleCopy = nullptr;
   s.fillStyle = style;
-  if (style) {
-    s.fillStyleCopy = NewFillStyle();
+  if (style && s.fillStyleCopy) {
+    // Refilled in place: every field a new copy would have.
+    FillStyleCopy(*style, s.fillStyleCopy);
+    if (s.fillStyleCopy->gdiObject) DeleteObject(s.fillStyleCopy->gdiObject);
+    s.fillStyleCopy->gdiObject = HGDIOBJ();
+  } else {
+    delete s.fillStyleCopy;
+    s.fillStyleCopy = style ? NewFillStyle() : nullptr;
     if (s.fillStyleCopy) FillStyleCopy(*style, s.fillStyleCopy);
+  }
+  if (style) {
     s.fillKind = style->kind;
     s.fillPattern = style->pattern;
     s.fillColor = style->color;

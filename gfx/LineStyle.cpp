@@ -140,12 +140,66 @@ COLORREF MappedColor(COLORREF c) {
   return c;
 }
 
+bool SameSettings(const LineStyle& a, const LineStyle& b) {
+  return a.presetId == b.presetId && a.variant == b.variant && a.resX == b.resX && a.resY == b.resY &&
+         a.dashMask == b.dashMask && a.crossMask == b.crossMask && a.width == b.width && a.drawWidth == b.drawWidth &&
+         a.period == b.period && a.color == b.color && a.secondColor == b.secondColor &&
+         a.transparentGaps == b.transparentGaps && a.cap == b.cap && a.join == b.join && a.dashMode == b.dashMode &&
+         a.miterLimit == b.miterLimit && a.halfNegX == b.halfNegX && a.halfNegY == b.halfNegY &&
+         a.halfPosX == b.halfPosX && a.halfPosY == b.halfPosY && a.deviceWidth == b.deviceWidth;
+}
+
+bool PenColorIs(HPEN pen, COLORREF color) {
+  LOGPEN lp;
+  return pen && GetObject(pen, sizeof lp, &lp) == sizeof lp && lp.lopnColor == color;
+}
+
+bool SolidBrushColorIs(HBRUSH brush, COLORREF color) {
+  LOGBRUSH lb;
+  return brush && GetObject(brush, sizeof lb, &lb) == sizeof lb && lb.lbStyle == BS_SOLID && lb.lbColor == color;
+}
+
+// The tools a style still holds are those LineStyleRealize would make: the
+// two colours' pens and brushes, and no dash brushes where none are made.
+// (Dash brushes are made again: their pattern is not read back.) A change of
+// pen style there and back, as every unoutlined fill makes, then costs no
+// new tools.
+bool ToolsStillFit(const LineStyle* s) {
+  if (s->dashMask == 0 || (s->dashMask != 0xFF && s->dashMode != 1)) return false;
+  if (s->dashBrush[0] || s->dashBrush[1]) return false;
+  const COLORREF c0 = MappedColor(s->color), c1 = MappedColor(s->secondColor);
+  return SolidBrushColorIs(s->colorBrush[0], c0) && SolidBrushColorIs(s->colorBrush[1], c1) &&
+         PenColorIs(s->colorPen[0], c0) && PenColorIs(s->colorPen[1], c1);
+}
+
 }  // namespace
 
+bool LineStyleKeepCopy(const LineStyle* from, LineStyle* copy) {
+  if (!from || !copy) return false;
+  // Under a palette the tools take palette indexes, which a ramp may move.
+  if (!AppDrawContext().printerDC && AppDrawContext().paletteInUse) return false;
+  LineStyle fresh;
+  LineStyleInitFrom(from, &fresh);
+  if (!SameSettings(fresh, *copy)) return false;
+  if (copy->toolsValid && copy->dashMask != 0 &&
+      !(PenColorIs(copy->colorPen[0], copy->color) && PenColorIs(copy->colorPen[1], copy->secondColor)))
+    return false;
+  copy->start = fresh.start, copy->second = fresh.second, copy->third = fresh.third;
+  std::copy(std::begin(fresh.window), std::end(fresh.window), std::begin(copy->window));
+  copy->vertexCount = fresh.vertexCount;
+  copy->dashPhase = fresh.dashPhase;
+  return true;
+}
+
 bool LineStyleRealize(LineStyle* s) {
-  LineStyleFreeTools(s);
+  const bool keep = ToolsStillFit(s);
+  if (!keep) LineStyleFreeTools(s);
   if (s->miterLimit >= 1) s->miterThreshold = std::cos(2 * std::asin(1.0 / s->miterLimit));
   if (s->period > 1) s->drawWidth = static_cast<int16_t>(std::max(1, s->drawWidth / s->period * s->period));
+  if (keep) {
+    s->toolsValid = 1;
+    return true;
+  }
   if (s->dashMask == 0) {
     s->toolsValid = 1;
     return true;

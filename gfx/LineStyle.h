@@ -50,6 +50,11 @@ void LineStyleInit(uint8_t dashMask, uint8_t crossMask, int width, int period, C
 void LineStyleFromRecord(const LineStyleRecord& record, LineStyle* style);
 // A copy of `from`'s fields and resolution (not its tools), or the defaults for null.
 void LineStyleInitFrom(const LineStyle* from, LineStyle* style);
+// True when `copy` already holds what LineStyleInitFrom(from, copy) would
+// give it and its tools, if made, have the colours a fresh copy's would
+// get; then only its line starts again. Keeping such a copy draws the same
+// pixels without making its pens and brushes anew.
+bool LineStyleKeepCopy(const LineStyle* from, LineStyle* copy);
 void LineStyleSetScale(int resX, int resY, LineStyle* style);
 // Builds the tools; false when one could not be made.
 bool LineStyleRealize(LineStyle* style);

@@ -236,6 +236,47 @@ TEST(SurfaceGrid, ColourLabelAndInputZFollowTheirRanges) {
   }
 }
 
+TEST(SurfaceGrid, LongSeriesReadTheSameDownAColumnOrAlongARow) {
+  // 300 points (more than one read-ahead block) of 3 series, walked both
+  // ways; z(s, p) = p + 1000 s stored down columns or along rows.
+  constexpr int kPoints = 300, kSeries = 3;
+  for (bool alongRows : {false, true}) {
+    SCOPED_TRACE(alongRows ? "points along a row" : "points down a column");
+    Chart c;
+    HGLOBAL curve = c.Curve(kSurface);
+    for (int p = 0; p < kPoints; ++p)
+      for (int s = 0; s < kSeries; ++s)
+        alongRows ? c.Set(1 + s, 1 + p, p + 1000 * s) : c.Set(1 + p, 1 + s, p + 1000 * s);
+    c.NoRole(curve, kRoleX);
+    c.NoRole(curve, kRoleY);
+    c.NoRole(curve, kRoleColorCoding);
+    c.Role(curve, kRoleZ, alongRows ? Block(1, 1, kSeries, kPoints) : Block(1, 1, kPoints, kSeries));
+    if (alongRows) {
+      DataLock<CurveRecord> r(PageObjGetData(curve));
+      CurvePtrArray* roles = CurveArrayFromId(r->roles[0]);
+      RoleAt(roles, FindById(kRoleZ, RoleKey::RoleCode, roles))->scanFlags =
+          static_cast<uint8_t>(ScanDim::Columns) | static_cast<uint8_t>(ScanDim::Rows) << kScanSeriesShift;
+    }
+    for (int reverse : {0, 1}) {
+      SCOPED_TRACE(reverse);
+      int cells = 0, wrong = 0;
+      std::pair<int*, int*> counts{&cells, &wrong};
+      ForEachSurfaceCell(
+          c.doc, PageObjGetData(curve), 0, reverse, reverse, 0,
+          [](SurfaceCell* cell, void* ctx) {
+            auto* k = static_cast<std::pair<int*, int*>*>(ctx);
+            ++*k->first;
+            for (const SurfacePoint& n : cell->corners)
+              if (n.z != n.pointIndex + 1000.0 * n.seriesIndex || n.x != n.pointIndex) ++*k->second;
+            return 1;
+          },
+          &counts);
+      EXPECT_EQ(cells, (kPoints - 1) * (kSeries - 1));
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
 TEST(SurfaceGrid, NodeReadsDepthAndAbort) {
   Chart c;
   HGLOBAL curve = c.Curve(kSurface);
