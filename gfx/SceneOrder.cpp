@@ -1,6 +1,7 @@
 // Scene ordering (a depth sort, then an overlap pass that brings forward faces
 // that cover others), playback back to front, and light.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -37,25 +38,63 @@ struct Extent {
   int16_t minX, maxX, minY, maxY, minD, maxD;
 };
 
-// Every record's face for the overlap pass, the corners in one block; false
-// without room for them.
-bool LookUpFaces(const ScenePrimitive* r, int32_t count, const SceneList* s, std::vector<SceneCorner>* corners,
-                 std::vector<SceneFace>* faces) {
-  size_t total = 0;
-  for (int32_t k = 0; k < count; ++k) total += static_cast<size_t>(SceneFaceCorners(r[k], s));
-  try {
-    corners->resize(total);
-    faces->resize(static_cast<size_t>(count));
-  } catch (const std::bad_alloc&) {
-    return false;
+// The records of the overlap pass with their faces, looked up once and moved
+// with them; without room for them every test looks its own up.
+class OverlapFaces {
+ public:
+  OverlapFaces(ScenePrimitive* r, int32_t count, const SceneList* s) : r_(r), s_(s) {
+    size_t total = 0;
+    for (int32_t k = 0; k < count; ++k) total += static_cast<size_t>(SceneFaceCorners(r[k], s));
+    try {
+      corners_.resize(total);
+      faces_.resize(static_cast<size_t>(count));
+      nearest_.resize(static_cast<size_t>(count) + 1);
+    } catch (const std::bad_alloc&) {
+      faces_.clear();
+      return;
+    }
+    SceneCorner* at = corners_.data();
+    for (int32_t k = 0; k < count; ++k) {
+      SceneFaceOf(r[k], s, at, &faces_[k]);
+      at += SceneFaceCorners(r[k], s);
+    }
+    nearest_[count] = INT32_MIN;
+    Refresh(0, count - 1);
   }
-  SceneCorner* at = corners->data();
-  for (int32_t k = 0; k < count; ++k) {
-    SceneFaceOf(r[k], s, at, &(*faces)[k]);
-    at += SceneFaceCorners(r[k], s);
+
+  bool Occludes(int32_t e, int32_t i) const {
+    return Kept() ? SceneFacesOcclude(faces_[e], faces_[i]) : SceneOccludes(r_[e], r_[i], s_);
   }
-  return true;
-}
+  // True when no record from i on can come in front of record e: a face
+  // whose nearest point is no nearer than e's farthest never does.
+  bool RestBehind(int32_t e, int32_t i) const {
+    if (!Kept()) return false;
+    const SceneFace& f = faces_[e];
+    return nearest_[i] <= (f.hasExtent ? f.minD : INT32_MAX);
+  }
+  // Record i moved to position e, e to i - 1 one place up.
+  void Bring(int32_t e, int32_t i) {
+    if (!Kept()) return;
+    std::rotate(faces_.begin() + e, faces_.begin() + i, faces_.begin() + i + 1);
+    Refresh(e, i);
+  }
+
+ private:
+  bool Kept() const { return !faces_.empty(); }
+  // nearest_[k], the greatest depth of the faces from k on, for k = to down to from.
+  void Refresh(int32_t from, int32_t to) {
+    for (int32_t k = to; k >= from; --k) {
+      const SceneFace& f = faces_[k];
+      nearest_[k] = std::max<int32_t>(f.hasExtent ? f.maxD : INT32_MIN, nearest_[k + 1]);
+    }
+  }
+
+  ScenePrimitive* r_;
+  const SceneList* s_;
+  std::vector<SceneCorner> corners_;
+  std::vector<SceneFace> faces_;
+  std::vector<int32_t> nearest_;
+};
 
 void SelectLineStyle(const SceneList* s, int index, int* current) {
   if (*current == index) return;
@@ -198,26 +237,22 @@ void SceneSortByDepth(ScenePrimitive* r, int32_t count, const SceneList* s) {
 
 void SceneResolveOverlaps(ScenePrimitive* r, int32_t count, const SceneList* s) {
   for (int32_t k = 0; k < count; ++k) r[k].flags &= ~kPrimMoved;
-  // Each record's face is looked up once and moves with it; without room
-  // for them every test looks its own up.
-  std::vector<SceneCorner> corners;
-  std::vector<SceneFace> faces;
-  const bool looked_up = count > 0 && LookUpFaces(r, count, s, &corners, &faces);
-  auto occludes = [&](int32_t e, int32_t i) {
-    return looked_up ? SceneFacesOcclude(faces[e], faces[i]) : SceneOccludes(r[e], r[i], s);
-  };
+  if (count <= 0) return;
+  OverlapFaces faces(r, count, s);
   int32_t e = 0;
   // Records marked at this position lie between it and `marked`.
   int32_t marked = 0;
   while (e < count) {
-    int32_t i = e + 1;
-    while (i < count && !occludes(e, i)) ++i;
+    int32_t i = faces.RestBehind(e, e + 1) ? count : e + 1;
+    while (i < count && !faces.Occludes(e, i)) {
+      if (faces.RestBehind(e, ++i)) i = count;
+    }
     if (i < count && !(r[i].flags & kPrimMoved)) {
       r[e].flags |= kPrimMoved;
       ScenePrimitive front = r[i];
       std::move_backward(r + e, r + i, r + i + 1);
       r[e] = front;
-      if (looked_up) std::rotate(faces.begin() + e, faces.begin() + i, faces.begin() + i + 1);
+      faces.Bring(e, i);
       marked = std::max(marked, i);
       continue;
     }
