@@ -219,6 +219,25 @@ TEST_F(ChartCommandsTest, PageKeysClearTheSelectionAndStopAtTheEnds) {
   });
 }
 
+// The View menu's zooms: the page is shown at the chosen percentage (the
+// zoom factor num/den), and Fit goes back to the fitted page.
+TEST_F(ChartCommandsTest, ViewZoomsSetTheZoomFactor) {
+  OnChart([](ChartPage page) {
+    auto [chart, draw, doc] = page;
+    const struct {
+      UINT id;
+      int percent, choice;
+    } cases[] = {{IDM_ZOOM_50, 50, 2}, {IDM_ZOOM_33, 33, 1}, {IDM_ZOOM_100, 100, 4}, {IDM_ZOOM_66, 67, 3}};
+    for (const auto& c : cases) {
+      EXPECT_EQ(Command(chart, c.id), 1) << c.id;
+      EXPECT_EQ(MulDiv(100, doc->zoomNum, doc->zoomDen), c.percent) << c.id;
+      EXPECT_EQ(doc->zoomMode, c.choice) << c.id;
+    }
+    Command(chart, IDM_ZOOM_FIT);
+    EXPECT_EQ(doc->zoomMode, 0);
+  });
+}
+
 // Tab and Right step forward through the objects and a curve's series,
 // Left and Shift+Tab back, each naming what it selected; Up and Down do
 // nothing.
