@@ -118,6 +118,23 @@ TEST_F(Frame, MenuStateQueries) {
   EXPECT_FALSE(IsMenu(menu));  // a window takes its menu with it
 }
 
+// A pop-up's id is its handle: one whose handle equals a command id further
+// on still leaves that command's item to be found and changed by command.
+TEST(MenuById, ACommandItemComesBeforeAPopupOfTheSameNumber) {
+  HMENU bar = CreateMenu(), first = CreatePopupMenu(), second = CreatePopupMenu();
+  const UINT id = first.value;
+  AppendMenu(second, MF_STRING, id, "&Item");
+  AppendMenu(bar, MF_POPUP, first.value, "&Edit");
+  AppendMenu(bar, MF_POPUP, second.value, "&Graph");
+  EXPECT_EQ(GetMenuState(bar, id, MF_BYCOMMAND), 0u);  // the item, not the pop-up's count
+  EXPECT_TRUE(ModifyMenu(bar, id, MF_BYCOMMAND | MF_STRING, id, "&Changed"));
+  EXPECT_EQ(GetSubMenu(bar, 0), first);
+  char text[32];
+  GetMenuString(second, 0, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&Changed");
+  DestroyMenu(bar);
+}
+
 }  // namespace
 
 namespace {

@@ -16,7 +16,10 @@ constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE;
 constexpr UINT kKindBits = MF_POPUP | MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW | MF_MENUBARBREAK |
                            MF_MENUBREAK | MF_HELP;
 
-ItemRef FindById(HMENU h, UINT id, int depth) {
+// Command items anywhere in the tree are found before popups: a popup's id
+// is its handle, and a handle that happens to equal a command id must not
+// shadow that command's item.
+ItemRef FindCommandItem(HMENU h, UINT id, int depth) {
   Menu* m = GetMenuObj(h);
   if (!m || depth > 16) return {};
   for (size_t i = 0; i < m->items.size(); ++i) {
@@ -26,13 +29,27 @@ ItemRef FindById(HMENU h, UINT id, int depth) {
   }
   for (size_t i = 0; i < m->items.size(); ++i) {
     MenuItem& it = m->items[i];
-    if (it.flags & MF_POPUP) {
-      if (it.popup.value == id) return {m, h, static_cast<int>(i)};
-      ItemRef r = FindById(it.popup, id, depth + 1);
-      if (r.menu) return r;
-    }
+    if (!(it.flags & MF_POPUP)) continue;
+    if (ItemRef r = FindCommandItem(it.popup, id, depth + 1); r.menu) return r;
   }
   return {};
+}
+
+ItemRef FindPopupItem(HMENU h, UINT id, int depth) {
+  Menu* m = GetMenuObj(h);
+  if (!m || depth > 16) return {};
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    MenuItem& it = m->items[i];
+    if (!(it.flags & MF_POPUP)) continue;
+    if (it.popup.value == id) return {m, h, static_cast<int>(i)};
+    if (ItemRef r = FindPopupItem(it.popup, id, depth + 1); r.menu) return r;
+  }
+  return {};
+}
+
+ItemRef FindById(HMENU h, UINT id) {
+  ItemRef r = FindCommandItem(h, id, 0);
+  return r.menu ? r : FindPopupItem(h, id, 0);
 }
 
 MenuItem MakeItem(UINT flags, UINT id, LPCSTR text) {
@@ -97,7 +114,7 @@ ItemRef FindItem(HMENU menu, UINT id_or_pos, UINT flags) {
     if (id_or_pos >= m->items.size()) return {};
     return {m, menu, static_cast<int>(id_or_pos)};
   }
-  return FindById(menu, id_or_pos, 0);
+  return FindById(menu, id_or_pos);
 }
 
 std::string ItemLabel(const std::string& text) {
