@@ -590,13 +590,15 @@ void BarsScene(std::mt19937& rng) {
       });
 }
 
-// An override of one point of the curve: its label byte, or hidden.
-CElementOverride* PointOverride(HGLOBAL curve, int32_t point) {
+// An override of one element of the curve: its label byte, or hidden.
+CElementOverride* ElementOverride(HGLOBAL curve, int part, int series, int32_t point) {
   DataLock<CurveRecord> r(PageObjGetData(curve));
   CurvePtrArray* list = CurveOverrideList(r.get());
-  const int slot = list ? FindOrAddOverride(0, 0, point, 0, list) : -1;
+  const int slot = list ? FindOrAddOverride(part, series, point, 0, list) : -1;
   return slot >= 0 ? OverrideAt(list, slot) : nullptr;
 }
+
+CElementOverride* PointOverride(HGLOBAL curve, int32_t point) { return ElementOverride(curve, 0, 0, point); }
 
 // The statistics renderers on one page: a histogram with its bell curve and
 // a label on every bar in cycled colours; x and y error bars with dashed
@@ -702,6 +704,70 @@ void StatsScene(std::mt19937& rng) {
       400);
 }
 
+// More statistics renderers: notched boxes with their samples, one sample
+// labelled and one hidden by its overrides; a 3-D histogram of three series
+// labelled at every column; ribbons with sides, one point labelled by its
+// override.
+void Stats2Scene(std::mt19937& rng) {
+  GraphPageScene(
+      rng, 40,
+      [](ChartDoc* doc) {
+        RegisterStatsRenderers();
+        Worksheet* sheet = DocGetWorksheet(doc, 0);
+        for (int b = 0; b < 4; ++b) {
+          const double stats[8] = {1, 3, 3.8, 4.5, 5.2, 6, 8.5, 4.6};
+          for (int k = 0; k < 10; ++k) {
+            WorksheetSetNumber(sheet, 0, k, 3 + b, k < 8 ? stats[k] + b * 0.8 : 0);
+            WorksheetSetNumber(sheet, 0, k, 7 + b, 1.2 + b * 0.8 + (k * 37 % 70) / 10.0);
+            WorksheetSetNumber(sheet, 0, k, 11 + b, 2 + 3 * std::sin(k * 0.6 + b) + b);
+          }
+        }
+        SceneGraph(doc, kGraphRect, 1700, -1700, 2, kAxisRoleX, 2400);
+        HGLOBAL boxes = SceneCurve(doc, 6);
+        SetRole(boxes, 60, 3, 1);
+        SetRole(boxes, 61, 3, 4);
+        SetRole(boxes, 34, 7, 4);
+        SetRole(boxes, kRoleDataLabels, 7, 1);
+        SceneLine(doc, boxes, PS_SOLID, 0, RGB(20, 20, 80));
+        {
+          DataLock<CurveRecord> r(PageObjGetData(boxes));
+          r->styleOptions = 0x1F;
+          r->symbolWidth = 60;
+          r->symbolWord = (kSymbolShape << kSymbolClassShift) | 1;
+          r->symbolSize = 16;
+          r->attrs.flags |= SA_FILLED;
+          r->attrs.mask |= kAttrFilled;
+          SceneFont(doc, &r->attrs);
+        }
+        const int kSample = 1;
+        if (CElementOverride* o = ElementOverride(boxes, kSample, 1, 3))
+          o->record.elementMask |= kElemLabel, o->record.labelByte = 0x10;
+        if (CElementOverride* o = ElementOverride(boxes, kSample, 2, 5))
+          o->record.elementMask |= kElemFlag2 | kElemFlag2Value;
+        for (int kind : {13, 25}) {
+          SceneGraph(doc, kGraphBox3D, kind == 13 ? 5900 : 1700, kind == 13 ? -1700 : -5900, 3, kAxisRoleX, 2400);
+          HGLOBAL curve = SceneCurve(doc, kind);
+          SetRole(curve, kind == 13 ? 35 : kRoleZ, 11, 3);
+          SetRole(curve, kRoleDataLabels, 11, 3);
+          SceneLine(doc, curve, PS_SOLID, 0, RGB(30, 30, 30));
+          {
+            DataLock<CurveRecord> r(PageObjGetData(curve));
+            r->displayByte = 0x01;
+            r->symbolWidth = 60;
+            r->colorOptions = kIndexFillColors;
+            r->attrs.flags |= SA_FILLED;
+            r->attrs.mask |= kAttrFilled;
+            if (kind == 13) r->labelByte = 0x10;
+            SceneFont(doc, &r->attrs);
+          }
+          if (kind == 25)
+            if (CElementOverride* o = ElementOverride(curve, 0, 1, 4))
+              o->record.elementMask |= kElemLabel, o->record.labelByte = 0x10;
+        }
+      },
+      400);
+}
+
 const GoldenScene kGoldenScenes[] = {
     {"Shapes1", ShapesScene, 1, 0x80956359946bc4d8ull},         {"Shapes2", ShapesScene, 2, 0xed03a4192d3071afull},
     {"Strokes1", StrokesScene, 1, 0xb745a7833fca86d6ull},       {"Page1", PageScene, 1, 0xe77ff0c2a5d11d25ull},
@@ -711,6 +777,7 @@ const GoldenScene kGoldenScenes[] = {
     {"Axes3D1", Axes3DScene, 1, 0x54665dc2cf470715ull}, {"Scales1", ScalesScene, 1, 0x444e114345363335ull},
     {"Bars1", BarsScene, 1, 0xc0f57bd058fd2c43ull},
     {"Stats1", StatsScene, 1, 0xf0bb3d1e65108333ull},
+    {"Stats2", Stats2Scene, 1, 0x2c8b8dc9e384df61ull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
