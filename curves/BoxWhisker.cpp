@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "calc/CurvePtrArray.h"
 #include "chart/CurveData.h"
 #include "chart/CurveRoles.h"
 #include "chart/FrameSeam.h"
@@ -16,6 +17,7 @@
 #include "curves/LineContext.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
+#include "curves/StatsRenderers.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DataSymbol.h"
 #include "gfx/DrawState.h"
@@ -35,14 +37,23 @@ constexpr int kSampleHits = 16;
 constexpr int kAbortPollPoints = 100;
 constexpr int kPartSample = 1;
 
+constexpr uint8_t kCycledStyles = kIndexFillColors | kIndexFillPatterns | kIndexLineColors | kIndexLineStyles;
+
 bool Hidden(ChartDoc* doc, HGLOBAL curveData, int side, int part, int series, int32_t point) {
   DataLock<CurveRecord> c(curveData);
+  // Only an override hides an element; without cycled styles the attributes
+  // are not needed (with them, their styles join the document's pools).
+  const CurvePtrArray* list = CurveOverrideList(c.get());
+  if (c && !(c->colorOptions & kCycledStyles) && (!list || list->items.empty())) return false;
   ElementAttrs a;
   GetElementAttrs(doc, c.get(), part, series, point, side, &a);
   return ElementAttrsHidden(a);
 }
 
 bool Valid(const BoxStats& b, int k) { return b.valid & (1 << k); }
+
+int32_t WalkBoxSamples(ChartDoc* doc, HGLOBAL curveData, int side, int series, bool texts, BoxSampleFn callback,
+                       void* context);
 
 // The world x of data x at height 0.
 double WorldX(const RendererFrame& f, double x) {
@@ -203,8 +214,8 @@ int32_t AccumulateBoxExtents(BoxStats* b, void* context) {
       BoxExtents* e;
       double position;
     } at{e, b->positionValue};
-    ForEachBoxSample(
-        e->doc, e->curveData, e->side, b->seriesIndex,
+    WalkBoxSamples(
+        e->doc, e->curveData, e->side, b->seriesIndex, false,
         [](BoxSample* s, void* v) {
           auto* a = static_cast<At*>(v);
           s->position = a->position;
@@ -272,7 +283,12 @@ int32_t ForEachBoxStats(ChartDoc* doc, HGLOBAL curveData, int side, BoxStatsFn c
   return result;
 }
 
-int32_t ForEachBoxSample(ChartDoc* doc, HGLOBAL curveData, int side, int series, BoxSampleFn callback, void* context) {
+namespace {
+
+// The walk; `texts` reads the label texts (only for a pass that may show
+// them).
+int32_t WalkBoxSamples(ChartDoc* doc, HGLOBAL curveData, int side, int series, bool texts, BoxSampleFn callback,
+                       void* context) {
   RoleVariable values, samples, labels;
   CurvePtrArray* roles = SideRoles(curveData, side);
   if (!roles) return 0;
@@ -298,7 +314,7 @@ int32_t ForEachBoxSample(ChartDoc* doc, HGLOBAL curveData, int side, int series,
       s.pointIndex = j;
       s.flags = kSampleValue;
       s.labelText[0] = 0;
-      if (j < names && labels.Text(0, j, s.labelText, sizeof s.labelText)) s.flags |= kSampleLabel;
+      if (texts && j < names && labels.Text(0, j, s.labelText, sizeof s.labelText)) s.flags |= kSampleLabel;
       if (callback) {
         result = callback(&s, context);
         if (!result) break;
@@ -310,6 +326,12 @@ int32_t ForEachBoxSample(ChartDoc* doc, HGLOBAL curveData, int side, int series,
     ++s.seriesOrdinal;
   }
   return result;
+}
+
+}  // namespace
+
+int32_t ForEachBoxSample(ChartDoc* doc, HGLOBAL curveData, int side, int series, BoxSampleFn callback, void* context) {
+  return WalkBoxSamples(doc, curveData, side, series, true, callback, context);
 }
 
 int32_t DrawBoxSample(BoxSample* s, void* context) {
@@ -377,7 +399,8 @@ int32_t DrawBoxFigure(BoxStats* b, void* context) {
   if (p.whiskers) DrawWhiskers(g, p);
   if (p.samples) {
     c->boxPosition = b->positionValue;
-    ForEachBoxSample(f.doc, f.data->curveData, f.side, b->seriesIndex, DrawBoxSample, c);
+    WalkBoxSamples(f.doc, f.data->curveData, f.side, b->seriesIndex, SideMayShowLabels(f.curve, f.side), DrawBoxSample,
+                   c);
   }
   return 1;
 }

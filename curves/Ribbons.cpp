@@ -15,6 +15,7 @@
 #include "curves/LineContext.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
+#include "curves/StatsRenderers.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DrawState.h"
 #include "gfx/LegendCollector.h"
@@ -191,14 +192,18 @@ int16_t ForEachRibbonSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool inc
   return result;
 }
 
-int32_t ForEachRibbonPoint(ChartDoc* doc, HGLOBAL curveData, int side, int series, bool reverse, RibbonPointFn callback,
-                           void* context) {
+namespace {
+
+// The walk; `labels` reads the label texts (only for a pass that may show
+// them).
+int32_t WalkRibbonPoints(ChartDoc* doc, HGLOBAL curveData, int side, int series, bool reverse, bool labels,
+                         RibbonPointFn callback, void* context) {
   if (CheckUserAbort()) return 0;
-  RoleVariable values, labels;
+  RoleVariable values, texts;
   CurvePtrArray* roles = SideRoles(curveData, side);
   if (!roles) return 0;
   values = FindRoleVariable(doc, roles, kRoleZ);
-  labels = FindRoleVariable(doc, roles, kRoleDataLabels);
+  texts = FindRoleVariable(doc, roles, kRoleDataLabels);
   const int32_t count = values.var ? values.points : 0;
   const int seriesCount = values.var ? values.series : 0;
   RibbonPoint pt;
@@ -218,7 +223,7 @@ int32_t ForEachRibbonPoint(ChartDoc* doc, HGLOBAL curveData, int side, int serie
       pt.y = s;
       pt.flags = kRibbonPointAlways;
       pt.labelText[0] = 0;
-      if (labels.sheet && labels.Covers(s, index) && labels.Text(s, index, pt.labelText, sizeof pt.labelText))
+      if (labels && texts.sheet && texts.Covers(s, index) && texts.Text(s, index, pt.labelText, sizeof pt.labelText))
         pt.flags |= kRibbonLabelText;
       if (!DeliverElement(callback, &pt, context, &result)) return 0;
       ++pt.ordinal;
@@ -226,6 +231,13 @@ int32_t ForEachRibbonPoint(ChartDoc* doc, HGLOBAL curveData, int side, int serie
     ++pt.seriesDone;
   }
   return result;
+}
+
+}  // namespace
+
+int32_t ForEachRibbonPoint(ChartDoc* doc, HGLOBAL curveData, int side, int series, bool reverse, RibbonPointFn callback,
+                           void* context) {
+  return WalkRibbonPoints(doc, curveData, side, series, reverse, true, callback, context);
 }
 
 int32_t DrawRibbonPoint(RibbonPoint* pt, void* state) {
@@ -267,7 +279,7 @@ int16_t DrawRibbonSeries(RibbonSeries* series, void* context) {
   const bool reverse = c->flags & kRibbonReversePoints;
   RibbonSeriesState st{};
   st.context = c;
-  st.pointCount = ForEachRibbonPoint(f.doc, kindData, f.side, series->series, reverse, nullptr, nullptr);
+  st.pointCount = WalkRibbonPoints(f.doc, kindData, f.side, series->series, reverse, false, nullptr, nullptr);
   if (c->flags & kRibbonSides) st.flags |= kStateSides;
   const bool smooth = c->connection == kConnectDoublePolynomial || c->connection == kConnectPolynomial ||
                       c->connection == kConnectSmoothed;
@@ -278,12 +290,13 @@ int16_t DrawRibbonSeries(RibbonSeries* series, void* context) {
   st.hitStep = std::max(1, (st.pointCount + kHitsPerSeries - 1) / kHitsPerSeries);
   const uint16_t keep = kStateSides | kStateSmooth;
   st.flags = static_cast<uint16_t>((st.flags & keep) | (c->flags & (kRibbonTops | kRibbonLabels | kRibbonHits)));
-  ForEachRibbonPoint(f.doc, kindData, f.side, series->series, reverse, DrawRibbonPoint, &st);
+  const bool labels = (st.flags & kStateLabels) && SideMayShowLabels(f.curve, f.side);
+  WalkRibbonPoints(f.doc, kindData, f.side, series->series, reverse, labels, DrawRibbonPoint, &st);
   if (c->flags & kRibbonWalls) {
     st.flags = static_cast<uint16_t>((st.flags & keep) | kStateWalls);
     st.handled = 0;
     st.windowCount = 0;
-    ForEachRibbonPoint(f.doc, kindData, f.side, series->series, reverse, DrawRibbonPoint, &st);
+    WalkRibbonPoints(f.doc, kindData, f.side, series->series, reverse, false, DrawRibbonPoint, &st);
   }
   if ((c->flags & kRibbonLegend) && (series->flags & kSeriesLegendText)) {
     ElementAttrs attrs;
@@ -390,8 +403,10 @@ void DrawRibbonCurve(HGLOBAL context, int side) {
     c.flags = static_cast<uint16_t>((c.flags & keep) | kRibbonTops | kRibbonHits | kRibbonLegend |
                                     ((c.flags & kRibbonSides) ? kRibbonWalls : 0));
     ForEachRibbonSeries(f.doc, f.data->curveData, side, false, reverseSeries, DrawRibbonSeries, &c);
+    // The label pass draws labels alone: without labels to show it is left out.
     c.flags = static_cast<uint16_t>((c.flags & keep) | kRibbonLabels);
-    ForEachRibbonSeries(f.doc, f.data->curveData, side, false, reverseSeries, DrawRibbonSeries, &c);
+    if (SideMayShowLabels(f.curve, side))
+      ForEachRibbonSeries(f.doc, f.data->curveData, side, false, reverseSeries, DrawRibbonSeries, &c);
     SceneListFree(&scene);
     EndRendererFrame(&f);
   }
