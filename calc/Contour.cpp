@@ -1,5 +1,6 @@
 #include "calc/Contour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -38,12 +39,24 @@ void ReadGrid(const Worksheet* source, const ContourParams& p, ContourGrid* g) {
   g->x.assign(g->rows, 0.0);
   g->y.assign(g->columns, 0.0);
   double v = 0;
-  std::vector<double> row(g->columns);
-  for (int32_t i = 0; i < g->rows; ++i) {
-    WorksheetGetNumberRun(source, z.first_table, z.first_row + i, z.first_column, g->columns, row.data());
-    for (int32_t j = 0; j < g->columns; ++j)
-      if (std::isfinite(row[j])) g->z[static_cast<size_t>(j) * g->rows + i] = row[j];
-    if (RangeGetNumber(source, &x, 0, i, 0, &v) && std::isfinite(v)) g->x[i] = v;
+  // A few rows at a time, so that each column of the grid is written a run
+  // of cells at a time.
+  constexpr int32_t kRowsRead = 16;
+  std::vector<double> rows(static_cast<size_t>(kRowsRead) * g->columns);
+  for (int32_t i0 = 0; i0 < g->rows; i0 += kRowsRead) {
+    const int32_t n = std::min(kRowsRead, g->rows - i0);
+    for (int32_t k = 0; k < n; ++k) {
+      WorksheetGetNumberRun(source, z.first_table, z.first_row + i0 + k, z.first_column, g->columns,
+                            &rows[static_cast<size_t>(k) * g->columns]);
+      if (RangeGetNumber(source, &x, 0, i0 + k, 0, &v) && std::isfinite(v)) g->x[i0 + k] = v;
+    }
+    for (int32_t j = 0; j < g->columns; ++j) {
+      double* column = &g->z[static_cast<size_t>(j) * g->rows + i0];
+      for (int32_t k = 0; k < n; ++k) {
+        const double cell = rows[static_cast<size_t>(k) * g->columns + j];
+        if (std::isfinite(cell)) column[k] = cell;
+      }
+    }
   }
   for (int32_t j = 0; j < g->columns; ++j) {
     if (RangeGetNumber(source, &y, 0, 0, j, &v) && std::isfinite(v)) g->y[j] = v;
@@ -126,8 +139,9 @@ int ContourCurveData(const Worksheet* source, const ContourParams* params, Works
   // Levels outside the data give no lines: the walk starts at the first
   // level inside and stops after the last.
   double k = 0;
-  if (step > 0 && p.lowest < zMin) k = std::ceil((zMin - p.lowest) / step);
-  if (step < 0 && p.lowest > zMax) k = std::ceil((zMax - p.lowest) / step);
+  // (One level early: the division may round up past a level on the data.)
+  if (step > 0 && p.lowest < zMin) k = std::max(0.0, std::ceil((zMin - p.lowest) / step) - 1);
+  if (step < 0 && p.lowest > zMax) k = std::max(0.0, std::ceil((zMax - p.lowest) / step) - 1);
   int tables = 0, levelsWithLines = 0, shown = -1;
   double previous = NAN;
   for (; k < count; ++k) {

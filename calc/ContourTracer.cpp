@@ -46,24 +46,39 @@ inline void Widen(double v, double* lo, double* hi) {
 }  // namespace
 
 // The range of the values each block's start test reads: its own nodes, the
-// node after its last, and the nodes to their right.
+// node after its last, and the nodes to their right; and the whole grid's.
+// Each column's blocks are measured once, on their own, then joined.
 void ContourTracer::MeasureBlocks() {
   const int32_t rows = g_.rows, columns = g_.columns;
   const int32_t perColumn = (rows + kBlock - 1) / kBlock;
-  blockLo_.assign(static_cast<size_t>(perColumn) * columns, INFINITY);
-  blockHi_.assign(blockLo_.size(), -INFINITY);
+  std::vector<double> ownLo(static_cast<size_t>(perColumn) * columns), ownHi(ownLo.size());
   for (int32_t j = 0; j < columns; ++j) {
     const double* z = &g_.z[static_cast<size_t>(j) * rows];
-    const double* right = j + 1 < columns ? z + rows : nullptr;
     for (int32_t b = 0; b < perColumn; ++b) {
-      const int32_t i0 = b * kBlock, i1 = std::min(rows, i0 + kBlock + 1);
+      const int32_t i0 = b * kBlock, i1 = std::min(rows, i0 + kBlock);
       double lo = INFINITY, hi = -INFINITY;
       for (int32_t i = i0; i < i1; ++i) Widen(z[i], &lo, &hi);
-      if (right) {
-        for (int32_t i = i0; i < std::min(rows, i0 + kBlock); ++i) Widen(right[i], &lo, &hi);
+      ownLo[static_cast<size_t>(j) * perColumn + b] = lo;
+      ownHi[static_cast<size_t>(j) * perColumn + b] = hi;
+    }
+  }
+  // Blocks without a number are infinite the wrong way round: no part of it.
+  zLo_ = INFINITY, zHi_ = -INFINITY;
+  for (size_t at = 0; at < ownLo.size(); ++at) zLo_ = std::min(zLo_, ownLo[at]), zHi_ = std::max(zHi_, ownHi[at]);
+  blockLo_.resize(ownLo.size());
+  blockHi_.resize(ownLo.size());
+  for (int32_t j = 0; j < columns; ++j) {
+    const double* z = &g_.z[static_cast<size_t>(j) * rows];
+    for (int32_t b = 0; b < perColumn; ++b) {
+      const size_t at = static_cast<size_t>(j) * perColumn + b;
+      double lo = ownLo[at], hi = ownHi[at];
+      if ((b + 1) * kBlock < rows) Widen(z[(b + 1) * kBlock], &lo, &hi);
+      if (j + 1 < columns) {
+        lo = std::min(lo, ownLo[at + perColumn]);
+        hi = std::max(hi, ownHi[at + perColumn]);
       }
-      blockLo_[static_cast<size_t>(j) * perColumn + b] = lo;
-      blockHi_[static_cast<size_t>(j) * perColumn + b] = hi;
+      blockLo_[at] = lo;
+      blockHi_[at] = hi;
     }
   }
 }
@@ -80,31 +95,42 @@ void ContourTracer::ClearLevel() {
   startBlocks_.clear();
 }
 
-void ContourTracer::ValueRange(double* lo, double* hi) const {
-  *lo = INFINITY, *hi = -INFINITY;
-  for (size_t b = 0; b < blockLo_.size(); ++b) Widen(blockLo_[b], lo, hi), Widen(blockHi_[b], lo, hi);
-}
+void ContourTracer::ValueRange(double* lo, double* hi) const { *lo = zLo_, *hi = zHi_; }
 
 void ContourTracer::BeginLevel(double level) {
   level_ = level;
   ClearLevel();
   // The nodes that can start a line, looked at only in the blocks whose
-  // values reach the level; nothing else needs a look.
+  // values reach the level; nothing else needs a look. The blocks are found
+  // first, so that each one's values can be fetched while others are tested.
   const int32_t rows = g_.rows, columns = g_.columns;
   const int32_t perColumn = (rows + kBlock - 1) / kBlock;
-  const double none = std::nan("");
   for (int32_t j = 0; j < columns; ++j) {
-    const double* z = &g_.z[static_cast<size_t>(j) * rows];
-    const double* right = j + 1 < columns ? z + rows : nullptr;
-    uint8_t* start = &starts_[static_cast<size_t>(j) * rows];
-    for (int32_t b = 0; b < perColumn; ++b) {
-      const size_t at = static_cast<size_t>(j) * perColumn + b;
-      if (!(blockLo_[at] <= level && level <= blockHi_[at])) continue;
-      const int32_t i0 = b * kBlock, i1 = std::min(rows, i0 + kBlock);
-      startBlocks_.push_back(static_cast<size_t>(j) * rows + i0);
-      for (int32_t i = i0; i < i1; ++i)
-        start[i] = CanStart(z[i], i + 1 < rows ? z[i + 1] : none, right ? right[i] : none, level);
+    const size_t first = static_cast<size_t>(j) * perColumn;
+    for (int32_t b = 0; b < perColumn; ++b)
+      if (blockLo_[first + b] <= level && level <= blockHi_[first + b])
+        startBlocks_.push_back(static_cast<size_t>(j) * rows + b * kBlock);
+  }
+  constexpr size_t kAhead = 8;  // blocks fetched ahead of the one tested
+  const double none = std::nan("");
+  const double* z = g_.z.data();
+  const size_t nodes = g_.z.size();
+  for (size_t k = 0; k < startBlocks_.size(); ++k) {
+    if (k + kAhead < startBlocks_.size()) {
+      const size_t ahead = startBlocks_[k + kAhead];
+      for (size_t line = 0; line <= kBlock; line += 8) {
+        __builtin_prefetch(z + std::min(ahead + line, nodes - 1));
+        __builtin_prefetch(z + std::min(ahead + rows + line, nodes - 1));
+      }
     }
+    const size_t at = startBlocks_[k];
+    const int32_t j = static_cast<int32_t>(at / rows), i0 = static_cast<int32_t>(at % rows);
+    const int32_t i1 = std::min(rows, i0 + kBlock);
+    const double* column = z + static_cast<size_t>(j) * rows;
+    const double* right = j + 1 < columns ? column + rows : nullptr;
+    uint8_t* start = &starts_[static_cast<size_t>(j) * rows];
+    for (int32_t i = i0; i < i1; ++i)
+      start[i] = CanStart(column[i], i + 1 < rows ? column[i + 1] : none, right ? right[i] : none, level);
   }
   searchFrom_ = 0;
 }

@@ -2,6 +2,7 @@
 // from edge to edge and the marks that keep each edge to one line.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -83,6 +84,7 @@ class ContourTracer {
   // whether one of them can start a line: a level outside it skips the block.
   static constexpr int32_t kBlock = 16;
   std::vector<double> blockLo_, blockHi_;
+  double zLo_ = INFINITY, zHi_ = -INFINITY;
   std::vector<size_t> startBlocks_;  // first nodes of the blocks this level's start test wrote
   std::vector<size_t> marked_;       // nodes this level marked, while few
 

@@ -11,6 +11,7 @@
 #include "calc/Contour.h"
 #include "res/ssdlg.h"
 #include "sheet/CellFormat.h"
+#include "shell/services/Abort.h"
 #include "tests/calc/CalcTestSupport.h"
 
 namespace {
@@ -266,6 +267,135 @@ TEST(ContourCurveData, CrossingPointsEqualContourpys) {
     }
     EXPECT_EQ(got, expected);
   }
+}
+
+// The first level inside the data is found by a division that can round up
+// past it: 0.1 + 0.2 is the lowest value, but (0.1 + 0.2 - 0.1) / 0.2 is
+// above 1. Its line along the two lowest nodes is still drawn.
+TEST(ContourCurveData, ALevelOnTheLowestValueIsNotSkipped) {
+  const double lowest = 0.1 + 0.2;
+  ContourRun run({{lowest, lowest}, {1, 1}}, 0.1, 0.1, 0.2);
+  run.p.highest = 0.9;
+  ASSERT_EQ(run.Run(), 1);
+  ASSERT_GE(run.Tables(), 1);
+  EXPECT_EQ(run.out.Number(1, 2, 0), lowest);  // the first line's level
+  EXPECT_EQ(run.Points(0).size(), 2u);
+}
+
+// Small grids with holes and nodes on the level, whose crossing points are
+// those contourpy's serial generator gives (holes masked, corner_mask off;
+// computed once and kept here) to within the rounding of the interpolation:
+// each coordinate is a few roundings of numbers below 10, so a few units in
+// its last place, far below 1e-14. (Where a crossed cell has a hole at a
+// corner, the two differ by design: contourpy drops the cell, our lines
+// cross its edges whose ends both hold numbers; such grids are not here.)
+TEST(ContourCurveData, CrossingPointsOfGridsWithHolesEqualContourpys) {
+  const double kHole = NAN;
+  struct Case {
+    std::vector<std::vector<double>> z;
+    std::vector<double> xs, ys;
+    std::vector<std::pair<double, double>> points;
+  } cases[] = {
+      {{{0.923, 0.2, 0.589, 0.7},
+        {0.445, 0.1, 0.57, 0.771},
+        {0.646, 0.177, 0.889, 0.3},
+        {0.625, 0.298, 0.8, 0.4},
+        {0.948, 0.497, 0.9, 0.984}},
+       {0, 1, 2, 3, 4},
+       {0.0, 0.5, 1.0, 1.5},
+       {{0.0, 0.15421853388658374},
+        {0.0, 1.5},
+        {0.4665271966527198, 0.0},
+        {1.0, 1.3233830845771144},
+        {1.150743099787686, 1.5},
+        {1.407523510971787, 1.0},
+        {2.0, 0.8672752808988764},
+        {2.0, 1.16044142614601},
+        {3.0, 0.900398406374502},
+        {3.0, 1.125},
+        {3.2321981424148607, 0.0},
+        {3.5136986301369864, 1.5},
+        {4.0, 0.2749445676274945},
+        {4.0, 0.7518610421836227}}},
+      {{{0.537, 0.9, 0.928, 0.11},
+        {0.04, 0.0, 0.4, 0.087},
+        {0.8, kHole, 0.051, 0.133},
+        {0.7, 0.6, 0.135, 0.8},
+        {0.1, 0.1, 0.5, 0.7},
+        {0.358, 0.979, 0.8, 0.663}},
+       {0.15, 1.2, 2.18, 3.2, 4.42, 5.33},
+       {0.0, 0.5, 1.0, 1.5},
+       {{0.15, 0.22451790633608806},
+        {0.15, 1.1393643031784841},
+        {0.3833333333333334, 0.5},
+        {0.6034090909090911, 1.0},
+        {3.0470764617691155, 1.5},
+        {3.2, 1.4248120300751879},
+        {4.42, 1.5},
+        {5.026666666666666, 1.0},
+        {5.041160409556314, 0.5},
+        {5.33, 0.2753623188405797},
+        {5.33, 1.3649635036496355}}},
+      {{{0.6, 0.792, 0.848, 0.23, 0.064, 0.3, 0.383},
+        {0.4, 0.916, 0.6, 0.0, 0.1, 0.0, 0.842},
+        {0.6, 0.444, 0.8, 0.8, 0.9, 0.92, kHole},
+        {0.859, 0.9, 0.829, kHole, 0.9, 0.4, 0.368},
+        {kHole, 0.87, 0.941, 0.282, 0.8, 0.5, 0.7}},
+       {0, 1, 2, 3, 4},
+       {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0},
+       {{0.0, 0.2604166666666665},
+        {0.0, 1.1197411003236246},
+        {0.5967741935483872, 1.0},
+        {0.690631808278867, 3.0},
+        {1.0, 0.29069767441860456},
+        {1.0, 0.8417721518987342},
+        {1.0, 2.9156769596199523},
+        {1.457627118644068, 0.5},
+        {1.4999999999999996, 1.0},
+        {1.75, 2.0},
+        {1.7608695652173911, 2.5},
+        {1.875, 1.5},
+        {2.0, 0.8595505617977527},
+        {2.386100386100386, 0.0},
+        {2.4230769230769234, 2.5},
+        {2.56140350877193, 0.5},
+        {3.0, 2.2},
+        {4.0, 2.166666666666667}}},
+  };
+  const auto near = [](std::pair<double, double> a, std::pair<double, double> b) {
+    return std::fabs(a.first - b.first) <= 1e-14 && std::fabs(a.second - b.second) <= 1e-14;
+  };
+  for (size_t c = 0; c < std::size(cases); ++c) {
+    SCOPED_TRACE(c);
+    const Case& k = cases[c];
+    ContourRun run(k.z, 0.7, 0.7, 1);
+    for (size_t i = 0; i < k.xs.size(); ++i) run.source.Set(static_cast<int32_t>(i + 1), 0, k.xs[i]);
+    for (size_t j = 0; j < k.ys.size(); ++j) run.source.Set(0, static_cast<int>(j + 1), k.ys[j]);
+    ASSERT_EQ(run.Run(), 1);
+    std::vector<std::pair<double, double>> got;
+    for (int t = 0; t < run.Tables(); ++t)
+      for (int32_t r = 1; !WorksheetIsCellEmpty(run.out.ws, t, r, 0); ++r)
+        got.push_back({run.out.Number(r, 0, t), run.out.Number(r, 1, t)});
+    for (const auto& e : k.points)
+      EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](const auto& g) { return near(e, g); }))
+          << e.first << ", " << e.second << " missing";
+    for (const auto& g : got)
+      EXPECT_TRUE(std::any_of(k.points.begin(), k.points.end(), [&](const auto& e) { return near(e, g); }))
+          << g.first << ", " << g.second << " not contourpy's";
+  }
+}
+
+// A hole that leaves a whole block of a column without numbers still lets
+// the levels above the data end the walk (here 10^15 levels are asked for).
+TEST(ContourCurveData, LevelsAboveTheDataEndTheWalkWithHoles) {
+  const double hole = NAN;
+  ContourRun run({{0, 1, hole}, {2, 3, hole}}, 0, 1e15, 1);
+  shell::testing::InjectAbortAtPoll(1000);
+  ASSERT_EQ(run.Run(), 1);
+  EXPECT_EQ(g_abortFlag, 0);  // a level a poll: the walk stopped long before
+  shell::testing::InjectAbortAtPoll(0);
+  ClearUserAbort();
+  EXPECT_EQ(run.Tables(), 2);  // levels 1 and 2 (0 and 3 touch one node each)
 }
 
 // Levels so far from the lowest that the increment no longer moves them end
