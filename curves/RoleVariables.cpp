@@ -7,6 +7,7 @@
 #include "calc/DataVariable.h"
 #include "chart/CurveArrays.h"
 #include "chart/KindRecords.h"
+#include "dialogs/ElementAttrs.h"
 #include "sheet/Worksheet.h"
 #include "win/kernel/DataLock.h"
 
@@ -77,6 +78,12 @@ CurvePtrArray* SideRoles(const CurveRecord* curve, int side) {
 CurvePtrArray* SideRoles(HGLOBAL curveData, int side) {
   DataLock<CurveRecord> r(curveData);
   return SideRoles(r.get(), side);
+}
+
+bool CurveHasOverrides(HGLOBAL curveData) {
+  DataLock<CurveRecord> r(curveData);
+  const CurvePtrArray* list = r ? CurveOverrideList(r.get()) : nullptr;
+  return list && !list->items.empty();
 }
 
 RoleVariable FindRoleVariable(ChartDoc* doc, CurvePtrArray* roles, int code) {

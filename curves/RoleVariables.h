@@ -61,5 +61,7 @@ class RoleNumbers {
 CurvePtrArray* SideRoles(const CurveRecord* curve, int side);
 // The same through the curve's kind data handle.
 CurvePtrArray* SideRoles(HGLOBAL curveData, int side);
+// Whether the curve has an override at all: without one no element is hidden.
+bool CurveHasOverrides(HGLOBAL curveData);
 // The role of that code; all empty when the list has none.
 RoleVariable FindRoleVariable(ChartDoc* doc, CurvePtrArray* roles, int code);

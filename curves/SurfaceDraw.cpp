@@ -111,9 +111,10 @@ void CornerLabel(SurfaceContext& ctx, const ElementAttrs& a, const SurfacePoint&
 }
 
 void MaybeCornerLabel(SurfaceContext& ctx, const SurfacePoint& corner, const double* world) {
+  if (!(corner.flags & kNodeLabelValid)) return;
   ElementAttrs a;
   Attrs(ctx, 0, corner.seriesIndex, corner.pointIndex, &a);
-  if (a.labelByte > kLabelShown && (corner.flags & kNodeLabelValid)) CornerLabel(ctx, a, corner, world);
+  if (a.labelByte > kLabelShown) CornerLabel(ctx, a, corner, world);
 }
 
 void Residual(SurfaceContext& ctx, const SurfacePoint& c3, const double* top, const double* r) {
@@ -254,6 +255,29 @@ bool LabelsPossible(const CurveRecord& curve) {
   return curve.labelByte > kLabelShown || (overrides && !overrides->items.empty());
 }
 
+// The four corners mapped; corners 0 and 2 taken from the last cell's 1 and
+// 3 when they are the same nodes at the same values.
+void MapCorners(SurfaceContext& ctx, const SurfacePoint* c, const double* z, World* w) {
+  using Mapped = SurfaceContext::MappedCorner;
+  const auto same = [&](const Mapped& m, int i) {
+    return m.series == c[i].seriesIndex && m.point == c[i].pointIndex && m.x == c[i].x && m.y == c[i].y &&
+           m.z == z[i];
+  };
+  for (int i = 0; i < 4; ++i) {
+    const Mapped* kept = i == 0 ? &ctx.mapped[0] : i == 2 ? &ctx.mapped[1] : nullptr;
+    if (kept && same(*kept, i))
+      std::memcpy(w[i], kept->world, sizeof w[i]);
+    else
+      MapDataPointVec(ctx.mapping, c[i].x, c[i].y, z[i], w[i]);
+  }
+  for (int k = 0; k < 2; ++k) {
+    const int i = k == 0 ? 1 : 3;
+    Mapped& m = ctx.mapped[k];
+    m.series = c[i].seriesIndex, m.point = c[i].pointIndex, m.x = c[i].x, m.y = c[i].y, m.z = z[i];
+    std::memcpy(m.world, w[i], sizeof m.world);
+  }
+}
+
 bool OutsideCube(const World* w) {
   auto all = [&](auto test) {
     for (int i = 0; i < 4; ++i)
@@ -280,10 +304,11 @@ int32_t DrawSurfaceCell(SurfaceCell* cell, void* context) {
   if (ctx->flags & kSurfXCut) z[2] = z[0], z[3] = z[1], v[2] = v[0], v[3] = v[1];
   if (ctx->flags & kSurfYCut) z[1] = z[0], z[3] = z[2], v[1] = v[0], v[3] = v[2];
   World w[4];
-  double r[3];
-  for (int i = 0; i < 4; ++i) MapDataPointVec(ctx->mapping, c[i].x, c[i].y, z[i], w[i]);
-  MapDataPointVec(ctx->mapping, c[3].x, c[3].y, c[3].inputZ, r);
+  MapCorners(*ctx, c, z, w);
   if (OutsideCube(w)) return 1;
+  const bool residual = ResidualShown(*ctx, c[3]);
+  double r[3] = {0, 0, 0};
+  if (residual) MapDataPointVec(ctx->mapping, c[3].x, c[3].y, c[3].inputZ, r);
   if (ctx->flags & kSurfClampZ) {
     for (World& p : w) p[2] = std::clamp(p[2], -0.5, 0.5);
     r[2] = std::clamp(r[2], -0.5, 0.5);
@@ -298,7 +323,7 @@ int32_t DrawSurfaceCell(SurfaceCell* cell, void* context) {
     if (e & kCellFirstSeries) MaybeCornerLabel(*ctx, c[1], w[1]);
     if (e & kCellFirstPoint) MaybeCornerLabel(*ctx, c[2], w[2]);
   }
-  if (ResidualShown(*ctx, c[3]) && r[2] < w[3][2]) Residual(*ctx, c[3], w[3], r);
+  if (residual && r[2] < w[3][2]) Residual(*ctx, c[3], w[3], r);
   ElementAttrs a;
   Attrs(*ctx, 0, c[3].seriesIndex, c[3].pointIndex, &a);
   GfxApplyAttrs(&ctx->pools, &a.attrs);
@@ -309,7 +334,7 @@ int32_t DrawSurfaceCell(SurfaceCell* cell, void* context) {
     Line(w[3], foot);
     GfxStroke();
   }
-  if (ResidualShown(*ctx, c[3]) && r[2] >= w[3][2]) Residual(*ctx, c[3], w[3], r);
+  if (residual && r[2] >= w[3][2]) Residual(*ctx, c[3], w[3], r);
   if ((ctx->steps & kSurfStepSidewalls) && (ctx->flags & kSurfSidewalls)) Sidewalls(*ctx, *cell, a, w, v);
   if (ctx->steps & kSurfStepHits) Hits(*ctx, *cell, w);
   if (labels && a.labelByte > kLabelShown && (c[3].flags & kNodeLabelValid)) CornerLabel(*ctx, a, c[3], w[3]);
@@ -333,6 +358,7 @@ void DrawSurface(HGLOBAL context, int side) {
   }
   ShowStatusId(IDS_DRAWING_SURFACE);
   SurfaceContext ctx{};
+  for (SurfaceContext::MappedCorner& m : ctx.mapped) m.series = -1;
   ctx.doc = doc;
   ctx.data = data;
   ctx.curve = data->curve;

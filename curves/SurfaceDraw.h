@@ -37,6 +37,14 @@ struct SurfaceContext {
   int32_t cellCounter;
   StylePools pools;
   CurveMapping mapping;
+  // The last cell's far corners (1 and 3) as mapped: a walk along a row
+  // pair meets them again as the next cell's near ones.
+  struct MappedCorner {
+    int16_t series;
+    int32_t point;
+    double x, y, z;
+    double world[3];
+  } mapped[2];
 };
 
 void DrawSurface(HGLOBAL context, int side);

@@ -40,7 +40,8 @@ struct Grid {
   HGLOBAL curveData = nullptr;
   int side = 0;
   bool matrix = false;
-  bool labels = true;  // read the label texts
+  bool labels = true;      // read the label texts
+  bool overrides = false;  // without any, no node is hidden
   GridRole x, y, z, color, label, inputZ;
   int32_t points = 0;  // N
   int16_t series = 0;  // S
@@ -56,6 +57,7 @@ struct Grid {
     color = FindRoleVariable(doc, roles, kRoleColorCoding);
     label = FindRoleVariable(doc, roles, kRoleDataLabels);
     inputZ = FindRoleVariable(doc, roles, kRoleInputZ);
+    overrides = CurveHasOverrides(curve);
     Size();
     return true;
   }
@@ -72,7 +74,7 @@ struct Grid {
   uint8_t RoleFlags() const {
     return (x.HasCells() ? kNodeFromX : 0) | (y.HasCells() ? kNodeFromY : 0) | (z.HasCells() ? kNodeFromZ : 0);
   }
-  bool Hidden(int s, int32_t p) const { return DataElementHidden(curveData, s, p, side); }
+  bool Hidden(int s, int32_t p) const { return overrides && DataElementHidden(curveData, s, p, side); }
 
   static bool Number(const GridRole& role, RoleNumbers* block, int s, int32_t p, double* out) {
     return block ? block->Number(s, p, out) : role.Number(s, p, out);

@@ -24,6 +24,7 @@ struct VectorWalk {
   HGLOBAL curveData = nullptr;
   int side = 0;
   RoleVariable x, y, z, vx, vy, vz, color, label;
+  bool overrides = false;  // without any, nothing is hidden
   int32_t points = 0;
   int64_t sX = 1, sY = 1, sZ = 1, combinations = 0;
 
@@ -39,6 +40,7 @@ struct VectorWalk {
     vz = FindRoleVariable(doc, roles, kRoleZVelocity);
     color = FindRoleVariable(doc, roles, kRoleColorCoding);
     label = FindRoleVariable(doc, roles, kRoleDataLabels);
+    overrides = CurveHasOverrides(curve);
     points = -1;
     for (const RoleVariable* r : {&x, &y, &z, &vx, &vy, &vz, &color})
       if (r->HasCells() && (points < 0 || r->points < points)) points = r->points;
@@ -68,7 +70,9 @@ struct VectorWalk {
   int16_t Follow(const RoleVariable& r, int64_t n) const {
     return r.series >= combinations ? static_cast<int16_t>(n) : 0;
   }
-  bool Hidden(int series, int32_t point) const { return DataElementHidden(curveData, series, point, side); }
+  bool Hidden(int series, int32_t point) const {
+    return overrides && DataElementHidden(curveData, series, point, side);
+  }
 
   // The walk's reads of the numeric roles, a block of points at a time.
   struct Reads {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
+#include <initializer_list>
 
 #include "gfx/DrawState.h"
 #include "gfx/Gradient.h"
@@ -24,6 +24,26 @@ struct Pt {
   double x, y, v;
 };
 
+// A small convex polygon: a triangle or quadrilateral, or a band cut from one
+// (each edge gives at most its start and two crossings). Kept on the stack:
+// a surface fills one or more of these for every cell.
+struct Poly {
+  static constexpr size_t kMax = 12;
+  Pt pts[kMax];
+  size_t n = 0;
+  Poly() = default;
+  Poly(std::initializer_list<Pt> list) {
+    for (const Pt& p : list) push_back(p);
+  }
+  void push_back(const Pt& p) {
+    if (n < kMax) pts[n++] = p;
+  }
+  size_t size() const { return n; }
+  const Pt& operator[](size_t i) const { return pts[i]; }
+  const Pt* begin() const { return pts; }
+  const Pt* end() const { return pts + n; }
+};
+
 // The point of an edge where the value is `level`, worked out from the
 // edge's lower end so that neighbouring bands share their boundary exactly.
 Pt Crossing(const Pt& p, const Pt& q, double level) {
@@ -35,8 +55,8 @@ Pt Crossing(const Pt& p, const Pt& q, double level) {
 
 // The part of a convex polygon where lo <= value <= hi (no upper bound
 // when `open`), the value interpolated linearly along each edge.
-std::vector<Pt> Band(const std::vector<Pt>& poly, double lo, double hi, bool open) {
-  std::vector<Pt> out;
+Poly Band(const Poly& poly, double lo, double hi, bool open) {
+  Poly out;
   size_t n = poly.size();
   auto inside = [&](double v) { return v >= lo && (open || v <= hi); };
   for (size_t i = 0; i < n; ++i) {
@@ -54,7 +74,7 @@ std::vector<Pt> Band(const std::vector<Pt>& poly, double lo, double hi, bool ope
   return out;
 }
 
-void FillPolygon(const std::vector<Pt>& poly, COLORREF color) {
+void FillPolygon(const Poly& poly, COLORREF color) {
   if (poly.size() < 3) return;
   GfxSetFillColor(color);
   GfxMoveTo(static_cast<int>(std::lround(poly[0].x)), static_cast<int>(std::lround(poly[0].y)), 1);
@@ -64,7 +84,7 @@ void FillPolygon(const std::vector<Pt>& poly, COLORREF color) {
   GfxFill();
 }
 
-int BoxExtent(const std::vector<Pt>& pts) {
+int BoxExtent(const Poly& pts) {
   double x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
   for (const Pt& p : pts) {
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
@@ -74,7 +94,7 @@ int BoxExtent(const std::vector<Pt>& pts) {
 }
 
 // Fills the polygon in n bands of equal value steps from lo to hi.
-void FillBands(const ColorMap* map, const std::vector<Pt>& poly, double lo, double hi, int n) {
+void FillBands(const ColorMap* map, const Poly& poly, double lo, double hi, int n) {
   double step = (hi - lo) / n;
   for (int k = 0; k < n; ++k) {
     if (CheckUserAbort()) return;
@@ -141,7 +161,7 @@ void FillGradedTriangle(const ColorMap* map, ColorMapCorner a, ColorMapCorner b,
     if (!std::isfinite(k->value)) k->value = 0;
   ColorMapCorner s[3] = {a, b, c};
   std::sort(s, s + 3, [](const ColorMapCorner& p, const ColorMapCorner& q) { return p.value < q.value; });
-  std::vector<Pt> tri = {{double(a.x), double(a.y), a.value}, {double(b.x), double(b.y), b.value},
+  const Poly tri = {{double(a.x), double(a.y), a.value}, {double(b.x), double(b.y), b.value},
                          {double(c.x), double(c.y), c.value}};
   FillPolygon(tri, ColorMapLookup(map, (s[0].value + s[2].value) * 0.5));
   int n = BandCount(BoxExtent(tri), map);
@@ -175,10 +195,10 @@ void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4]) {
     FillGradedTriangle(map, q[0], q[1], q[2]);
     FillGradedTriangle(map, q[0], q[3], q[2]);
   } else if (!CheckUserAbort()) {
-    std::vector<Pt> poly;
+    Poly poly;
     for (const ColorMapCorner& k : q) poly.push_back(Pt{double(k.x), double(k.y), k.value});
     double vl = q[0].value, vh = q[hi].value;
-    std::vector<Pt> ends = {poly[0], poly[hi]};
+    const Poly ends = {poly[0], poly[static_cast<size_t>(hi)]};
     FillPolygon(poly, ColorMapLookup(map, vl + 0.5 * (vh - vl)));
     int n = BandCount(BoxExtent(ends), map);
     if (n > 0 && vh != vl) FillBands(map, poly, vl, vh, n);

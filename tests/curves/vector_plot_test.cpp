@@ -181,6 +181,10 @@ TEST_F(VectorTest, SeriesCrossWithXSlowest) {
       &order);
   EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}}));
   EXPECT_EQ(ForEachVectorPoint(chart.doc, data, 0, -1, nullptr, nullptr), 12);
+  // A hidden point and a hidden series combination are left out.
+  HideElement(curve, 4, 1);
+  HideElement(curve, 2, -1);
+  EXPECT_EQ(ForEachVectorPoint(chart.doc, data, 0, -1, nullptr, nullptr), 9);
 }
 
 TEST_F(VectorTest, ExtentsIncludeTheTipsOnlyUnscaled) {
