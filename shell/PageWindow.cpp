@@ -95,6 +95,7 @@ void OnActivate(HWND window, bool active) {
   SetFocus(window);
   UpdatePickTolerance(window);
   if (auto reword = AppFrameServices().updateEmbeddingMenus) reword(window);
+  SyncToolbarWithSelection();
 }
 
 // Another window changed the palette: the document's colour ramps go back

@@ -300,3 +300,31 @@ TEST_F(ToolbarStateTest, AnAxisSelectedOnItsTitleShowsTheTitle) {
     DocSetModified(doc, 0);
   });
 }
+
+// A chart window made active shows its selection on the tool bar: of two
+// charts, each its own selected frame (raised, then single).
+TEST_F(ToolbarStateTest, ActivationShowsTheWindowsSelection) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND first = FirstChart();
+    HWND second = NewUntitledChart();
+    ASSERT_TRUE(first && second);
+    const uint16_t raised = 3 << SA_FRAME_STYLE_SHIFT, single = 1 << SA_FRAME_STYLE_SHIFT;
+    HGLOBAL a = FrameAt(PageWindowDoc(first), 3000, raised);
+    HGLOBAL b = FrameAt(PageWindowDoc(second), 3000, single);
+    ASSERT_TRUE(AddToSelection(GetDlgItem(first, IDC_PAGE_DRAW), a));
+    ASSERT_TRUE(AddToSelection(GetDlgItem(second, IDC_PAGE_DRAW), b));
+    const struct {
+      HWND window;
+      LPARAM single, raised;
+    } cases[] = {{first, 0, 1}, {second, 1, 0}};
+    for (const auto& c : cases) {
+      RecordToolbar();
+      SendMessage(AppMdiClient(), WM_MDIACTIVATE, c.window.value, 0);
+      EXPECT_EQ(toolbar_recorder::LastSent(IDM_FRAME_SINGLE), c.single);
+      EXPECT_EQ(toolbar_recorder::LastSent(IDM_FRAME_RAISED), c.raised);
+    }
+    DocSetModified(PageWindowDoc(first), 0);
+    DocSetModified(PageWindowDoc(second), 0);
+  });
+}
