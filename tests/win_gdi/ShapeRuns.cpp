@@ -77,9 +77,10 @@ Shapes RandomRun(std::mt19937& rng, int most) {
   auto c = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
   int col = c(4, 50), wide = c(0, 4), y = c(0, 60);
   RECT last{col, y, col + wide, y};
+  std::vector<POINT> dot = {{col, y}, {col + 3, y + 3}};
   const int shapes = c(1, most);
   for (int i = 0; i < shapes; ++i) {
-    switch (c(0, 9)) {
+    switch (c(0, 10)) {
       case 0:
       case 1: {
         // A box from about y to a new y, in one of two columns, listed either way round.
@@ -103,8 +104,11 @@ Shapes RandomRun(std::mt19937& rng, int most) {
         break;
       }
       case 3: {
+        // A dot, or the last one again, or nearly.
         const int r = c(0, 3), s = c(0, 3);
-        run.Add(win::ShapeKind::Ellipse, {{col + c(-2, 2) - r, y - s}, {col + c(-2, 2) + r + 1, y + s + c(0, 1)}});
+        if (c(0, 2)) dot = {{col + c(-2, 2) - r, y - s}, {col + c(-2, 2) + r + 1, y + s + c(0, 1)}};
+        if (c(0, 2) == 0) (c(0, 1) ? dot[1].x : dot[1].y) += c(0, 1) ? 1 : -1;
+        run.Add(win::ShapeKind::Ellipse, dot);
         break;
       }
       case 4:
@@ -113,6 +117,19 @@ Shapes RandomRun(std::mt19937& rng, int most) {
                 {{last.left + c(-1, 1), last.top + c(-1, 1)}, {last.right + c(-1, 1), last.bottom + c(-1, 1)}});
         break;
       case 5: run.Add(win::ShapeKind::Rectangle, {{c(-4, 66), c(-4, 66)}, {c(-4, 66), c(-4, 66)}}); break;
+      case 8: {
+        // Below or right of the last box, one of its width or height, a row
+        // or column apart or touching.
+        const int gap = c(0, 1), more = c(1, 4);
+        if (c(0, 1))
+          run.Add(win::ShapeKind::Rectangle, {{last.left, last.bottom + gap}, {last.right, last.bottom + gap + more}});
+        else
+          run.Add(win::ShapeKind::Polygon, {{last.right + gap, last.top},
+                                            {last.right + gap + more, last.top},
+                                            {last.right + gap + more, last.bottom},
+                                            {last.right + gap, last.bottom}});
+        break;
+      }
       case 6: run.Add(win::ShapeKind::Ellipse, {{c(-4, 66), c(-4, 66)}, {c(-4, 66), c(-4, 66)}}); break;
       case 7:
         if (c(0, 3) == 0) {

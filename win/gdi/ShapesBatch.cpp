@@ -4,6 +4,7 @@
 // copying, only the union of the shapes counts, so boxes continuing one
 // another are painted as one and a dot inside such a box not at all.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "win/gdi/Mapping.h"
@@ -48,7 +49,7 @@ bool Inside(const RECT& r, const RECT& box) {
   return r.left >= box.left && r.right <= box.right && r.top >= box.top && r.bottom <= box.bottom;
 }
 
-// A polygon of four device points that is a box: its pixels are the box's.
+// A polygon of four points that is an upright box: its pixels are the box's.
 bool BoxOf(const POINT* d, RECT* box) {
   const bool upright = d[0].x == d[1].x && d[2].x == d[3].x && d[0].y == d[3].y && d[1].y == d[2].y;
   const bool across = d[0].y == d[1].y && d[2].y == d[3].y && d[0].x == d[3].x && d[1].x == d[2].x;
@@ -56,6 +57,78 @@ bool BoxOf(const POINT* d, RECT* box) {
   *box = NormalRect(RECT{d[0].x, d[0].y, d[2].x, d[2].y});
   return true;
 }
+
+// Widens `box` to take in `r` when the two are one box: pixel rows or
+// columns of one width that meet or overlap.
+bool Join(RECT* box, const RECT& r) {
+  if (r.left == box->left && r.right == box->right && r.top <= box->bottom && r.bottom >= box->top) {
+    box->top = std::min(box->top, r.top), box->bottom = std::max(box->bottom, r.bottom);
+    return true;
+  }
+  if (r.top == box->top && r.bottom == box->bottom && r.left <= box->right && r.right >= box->left) {
+    box->left = std::min(box->left, r.left), box->right = std::max(box->right, r.right);
+    return true;
+  }
+  return false;
+}
+
+// Copying, a run shrinks before it is mapped: the mapping keeps the order of
+// coordinates, so boxes that are one box in logical units are one on the
+// device too, and a dot asked for again straight after paints nothing new.
+class LogicalRun {
+ public:
+  LogicalRun(const POINT* points, const ShapeRun* shapes, int count) {
+    points_.clear(), runs_.clear();
+    for (int i = 0; i < count; ++i) {
+      const ShapeRun& s = shapes[i];
+      const int n = s.kind == ShapeKind::Polygon ? std::max(0, s.count) : 2;
+      RECT box;
+      if (s.kind == ShapeKind::Rectangle)
+        Box(NormalRect(RECT{points[0].x, points[0].y, points[1].x, points[1].y}));
+      else if (s.kind == ShapeKind::Polygon && n == 4 && BoxOf(points, &box))
+        Box(box);
+      else if (s.kind != ShapeKind::Ellipse || !(dot_ && SameDot(points)))
+        Keep(s, points, n);
+      points += n;
+    }
+    EndBoxes();
+  }
+  const std::vector<POINT>& Points() const { return points_; }
+  const std::vector<ShapeRun>& Runs() const { return runs_; }
+
+ private:
+  bool SameDot(const POINT* p) const {
+    return p[0].x == dot_at_[0].x && p[0].y == dot_at_[0].y && p[1].x == dot_at_[1].x && p[1].y == dot_at_[1].y;
+  }
+  void Keep(const ShapeRun& s, const POINT* p, int n) {
+    if (s.kind == ShapeKind::Ellipse) dot_ = true, dot_at_[0] = p[0], dot_at_[1] = p[1];
+    runs_.push_back(s);
+    points_.insert(points_.end(), p, p + n);
+  }
+  void Box(const RECT& r) {
+    for (size_t i = 0; i < open_; ++i)
+      if (Join(&boxes_[i], r)) return;
+    if (open_ == kOpenBoxes) EndBoxes();
+    boxes_[open_++] = r;
+  }
+  void EndBoxes() {
+    for (size_t i = 0; i < open_; ++i) {
+      const POINT corners[2] = {{boxes_[i].left, boxes_[i].top}, {boxes_[i].right, boxes_[i].bottom}};
+      Keep(ShapeRun{ShapeKind::Rectangle, 2}, corners, 2);
+    }
+    open_ = 0;
+  }
+
+  RECT boxes_[kOpenBoxes]{};
+  size_t open_ = 0;
+  bool dot_ = false;
+  POINT dot_at_[2]{};
+  // Kept from call to call, so that runs do no heap work once warm.
+  static thread_local std::vector<POINT> points_;
+  static thread_local std::vector<ShapeRun> runs_;
+};
+thread_local std::vector<POINT> LogicalRun::points_;
+thread_local std::vector<ShapeRun> LogicalRun::runs_;
 
 // The spans of the run, in the order the calls would paint them, or (when
 // copying) of their union in any order.
@@ -103,17 +176,6 @@ class ShapeSpans {
   }
 
  private:
-  static bool Join(RECT* box, const RECT& r) {
-    if (r.left == box->left && r.right == box->right && r.top <= box->bottom && r.bottom >= box->top) {
-      box->top = std::min(box->top, r.top), box->bottom = std::max(box->bottom, r.bottom);
-      return true;
-    }
-    if (r.top == box->top && r.bottom == box->bottom && r.left <= box->right && r.right >= box->left) {
-      box->left = std::min(box->left, r.left), box->right = std::max(box->right, r.right);
-      return true;
-    }
-    return false;
-  }
   // The open boxes are complete: the dots inside none of them, then the boxes.
   void EndBoxes() {
     for (const RECT& r : dots_) {
@@ -171,10 +233,18 @@ BOOL win::DrawShapes(HDC hdc, const POINT* points, const ShapeRun* shapes, int c
   if (!p.Active()) return TRUE;
   const Paint brush = BrushPaint(*dc, dc->s.brush);
   if (brush.none) return TRUE;
+  const bool copy = p.Rop() == R2_COPYPEN;
+  std::optional<LogicalRun> logical;
+  if (copy) {
+    logical.emplace(points, shapes, count);
+    points = logical->Points().data();
+    shapes = logical->Runs().data();
+    count = static_cast<int>(logical->Runs().size());
+  }
   std::vector<POINT>& dev = g_dev;
   dev.resize(PointCount(shapes, count));
   PointsToDevice(dc->s, points, dev.size(), dev.data());
-  ShapeSpans out(p, brush, dc->s.fill_mode, p.Rop() == R2_COPYPEN);
+  ShapeSpans out(p, brush, dc->s.fill_mode, copy);
   const POINT* d = dev.data();
   for (int i = 0; i < count; ++i) {
     const ShapeRun& s = shapes[i];
