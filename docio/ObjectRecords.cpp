@@ -222,6 +222,12 @@ int WriteObjectRecord(DocStream* s, HGLOBAL object, int32_t* size, int flags, in
     std::memcpy(header + 4, o->frame, 16);
   }
   std::memcpy(header + 84, &part, 4);
+  // Measuring: the part's size is known. Measured once a level, a group's
+  // members cost what they hold, not twice per level above them.
+  if (!(flags & (kStreamMemory | kStreamFile))) {
+    *size = kObjectHeaderSize + part;
+    return 1;
+  }
   if (!StreamWrite(s, header, kObjectHeaderSize, flags)) return 0;
   int32_t written = 0;
   if (!WriteKindPart(s, object, &written, flags, depth)) return 0;

@@ -344,6 +344,35 @@ TEST_F(ObjectRecordsTest, NestedGroupsRoundTripWithoutUndoMembers) {
   PageObjFree(back);
 }
 
+// Groups nested as deep as a file keeps them (a frame inside 32 groups, each
+// inside the next) store and read back, each level measured once rather than
+// once for every level above it; one level more is refused.
+TEST_F(ObjectRecordsTest, GroupsNestedToTheDeepestStoredLevel) {
+  ChartDoc* d = NewDoc();
+  auto chain = [d](int levels) {
+    HGLOBAL inner = CreatePageObject(d, OBJ_FRAME, 0, 0, 0);
+    for (int i = 0; i < levels; ++i) {
+      HGLOBAL group = CreatePageObject(d, OBJ_GROUP, 0, 0, 0);
+      DataLock<GroupRecord> g(PageObjGetData(group));
+      HGLOBAL members;
+      HandleListAppend(&members, inner);
+      g->members = members.Word();
+      g->memberCount = 1;
+      inner = group;
+    }
+    return inner;
+  };
+  HGLOBAL deepest = chain(kMaxStoredGroupDepth);
+  const std::string r = RecordOf(deepest);
+  ASSERT_EQ(r.size(), size_t{kMaxStoredGroupDepth} * (88 + 114) + 88 + 98);
+  HGLOBAL back = ReadRecord(d, r);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(SameBytes(RecordOf(back), r));
+  HGLOBAL deeper = chain(kMaxStoredGroupDepth + 1);
+  EXPECT_TRUE(RecordOf(deeper).empty());
+  for (HGLOBAL o : {deepest, back, deeper}) PageObjFree(o);
+}
+
 // A whole chart saves, opens and saves again to the same bytes; the copy
 // holds what the original held.
 TEST_F(ObjectRecordsTest, ChartSavesAndOpensToTheSameBytes) {
