@@ -281,9 +281,17 @@ int ReadGroup(DocStream* s, ChartDoc* doc, HGLOBAL, uint8_t* data, const uint8_t
 
 // ---- OLE objects ----------------------------------------------------------------------
 
-// No OLE library serves this program yet: such an object cannot be stored,
-// and one in a file cannot be reconnected.
-int PrepareOle(HGLOBAL, const uint8_t*, uint8_t*) { return 0; }
+// Without the OLE side such an object cannot be stored, and one in a file
+// cannot be reconnected.
+int PrepareOle(HGLOBAL object, const uint8_t* data, uint8_t* record) {
+  const OleRecordSlots& ole = AppOleRecordSlots();
+  return ole.prepare && ole.write ? ole.prepare(object, data, record) : 0;
+}
+
+int WriteOle(DocStream* s, HGLOBAL object, const uint8_t* data, int32_t* size, int flags, int) {
+  auto write = AppOleRecordSlots().write;
+  return write ? write(s, object, data, size, flags) : 0;
+}
 
 // "QDObj" and any character, "#" and a number of at most 9999.
 bool IsOleObjectName(const uint8_t* field) {
@@ -297,12 +305,22 @@ bool IsOleObjectName(const uint8_t* field) {
   return true;
 }
 
-int ReadOle(DocStream*, ChartDoc*, HGLOBAL, uint8_t*, const uint8_t* record, int, int) {
-  WarningId(IsOleObjectName(record + 97) ? IDS_OLE_RECONNECT_FAILED : IDS_OLE_READ_FAILED);
+int ReadOle(DocStream* s, ChartDoc* doc, HGLOBAL object, uint8_t* data, const uint8_t* record, int flags, int) {
+  if (!IsOleObjectName(record + 97)) {
+    WarningId(IDS_OLE_READ_FAILED);
+    return 0;
+  }
+  if (auto read = AppOleRecordSlots().read) return read(s, doc, object, data, record, flags);
+  WarningId(IDS_OLE_RECONNECT_FAILED);
   return 0;
 }
 
 }  // namespace
+
+OleRecordSlots& AppOleRecordSlots() {
+  static OleRecordSlots slots;
+  return slots;
+}
 
 int WriteTextBlocks(DocStream* s, const TextData& t, int32_t* size, int flags) {
   const struct { uint32_t count; uint16_t block; } blocks[2] = {{t.length, t.text}, {t.count2, t.runs}};
@@ -336,7 +354,7 @@ const KindPieces& PiecesOfKind(int kind) {
   static const KindPieces curve{PrepareCurve, WriteCurve, ReadCurve};
   static const KindPieces picture{PreparePicture, WritePicture, ReadPicture};
   static const KindPieces group{PrepareGroup, WriteGroup, ReadGroup};
-  static const KindPieces ole{PrepareOle, nullptr, ReadOle};
+  static const KindPieces ole{PrepareOle, WriteOle, ReadOle};
   switch (kind) {
     case OBJ_TEXT: return text;
     case OBJ_AXIS: return axis;

@@ -32,6 +32,22 @@ HGLOBAL ReadPageObject(DocStream* stream, ChartDoc* doc, int topLevel, int flags
 // Reads the kind part into a made object of the header's kind.
 HGLOBAL ReadObjectRecord(DocStream* stream, ChartDoc* doc, HGLOBAL object, int flags, int depth = 0);
 
+// The OLE side's part of an OLE object's record, filled when its library is
+// started. Empty: an OLE object is refused on saving ("Failed to save file.")
+// and one in a file is not reconnected ("Failed to reconnect link to server.").
+struct OleRecordSlots {
+  // Sets the record's OLE fields from the object (its name, the data size);
+  // 0 when it cannot be stored.
+  int (*prepare)(HGLOBAL object, const uint8_t* data, uint8_t* record) = nullptr;
+  // Writes (or counts) the object's data after its record.
+  int (*write)(DocStream* stream, HGLOBAL object, const uint8_t* data, int32_t* size, int flags) = nullptr;
+  // Loads the object from its record, whose name is ours, and the data after
+  // it; 0 after its own message.
+  int (*read)(DocStream* stream, ChartDoc* doc, HGLOBAL object, uint8_t* data, const uint8_t* record,
+              int flags) = nullptr;
+};
+OleRecordSlots& AppOleRecordSlots();
+
 // A read (or converted) kind record copied into the kind data: every kind
 // but the curve cleared first; fixed texts ended, defaults set.
 void CopyRecordIntoKindData(int kind, const uint8_t* record, uint8_t* data);

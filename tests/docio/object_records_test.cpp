@@ -444,6 +444,47 @@ TEST_F(ObjectRecordsTest, OleRecordsAreRefused) {
   }
 }
 
+// With the OLE side's slots an OLE object's record goes through them: the
+// side fills the record's fields and writes its data after the record, and
+// gets both back when the record is read.
+TEST_F(ObjectRecordsTest, OleRecordsGoThroughTheirSlots) {
+  static std::vector<std::string> loaded;
+  loaded.clear();
+  OleRecordSlots& ole = AppOleRecordSlots();
+  ole.prepare = [](HGLOBAL, const uint8_t*, uint8_t* record) {
+    std::memcpy(record + 97, "QDObj #0007", 11);
+    const int32_t bytes = 6;
+    std::memcpy(record + 846, &bytes, 4);
+    return 1;
+  };
+  ole.write = [](DocStream* s, HGLOBAL, const uint8_t*, int32_t* size, int flags) {
+    *size = 6;
+    return StreamWrite(s, "NATIVE", 6, flags);
+  };
+  ole.read = [](DocStream* s, ChartDoc*, HGLOBAL, uint8_t*, const uint8_t* record, int flags) {
+    std::string bytes(6, '\0');
+    if (!StreamRead(s, bytes.data(), 6, flags)) return 0;
+    loaded.push_back(std::string(reinterpret_cast<const char*>(record) + 97) + " " + bytes);
+    return 1;
+  };
+  ChartDoc* d = NewDoc();
+  HGLOBAL o = CreatePageObject(d, OBJ_OLE, 0, 0, 0);
+  BoxLog boxes;
+  const std::string r = RecordOf(o);
+  HGLOBAL back = r.empty() ? HGLOBAL() : ReadRecord(d, r);
+  ole = OleRecordSlots{};
+  EXPECT_TRUE(boxes.Texts().empty());
+  ASSERT_EQ(r.size(), 88u + 850u + 6u);
+  int32_t part = 0;
+  std::memcpy(&part, &r[84], 4);
+  EXPECT_EQ(part, 856);
+  EXPECT_EQ(r.substr(88 + 850), "NATIVE");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(loaded, std::vector<std::string>{"QDObj #0007 NATIVE"});
+  PageObjFree(back);
+  PageObjFree(o);
+}
+
 // Two equal line-style records become one pool entry that both indexes name.
 TEST_F(ObjectRecordsTest, EqualStyleRecordsMergeAndRenumber) {
   ChartDoc* d = NewDoc();
