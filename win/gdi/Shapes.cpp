@@ -88,7 +88,7 @@ void Compose(Dc& dc, Painter& p, Lists& l, const PenDraw& pen) {
 // The cosmetic outline's pixels sorted into the lists.
 void SortOutline(Lists& l) {
   l->pixels.Sort(&l->on, &l->off, &l->taken);
-  l->gaps = true;
+  l->gaps = !l->taken.empty();
 }
 
 bool Start(HDC hdc, Dc** out) {

@@ -87,12 +87,50 @@ void PixelSet::SortKeys() {
   keys_.swap(sorted_);
 }
 
+// Boxes taller than this are gathered as keys rather than keep rows for them.
+constexpr int kMostRows = 1 << 16;
+
 void PixelSet::Reset(const RECT& box) {
+  ClearRows();
   box_ = box;
   keys_.clear();
+  const int height = box.bottom - box.top;
+  by_row_ = height > 0 && height <= kMostRows;
+  height_ = by_row_ ? height : 0;
+  if (rows_.size() < size_t(height_)) rows_.resize(size_t(height_));
+}
+
+void PixelSet::JoinNext(Row& r, int i) {
+  r.x1[i] = r.x1[i + 1];
+  for (int k = i + 1; k + 1 < r.n; ++k) r.x0[k] = r.x0[k + 1], r.x1[k] = r.x1[k + 1];
+  --r.n;
+}
+
+void PixelSet::ClearRows() {
+  for (int at = low_; at <= high_; ++at) rows_[size_t(at)].n = 0;
+  low_ = INT32_MAX, high_ = -1;
+}
+
+void PixelSet::RowsToKeys() {
+  by_row_ = false;
+  for (int at = low_; at <= high_; ++at) {
+    const Row& r = rows_[size_t(at)];
+    for (int i = 0; i < r.n; ++i)
+      for (int x = r.x0[i]; x < r.x1[i]; ++x) keys_.push_back((uint64_t(uint32_t(at)) << 32) | (uint64_t(uint32_t(x - box_.left)) << 1));
+  }
+  ClearRows();
 }
 
 void PixelSet::Sort(std::vector<Span>* on, std::vector<Span>* off, std::vector<Span>* all) {
+  if (by_row_) {
+    // Each row's runs are apart already, and every pixel is a dash.
+    for (int at = low_; at <= high_; ++at) {
+      const Row& r = rows_[size_t(at)];
+      for (int i = 0; i < r.n; ++i) on->push_back(Span{at + box_.top, r.x0[i], r.x1[i]});
+    }
+    ClearRows();
+    return;
+  }
   if (keys_.empty()) return;
   SortKeys();
   uint64_t last_pixel = ~0ull;

@@ -45,23 +45,74 @@ std::vector<Span> BoundarySpans(const std::vector<Span>& shape);
 
 // Single pixels gathered in any order (a cosmetic pen's dashes and gaps),
 // sorted into ordered lists: `on` the dash pixels, `off` the gap pixels that
-// no dash covers, `all` both.
+// no dash covers, `all` both, left empty where it would be `on`.
+//
+// While every pixel is a dash and no row holds more than a few runs (a solid
+// outline crosses most rows once or twice), pixels are joined into runs kept
+// by row as they come, so sorting is a walk down the rows; the first gap
+// pixel or crowded row turns the set into single pixels sorted by key.
 class PixelSet {
  public:
   // Pixels must lie inside `box`.
   void Reset(const RECT& box);
   void Add(int x, int y, bool on) {
-    keys_.push_back((uint64_t(uint32_t(y - box_.top)) << 32) | (uint64_t(uint32_t(x - box_.left)) << 1) | (on ? 0 : 1));
+    if (by_row_ && on && AddToRow(x, y)) return;
+    AddKey(x, y, on);
   }
-  bool Empty() const { return keys_.empty(); }
+  bool Empty() const { return keys_.empty() && low_ > high_; }
   void Sort(std::vector<Span>* on, std::vector<Span>* off, std::vector<Span>* all);
 
  private:
+  static constexpr int kRowRuns = 4;
+  // A row's runs, left to right, neither overlapping nor touching.
+  struct Row {
+    int n = 0;
+    int x0[kRowRuns], x1[kRowRuns];
+  };
+
+  // False when the row has no room for another run.
+  bool AddToRow(int x, int y) {
+    const int at = y - box_.top;
+    if (at < 0 || at >= height_) return false;
+    Row& r = rows_[size_t(at)];
+    int i = 0;
+    while (i < r.n && r.x1[i] < x) ++i;
+    if (i < r.n && x >= r.x0[i] - 1) {
+      if (x < r.x0[i]) {
+        r.x0[i] = x;
+      } else if (x == r.x1[i]) {
+        r.x1[i] = x + 1;
+        if (i + 1 < r.n && r.x0[i + 1] == x + 1) JoinNext(r, i);
+      }
+    } else if (!Insert(r, i, x)) {
+      return false;
+    }
+    low_ = std::min(low_, at), high_ = std::max(high_, at);
+    return true;
+  }
+  static void JoinNext(Row& r, int i);
+  static bool Insert(Row& r, int i, int x) {
+    if (r.n == kRowRuns) return false;
+    for (int k = r.n; k > i; --k) r.x0[k] = r.x0[k - 1], r.x1[k] = r.x1[k - 1];
+    r.x0[i] = x, r.x1[i] = x + 1;
+    ++r.n;
+    return true;
+  }
+  void AddKey(int x, int y, bool on) {
+    if (by_row_) RowsToKeys();
+    keys_.push_back((uint64_t(uint32_t(y - box_.top)) << 32) | (uint64_t(uint32_t(x - box_.left)) << 1) | (on ? 0 : 1));
+  }
+  void RowsToKeys();
+  void ClearRows();
   void SortKeys();
 
   RECT box_{};
   std::vector<uint64_t> keys_, sorted_;
   std::vector<size_t> row_start_;
+  // Rows low_ .. high_ of the first height_ may hold runs; the rest are empty.
+  std::vector<Row> rows_;
+  int height_ = 0, low_ = INT32_MAX, high_ = -1;
+  bool by_row_ = false;
 };
 
 }  // namespace win::gdi
