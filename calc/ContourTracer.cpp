@@ -81,6 +81,18 @@ void ContourTracer::MeasureBlocks() {
       blockHi_[at] = hi;
     }
   }
+  // Groups of blocks down a column, so that a level skips most blocks a
+  // group at a time.
+  const int32_t groups = (perColumn + kGroup - 1) / kGroup;
+  groupLo_.assign(static_cast<size_t>(groups) * columns, INFINITY);
+  groupHi_.assign(groupLo_.size(), -INFINITY);
+  for (int32_t j = 0; j < columns; ++j) {
+    for (int32_t b = 0; b < perColumn; ++b) {
+      const size_t at = static_cast<size_t>(j) * perColumn + b, group = static_cast<size_t>(j) * groups + b / kGroup;
+      groupLo_[group] = std::min(groupLo_[group], blockLo_[at]);
+      groupHi_[group] = std::max(groupHi_[group], blockHi_[at]);
+    }
+  }
 }
 
 // Only what the last level wrote: a level touches few nodes of a large grid.
@@ -105,11 +117,16 @@ void ContourTracer::BeginLevel(double level) {
   // first, so that each one's values can be fetched while others are tested.
   const int32_t rows = g_.rows, columns = g_.columns;
   const int32_t perColumn = (rows + kBlock - 1) / kBlock;
+  const int32_t groups = (perColumn + kGroup - 1) / kGroup;
   for (int32_t j = 0; j < columns; ++j) {
     const size_t first = static_cast<size_t>(j) * perColumn;
-    for (int32_t b = 0; b < perColumn; ++b)
-      if (blockLo_[first + b] <= level && level <= blockHi_[first + b])
-        startBlocks_.push_back(static_cast<size_t>(j) * rows + b * kBlock);
+    for (int32_t group = 0; group < groups; ++group) {
+      const size_t g = static_cast<size_t>(j) * groups + group;
+      if (!(groupLo_[g] <= level && level <= groupHi_[g])) continue;
+      for (int32_t b = group * kGroup; b < std::min(perColumn, (group + 1) * kGroup); ++b)
+        if (blockLo_[first + b] <= level && level <= blockHi_[first + b])
+          startBlocks_.push_back(static_cast<size_t>(j) * rows + b * kBlock);
+    }
   }
   constexpr size_t kAhead = 8;  // blocks fetched ahead of the one tested
   const double none = std::nan("");
@@ -129,6 +146,23 @@ void ContourTracer::BeginLevel(double level) {
     const double* column = z + static_cast<size_t>(j) * rows;
     const double* right = j + 1 < columns ? column + rows : nullptr;
     uint8_t* start = &starts_[static_cast<size_t>(j) * rows];
+    if (right && i1 < rows) {  // a whole block inside the grid: two nodes at a time
+      using Two = double __attribute__((vector_size(16)));
+      using Loose = double __attribute__((vector_size(16), aligned(8)));  // two doubles anywhere
+      const Two at = {level, level};
+      for (int32_t i = i0; i < i1; i += 2) {
+        const Two z2 = *reinterpret_cast<const Loose*>(column + i);
+        const Two below = *reinterpret_cast<const Loose*>(column + i + 1);
+        const Two beside = *reinterpret_cast<const Loose*>(right + i);
+        const auto lt = z2 < at;
+        const auto gt = z2 > at;
+        const auto can =
+            (z2 == at) | (lt & (below > at)) | (gt & (below < at)) | (lt & (beside > at)) | (gt & (beside < at));
+        start[i] = static_cast<uint8_t>(can[0] & 1);
+        start[i + 1] = static_cast<uint8_t>(can[1] & 1);
+      }
+      continue;
+    }
     for (int32_t i = i0; i < i1; ++i)
       start[i] = CanStart(column[i], i + 1 < rows ? column[i + 1] : none, right ? right[i] : none, level);
   }

@@ -84,6 +84,8 @@ class ContourTracer {
   // whether one of them can start a line: a level outside it skips the block.
   static constexpr int32_t kBlock = 16;
   std::vector<double> blockLo_, blockHi_;
+  static constexpr int32_t kGroup = 16;  // blocks a group
+  std::vector<double> groupLo_, groupHi_;
   double zLo_ = INFINITY, zHi_ = -INFINITY;
   std::vector<size_t> startBlocks_;  // first nodes of the blocks this level's start test wrote
   std::vector<size_t> marked_;       // nodes this level marked, while few

@@ -129,23 +129,33 @@ TEST(ContourCurveData, HolesAndEmptyGridsGiveNoLinesThere) {
   EXPECT_TRUE(ShownBoxes().empty());
 }
 
-// Tall grids, whose start search looks at nodes in blocks down each column:
-// a line crossing only between two columns, and one crossing only between
-// the 64th and 65th rows, are both found whole.
+// Tall grids, whose start search looks at nodes in blocks down each column
+// (and at blocks in groups): a line crossing only between two columns, one
+// crossing only between the 64th and 65th rows, or the 300th and 301st of
+// 600, and one along a row of nodes on the level, are all found whole.
 TEST(ContourCurveData, LinesBetweenColumnsAndAcrossRowBlocksAreFound) {
   struct Case {
     const char* what;
+    int rows, columns;
     double (*z)(int i, int j);
     size_t points;
   } cases[] = {
-      {"columns 10 | 0", [](int, int j) { return j == 0 ? 10.0 : 0.0; }, 130},
-      {"rows 10 above 0", [](int i, int) { return i < 64 ? 10.0 : 0.0; }, 2},
+      {"columns 10 | 0", 130, 2, [](int, int j) { return j == 0 ? 10.0 : 0.0; }, 130},
+      {"rows 10 above 0", 130, 2, [](int i, int) { return i < 64 ? 10.0 : 0.0; }, 2},
+      {"600 rows 10 above 0", 600, 2, [](int i, int) { return i < 300 ? 10.0 : 0.0; }, 2},
+      // A third column holding one number, so that both nodes on the level
+      // have a column to their right.
+      {"row 20 of 40 on the level", 40, 3,
+       [](int i, int j) { return j == 2    ? (i == 0 ? 10.0 : NAN)
+                                 : i < 20  ? 10.0
+                                 : i == 20 ? 5.0
+                                           : 0.0; }, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::vector<double>> z(130, std::vector<double>(2));
-    for (int i = 0; i < 130; ++i)
-      for (int j = 0; j < 2; ++j) z[i][j] = c.z(i, j);
+    std::vector<std::vector<double>> z(c.rows, std::vector<double>(c.columns));
+    for (int i = 0; i < c.rows; ++i)
+      for (int j = 0; j < c.columns; ++j) z[i][j] = c.z(i, j);
     ContourRun run(z, 5, 5, 0);
     ASSERT_EQ(run.Run(), 1);
     ASSERT_EQ(run.Tables(), 1);
