@@ -98,8 +98,9 @@ bool ReadY(LineWalk& w, const CurvePoint& pt, int32_t p, double* y) {
   return true;
 }
 
-// The point's values; false drops it.
-bool ReadPoint(LineWalk& w, CurvePoint* pt, int32_t p) {
+// The point's values; false drops it. A count reads no colour or label,
+// which never drop a point.
+bool ReadPoint(LineWalk& w, CurvePoint* pt, int32_t p, bool counting) {
   const CurveData* d = w.d;
   pt->pointIndex = p;
   pt->x = p;
@@ -108,7 +109,8 @@ bool ReadPoint(LineWalk& w, CurvePoint* pt, int32_t p) {
   if (w.hasY && !ReadY(w, *pt, p, &pt->y)) return false;
   pt->z = 0.0;
   if (w.hasZ && !w.numbers[kBindZ].Read(d, pt->zSeries, p, &pt->z)) return false;
-  ReadPointExtras(d, pt, p, w.FollowSeries(kBindColors, pt->series), w.FollowSeries(kBindLabels, pt->series));
+  if (!counting)
+    ReadPointExtras(d, pt, p, w.FollowSeries(kBindColors, pt->series), w.FollowSeries(kBindLabels, pt->series));
   return true;
 }
 
@@ -132,7 +134,7 @@ int32_t ForEachLinePoint(const CurveData* data, int filter, PointCallback callba
     pt.series = static_cast<int16_t>(n);
     w.Indexes(n, &pt.xSeries, &pt.ySeries, &pt.zSeries);
     pt.flags = (w.hasX ? kPointFromX : 0) | (w.hasY ? kPointFromY : 0) | (w.hasZ ? kPointFromZ : 0);
-    auto read = [&w](CurvePoint* point, int32_t p) { return ReadPoint(w, point, p); };
+    auto read = [&w, callback](CurvePoint* point, int32_t p) { return ReadPoint(w, point, p, !callback); };
     if (!DeliverSeriesPoints(data, &pt, w.points, read, callback, context, &result)) return 0;
   }
   return result;

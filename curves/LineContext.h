@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "curves/RendererFrame.h"
+#include "gfx/AxisMap.h"
+#include "gfx/View.h"
 
 class CTextBlock;
 
@@ -28,6 +30,8 @@ constexpr uint8_t kLineModeClosed = 0x80;
 
 // A smoothed piece holds at most this many points.
 constexpr int kSmoothPiecePoints = 50;
+// The stroke pass adds its points to the path in blocks of this many.
+constexpr int kPendingPathPoints = 256;
 
 // A point handled by a pass: its record, world and device points, and the
 // device point of its base on the fill plane.
@@ -61,6 +65,14 @@ struct LineCurveContext {
   double fillBaseValue;
   int32_t subPathPoints;  // points of the area's current sub-path
   SmoothingWindow window;
+  int32_t nextHit;  // the stroke pass's next counter with a hit record
+  // The stroke pass's mapping and projection, set at a series' first point
+  // when the graph and the view allow the plain ones.
+  bool plainMap;
+  PlainPointMap plain;
+  FlatProjection flat;
+  int32_t pendingCount;  // points of the stroke pass not yet in the path
+  POINT pending[kPendingPathPoints];
 };
 
 struct DataLabelContext {

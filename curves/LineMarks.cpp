@@ -119,10 +119,12 @@ int32_t DrawDataLabel(CurvePoint* point, void* context) {
   if (CallbackShouldStop(point, context)) return 0;
   auto* c = static_cast<DataLabelContext*>(context);
   if (!c->block || AppDrawContext().capture) return 0;
+  // Only the points the increment picks look up their attributes.
+  if (c->increment < 1 || point->ordinal % c->increment != 0) return 1;
   RendererFrame& f = *c->frame;
   ElementAttrs attrs;
   FrameElementAttrs(f, c->elementKind, point->series, point->pointIndex, &attrs);
-  if (!(attrs.labelByte & kLabelTextMask) || c->increment < 1 || point->ordinal % c->increment != 0) return 1;
+  if (!(attrs.labelByte & kLabelTextMask)) return 1;
   double world[3];
   POINT device;
   FrameMapPoint(f, point->x, point->y, (c->flags & kLabelAtZ) ? point->z : 0.0, world, &device);

@@ -43,41 +43,80 @@ double PointValue(const LineCurveContext& c, const CurvePoint& p) {
   return ShadingValue(c, p, &v) ? v : kNoValue;
 }
 
-// The unsmoothed line: a path through every point, or shaded pieces.
-void StraightPoint(LineCurveContext* c, const PassPoint& p) {
-  const bool shaded = c->passFlags & kPassShading;
-  const bool closed = c->passFlags & kPassClosed;
-  const bool first = c->counter == 0;
-  if (shaded) {
-    if (!first) Segment(*c, c->previous.device, PointValue(*c, c->previous.point), p.device, PointValue(*c, p.point));
-  } else if (first) {
-    GfxNewPath();
-    GfxMoveTo(p.device.x, p.device.y, 1);
-  } else {
-    GfxLineTo(p.device.x, p.device.y, 1);
-  }
-  if (!IsLastPoint(*c) || first) return;
-  if (closed && shaded) {
-    Segment(*c, p.device, PointValue(*c, p.point), c->first.device, PointValue(*c, c->first.point));
-  } else if (closed) {
-    // Two points make no closed outline.
-    if (c->counter >= 2) {
-      GfxLineTo(c->first.device.x, c->first.device.y, 1);
-      GfxStroke();
-    } else {
-      GfxNewPath();
-    }
-  } else if (!shaded) {
+// The unshaded line: one path through every point, open or closed, the
+// points after the first handed on a block at a time.
+void StartPath(POINT d) {
+  GfxNewPath();
+  GfxMoveTo(d.x, d.y, 1);
+}
+
+void FinishPath(LineCurveContext* c) {
+  if (!(c->passFlags & kPassClosed)) {
     GfxStroke();
+  } else if (c->counter >= 2) {
+    GfxLineTo(c->first.device.x, c->first.device.y, 1);
+    GfxStroke();
+  } else {
+    GfxNewPath();  // two points make no closed outline
   }
 }
 
-void AddThinnedHit(const LineCurveContext& c, const PassPoint& p) {
-  if (!(c.passFlags & kPassHits) || AppDrawContext().capture) return;
-  if (c.counter % c.hitStep != 0 || !PointInPlot(c, p.world)) return;
-  const RendererFrame& f = *c.frame;
-  AppendHitRecord(f.curveObject, p.device.x, p.device.y, kHitKind, kHitSubKind, f.side, c.elementKind,
-                  p.point.series, p.point.pointIndex);
+void AddPathPoint(LineCurveContext* c, POINT d) {
+  c->pending[c->pendingCount++] = d;
+  const bool last = IsLastPoint(*c);
+  if (c->pendingCount < kPendingPathPoints && !last) return;
+  GfxLineToPoints(c->pending, c->pendingCount, 1);
+  c->pendingCount = 0;
+  if (last) FinishPath(c);
+}
+
+// The shaded line: a piece from each point to the next, and back to the
+// first when closed.
+void ShadedPoint(LineCurveContext* c, const PassPoint& p) {
+  if (c->counter == 0) return;
+  Segment(*c, c->previous.device, PointValue(*c, c->previous.point), p.device, PointValue(*c, p.point));
+  if (IsLastPoint(*c) && (c->passFlags & kPassClosed))
+    Segment(*c, p.device, PointValue(*c, p.point), c->first.device, PointValue(*c, c->first.point));
+}
+
+// Every hitStep-th point of the pass inside the plot: called once for each.
+void AddThinnedHit(LineCurveContext* c, const CurvePoint& point, const double world[3], POINT device) {
+  if (!(c->passFlags & kPassHits) || c->counter != c->nextHit) return;
+  c->nextHit += c->hitStep;
+  if (AppDrawContext().capture || !PointInPlot(*c, world)) return;
+  const RendererFrame& f = *c->frame;
+  AppendHitRecord(f.curveObject, device.x, device.y, kHitKind, kHitSubKind, f.side, c->elementKind, point.series,
+                  point.pointIndex);
+}
+
+// A series' first point: the pass's mapping, the hit step and the smoothing
+// window; false when the points are not connected.
+bool StartStroke(LineCurveContext* c, const CurvePoint& point) {
+  MapPassPoint(*c, point, &c->first);
+  c->plainMap = PreparePlainPointMap(c->frame->mapping, &c->plain) && PrepareFlatProjection(&c->flat);
+  if (c->passFlags & kPassHits)
+    c->hitStep = std::max<int32_t>(1, (c->seriesPoints + kHitsPerSeries - 1) / kHitsPerSeries);
+  c->nextHit = 0;
+  c->pendingCount = 0;
+  if (c->connection == kConnectNone) return false;
+  StartSmoothing(c);
+  return true;
+}
+
+// An unshaded, unsmoothed line's point after the first: mapped and added
+// to the path with no pass point built.
+void PlainPathPoint(LineCurveContext* c, const CurvePoint& point) {
+  double w[3] = {0.0, 0.0, 0.0};
+  POINT d;
+  if (c->plainMap) {
+    MapPlainPoint(c->plain, point.x, point.y, &w[0], &w[1]);
+    d = ProjectFlatPoint(c->flat, w[0], w[1]);
+  } else {
+    const double z = (c->passFlags & kPass3D) ? point.z : 0.0;
+    FrameMapPoint(*c->frame, point.x, point.y, z, w, &d);
+  }
+  AddPathPoint(c, d);
+  AddThinnedHit(c, point, w, d);
 }
 
 }  // namespace
@@ -127,21 +166,26 @@ void DrawSmoothedRun(int steps, const POINT* points, const double* values, LineC
 int32_t StrokeLinePoint(CurvePoint* point, void* context) {
   if (CallbackShouldStop(point, context)) return 0;
   auto* c = static_cast<LineCurveContext*>(context);
-  PassPoint p;
-  MapPassPoint(*c, *point, &p);
-  if (c->counter == 0) {
-    c->first = p;
-    if (c->passFlags & kPassHits) c->hitStep = std::max<int32_t>(1, (c->seriesPoints + kHitsPerSeries - 1) / kHitsPerSeries);
-    if (c->connection == kConnectNone) return 0;
-    StartSmoothing(c);
+  if (c->counter == 0 && !StartStroke(c, *point)) return 0;
+  const bool shaded = c->passFlags & kPassShading;
+  if (c->counter > 0 && !c->window.active && !shaded) {
+    PlainPathPoint(c, *point);
+  } else {
+    PassPoint p;
+    if (c->counter == 0)
+      p = c->first;
+    else
+      MapPassPoint(*c, *point, &p);
+    if (c->window.active)
+      PushSmoothingPoint(c, p, PointValue(*c, *point), StrokePiece);
+    else if (shaded)
+      ShadedPoint(c, p);
+    else
+      StartPath(p.device);
+    AddThinnedHit(c, *point, p.world, p.device);
+    // Only shaded pieces look back at the last point.
+    if (shaded) c->previous = p;
   }
-  if (c->window.active)
-    PushSmoothingPoint(c, p, PointValue(*c, *point), StrokePiece);
-  else
-    StraightPoint(c, p);
-  AddThinnedHit(*c, p);
   ++c->counter;
-  // Only shaded pieces look back at the last point.
-  if (c->passFlags & kPassShading) c->previous = p;
   return 1;
 }

@@ -341,8 +341,6 @@ double MapAlong(int role, int projection_code, int back_plane, const CurveMappin
   return AxisValueToFraction(a, ApplyAxisConversion(a, c));
 }
 
-double QuadrantGap(double v) { return v >= 0 ? 0.96 * v + 0.02 : 0.96 * v - 0.02; }
-
 // The polar point as world x (want_x) or y.
 double MapPolar(const CurveMapping&, double x, double y, bool want_x) {
   const AxisRecord* r_axis = g_roles[kAxisRolePolarRadius];
@@ -426,18 +424,31 @@ double MapPolarY(const CurveMapping& d, double x, double y, double) { return Map
 double MapSmithX(const CurveMapping& d, double x, double y, double z) { return MapSmith(d, x, y, z, true); }
 double MapSmithY(const CurveMapping& d, double x, double y, double z) { return MapSmith(d, x, y, z, false); }
 
-void MapDataPoint(const CurveMapping& d, double x, double y, double z, double* wx, double* wy, double* wz) {
-  *wx = *wy = *wz = 0.0;
-  switch (GraphTypeOf(d)) {
+namespace {
+
+// The graph types whose points map along X and Y alone, z to 0.
+bool MapsXAndYOnly(int graphType) {
+  switch (graphType) {
     case kGraph3DLook:
     case kGraphRect:
     case kGraphLinkedScatter:
     case kGraphQuadrants:
     case kGraphQuadrants3D:
-    case kGraphFront3D:
-      *wx = MapDataX(d, x, y, z), *wy = MapDataY(d, x, y, z);
-      if (d.graph->quadrants & 0x02) *wx = QuadrantGap(*wx), *wy = QuadrantGap(*wy);
-      break;
+    case kGraphFront3D: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void MapDataPoint(const CurveMapping& d, double x, double y, double z, double* wx, double* wy, double* wz) {
+  *wx = *wy = *wz = 0.0;
+  if (MapsXAndYOnly(GraphTypeOf(d))) {
+    *wx = MapDataX(d, x, y, z), *wy = MapDataY(d, x, y, z);
+    if (d.graph->quadrants & 0x02) *wx = QuadrantGap(*wx), *wy = QuadrantGap(*wy);
+    return;
+  }
+  switch (GraphTypeOf(d)) {
     case kGraphPolar3D: *wz = MapDataZ(d, x, y, z); [[fallthrough]];
     case kGraphPolar: *wx = MapPolarX(d, x, y, z), *wy = MapPolarY(d, x, y, z); break;
     case kGraphSmith3D: *wz = MapDataZ(d, x, y, z); [[fallthrough]];
@@ -446,6 +457,33 @@ void MapDataPoint(const CurveMapping& d, double x, double y, double z, double* w
     case kGraph3DNoFrame: *wx = MapDataX(d, x, y, z), *wy = MapDataY(d, x, y, z), *wz = MapDataZ(d, x, y, z); break;
     default: break;
   }
+}
+
+namespace {
+
+// The axis of the role as a plain map, when MapDataX or MapDataY would take
+// it through the linear scale alone.
+bool PlainAxisOf(int role, int projection_code, const CurveMapping& d, PlainAxisMap* out) {
+  const AxisRecord* a = g_roles[role];
+  if (!a || ProjectionOf(d) == projection_code || a->scale != kScaleLinear || (a->flags & kAxisBreakOn)) return false;
+  if (a->conversion >= 1 && a->conversion <= 5) return false;
+  *out = PlainAxisMap{a->rangeStart,
+                      a->rangeEnd - a->rangeStart,
+                      a->worldOrigin,
+                      a->worldLength,
+                      a->multiplier,
+                      (a->flags & kAxisMultiplierOn) != 0,
+                      (a->flags & kAxisReverse) != 0};
+  return true;
+}
+
+}  // namespace
+
+bool PreparePlainPointMap(const CurveMapping& d, PlainPointMap* out) {
+  if (!MapsXAndYOnly(GraphTypeOf(d))) return false;
+  if (d.curve && (d.curve->curveFlags >> 3 & 3) != 0) return false;
+  out->quadrantGap = (d.graph->quadrants & 0x02) != 0;
+  return PlainAxisOf(kAxisRoleX, 1, d, &out->x) && PlainAxisOf(kAxisRoleY, 2, d, &out->y);
 }
 
 void MapDataPointVec(const CurveMapping& d, double x, double y, double z, double out[3]) {

@@ -137,6 +137,35 @@ void ProjectDataPoint(const CurveMapping& d, double x, double y, double z, int16
 // depths to draw the far side first.
 int16_t DataPointDepth(const CurveMapping& d, double x, double y, double z);
 bool UnmapDataPoint(const CurveMapping& d, double* x, double* y, double* z, double wx, double wy, double wz);
+
+// The gap separated quadrants leave at the axes' crossing.
+inline double QuadrantGap(double v) { return v >= 0 ? 0.96 * v + 0.02 : 0.96 * v - 0.02; }
+
+// One axis of a flat graph as a plain linear map: the multiplier, then
+// origin + length x (v - start) / span, reversed as 1 - that fraction.
+struct PlainAxisMap {
+  double start, span, origin, length, multiplier;
+  bool multiplied, reverse;
+};
+inline double MapPlainAxis(const PlainAxisMap& a, double v) {
+  if (a.multiplied) v *= a.multiplier;
+  double f = a.span == 0 ? 0 : (v - a.start) / a.span;
+  if (a.reverse) f = 1 - f;
+  return a.origin + a.length * f;
+}
+// The X and Y mapping of a graph whose axes are linear, unbroken and
+// unconverted, with neither coordinate conversion nor projection onto a back
+// plane: the values MapDataPoint gives (z maps to 0) without its dispatch per
+// point. False when the graph or its axes need the general mapping.
+struct PlainPointMap {
+  PlainAxisMap x, y;
+  bool quadrantGap;
+};
+bool PreparePlainPointMap(const CurveMapping& d, PlainPointMap* out);
+inline void MapPlainPoint(const PlainPointMap& m, double x, double y, double* wx, double* wy) {
+  *wx = MapPlainAxis(m.x, x), *wy = MapPlainAxis(m.y, y);
+  if (m.quadrantGap) *wx = QuadrantGap(*wx), *wy = QuadrantGap(*wy);
+}
 void MapDataPointOnPlane(const CurveMapping& d, double* x, double* y, double* z, double wx, double wy, double wz);
 
 // The probability tick tables (hundredths of a percent, ended by 0), or null.

@@ -14,24 +14,37 @@ void GfxClearExtents() {
   for (int k = 0; k < 2; ++k) AppExtents()[k] = ExtentsBox{};
 }
 
+namespace {
+
+void AddToBox(ExtentsBox& b, int x, int y) {
+  if (b.activity == -1) {
+    b.left = b.right = x;
+    b.top = b.bottom = y;
+    b.activity = 1;
+    return;
+  }
+  if (x < b.left)
+    b.left = x;
+  else if (x > b.right)
+    b.right = x;
+  if (y > b.top)
+    b.top = y;
+  else if (y < b.bottom)
+    b.bottom = y;
+}
+
+}  // namespace
+
 void GfxAddToExtents(int x, int y) {
+  for (int k = 0; k < 2; ++k)
+    if (AppExtents()[k].activity != 0) AddToBox(AppExtents()[k], x, y);
+}
+
+void GfxAddPointsToExtents(const POINT* points, int count) {
   for (int k = 0; k < 2; ++k) {
     ExtentsBox& b = AppExtents()[k];
     if (b.activity == 0) continue;
-    if (b.activity == -1) {
-      b.left = b.right = x;
-      b.top = b.bottom = y;
-      b.activity = 1;
-      continue;
-    }
-    if (x < b.left)
-      b.left = x;
-    else if (x > b.right)
-      b.right = x;
-    if (y > b.top)
-      b.top = y;
-    else if (y < b.bottom)
-      b.bottom = y;
+    for (int i = 0; i < count; ++i) AddToBox(b, points[i].x, points[i].y);
   }
 }
 

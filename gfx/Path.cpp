@@ -120,6 +120,40 @@ void GfxLineTo(int x, int y, int16_t extents) {
   if (extents) GfxAddToExtents(x, y);
 }
 
+void GfxLineToPoints(const POINT* points, int count, int16_t extents) {
+  if (Ctx().capture) {
+    for (int i = 0; i < count; ++i) GfxLineTo(points[i].x, points[i].y, extents);
+    return;
+  }
+  // Without a started sub-path every point is refused, as GfxLineTo refuses it.
+  DrawState& s = S();
+  PathBuffer& path = AppPath();
+  if (count <= 0 || s.subPathCount == 0 || s.pointCount == path.starts[s.subPathCount - 1]) return;
+  if (static_cast<int>(path.points.size()) > s.pointCount) path.points.resize(s.pointCount);
+  const int first = s.pointCount;
+  bool clamped = false;
+  for (int i = 0; i < count; ++i) {
+    const POINT pt{ClampToShort(points[i].x), ClampToShort(points[i].y)};
+    clamped |= pt.x != points[i].x || pt.y != points[i].y;
+    const POINT& cur = path.points.back();
+    if (pt.x != cur.x || pt.y != cur.y) path.points.push_back(pt);
+  }
+  s.pointCount = static_cast<int32_t>(path.points.size());
+  if (!extents) return;
+  // The boxes take the points added, as given.
+  if (!clamped) {
+    GfxAddPointsToExtents(path.points.data() + first, s.pointCount - first);
+    return;
+  }
+  POINT cur = path.points[first - 1];
+  for (int i = 0; i < count; ++i) {
+    const POINT pt{ClampToShort(points[i].x), ClampToShort(points[i].y)};
+    if (pt.x == cur.x && pt.y == cur.y) continue;
+    GfxAddToExtents(points[i].x, points[i].y);
+    cur = pt;
+  }
+}
+
 void GfxClosePath() {
   if (Ctx().capture) {
     SceneCaptureClosePath(Ctx().capture);

@@ -11,6 +11,8 @@ void GfxMoveTo3D(double x, double y, double z, int16_t extentsMode);
 void GfxLineTo3D(double x, double y, double z, int16_t extentsMode);
 void GfxMoveTo(int x, int y, int16_t extents);
 void GfxLineTo(int x, int y, int16_t extents);
+// GfxLineTo of each point in turn, the drawing state fetched once.
+void GfxLineToPoints(const POINT* points, int count, int16_t extents);
 void GfxClosePath();
 void GfxNewPath();
 void GfxStroke();
@@ -32,6 +34,8 @@ ExtentsBox* AppExtents();  // two boxes
 void GfxClearExtents();
 
 void GfxAddToExtents(int x, int y);
+// GfxAddToExtents of each point in turn.
+void GfxAddPointsToExtents(const POINT* points, int count);
 void AddRectToExtents(double x1, double y1, double x2, double y2);
 void AddBoxToExtents(double x1, double y1, double z1, double x2, double y2, double z2);
 int16_t ClipSegmentToCube(double* x1, double* y1, double* z1, double* x2, double* y2, double* z2);

@@ -300,18 +300,20 @@ void PaintRun(DashWalk& w, POINT end) {
     Quad(w.dc, s->colorBrush[1], q);
 }
 
+// The pixels of the segments (device pixels under the pixel mapping), each
+// from its start to its end, set one after another in the colours of their
+// dash bits; the phase ends one past the last.
+void SetHairlineDashPixels(HDC dc, const POINT* points, int count, LineStyle* s, uint32_t dash) {
+  win::DashPixels d{dash, s->dashPhase, s->color, s->secondColor, s->transparentGaps != 0};
+  win::SetDashPixels(dc, points, count, &d);
+  s->dashPhase = d.phase;
+}
+
 void DashPixel(int x, int y, LPARAM data) {
   DashWalk& w = *reinterpret_cast<DashWalk*>(data);
   LineStyle* s = w.s;
   int bit = (w.dash >> (31 - (s->dashPhase / w.size) % 32)) & 1;
   ++s->dashPhase;
-  if (w.hairline) {
-    if (bit)
-      SetPixel(w.dc, x, y, s->color);
-    else if (!s->transparentGaps)
-      SetPixel(w.dc, x, y, s->secondColor);
-    return;
-  }
   if (bit != w.run) {
     PaintRun(w, POINT{x, y});
     w.run = bit;
@@ -353,17 +355,17 @@ void DashedSegment(HDC dc, LineStyle* s, POINT a, POINT b) {
   DashWalk w{dc, s, ExpandDashMask(s->dashMask, 8), std::max<int>(1, s->deviceWidth),
              s->deviceWidth <= 1 && !metafile};
   w.off = Offset(p[0], p[1], w.size);
-  {
+  if (w.hairline) {
+    SetHairlineDashPixels(dc, p, 2, s, w.dash);
+  } else {
     // Wide dashes in the colour are gathered under the pixel mapping.
     std::optional<ShapeGather> dashes;
-    if (!w.hairline && !metafile && s->period <= 1) dashes.emplace(dc, s->colorBrush[0]);
+    if (!metafile && s->period <= 1) dashes.emplace(dc, s->colorBrush[0]);
     LineDDA(p[0].x, p[0].y, p[1].x, p[1].y, DashPixel, reinterpret_cast<LPARAM>(&w));
     DashPixel(p[1].x, p[1].y, reinterpret_cast<LPARAM>(&w));
-    if (!w.hairline) {
-      int dx = p[1].x - p[0].x, dy = p[1].y - p[0].y;
-      bool alongX = std::abs(dx) >= std::abs(dy);
-      PaintRun(w, POINT{w.last.x + (alongX ? (dx > 0) - (dx < 0) : 0), w.last.y + (alongX ? 0 : (dy > 0) - (dy < 0))});
-    }
+    int dx = p[1].x - p[0].x, dy = p[1].y - p[0].y;
+    bool alongX = std::abs(dx) >= std::abs(dy);
+    PaintRun(w, POINT{w.last.x + (alongX ? (dx > 0) - (dx < 0) : 0), w.last.y + (alongX ? 0 : (dy > 0) - (dy < 0))});
   }
   // The shared vertex is counted once.
   --s->dashPhase;
@@ -427,11 +429,21 @@ class HairlineRuns {
       : dc_(dc), s_(s), dash_(ExpandDashMask(s->dashMask, 8)), pixels_(LongestRun(dash_) <= kShortRun) {}
   ~HairlineRuns() { Flush(); }
 
-  // The pixels from a to b, both included, as the dashed painter walks them.
-  void Segment(POINT a, POINT b) {
-    LineDDA(a.x, a.y, b.x, b.y, Visit, reinterpret_cast<LPARAM>(this));
-    Visit(b.x, b.y, reinterpret_cast<LPARAM>(this));
-    --s_->dashPhase;  // the shared vertex is counted once
+  // The pixels of each segment from its start to its end, both included, as
+  // the dashed painter walks them; the shared vertices are counted once.
+  void Segments(const POINT* points, int count) {
+    if (count < 2) return;
+    if (pixels_) {
+      // Runs of a few pixels cost less a pixel at a time.
+      SetHairlineDashPixels(dc_, points, count, s_, dash_);
+      --s_->dashPhase;
+      return;
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+      LineDDA(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, Visit, reinterpret_cast<LPARAM>(this));
+      Visit(points[i + 1].x, points[i + 1].y, reinterpret_cast<LPARAM>(this));
+      --s_->dashPhase;
+    }
   }
 
  private:
@@ -450,11 +462,6 @@ class HairlineRuns {
     LineStyle* s = r.s_;
     const int bit = (r.dash_ >> (31 - s->dashPhase % 32)) & 1;
     ++s->dashPhase;
-    if (r.pixels_) {
-      // Runs of a few pixels cost less a pixel at a time.
-      if (bit || !s->transparentGaps) SetPixel(r.dc_, x, y, bit ? s->color : s->secondColor);
-      return;
-    }
     if (!bit && s->transparentGaps)
       r.Flush();
     else
@@ -515,7 +522,7 @@ void DashedHairline(HDC dc, const POINT* points, int count, LineStyle* s) {
   SetPixelMapping(dc);
   {
     HairlineRuns runs(dc, s);
-    for (int i = 0; i + 2 < count; ++i) runs.Segment(dev[i], dev[i + 1]);
+    runs.Segments(dev.data(), count - 1);
   }
   if (s->cap == 0) {
     RestoreDC(dc, -1);
@@ -525,7 +532,7 @@ void DashedHairline(HDC dc, const POINT* points, int count, LineStyle* s) {
   }
   {
     HairlineRuns runs(dc, s);
-    runs.Segment(dev[count - 2], dev[count - 1]);
+    runs.Segments(dev.data() + count - 2, 2);
   }
   RestoreDC(dc, -1);
   s->vertexCount = 0;

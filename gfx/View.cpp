@@ -9,20 +9,7 @@ ViewTransform& AppView() {
   return view;
 }
 
-int16_t ClampToShort(int32_t v) {
-  if (v < -32767) return -32767;
-  if (v > 32767) return 32767;
-  return static_cast<int16_t>(v);
-}
-
 namespace {
-
-int32_t Trunc32(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
 
 int16_t ClampDepth(double d) {
   if (!(d == d)) return 0;
@@ -40,15 +27,15 @@ void GfxSetViewTransform(const ViewParams* vp) {
   double sx = vp->scaleX, sy = vp->scaleY, sz = vp->scaleZ;
   double sA = std::sin(A), cA = std::cos(A), sB = std::sin(B), cB = std::cos(B), sC = std::sin(C),
          cC = std::cos(C);
-  v.mxx = Trunc32(sx * cB * cC);
-  v.mxy = Trunc32(sx * (cC * sA * sB + cA * sC));
-  v.mxd = Trunc32(sx * (sA * sC - cC * sB * cA));
-  v.myx = Trunc32(-sy * cB * sC);
-  v.myy = Trunc32(sy * (cC * cA - sC * sA * sB));
-  v.myd = Trunc32(sy * (sC * sB * cA + cC * sA));
-  v.mzx = Trunc32(sz * sB);
-  v.mzy = Trunc32(-sz * cB * sA);
-  v.mzd = Trunc32(sz * cB * cA);
+  v.mxx = TruncToInt32(sx * cB * cC);
+  v.mxy = TruncToInt32(sx * (cC * sA * sB + cA * sC));
+  v.mxd = TruncToInt32(sx * (sA * sC - cC * sB * cA));
+  v.myx = TruncToInt32(-sy * cB * sC);
+  v.myy = TruncToInt32(sy * (cC * cA - sC * sA * sB));
+  v.myd = TruncToInt32(sy * (sC * sB * cA + cC * sA));
+  v.mzx = TruncToInt32(sz * sB);
+  v.mzy = TruncToInt32(-sz * cB * sA);
+  v.mzd = TruncToInt32(sz * cB * cA);
   v.originX = vp->originX;
   v.originY = vp->originY;
   v.perspective = vp->perspective;
@@ -83,10 +70,17 @@ void GfxProjectPoint(double x, double y, double z, int16_t* dx, int16_t* dy, int
     Y = x * v.mxy + y * v.myy;
   }
   if (depth) *depth = v.is3D ? ClampDepth(D) : 0;
-  int64_t px = static_cast<int64_t>(v.originX) + Trunc32(X);
-  int64_t py = static_cast<int64_t>(v.originY) + Trunc32(Y);
+  int64_t px = static_cast<int64_t>(v.originX) + TruncToInt32(X);
+  int64_t py = static_cast<int64_t>(v.originY) + TruncToInt32(Y);
   if (dx) *dx = ClampToShort(static_cast<int32_t>(std::clamp<int64_t>(px, INT32_MIN, INT32_MAX)));
   if (dy) *dy = ClampToShort(static_cast<int32_t>(std::clamp<int64_t>(py, INT32_MIN, INT32_MAX)));
+}
+
+bool PrepareFlatProjection(FlatProjection* out) {
+  const ViewTransform& v = AppView();
+  if (v.is3D) return false;
+  *out = FlatProjection{double(v.mxx), double(v.myx), double(v.mxy), double(v.myy), v.originX, v.originY};
+  return true;
 }
 
 void GfxProjectToPoint(double x, double y, double z, POINT* out) {

@@ -2,6 +2,8 @@
 // device points and depth, and back.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "chart/KindRecords.h"
@@ -30,4 +32,31 @@ void GfxUnprojectPoint(int dx, int dy, int16_t depth, double* x, double* y, doub
 bool IsRotated3DView();
 
 // The value clamped to -32767 ... 32767.
-int16_t ClampToShort(int32_t v);
+inline int16_t ClampToShort(int32_t v) {
+  if (v < -32767) return -32767;
+  if (v > 32767) return 32767;
+  return static_cast<int16_t>(v);
+}
+
+// Toward zero into 32 bits, saturated; NaN gives 0.
+inline int32_t TruncToInt32(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+// A flat view's projection with its factors held as doubles, for walks that
+// project many points: the device points GfxProjectToPoint gives.
+struct FlatProjection {
+  double mxx, myx, mxy, myy;
+  int64_t originX, originY;
+};
+// The current view's; false when it is turned in 3-D.
+bool PrepareFlatProjection(FlatProjection* out);
+inline POINT ProjectFlatPoint(const FlatProjection& p, double x, double y) {
+  const int64_t px = p.originX + TruncToInt32(x * p.mxx + y * p.myx);
+  const int64_t py = p.originY + TruncToInt32(x * p.mxy + y * p.myy);
+  return POINT{ClampToShort(static_cast<int32_t>(std::clamp<int64_t>(px, INT32_MIN, INT32_MAX))),
+               ClampToShort(static_cast<int32_t>(std::clamp<int64_t>(py, INT32_MIN, INT32_MAX)))};
+}

@@ -221,4 +221,19 @@ struct ShapeRun {
   int count;
 };
 BOOL DrawShapes(HDC hdc, const POINT* points, const ShapeRun* shapes, int count);
+
+// One-pixel dashes along a polyline: for each segment the pixels LineDDA
+// walks from its start to its end, then the end itself, each set as SetPixel
+// sets it, in `color` where its bit of the mask is on and in `gap` where it
+// is off (left alone with transparent gaps). The first pixel takes bit
+// 31 - phase % 32 and each pixel the next; a vertex, met twice, counts once.
+// `phase` ends one past the last pixel. A DC that records its calls gets
+// them as SetPixel calls.
+struct DashPixels {
+  uint32_t mask;
+  int phase;
+  COLORREF color, gap;
+  bool transparentGaps;
+};
+void SetDashPixels(HDC hdc, const POINT* points, int count, DashPixels* dash);
 }  // namespace win

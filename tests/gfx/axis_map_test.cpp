@@ -245,6 +245,63 @@ TEST_F(AxisMapTest, ConversionQuadrantsAndBackPlanes) {
   EXPECT_EQ(wy, AppView().backPlane[2]);  // no Y axis: on the y back plane
 }
 
+// A flat graph's plain map: the multiplier, the fraction of the range,
+// reverse order and the quadrant gap as MapDataPoint takes them, worked by
+// hand; graphs and axes that need more are refused.
+TEST_F(AxisMapTest, PlainMapsTakeLinearAxesOnly) {
+  AxisRecord x = LinearAxis(0, 10), y = LinearAxis(-1, 1, kAxisRoleY);
+  x.flags = kAxisReverse | kAxisMultiplierOn, x.multiplier = 2;
+  y.worldOrigin = -0.25, y.worldLength = 0.5;
+  AxisRecord* axes[] = {&x, &y};
+  LockGraphAxes(axes);
+  FlatView();
+  GraphRecord graph{};
+  graph.graphType = kGraphRect;
+  CurveRecord curve{};
+  curve.axisNumber[0] = curve.axisNumber[1] = 1;
+  CurveMapping d{&graph, &curve, {}};
+  PrepareGraphAxes(&curve, kGraphRect);
+  PlainPointMap m;
+  ASSERT_TRUE(PreparePlainPointMap(d, &m));
+  double wx, wy;
+  MapPlainPoint(m, 3, 0.5, &wx, &wy);
+  EXPECT_DOUBLE_EQ(wx, -0.1) << "3 x 2 is 0.6 of the range, reversed 0.4";
+  EXPECT_DOUBLE_EQ(wy, 0.125);
+  graph.quadrants = 0x02;
+  ASSERT_TRUE(PreparePlainPointMap(d, &m));
+  MapPlainPoint(m, 2.5, 0.5, &wx, &wy);
+  EXPECT_DOUBLE_EQ(wx, 0.02) << "the middle moves by the gap";
+  graph.quadrants = 0;
+
+  const struct {
+    const char* what;
+    void (*change)(AxisRecord* x, AxisRecord* y, GraphRecord* g, CurveRecord* c);
+  } refused[] = {
+      {"log X", [](AxisRecord* x, AxisRecord*, GraphRecord*, CurveRecord*) { x->scale = kScaleLog; }},
+      {"broken Y", [](AxisRecord*, AxisRecord* y, GraphRecord*, CurveRecord*) { y->flags |= kAxisBreakOn; }},
+      {"decibel X", [](AxisRecord* x, AxisRecord*, GraphRecord*, CurveRecord*) { x->conversion = 2; }},
+      {"cylindrical data", [](AxisRecord*, AxisRecord*, GraphRecord*, CurveRecord* c) { c->curveFlags = 1 << 3; }},
+      {"X on its back plane", [](AxisRecord*, AxisRecord*, GraphRecord*, CurveRecord* c) { c->axisProjection = 1; }},
+      {"polar graph", [](AxisRecord*, AxisRecord*, GraphRecord* g, CurveRecord*) { g->graphType = kGraphPolar; }},
+      {"3-D box", [](AxisRecord*, AxisRecord*, GraphRecord* g, CurveRecord*) { g->graphType = kGraphBox3D; }},
+  };
+  for (const auto& r : refused) {
+    AxisRecord x2 = x, y2 = y;
+    GraphRecord g2 = graph;
+    CurveRecord c2 = curve;
+    r.change(&x2, &y2, &g2, &c2);
+    AxisRecord* changed[] = {&x2, &y2};
+    LockGraphAxes(changed);
+    CurveMapping d2{&g2, &c2, {}};
+    PrepareGraphAxes(&c2, g2.graphType);
+    EXPECT_FALSE(PreparePlainPointMap(d2, &m)) << r.what;
+  }
+  LockGraphAxes(axes);
+  PrepareGraphAxes(&curve, kGraphRect);
+  BindAxisRole(kAxisRoleY, 0);
+  EXPECT_FALSE(PreparePlainPointMap(d, &m)) << "no Y axis";
+}
+
 // ---- ticks
 
 struct TickLog {

@@ -88,6 +88,40 @@ TEST_F(TraceTest, PathConstructionSkipsLonePointsRepeatsAndClosedEnds) {
   EXPECT_EQ(AppDrawState().pointCount, 0) << "a stroke with no line empties the path";
 }
 
+// Points added in a block go as GfxLineTo adds them one by one: none before
+// a move, repeats (after the clamp to 16 bits) left out, and only the points
+// added grow the box, as given.
+TEST_F(TraceTest, PointsAddedInABlockSkipRepeatsAndGrowTheBox) {
+  const struct {
+    const char* what;
+    std::vector<POINT> points;
+    std::vector<POINT> path;
+    ExtentsBox box;  // left, top, right, bottom
+  } cases[] = {
+      {"plain", {{5, 5}, {6, 8}, {6, 8}, {7, 9}}, {{5, 5}, {6, 8}, {7, 9}}, {6, 9, 7, 8, 1}},
+      {"clamped", {{40000, 7}, {32767, 7}, {9, 9}}, {{5, 5}, {32767, 7}, {9, 9}}, {9, 9, 40000, 7, 1}},
+  };
+  for (const auto& c : cases) {
+    ExtentsBox* b = AppExtents();
+    b[0] = ExtentsBox{0, 0, 0, 0, -1};
+    GfxNewPath();
+    GfxLineToPoints(c.points.data(), static_cast<int>(c.points.size()), 1);
+    EXPECT_EQ(AppDrawState().pointCount, 0) << c.what << ": no move yet";
+    GfxMoveTo(5, 5, 0);
+    GfxLineToPoints(c.points.data(), static_cast<int>(c.points.size()), 1);
+    ASSERT_EQ(AppDrawState().pointCount, static_cast<int>(c.path.size())) << c.what;
+    for (size_t i = 0; i < c.path.size(); ++i) {
+      EXPECT_EQ(AppPath().points[i].x, c.path[i].x) << c.what << " " << i;
+      EXPECT_EQ(AppPath().points[i].y, c.path[i].y) << c.what << " " << i;
+    }
+    EXPECT_EQ(std::vector<int>({b[0].left, b[0].top, b[0].right, b[0].bottom}),
+              std::vector<int>({c.box.left, c.box.top, c.box.right, c.box.bottom}))
+        << c.what;
+    b[0].activity = 0;
+  }
+  GfxNewPath();
+}
+
 TEST_F(GfxTest, BevelledRectangleHasLightAndDarkBandsAndNoOutline) {
   Close();
   Open(200, 500);

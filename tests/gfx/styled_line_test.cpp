@@ -85,6 +85,13 @@ TEST_F(GfxTest, OnePixelDashCarriesItsPhaseAcrossACorner) {
   for (int y = 11; y <= 18; ++y) down += At(16, y) == 0 ? '#' : '.';
   EXPECT_EQ(along, "##..##.");
   EXPECT_EQ(down, ".##..##.") << "the pattern goes on after the corner instead of restarting";
+  // A line of one segment starts the pattern too.
+  const POINT one[2] = {{10, 40}, {16, 40}};
+  StyledPolyline(dc, one, 2, &s);
+  Fresh();
+  std::string single;
+  for (int x = 10; x <= 16; ++x) single += At(x, 40) == 0 ? '#' : '.';
+  EXPECT_EQ(single, "##..##.");
 }
 
 // Gaps painted in the second colour, a diagonal and a way back over the

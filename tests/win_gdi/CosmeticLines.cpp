@@ -111,3 +111,59 @@ TEST_F(GdiTest, DensePolylinesPaintTheUnionOfTheirSegments) {
   SelectObject(dc, old);
   DeleteObject(pen);
 }
+
+// One-pixel dashes set as SetPixel sets them: along each segment the pixels
+// of the line rule from its start to its end, both included, pixel i of the
+// polyline (a vertex counted once) in the colour of bit 31 - (phase + i) %
+// 32 of the mask, gaps in their colour or left alone, a later pixel over an
+// earlier one; lines that start outside the clip keep their phase, a clip of
+// several boxes is asked per pixel; the DC's ROP is not used.
+TEST_F(GdiTest, DashPixelsFollowTheirPhaseAcrossTheClip) {
+  SetROP2(dc, R2_XORPEN);
+  constexpr COLORREF kGap = RGB(0xC0, 0x10, 0x10);
+  constexpr uint32_t kMask = 0xE38E38E3u;
+  const RECT clip{8, 6, 50, 41};
+  const std::vector<POINT> polylines[] = {
+      {{2, 10}, {40, 10}},
+      {{40, 20}, {10, 12}},
+      {{10, 10}, {20, 40}},
+      {{55, 3}, {3, 47}},
+      {{-300, 30}, {90, 35}},
+      {{20, 50}, {24, 0}},
+      {{12, 12}, {12, 12}},
+      {{2, 10}, {40, 10}, {40, 20}, {10, 12}, {-300, 30}, {90, 35}, {30, 5}, {30, 45}},
+  };
+  const RECT all{0, 0, kW, kH};
+  auto check = [&](const RECT& hole, bool transparentGaps) {
+    for (const std::vector<POINT>& line : polylines) {
+      FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+      Clip(dc, clip, hole);
+      win::DashPixels dash{kMask, 5, kInk, kGap, transparentGaps};
+      win::SetDashPixels(dc, line.data(), static_cast<int>(line.size()), &dash);
+      SelectClipRgn(dc, nullptr);
+      std::vector<COLORREF> want(static_cast<size_t>(kW * kH), kWhite);
+      int64_t phase = 5;
+      for (size_t k = 0; k + 1 < line.size(); ++k) {
+        const POINT a = line[k], b = line[k + 1];
+        const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+        const int64_t len = std::max(std::llabs(dx), std::llabs(dy));
+        const bool xmajor = std::llabs(dx) >= std::llabs(dy);
+        const int64_t minor = xmajor ? std::llabs(dy) : std::llabs(dx);
+        for (int64_t i = 0; i <= len; ++i) {
+          const int64_t q = len ? (2 * i * minor + len) / (2 * len) : 0;
+          const int64_t x = a.x + (dx < 0 ? -1 : 1) * (xmajor ? i : q), y = a.y + (dy < 0 ? -1 : 1) * (xmajor ? q : i);
+          const bool on = (kMask >> (31 - (phase + i) % 32)) & 1;
+          if (!Inside(clip, x, y) || Inside(hole, x, y) || (!on && transparentGaps)) continue;
+          want[static_cast<size_t>(y * kW + x)] = on ? kInk : kGap;
+        }
+        phase += len;
+      }
+      EXPECT_EQ(Pixels(), want) << line.size() << " points from (" << line[0].x << "," << line[0].y << ") hole "
+                                << hole.left << " gaps " << transparentGaps;
+      EXPECT_EQ(dash.phase, phase + 1);
+    }
+  };
+  check(RECT{0, 0, 0, 0}, false);
+  check(RECT{0, 0, 0, 0}, true);
+  check(RECT{20, 15, 30, 25}, false);  // a clip of several boxes
+}

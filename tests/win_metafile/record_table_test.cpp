@@ -181,6 +181,16 @@ const Row kRows[] = {
      "PolyPolygon 2 3 3 1 2 3 4 5 6 7 8 9 10 11 12"},
     {"SetPixel", [](HDC dc, Tools&) { SetPixel(dc, 5, 6, RGB(1, 2, 3)); }, "0007 0000 041F 0201 0003 0006 0005",
      "SetPixel 5 6 197121"},
+    // Dash pixels go as the SetPixel calls of their set bits: 1 0 1 along
+    // the first segment, 1 0 0 down the second from the shared corner.
+    {"SetDashPixels",
+     [](HDC dc, Tools&) {
+       win::DashPixels d{0xA0000000u, 0, RGB(1, 2, 3), RGB(9, 9, 9), true};
+       const POINT line[3] = {{5, 6}, {7, 6}, {7, 8}};
+       win::SetDashPixels(dc, line, 3, &d);
+     },
+     "0007 0000 041F 0201 0003 0006 0005 / 0007 0000 041F 0201 0003 0006 0007 / 0007 0000 041F 0201 0003 0006 0007",
+     "SetPixel 7 6 197121"},
     // FillRect and FrameRect: their brush, no pen and copy mode around
     // rectangles whose interiors are the pixels asked for.
     {"FillRect",

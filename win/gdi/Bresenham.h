@@ -41,6 +41,11 @@ struct LineGeometry {
   }
   // Step i's minor offset q and the remainder the walk carries from it.
   void StepState(int64_t i, int64_t* q, int64_t* r) const {
+    if (i == 0) {
+      // (0 + len) / (2 len): most lines start at their first step.
+      *q = 0, *r = len;
+      return;
+    }
     if (i < kNarrow && minor < kNarrow) {
       const int64_t num = 2 * i * minor + len;
       *q = num / (2 * len), *r = num % (2 * len);

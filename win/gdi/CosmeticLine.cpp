@@ -56,7 +56,44 @@ void WriteSteps(const Surface& s, POINT origin, const LineGeometry& g, int64_t f
   }
 }
 
+uint32_t RotateLeft(uint32_t v, unsigned n) {
+  n &= 31;
+  return n ? (v << n) | (v >> (32 - n)) : v;
+}
+
 }  // namespace
+
+void DashedCosmeticLine(Painter& p, const DashInk& ink, POINT a, POINT b) {
+  const LineGeometry g(a, b);
+  int64_t first = 0, last = g.len;
+  // Short pieces of dense data mostly lie inside the clip: no steps to cut.
+  const RECT& clip = p.ClipBox();
+  const bool inside = std::min(a.x, b.x) >= clip.left && std::max(a.x, b.x) < clip.right &&
+                      std::min(a.y, b.y) >= clip.top && std::max(a.y, b.y) < clip.bottom;
+  if (!inside) g.ClipSteps(clip, &first, &last);
+  if (first >= last) return;
+  uint32_t bits = RotateLeft(ink.mask, static_cast<unsigned>((ink.phase + first) & 31));
+  Surface* s = p.DirectSurface();
+  if (!s || p.Rop() != R2_COPYPEN) {
+    WalkLine(a, b, &p.ClipBox(), [&](int x, int y, int64_t) {
+      const bool on = bits >> 31;
+      bits = RotateLeft(bits, 1);
+      if (on || !ink.transparentGaps) p.Pixel(x, y, on ? ink.on : ink.off);
+    });
+    return;
+  }
+  const POINT o = p.SurfaceOffset(), u = inside ? a : g.PixelAt(first), v = inside ? b : g.PixelAt(last - 1);
+  p.MarkPainted(std::min(u.x, v.x) + o.x, std::min(u.y, v.y) + o.y, std::max(u.x, v.x) + o.x + 1,
+                std::max(u.y, v.y) + o.y + 1);
+  WriteSteps(*s, o, g, first, last, [&](uint32_t& px) {
+    const bool on = bits >> 31;
+    bits = RotateLeft(bits, 1);
+    if (on)
+      px = ink.on;
+    else if (!ink.transparentGaps)
+      px = ink.off;
+  });
+}
 
 void SolidCosmeticLine(Painter& p, uint32_t color, POINT a, POINT b) {
   const LineGeometry g(a, b);

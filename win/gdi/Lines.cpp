@@ -6,6 +6,8 @@
 #include "win/gdi/CosmeticLine.h"
 #include "win/gdi/Mapping.h"
 #include "win/gdi/Pen.h"
+#include "win/gdi/Raster.h"
+#include "win/gdi/Surface.h"
 
 using namespace win::gdi;
 
@@ -27,10 +29,13 @@ void SolidCopyPolyline(Painter& p, uint32_t color, const POINT* pts, size_t n) {
       continue;
     }
     int lo = INT_MAX, hi = INT_MIN;
+    // Upward a .. b-1, downward b+1 .. a, nothing when a = b: chosen without
+    // branches, which random data would mispredict.
     for (; i + 1 < n && pts[i + 1].x == x; ++i) {
       const int a = pts[i].y, b = pts[i + 1].y;
-      if (a < b) lo = std::min(lo, a), hi = std::max(hi, b - 1);
-      if (a > b) lo = std::min(lo, b + 1), hi = std::max(hi, a);
+      const bool moves = a != b;
+      lo = std::min(lo, moves ? std::min(a, b + 1) : INT_MAX);
+      hi = std::max(hi, moves ? std::max(a, b - 1) : INT_MIN);
     }
     if (lo <= hi) SolidCosmeticLine(p, color, POINT{x, lo}, POINT{x, hi + 1});
   }
@@ -97,6 +102,65 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
   PointsToDevice(dc->s, points, dev.size(), dev.data());
   StrokeDevicePolyline(*dc, dev.data(), dev.size(), false);
   return TRUE;
+}
+
+namespace {
+
+int DashBit(const win::DashPixels& d, int64_t phase) { return (d.mask >> (31 - (phase & 31))) & 1; }
+
+// A segment's dash pixels one SetPixel call each: for DCs that record their
+// calls or map a unit to more or less than a pixel.
+void SetDashPixelsOneByOne(HDC hdc, POINT a, POINT b, win::DashPixels* d) {
+  auto put = [&](int x, int y) {
+    const int bit = DashBit(*d, d->phase++);
+    if (bit || !d->transparentGaps) SetPixel(hdc, x, y, bit ? d->color : d->gap);
+  };
+  WalkLine(a, b, nullptr, [&](int x, int y, int64_t) { put(x, y); });
+  put(b.x, b.y);
+}
+
+// The same pixels of a segment painted straight into the surface (a, b in
+// device pixels).
+void PaintDashPixels(Painter& p, const DashInk& ink, POINT a, POINT b) {
+  DashedCosmeticLine(p, ink, a, b);
+  const int64_t len = LineGeometry(a, b).len;
+  const bool end = (ink.mask >> (31 - ((ink.phase + len) & 31))) & 1;
+  if (end || !ink.transparentGaps) p.Pixel(b.x, b.y, end ? ink.on : ink.off);
+}
+
+// Whether a unit mapping's move by the origins leaves the point unclamped.
+bool Unclamped(POINT v, int64_t sx, int64_t sy) {
+  return std::llabs(v.x + sx) <= kDeviceCoordLimit && std::llabs(v.y + sy) <= kDeviceCoordLimit;
+}
+
+}  // namespace
+
+void win::SetDashPixels(HDC hdc, const POINT* points, int count, DashPixels* d) {
+  if (count < 2) return;
+  Dc* dc = FindDc(hdc);
+  bool direct = dc && !dc->recorder && UnitMapping(dc->s);
+  // ToDevice's move under a unit mapping.
+  const int64_t sx = dc ? int64_t{dc->s.viewport_org.x} - dc->s.window_org.x : 0;
+  const int64_t sy = dc ? int64_t{dc->s.viewport_org.y} - dc->s.window_org.y : 0;
+  for (int i = 0; direct && i < count; ++i) direct = Unclamped(points[i], sx, sy);
+  const POINT shift{static_cast<int>(sx), static_cast<int>(sy)};
+  if (!direct) {
+    for (int i = 0; i + 1 < count; ++i) {
+      if (i) --d->phase;  // the shared vertex
+      SetDashPixelsOneByOne(hdc, points[i], points[i + 1], d);
+    }
+    return;
+  }
+  // SetPixel takes no ROP: the painter copies.
+  Painter p(*dc);
+  p.SetRop(R2_COPYPEN);
+  DashInk ink{d->mask, d->phase, ResolveColor(*dc, d->color), ResolveColor(*dc, d->gap), d->transparentGaps};
+  for (int i = 0; i + 1 < count; ++i) {
+    const POINT a{points[i].x + shift.x, points[i].y + shift.y}, b{points[i + 1].x + shift.x, points[i + 1].y + shift.y};
+    if (p.Active()) PaintDashPixels(p, ink, a, b);
+    ink.phase += LineGeometry(a, b).len;
+  }
+  d->phase = static_cast<int>(ink.phase) + 1;
 }
 
 void LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, LPARAM data) {

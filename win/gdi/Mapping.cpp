@@ -31,12 +31,12 @@ int64_t MulDivRound64(int64_t a, int64_t b, int64_t c) {
 int MulDivRound(int a, int b, int c) { return MulDiv(a, b, c); }
 
 namespace {
-int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(1 << 29), 1 << 29)); }
+int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -kDeviceCoordLimit, kDeviceCoordLimit)); }
 }  // namespace
 
 POINT ToDevice(const DcState& s, int x, int y) {
   // Equal extents scale by one (dashes are walked so, a pixel a unit).
-  if (s.map_mode == MM_TEXT || (s.window_ext.x == s.viewport_ext.x && s.window_ext.y == s.viewport_ext.y))
+  if (UnitMapping(s))
     return POINT{Saturate(int64_t{x} - s.window_org.x + s.viewport_org.x),
                  Saturate(int64_t{y} - s.window_org.y + s.viewport_org.y)};
   int64_t dx = MulDivRound64(int64_t{x} - s.window_org.x, s.viewport_ext.x, s.window_ext.x);
@@ -56,15 +56,22 @@ class AxisMapping {
         inverse_(den_ ? 1.0 / static_cast<double>(den_) : 0.0) {}
   int64_t Map(int v) const {
     const int64_t a = int64_t{v} - org_;
-    constexpr int64_t kSmall = int64_t{1} << 30;
+    constexpr int64_t kSmall = int64_t{1} << 30, kExact = int64_t{1} << 50;
     if (a <= -kSmall || a >= kSmall || ext_ <= -2 * kSmall || wext_ <= -2 * kSmall || den_ == 0)
       return MulDivRound64(a, ext_, wext_) + vorg_;
     const int64_t p = a * ext_;
     const int64_t n = 2 * (p < 0 ? -p : p) + den_ / 2;
     int64_t q = static_cast<int64_t>(static_cast<double>(n) * inverse_);
     int64_t r = n - q * den_;
-    while (r < 0) --q, r += den_;
-    while (r >= den_) ++q, r -= den_;
+    if (n < kExact) {
+      // n and the product are within one of exact: at most one step back or
+      // on, taken without branches.
+      q -= r < 0, r += r < 0 ? den_ : 0;
+      q += r >= den_;
+    } else {
+      while (r < 0) --q, r += den_;
+      while (r >= den_) ++q, r -= den_;
+    }
     return ((p < 0) != (wext_ < 0) ? -q : q) + vorg_;
   }
 
@@ -76,7 +83,7 @@ class AxisMapping {
 }  // namespace
 
 void PointsToDevice(const DcState& s, const POINT* in, size_t n, POINT* out) {
-  if (s.map_mode == MM_TEXT || (s.window_ext.x == s.viewport_ext.x && s.window_ext.y == s.viewport_ext.y)) {
+  if (UnitMapping(s)) {
     for (size_t i = 0; i < n; ++i) out[i] = ToDevice(s, in[i].x, in[i].y);
     return;
   }

@@ -14,6 +14,14 @@ int MulDivRound(int a, int b, int c);
 int64_t MulDivRound64(int64_t a, int64_t b, int64_t c);
 
 POINT ToDevice(const DcState& s, int x, int y);
+// Device coordinates are clamped to +-this.
+constexpr int kDeviceCoordLimit = 1 << 29;
+
+// Whether the state maps a unit to a device pixel (MM_TEXT, or equal
+// window and viewport extents): ToDevice then only moves by the origins.
+inline bool UnitMapping(const DcState& s) {
+  return s.map_mode == MM_TEXT || (s.window_ext.x == s.viewport_ext.x && s.window_ext.y == s.viewport_ext.y);
+}
 // ToDevice for n points, the state looked at once.
 void PointsToDevice(const DcState& s, const POINT* in, size_t n, POINT* out);
 POINT ToLogical(const DcState& s, int x, int y);
