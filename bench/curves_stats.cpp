@@ -34,7 +34,6 @@
 #include "shell/services/FillBitmaps.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/MemoryCanvas.h"
-#include "win/user/Backend.h"
 
 namespace {
 
@@ -205,17 +204,4 @@ void AbortLatency(benchmark::State& state) {
 }
 BENCHMARK(AbortLatency)->Unit(benchmark::kMillisecond);
 
-bool KeepPolling() { return true; }
-
 }  // namespace
-
-int main(int argc, char** argv) {
-  // The drawings poll for the Stop button millions of times with no input
-  // queued: that is no hang of the headless display.
-  win::user::SetIdleHook(KeepPolling);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
