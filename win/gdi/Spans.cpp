@@ -301,6 +301,24 @@ void SweepAngles(const RECT& box, POINT start, POINT end, double* a0, double* a1
   *a1 = std::atan2(-(end.y - cy), end.x - cx);
 }
 
+namespace {
+
+// The first x in [lo, hi) where f differs from f(lo), or hi: f changes at most
+// once there, so a binary search finds it.
+template <class F>
+int FirstChange(int lo, int hi, const F& f) {
+  const bool first = f(lo);
+  if (f(hi - 1) == first) return hi;
+  int same = lo, other = hi - 1;
+  while (other - same > 1) {
+    const int mid = same + (other - same) / 2;
+    (f(mid) == first ? same : other) = mid;
+  }
+  return other;
+}
+
+}  // namespace
+
 std::vector<Span> SectorSpans(const RECT& box, POINT start, POINT end, Curve kind, const RECT& clip) {
   double a0, a1;
   SweepAngles(box, start, end, &a0, &a1);
@@ -319,30 +337,52 @@ std::vector<Span> SectorSpans(const RECT& box, POINT start, POINT end, Curve kin
   double sx, sy, ex, ey;
   on_radial(a0, &sx, &sy);
   on_radial(a1, &ex, &ey);
+  double yc = 0;
+  // A pixel centre's angle from the start radial, and how many turns were
+  // added to bring it into [0, 2 pi).
+  auto angle = [&](int x, int* turns) {
+    double a = std::atan2(-(yc - cy), x + 0.5 - cx) - a0;
+    *turns = 0;
+    while (a < 0) a += 2 * M_PI, ++*turns;
+    while (a >= 2 * M_PI) a -= 2 * M_PI, --*turns;
+    return a;
+  };
+  auto inside = [&](int x) {
+    if (kind == Curve::Chord) {
+      // Left of the chord from end to start (y down): the arc's side.
+      double xc = x + 0.5;
+      return (sx - ex) * (yc - ey) - (sy - ey) * (xc - ex) <= 0;
+    }
+    int turns;
+    return angle(x, &turns) <= sweep;
+  };
+  auto turns_of = [&](int x) {
+    int turns = 0;
+    if (kind != Curve::Chord) angle(x, &turns);
+    return turns;
+  };
+  // Along a row the chord's side changes once, and a centre's angle moves one
+  // way: the turns added change at most twice, and between those changes the
+  // test changes at most once. So each row's runs are found by bisection.
   std::vector<Span> out;
   for (const Span& s : EllipseSpans(box, clip)) {
-    double yc = s.y + 0.5;
+    yc = s.y + 0.5;
     int run = -1;
-    for (int x = s.x0; x <= s.x1; ++x) {
-      bool in = false;
-      if (x < s.x1) {
-        double xc = x + 0.5;
-        if (kind == Curve::Chord) {
-          // Left of the chord from end to start (y down): the arc's side.
-          double cross = (sx - ex) * (yc - ey) - (sy - ey) * (xc - ex);
-          in = cross <= 0;
+    for (int x = s.x0; x < s.x1;) {
+      const int first_turns = turns_of(x);
+      const int piece_end = FirstChange(x, s.x1, [&](int at) { return turns_of(at) == first_turns; });
+      const bool in = inside(x);
+      const int flip = FirstChange(x, piece_end, inside);
+      const int in_from = in ? x : flip, in_to = in ? flip : piece_end;
+      if (in_from < in_to) {
+        if (run >= 0 && out.back().x1 == in_from) {
+          out.back().x1 = in_to;
         } else {
-          double a = std::atan2(-(yc - cy), xc - cx) - a0;
-          while (a < 0) a += 2 * M_PI;
-          while (a >= 2 * M_PI) a -= 2 * M_PI;
-          in = a <= sweep;
+          out.push_back(Span{s.y, in_from, in_to});
         }
+        run = 1;
       }
-      if (in && run < 0) run = x;
-      if (!in && run >= 0) {
-        out.push_back(Span{s.y, run, x});
-        run = -1;
-      }
+      x = piece_end;
     }
   }
   return out;
