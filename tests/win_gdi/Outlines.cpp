@@ -2,6 +2,7 @@
 // LineDDA pixels of its closed edges inside the bitmap, each painted once
 // (under R2_NOT a pixel painted twice would flip back), however often the
 // edges meet or cross a row, and the brush never paints over it.
+#include <algorithm>
 #include <random>
 #include <set>
 #include <utility>
@@ -78,4 +79,68 @@ TEST_F(OutlineTest, SolidOutlineIsTheEdgesLinePixelsPaintedOnce) {
     both.insert(edges.begin(), edges.end());
     EXPECT_EQ(Drawn(p, BLACK_PEN, BLACK_BRUSH), both) << "polygon of " << p.size() << " starting " << p[0].x << "," << p[0].y;
   }
+}
+
+// Boxes given as polygons against the pixel rule, with distinct pen and brush
+// colours XORed onto white so that a pixel painted twice or by the wrong one
+// shows: the interior is the corners' columns and rows with the far ones left
+// out (either fill mode), the pen's pixels the LineDDA pixels of the closed
+// ring, inside the clip only. Every corner order, both windings, the ring
+// closed by a fifth point or not, zero widths and heights, a lone point,
+// boxes flattened to a segment drawn there and back, boxes past the bitmap
+// and past a clip rectangle.
+TEST_F(OutlineTest, BoxPolygonsFollowThePixelRule) {
+  const COLORREF ink = RGB(255, 0, 0), fill = RGB(0, 0, 255);
+  HPEN pen = CreatePen(PS_SOLID, 1, ink);
+  HBRUSH brush = CreateSolidBrush(fill);
+  std::mt19937 rng(25);
+  std::uniform_int_distribution<int> at(-12, kW + 12), coin(0, 1), corner(0, 3);
+  for (int k = 0; k < 200; ++k) {
+    int x0 = at(rng), y0 = at(rng), x1 = at(rng), y1 = at(rng);
+    if (k % 5 == 1) x1 = x0;
+    if (k % 7 == 2) y1 = y0;
+    if (k == 3) x1 = x0, y1 = y0;
+    std::vector<POINT> ring = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    if (coin(rng)) std::reverse(ring.begin(), ring.end());
+    std::rotate(ring.begin(), ring.begin() + corner(rng), ring.end());
+    std::vector<POINT> given = ring;
+    if (coin(rng)) given.push_back(given[0]);
+    if (k % 11 == 4) given = {{x0, y0}, {x1, y0}};  // a box flattened to a segment, there and back
+    if (k % 11 == 5) given = {{x0, y1}, {x0, y0}, {x0, y1}};
+    const bool with_pen = k % 3 != 0, clipped = k % 4 == 0;
+    const RECT clip = clipped ? RECT{7, 11, 50, 41} : RECT{0, 0, kW, kH};
+
+    RECT all{0, 0, kW, kH};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    if (clipped) IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+    SetPolyFillMode(dc, coin(rng) ? WINDING : ALTERNATE);
+    SetROP2(dc, R2_XORPEN);
+    HGDIOBJ old_pen = SelectObject(dc, with_pen ? HGDIOBJ(pen) : GetStockObject(NULL_PEN));
+    HGDIOBJ old_brush = SelectObject(dc, brush);
+    Polygon(dc, given.data(), static_cast<int>(given.size()));
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    SetROP2(dc, R2_COPYPEN);
+    SelectClipRgn(dc, nullptr);
+
+    const PixelList edges = with_pen ? EdgePixels(given, kW, kH) : PixelList{};
+    const bool flat = k % 11 == 4 || k % 11 == 5;
+    const int left = std::min(x0, x1), right = std::max(x0, x1), top = std::min(y0, y1), bottom = std::max(y0, y1);
+    int wrong = 0, first_x = -1, first_y = -1;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        COLORREF want = kWhite;
+        const bool in_clip = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+        if (in_clip && edges.count({x, y}))
+          want = kWhite ^ ink;
+        else if (in_clip && !flat && x >= left && x < right && y >= top && y < bottom)
+          want = kWhite ^ fill;
+        if (GetPixel(dc, x, y) != want && wrong++ == 0) first_x = x, first_y = y;
+      }
+    EXPECT_EQ(wrong, 0) << "box " << left << "," << top << " - " << right << "," << bottom << " from " << given[0].x
+                        << "," << given[0].y << " of " << given.size() << (with_pen ? " with pen" : "")
+                        << (clipped ? " clipped" : "") << ", first at " << first_x << "," << first_y;
+  }
+  DeleteObject(pen);
+  DeleteObject(brush);
 }

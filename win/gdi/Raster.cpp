@@ -170,6 +170,25 @@ void Painter::FillSpans(const std::vector<Span>& spans, const Paint& paint) {
   if (top < bottom) Touch(left, top, right, bottom);
 }
 
+void Painter::FillBox(const RECT& r, const Paint& paint) {
+  if (!Active() || paint.none || r.left >= r.right || r.top >= r.bottom) return;
+  if (!clip_simple_ || surface_->bpp != 32 || !paint.solid || rop_ != R2_COPYPEN) {
+    for (int y = r.top; y < r.bottom; ++y) FillSpan(y, r.left, r.right, paint);
+    return;
+  }
+  // One clip box and a solid copy: the box clamped once, reported once.
+  const int top = static_cast<int>(std::max<long>(static_cast<long>(r.top) + origin_.y, clip_box_.top));
+  const int bottom = static_cast<int>(std::min<long>(static_cast<long>(r.bottom) + origin_.y, clip_box_.bottom));
+  const int a = static_cast<int>(std::max<long>(static_cast<long>(r.left) + origin_.x, clip_box_.left));
+  const int b = static_cast<int>(std::min<long>(static_cast<long>(r.right) + origin_.x, clip_box_.right));
+  if (top >= bottom || a >= b) return;
+  for (int sy = top; sy < bottom; ++sy) {
+    uint32_t* row = surface_->Row32(sy);
+    std::fill(row + a, row + b, paint.color);
+  }
+  Touch(a, top, b, bottom);
+}
+
 void Painter::RawSpan(int sy, int a, int b, const Paint& paint) {
   Touch(a, sy, b, sy + 1);
   Surface& s = *surface_;

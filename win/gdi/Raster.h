@@ -49,6 +49,8 @@ class Painter {
   void FillSpan(int y, int x0, int x1, const Paint& paint);
   // The same as FillSpan for each, in order.
   void FillSpans(const std::vector<Span>& spans, const Paint& paint);
+  // The same as FillSpan for rows r.top .. r.bottom - 1.
+  void FillBox(const RECT& r, const Paint& paint);
   void Pixel(int x, int y, uint32_t color);
   bool Visible(int x, int y) const;
 

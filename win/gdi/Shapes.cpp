@@ -24,6 +24,20 @@ namespace {
 // Clip box grown so that shapes cut by it keep their true boundary.
 RECT Grown(const RECT& r, int by) { return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
+void FillDeviceRect(Painter& p, RECT r, const Paint& paint) {
+  const RECT& c = p.ClipBox();
+  p.FillBox(RECT{r.left, std::max(r.top, c.top), r.right, std::min(r.bottom, c.bottom)}, paint);
+}
+
+// The box's one-pixel frame: its top and bottom rows and the columns between,
+// each pixel once.
+void FrameBox(Painter& p, const RECT& r, const Paint& paint) {
+  FillDeviceRect(p, RECT{r.left, r.top, r.right, r.top + 1}, paint);
+  if (r.bottom - 1 > r.top) FillDeviceRect(p, RECT{r.left, r.bottom - 1, r.right, r.bottom}, paint);
+  FillDeviceRect(p, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, paint);
+  if (r.right - 1 > r.left) FillDeviceRect(p, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, paint);
+}
+
 // The pixel lists of one shape, kept between calls so that filling many small
 // shapes does no heap work; a shape drawn while another is being drawn (a
 // hook of the screen) takes lists of its own.
@@ -115,21 +129,13 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   PenDraw pen = PenFor(*dc);
   Paint brush = BrushPaint(*dc, dc->s.brush);
   const RECT& c = p.ClipBox();
-  auto fill = [&](RECT f, const Paint& paint) {
-    int y0 = std::max(f.top, c.top), y1 = std::min(f.bottom, c.bottom);
-    for (int y = y0; y < y1; ++y) p.FillSpan(y, f.left, f.right, paint);
-  };
   if (pen.none) {
-    fill(r, brush);
+    FillDeviceRect(p, r, brush);
     return TRUE;
   }
   if (!pen.wide && pen.style == PS_SOLID) {
-    Paint ink = ColorPaint(pen.color);
-    fill(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, brush);
-    fill(RECT{r.left, r.top, r.right, r.top + 1}, ink);
-    if (r.bottom - 1 > r.top) fill(RECT{r.left, r.bottom - 1, r.right, r.bottom}, ink);
-    fill(RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, ink);
-    if (r.right - 1 > r.left) fill(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, ink);
+    FillDeviceRect(p, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, brush);
+    FrameBox(p, r, ColorPaint(pen.color));
     return TRUE;
   }
   Lists l;
@@ -246,6 +252,46 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int w, int h) 
 
 namespace {
 
+bool Same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+// Points that are the corners of a box in turn, either way round from any
+// corner (a fifth point may close the ring), or the two ends of a level or
+// upright segment (a box flattened to it, the first end maybe repeated):
+// `box` holds the corner pixels, right and bottom included.
+bool CornersOfBox(const POINT* p, int n, RECT* box) {
+  POINT far;
+  if (n == 2 || (n == 3 && Same(p[2], p[0]))) {
+    if (p[0].x != p[1].x && p[0].y != p[1].y) return false;
+    far = p[1];
+  } else {
+    if (n == 5 && !Same(p[4], p[0])) return false;
+    if (n != 4 && n != 5) return false;
+    const bool across = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    const bool down = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+    if (!across && !down) return false;
+    far = p[2];
+  }
+  *box = RECT{std::min(p[0].x, far.x), std::min(p[0].y, far.y), std::max(p[0].x, far.x), std::max(p[0].y, far.y)};
+  // The frame reaches one past the far corner.
+  return box->right < INT32_MAX && box->bottom < INT32_MAX;
+}
+
+// A box polygon without pen or with a solid 1-px one, straight out as rows:
+// its interior covers the corners' columns and rows, far ones left out, and
+// its edges' line pixels are the frame of the box one wider and taller, which
+// a single point does not have. The same pixels as the general passes.
+void PaintCornerBox(Dc& dc, Painter& p, const RECT& box, const PenDraw& pen) {
+  const Paint brush = BrushPaint(dc, dc.s.brush);
+  if (pen.none) {
+    FillDeviceRect(p, box, brush);
+    return;
+  }
+  if (box.left == box.right && box.top == box.bottom) return;
+  const RECT frame{box.left, box.top, box.right + 1, box.bottom + 1};
+  FillDeviceRect(p, RECT{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, brush);
+  FrameBox(p, frame, ColorPaint(pen.color));
+}
+
 BOOL DrawPolygons(Dc& dc, const POINT* points, const int* counts, int polygons) {
   int total = 0;
   for (int k = 0; k < polygons; ++k) {
@@ -263,6 +309,11 @@ BOOL DrawPolygons(Dc& dc, const POINT* points, const int* counts, int polygons) 
   Painter p(dc);
   if (!p.Active()) return TRUE;
   PenDraw pen = PenFor(dc);
+  RECT box;
+  if (polygons == 1 && (pen.none || (!pen.wide && pen.style == PS_SOLID)) && CornersOfBox(dev.data(), counts[0], &box)) {
+    PaintCornerBox(dc, p, box, pen);
+    return TRUE;
+  }
   PolygonSpans(dev.data(), counts, polygons, dc.s.fill_mode, p.ClipBox(), &l->interior);
   if (!pen.none && !pen.wide) {
     l->pixels.Reset(p.ClipBox());
@@ -309,16 +360,6 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons) 
 
 // ---- Rectangles with a given brush --------------------------------------------------
 
-namespace {
-
-void FillDeviceRect(Painter& p, RECT r, const Paint& paint) {
-  const RECT& c = p.ClipBox();
-  int y0 = std::max(r.top, c.top), y1 = std::min(r.bottom, c.bottom);
-  for (int y = y0; y < y1; ++y) p.FillSpan(y, r.left, r.right, paint);
-}
-
-}  // namespace
-
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   Dc* dc = FindDc(hdc);
   if (!dc || !rect || !FindBrush(brush)) return 0;
@@ -339,11 +380,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   if (r.right <= r.left || r.bottom <= r.top) return 1;
   Painter p(*dc);
   p.SetRop(R2_COPYPEN);
-  Paint paint = BrushPaint(*dc, brush);
-  FillDeviceRect(p, RECT{r.left, r.top, r.right, r.top + 1}, paint);
-  if (r.bottom - 1 > r.top) FillDeviceRect(p, RECT{r.left, r.bottom - 1, r.right, r.bottom}, paint);
-  FillDeviceRect(p, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, paint);
-  if (r.right - 1 > r.left) FillDeviceRect(p, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, paint);
+  FrameBox(p, r, BrushPaint(*dc, brush));
   return 1;
 }
 
