@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench/Headless.h"
 #include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveArrays.h"
@@ -21,7 +22,6 @@
 #include "shell/services/FillBitmaps.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/MemoryCanvas.h"
-#include "win/user/Backend.h"
 
 namespace bench_page {
 
@@ -38,14 +38,10 @@ CellRange Block(int32_t rows, int16_t column, int16_t columns) {
   return r;
 }
 
-// The drawings poll for the Stop button millions of times with no input
-// queued: that is no hang of the headless display.
-inline bool KeepPolling() { return true; }
-
 // A document with a graph and its three axes, one curve, drawn on a page.
 struct Page {
   explicit Page(int graphType = kGraphRect) {
-    win::user::SetIdleHook(KeepPolling);
+    KeepHeadlessPolling();
     static bool loaded = LoadFillBitmaps() > 0;
     (void)loaded;
     RegisterCurveRoles();

@@ -1,9 +1,10 @@
 // What the calculation benchmarks share: a one-column range of a worksheet
-// and the idle hook that lets the abort polls of a headless run go on.
+// and the headless display's polling (bench/Headless.h).
 #pragma once
 
 #include <cstdint>
 
+#include "bench/Headless.h"
 #include "sheet/Worksheet.h"
 
 // Rows 0 .. rows - 1 of one column of table 0.
@@ -16,5 +17,3 @@ inline CellRange BenchColumn(int column, int32_t rows) {
   r.column_count = 1;
   return r;
 }
-
-inline bool KeepPolling() { return true; }

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bench/Headless.h"
 #include "calc/Contour.h"
 #include "sheet/Worksheet.h"
-#include "win/user/Backend.h"
 
 namespace {
 
@@ -22,10 +22,8 @@ CellRange Range(int32_t row, int column, int32_t rows, int columns) {
   return r;
 }
 
-bool KeepPolling() { return true; }
-
 void BM_ContourCurveData(benchmark::State& state) {
-  win::user::SetIdleHook(KeepPolling);
+  KeepHeadlessPolling();
   const int n = static_cast<int>(state.range(0));
   Worksheet* source = WorksheetCreate(nullptr, kNoDataFile, 1);
   const double step = 10.0 / (n - 1);

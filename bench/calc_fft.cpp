@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/Headless.h"
 #include "calc/Fft.h"
 #include "calc/FftEngine.h"
 #include "chart/CurveData.h"
 #include "sheet/Worksheet.h"
-#include "win/user/Backend.h"
 
 #ifdef QDV_WITH_FFTW
 #include <fftw3.h>
@@ -39,12 +39,8 @@ Worksheet* WaveSheet(int32_t rows) {
   return ws;
 }
 
-// The transform polls for the user's abort per group; a headless run with no
-// script would otherwise idle at every poll.
-bool KeepPolling() { return true; }
-
 void BM_ForwardFft(benchmark::State& state) {
-  win::user::SetIdleHook(KeepPolling);
+  KeepHeadlessPolling();
   RegisterCurveData();
   Worksheet* source = WaveSheet(static_cast<int32_t>(state.range(0)));
   FftParams p{};

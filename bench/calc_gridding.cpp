@@ -17,7 +17,6 @@
 #include "bench/SheetColumn.h"
 #include "calc/Gridding.h"
 #include "sheet/Worksheet.h"
-#include "win/user/Backend.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ double WorstOfBruteForce(const Worksheet* source, const Worksheet* out, int32_t 
 }
 
 void Grid(benchmark::State& state, Layout layout, bool limited) {
-  win::user::SetIdleHook(KeepPolling);
+  KeepHeadlessPolling();
   const int32_t n = static_cast<int32_t>(state.range(0));
   const int lines = static_cast<int>(state.range(1));
   Worksheet* source = Points(n, layout, lines);

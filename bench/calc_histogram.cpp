@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <random>
 
+#include "bench/Headless.h"
 #include "calc/Histogram.h"
 #include "sheet/Worksheet.h"
-#include "win/user/Backend.h"
 
 namespace {
 
@@ -44,12 +44,8 @@ HistogramParams Params(int16_t bins) {
 
 using HistogramFn = int (*)(const Worksheet*, const HistogramParams*, Worksheet*);
 
-// The counting polls for the user's abort at every cell; a headless run with
-// no script would take millions of idle polls for a program that starves.
-bool KeepPolling() { return true; }
-
 void RunHistogram(benchmark::State& state, HistogramFn histogram, int16_t bins) {
-  win::user::SetIdleHook(KeepPolling);
+  KeepHeadlessPolling();
   Worksheet* source = NormalSheet(static_cast<int32_t>(state.range(0)));
   HistogramParams p = Params(bins);
   for (auto _ : state) {

@@ -10,12 +10,11 @@
 #include "calc/Regression.h"
 #include "chart/CurveData.h"
 #include "sheet/Worksheet.h"
-#include "win/user/Backend.h"
 
 namespace {
 
 void Fit(benchmark::State& state, int form, int order) {
-  win::user::SetIdleHook(KeepPolling);
+  KeepHeadlessPolling();
   RegisterCurveData();
   const int32_t n = static_cast<int32_t>(state.range(0));
   Worksheet* source = WorksheetCreate(nullptr, kNoDataFile, 1);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 
+#include "bench/Headless.h"
 #include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveArrays.h"
@@ -27,20 +28,15 @@
 #include "shell/services/Abort.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/MemoryCanvas.h"
-#include "win/user/Backend.h"
 
 namespace {
 
 constexpr int kWidth = 1600, kHeight = 1200, kTwips = 15;
 enum LineKind { kSolid1 = 0, kMitred3 = 1, kDashed1 = 2 };
 
-// The walks poll for the user's abort; a headless run with no script would
-// otherwise count every poll as idle and stop the program after millions.
-bool KeepPolling() { return true; }
-
 struct LinePage {
   explicit LinePage(int points, int kind) : canvas(kWidth, kHeight, true) {
-    win::user::SetIdleHook(KeepPolling);
+    KeepHeadlessPolling();
     RegisterCurveRoles();
     RegisterElementOverrides();
     doc = NewChartDoc(nullptr, 0);

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/Headless.h"
 #include "chart/ChartDoc.h"
 #include "docio/DataFile.h"
 #include "docio/DocumentFile.h"
 #include "docio/WorksheetSection.h"
 #include "sheet/Worksheet.h"
 #include "win/kernel/HostPath.h"
-#include "win/test/Harness.h"
 
 namespace {
 
@@ -51,12 +51,6 @@ void BM_WriteDataFile(benchmark::State& state) {
   WorksheetDelete(ws);
 }
 BENCHMARK(BM_WriteDataFile)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
-
-// Reading polls for the user's abort: a headless run with nothing queued.
-void StartHeadlessOnce() {
-  static const bool headless = (win::test::StartHeadless([](const std::string&) {}), true);
-  (void)headless;
-}
 
 void BM_ReadDataFile(benchmark::State& state) {
   StartHeadlessOnce();

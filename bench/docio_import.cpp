@@ -8,10 +8,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/Headless.h"
 #include "docio/SheetImport.h"
 #include "sheet/Worksheet.h"
 #include "win/kernel/HostPath.h"
-#include "win/test/Harness.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ std::string Biff4File(int64_t cells) {
 
 void Run(benchmark::State& state, std::string (*make)(int64_t), int (*import)(const char*, Worksheet*),
          const char* name) {
-  static const bool headless = (win::test::StartHeadless([](const std::string&) {}), true);
-  (void)headless;
+  StartHeadlessOnce();
   const std::string host = "/tmp/qdv-bench-" + std::to_string(getpid()) + name;
   std::ofstream(host, std::ios::binary) << make(state.range(0));
   const std::string dos = win::HostPath::ToDos(host);

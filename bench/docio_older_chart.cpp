@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
+#include "bench/Headless.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveRoles.h"
 #include "docio/DocumentFile.h"
 #include "win/kernel/HostPath.h"
-#include "win/test/Harness.h"
 
 namespace {
 
@@ -72,8 +72,7 @@ std::string DataFile() {
 }
 
 void BM_OpenOlderChart(benchmark::State& state) {
-  static const bool headless = (win::test::StartHeadless([](const std::string&) {}), true);
-  (void)headless;
+  StartHeadlessOnce();
   RegisterCurveRoles();
   const std::string dir = "/tmp/qdv-bench-older-" + std::to_string(getpid());
   std::string cwd(4096, '\0');
