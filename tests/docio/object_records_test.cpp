@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "DocioTest.h"
+#include "ChartDocTest.h"
 #include "calc/ProcessingParams.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveArrays.h"
@@ -79,25 +79,13 @@ void SetText(TextData* t, const std::string& text, const std::string& runs) {
   t->count2 = static_cast<uint32_t>(runs.size());
 }
 
-class ObjectRecordsTest : public DocioTest {
+class ObjectRecordsTest : public ChartDocTest {
  protected:
-  void SetUp() override {
-    DocioTest::SetUp();
-    RegisterCurveRoles();
-    RegisterElementOverrides();
-  }
   void TearDown() override {
-    for (ChartDoc* d : docs) {
-      DocDeleteContents(d);
-      delete d;
-    }
     AppObjectCloneSlots().clone_through_record = nullptr;
-    DocioTest::TearDown();
+    ChartDocTest::TearDown();
   }
-  ChartDoc* NewDoc() {
-    docs.push_back(NewChartDoc("chart.qdx", 0));
-    return docs.back();
-  }
+  ChartDoc* NewDoc() { return AddDoc("chart.qdx"); }
   // A page of every kind but OLE: a graph with two axes, a curve with roles,
   // an override and processing parameters, a legend; text, arrow, frame,
   // polygon, arc, a picture object, a group holding a nested group and an
@@ -199,7 +187,6 @@ class ObjectRecordsTest : public DocioTest {
     if (!SaveDocumentFile(d, Dos(name).c_str())) return "";
     return Read(Host(name));
   }
-  std::vector<ChartDoc*> docs;
 };
 
 // The header and the empty kind part of a bare curve, byte for byte.

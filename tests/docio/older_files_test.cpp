@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "DocioTest.h"
+#include "ChartDocTest.h"
 #include "OlderFixtures.h"
 #include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
@@ -30,31 +30,17 @@ using namespace older_fixtures;
 
 constexpr long kVersions[] = {101000, 110000, 110001, 200000, 200001, 200002, 200003, 200004};
 
-class OlderFilesTest : public DocioTest {
+class OlderFilesTest : public ChartDocTest {
  protected:
-  void SetUp() override {
-    DocioTest::SetUp();
-    RegisterCurveRoles();
-    RegisterElementOverrides();
-  }
-  void TearDown() override {
-    for (ChartDoc* d : docs) {
-      DocDeleteContents(d);
-      delete d;
-    }
-    DocioTest::TearDown();
-  }
   // The file read into a new document; null after a failure.
   ChartDoc* Read(const std::string& file, std::vector<std::string>* boxes = nullptr) {
-    docs.push_back(NewChartDoc("old.zgx", 0));
-    DocDeleteContents(docs.back());
+    DocDeleteContents(AddDoc("old.zgx"));
     BoxLog log;
     const int ok = ReadNativeDocument(docs.back(), reinterpret_cast<const uint8_t*>(file.data()), file.size(),
                                       "OLD.ZGX");
     if (boxes) *boxes = log.Texts();
     return ok ? docs.back() : nullptr;
   }
-  std::vector<ChartDoc*> docs;
 };
 
 template <class R>
