@@ -3,6 +3,7 @@
 // (under R2_NOT a pixel painted twice would flip back), however often the
 // edges meet or cross a row, and the brush never paints over it.
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 #include <utility>
@@ -25,6 +26,74 @@ PixelList EdgePixels(const std::vector<POINT>& p, int w, int h) {
   for (auto [x, y] : all)
     if (x >= 0 && x < w && y >= 0 && y < h) out.insert({x, y});
   return out;
+}
+
+// Whether the centre of pixel (x, y) lies inside: the edges crossed at or
+// left of it along its row, counted (ALTERNATE) or summed by direction.
+bool CentreInside(const std::vector<POINT>& p, int x, int y, int mode) {
+  int crossings = 0, winding = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const POINT a = p[i], b = p[(i + 1) % p.size()];
+    if (y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
+    // The crossing at y + 1/2 is a.x + (2y + 1 - 2 a.y) dx / (2 dy); at or
+    // left of x + 1/2 when twice it, times dy, is on dy's side of (2x + 1) dy.
+    const int64_t dx = b.x - a.x, dy = b.y - a.y;
+    const int64_t twice = 2 * int64_t{a.x} * dy + (2 * int64_t{y} + 1 - 2 * int64_t{a.y}) * dx;
+    const int64_t centre = (2 * int64_t{x} + 1) * dy;
+    if (dy > 0 ? twice <= centre : twice >= centre) ++crossings, winding += dy > 0 ? 1 : -1;
+  }
+  return mode == ALTERNATE ? crossings % 2 == 1 : winding != 0;
+}
+
+struct RopCase {
+  int rop;
+  COLORREF (*paint)(COLORREF ink, COLORREF dst);
+};
+// Those that ignore the pixel below, then those that read it.
+const RopCase kRops[] = {
+    {R2_COPYPEN, [](COLORREF p, COLORREF) { return p; }},
+    {R2_NOTCOPYPEN, [](COLORREF p, COLORREF) { return ~p & 0xFFFFFF; }},
+    {R2_BLACK, [](COLORREF, COLORREF) { return COLORREF{0}; }},
+    {R2_WHITE, [](COLORREF, COLORREF) { return COLORREF{0xFFFFFF}; }},
+    {R2_MERGEPEN, [](COLORREF p, COLORREF d) { return p | d; }},
+    {R2_MASKPEN, [](COLORREF p, COLORREF d) { return p & d; }},
+    {R2_XORPEN, [](COLORREF p, COLORREF d) { return p ^ d; }},
+    {R2_NOT, [](COLORREF, COLORREF d) { return ~d & 0xFFFFFF; }},
+};
+
+COLORREF Ramp(int x, int y) { return RGB(x * 4, y * 4, (x ^ y) * 4); }
+
+std::vector<POINT> PieSlice(std::mt19937& rng) {
+  std::uniform_real_distribution<double> centre(8, 56), radius(5, 70), angle(0, 2 * M_PI), thin(0.0005, 0.05);
+  const double cx = centre(rng), cy = centre(rng), r = radius(rng), a = angle(rng);
+  const double sweep = rng() % 3 ? thin(rng) : angle(rng);
+  std::vector<POINT> p{{int(std::lround(cx)), int(std::lround(cy))}};
+  for (int k = 0; k <= 2; ++k) {
+    const double at = a + k * sweep / 2;
+    p.push_back(POINT{int(std::lround(cx + std::sin(at) * r)), int(std::lround(cy + std::cos(at) * r))});
+  }
+  p.push_back(p[0]);
+  return p;
+}
+
+std::vector<std::vector<POINT>> Shapes() {
+  std::vector<std::vector<POINT>> shapes = {
+      {{30, 30}, {30, 2}, {31, 2}, {30, 30}},
+      {{10, 60}, {10, 5}, {10, 5}, {10, 60}},
+      {{2, 2}, {60, 30}, {2, 60}, {40, 30}},                  // an arrowhead: monotone, not convex
+      {{32, 2}, {50, 60}, {4, 22}, {60, 22}, {14, 60}},       // a star crossing itself
+      {{2, 10}, {60, 10}, {2, 50}, {60, 50}},                 // a bow tie
+      {{-30, 20}, {90, 25}, {20, 100}},
+  };
+  std::mt19937 rng(47);
+  for (int k = 0; k < 60; ++k) shapes.push_back(PieSlice(rng));
+  std::uniform_int_distribution<int> at(-20, 84), count(3, 12);
+  for (int k = 0; k < 40; ++k) {
+    std::vector<POINT> p(static_cast<size_t>(count(rng)));
+    for (POINT& v : p) v = POINT{at(rng), at(rng)};
+    shapes.push_back(p);
+  }
+  return shapes;
 }
 
 }  // namespace
@@ -140,6 +209,63 @@ TEST_F(OutlineTest, BoxPolygonsFollowThePixelRule) {
     EXPECT_EQ(wrong, 0) << "box " << left << "," << top << " - " << right << "," << bottom << " from " << given[0].x
                         << "," << given[0].y << " of " << given.size() << (with_pen ? " with pen" : "")
                         << (clipped ? " clipped" : "") << ", first at " << first_x << "," << first_y;
+  }
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
+
+// Filled polygons with a 1-px solid pen under each kind of ROP against the
+// pixel rules: the interior is the pixels whose centres lie inside (either
+// fill mode), the outline the LineDDA pixels of the closed ring, each pixel
+// painted once by the pen where the two meet and by the brush elsewhere,
+// inside the clip only. The bitmap starts as a colour ramp, so that a ROP
+// reading the pixel shows a pixel painted twice or by the wrong one.
+// Shapes: pie slices as the charts draw them (centre, arc points, centre
+// again), thin and wide, convex and not; random rings, some crossing
+// themselves or reaching past the bitmap; slivers lying on one edge.
+
+TEST_F(OutlineTest, FilledPolygonsPaintEachPixelOnceUnderEveryRop) {
+  const COLORREF ink = RGB(200, 40, 90), fill = RGB(20, 160, 230);
+  HPEN pen = CreatePen(PS_SOLID, 1, ink);
+  HBRUSH brush = CreateSolidBrush(fill);
+  const std::vector<std::vector<POINT>> shapes = Shapes();
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    const std::vector<POINT>& p = shapes[k];
+    const RopCase& rop = kRops[k % std::size(kRops)];
+    const int mode = k % 3 ? ALTERNATE : WINDING;
+    const bool brushed = k % 5 != 0;
+    // Clipped to a box (one clip box) or to a box with a hole (several).
+    const int clip = k % 4;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) SetPixel(dc, x, y, Ramp(x, y));
+    if (clip) IntersectClipRect(dc, 3, 5, 59, 61);
+    if (clip == 2) ExcludeClipRect(dc, 20, 24, 41, 40);
+    SetPolyFillMode(dc, mode);
+    SetROP2(dc, rop.rop);
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+    HGDIOBJ old_brush = SelectObject(dc, brushed ? HGDIOBJ(brush) : GetStockObject(NULL_BRUSH));
+    Polygon(dc, p.data(), static_cast<int>(p.size()));
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    SetROP2(dc, R2_COPYPEN);
+    SelectClipRgn(dc, nullptr);
+
+    const PixelList edges = EdgePixels(p, kW, kH);
+    int wrong = 0, first_x = -1, first_y = -1;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool hole = clip == 2 && x >= 20 && x < 41 && y >= 24 && y < 40;
+        const bool in_clip = !clip || (x >= 3 && x < 59 && y >= 5 && y < 61 && !hole);
+        COLORREF want = Ramp(x, y);
+        if (in_clip && edges.count({x, y}))
+          want = rop.paint(ink, want);
+        else if (in_clip && brushed && CentreInside(p, x, y, mode))
+          want = rop.paint(fill, want);
+        if (GetPixel(dc, x, y) != want && wrong++ == 0) first_x = x, first_y = y;
+      }
+    EXPECT_EQ(wrong, 0) << "shape " << k << " of " << p.size() << " points from " << p[0].x << "," << p[0].y
+                        << ", rop " << rop.rop << (mode == WINDING ? " winding" : " alternate") << ", clip " << clip
+                        << ", first at " << first_x << "," << first_y;
   }
   DeleteObject(pen);
   DeleteObject(brush);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "win/gdi/Bresenham.h"
+#include "win/gdi/CosmeticLine.h"
 #include "win/gdi/Mapping.h"
 #include "win/gdi/Pen.h"
 #include "win/gdi/SpanRows.h"
@@ -292,6 +293,25 @@ void PaintCornerBox(Dc& dc, Painter& p, const RECT& box, const PenDraw& pen) {
   FrameBox(p, frame, ColorPaint(pen.color));
 }
 
+// ROPs whose result ignores the pixel painted over: a pixel painted by the
+// brush and then the pen, or by the pen twice, ends as painted by the pen once.
+bool PaintsOver(int rop) { return rop == R2_COPYPEN || rop == R2_NOTCOPYPEN || rop == R2_BLACK || rop == R2_WHITE; }
+
+// Under such a ROP a solid 1-px outline needs no pixel sort: the interior is
+// painted whole, then each closed ring's edges straight over it, the same
+// pixels the outline's collection would give.
+void PaintInteriorThenEdges(Dc& dc, Painter& p, Lists& l, const POINT* ring, const int* counts, int polygons,
+                            uint32_t color) {
+  const Paint brush = BrushPaint(dc, dc.s.brush);
+  if (!brush.none) p.FillSpans(l->interior, brush);
+  for (int k = 0; k < polygons; ++k) {
+    const int n = counts[k];
+    for (int i = 1; i < n; ++i) SolidCosmeticLine(p, color, ring[i - 1], ring[i]);
+    SolidCosmeticLine(p, color, ring[n - 1], ring[0]);
+    ring += n;
+  }
+}
+
 BOOL DrawPolygons(Dc& dc, const POINT* points, const int* counts, int polygons) {
   int total = 0;
   for (int k = 0; k < polygons; ++k) {
@@ -315,6 +335,10 @@ BOOL DrawPolygons(Dc& dc, const POINT* points, const int* counts, int polygons) 
     return TRUE;
   }
   PolygonSpans(dev.data(), counts, polygons, dc.s.fill_mode, p.ClipBox(), &l->interior);
+  if (!pen.none && !pen.wide && pen.style == PS_SOLID && PaintsOver(p.Rop())) {
+    PaintInteriorThenEdges(dc, p, l, dev.data(), counts, polygons, pen.color);
+    return TRUE;
+  }
   if (!pen.none && !pen.wide) {
     l->pixels.Reset(p.ClipBox());
     const POINT* ring = dev.data();

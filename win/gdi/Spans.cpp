@@ -104,25 +104,48 @@ void EmitRow(int y, const std::vector<Crossing>& xs, int fill_mode, const RECT& 
   }
 }
 
-// A triangle or quadrilateral turning the same way, strictly, at every vertex:
-// convex and simple, so each row it covers crosses exactly two edges.
-bool StrictlyConvex(const POINT* p, int n) {
-  if (n != 3 && n != 4) return false;
-  int sign = 0;
+// A ring that goes down once and up once (level edges aside), as every
+// convex polygon does: each row it covers crosses one edge going down and one
+// going up, and either fill mode fills between the two.
+bool MonotoneInY(const POINT* p, int n) {
+  int first = 0, last = 0, turns = 0;
   for (int i = 0; i < n; ++i) {
-    const POINT a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
-    const __int128 cross =
-        __int128{int64_t{b.x} - a.x} * (int64_t{c.y} - b.y) - __int128{int64_t{b.y} - a.y} * (int64_t{c.x} - b.x);
-    const int s = (cross > 0) - (cross < 0);
-    if (s == 0 || (sign != 0 && s != sign)) return false;
-    sign = s;
+    const int a = p[i].y, b = p[i + 1 < n ? i + 1 : 0].y;
+    if (a == b) continue;
+    const int dir = a < b ? 1 : -1;
+    if (first == 0)
+      first = dir;
+    else if (dir != last && ++turns > 2)
+      return false;
+    last = dir;
   }
-  return true;
+  if (last != first) ++turns;
+  return turns == 2;
 }
 
-// The rows of a strictly convex polygon: the span between its two crossing
-// edges, the same crossings and spans the active edge table gives.
-void ConvexSpans(const POINT* p, int n, const RECT& clip, std::vector<Span>* out) {
+// Rows y .. y_end - 1 between two edges. The edges step in locals and each
+// row's span is written in place, kept only when it is not empty, so a thin
+// shape's rows cost a few instructions each.
+void SpansBetween(Edge* left, Edge* right, int y, int y_end, const RECT& clip, std::vector<Span>* out) {
+  if (y >= y_end) return;
+  Edge e0 = *left, e1 = *right;
+  const size_t start = out->size();
+  out->resize(start + static_cast<size_t>(y_end - y));
+  Span* at = out->data() + start;
+  for (; y < y_end; ++y) {
+    const int a = ClampX(std::min(e0.x, e1.x), clip), b = ClampX(std::max(e0.x, e1.x), clip);
+    *at = Span{y, a, b};
+    at += a < b;
+    e0.Next();
+    e1.Next();
+  }
+  out->resize(static_cast<size_t>(at - out->data()));
+  *left = e0, *right = e1;
+}
+
+// The rows of a ring monotone in y: the span between its two crossing edges,
+// the same crossings and spans the active edge table gives.
+void MonotoneSpans(const POINT* p, int n, const RECT& clip, std::vector<Span>* out) {
   std::vector<Edge>& edges = g_scratch.edges;
   edges.clear();
   for (int i = 0; i < n; ++i) {
@@ -143,14 +166,7 @@ void ConvexSpans(const POINT* p, int n, const RECT& clip, std::vector<Span>* out
       if (!e && next < count) e = &edges[next++];
     if (!pair[0] || !pair[1]) break;
     const int y_end = std::min(pair[0]->y1, pair[1]->y1);
-    for (int y = std::max(pair[0]->y0, pair[1]->y0); y < y_end; ++y) {
-      int64_t l = pair[0]->x, r = pair[1]->x;
-      if (l > r) std::swap(l, r);
-      const int a = ClampX(l, clip), b = ClampX(r, clip);
-      if (a < b) out->push_back(Span{y, a, b});
-      pair[0]->Next();
-      pair[1]->Next();
-    }
+    SpansBetween(pair[0], pair[1], std::max(pair[0]->y0, pair[1]->y0), y_end, clip, out);
     for (Edge*& e : pair)
       if (e->y1 <= y_end) e = nullptr;
   }
@@ -172,8 +188,8 @@ void PolygonSpans(const POINT* points, const int* counts, int polygons, int fill
     RectSpans(box, clip, out);
     return;
   }
-  if (polygons == 1 && StrictlyConvex(points, counts[0])) {
-    ConvexSpans(points, counts[0], clip, out);
+  if (polygons == 1 && MonotoneInY(points, counts[0])) {
+    MonotoneSpans(points, counts[0], clip, out);
     return;
   }
   ScanScratch& s = g_scratch;
