@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "bench/Headless.h"
 #include "shell/Messages.h"
 #include "shell/services/Abort.h"
 #include "shell/services/MessageWindows.h"
 #include "shell/services/Status.h"
+#include "win/base/Clock.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 
@@ -49,6 +51,24 @@ static void BM_CheckUserAbortEmptyQueue(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(CheckUserAbort());
 }
 BENCHMARK(BM_CheckUserAbortEmptyQueue);
+
+// The bare poll as a long drawing makes it, nothing queued, on the headless
+// display kept polling as the curve benchmarks keep it: with the tool bar
+// (the Stop click scan and the Esc peek) or without (the Esc peek only); on
+// the virtual clock, or on the wall clock as a program that never opened the
+// display runs (the curve benchmarks do).
+static void BM_CheckUserAbortIdle(benchmark::State& state) {
+  Windows& w = Setup();
+  StartupMessageWindows().tool_bar = state.range(0) ? w.tool_bar : HWND();
+  if (state.range(1)) win::clock::UseWall();
+  KeepHeadlessPolling();
+  ClearUserAbort();
+  for (auto _ : state) benchmark::DoNotOptimize(CheckUserAbort());
+  win::user::SetIdleHook(nullptr);
+  win::clock::UseVirtual(win::clock::Now64());
+  StartupMessageWindows().tool_bar = w.tool_bar;
+}
+BENCHMARK(BM_CheckUserAbortIdle)->ArgNames({"tool_bar", "wall_clock"})->ArgsProduct({{0, 1}, {0, 1}});
 
 static void BM_SetStatusText(benchmark::State& state) {
   Setup();

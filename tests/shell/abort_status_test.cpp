@@ -2,6 +2,7 @@
 // stand-in tool bar whose Stop button sits left of x = 50, and a text pane.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "shell/services/MessageWindows.h"
 #include "shell/services/Status.h"
 #include "win/test/Harness.h"
+#include "win/user/Input.h"
 #include "win/windows.h"
 
 namespace {
@@ -152,6 +154,62 @@ TEST_F(AbortTest, EscapeAbortsAndStaysQueued) {
   EXPECT_EQ(CheckUserAbort(), 1);
   EXPECT_EQ(TextOf(pane), "Redraw aborted by user.");
   EXPECT_EQ(Queued(), (std::vector<UINT>{WM_USER + 1, WM_KEYDOWN}));
+}
+
+// A long drawing polls thousands of times with nothing queued before anything
+// arrives: the Stop click or the Esc must still be found, however it came,
+// and everything else must stay queued in its order.
+TEST_F(AbortTest, AfterIdlePollsStopAndEscAreFoundAndTheRestKeepsItsOrder) {
+  const POINT stop = win::test::OnScreen(tool_bar, {10, 5});
+  auto key = [](UINT vk) {
+    win::user::InjectKey(vk, true);
+    win::user::InjectKey(vk, false);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> arrive;
+    int aborted;
+    std::vector<UINT> left;
+  };
+  const Case cases[] = {
+      {"a posted Stop press", [&] { PostMessage(tool_bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5)); }, 1, {}},
+      {"a Stop click from the mouse",
+       [&] {
+         win::user::InjectButton(win::user::Button::Left, true, stop.x, stop.y);
+         win::user::InjectButton(win::user::Button::Left, false, stop.x, stop.y);
+       },
+       1, {WM_LBUTTONUP}},
+      {"Esc from the keyboard", [&] { key(VK_ESCAPE); }, 1, {WM_KEYDOWN, WM_KEYUP}},
+      {"Esc fed by the script when the poll finds nothing", [] { win::test::ScriptPress(VK_ESCAPE); }, 1,
+       {WM_KEYDOWN, WM_KEYUP}},
+      {"a Stop press behind other messages",
+       [&] {
+         PostMessage(frame, WM_USER + 3, 0, 0);
+         key('B');
+         PostMessage(tool_bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+       },
+       1, {WM_USER + 3, WM_KEYDOWN, WM_KEYUP}},
+      {"nothing for the poll",
+       [&] {
+         PostMessage(frame, WM_USER + 1, 0, 0);
+         PostMessage(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+         PostMessage(tool_bar, WM_USER + 2, 0, 0);
+         PostMessage(frame, WM_KEYDOWN, VK_RETURN, 0);  // the first key down: an Esc after it is no abort
+         key(VK_ESCAPE);
+         SetTimer(frame, 9, 1, nullptr);
+       },
+       0, {WM_USER + 1, WM_LBUTTONDOWN, WM_USER + 2, WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_TIMER}},
+  };
+  SetFocus(frame);
+  for (const Case& c : cases) {
+    ClearUserAbort();
+    for (int i = 0; i < 10'000; ++i) ASSERT_EQ(CheckUserAbort(), 0) << c.what;
+    c.arrive();
+    EXPECT_EQ(CheckUserAbort(), c.aborted) << c.what;
+    EXPECT_EQ(CheckUserAbort(), c.aborted) << c.what;
+    EXPECT_EQ(Queued(), c.left) << c.what;
+    KillTimer(frame, 9);
+  }
 }
 
 TEST_F(AbortTest, NothingPendingNoAbort) {

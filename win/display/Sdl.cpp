@@ -162,9 +162,10 @@ class SdlBackend : public user::Backend {
   }
 
   void Present(bool force) override {
+    // Nothing to show needs no clock: an idle poll stays cheap.
+    if (dirty_.right <= dirty_.left || !shown_) return;
     uint32_t now = SDL_GetTicks();
     if (!force && now - last_present_ < kPresentEveryMs) return;
-    if (dirty_.right <= dirty_.left || !shown_) return;
     last_present_ = now;
     auto s = gdi::Screen();
     RECT r{std::max(0, dirty_.left), std::max(0, dirty_.top), std::min(s.width, dirty_.right),

@@ -137,6 +137,7 @@ void ExposeRegionIn(HWND root, const Region& area) {
 }
 
 void NotePaintPending() { g_paint_pending = true; }
+bool PaintPending() { return g_paint_pending; }
 
 void InvalidateWhole(HWND hwnd) {
   Wnd* w = GetWnd(hwnd);

@@ -43,8 +43,15 @@ MSG Stamp(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
   return msg;
 }
 
-bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
-  CaretFollowClock();
+// Whether any stage of the queue may hold a message. When none does, every
+// stage would answer nothing without doing anything on the way, so an idle
+// poll skips the scans and the timers' clock read.
+bool MayHoldMessage() {
+  return !g_posted.empty() || g_quit || g_starved || InputPending() || PaintPending() || AnyTimer();
+}
+
+// The stages in their order: posted, quit, input, paint, timers.
+bool TakeFromStages(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
     if ((filter && it->hwnd != filter) || !InRange(it->message, first, last)) continue;
     *out = *it;
@@ -63,6 +70,11 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   }
   if (InRange(WM_TIMER, first, last) && TimerMessage(filter, remove, out)) return true;
   return false;
+}
+
+bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+  CaretFollowClock();
+  return MayHoldMessage() && TakeFromStages(out, filter, first, last, remove);
 }
 
 bool AnythingQueued() {
@@ -163,7 +175,11 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   bool rm = (remove & PM_REMOVE) != 0;
   if (g_backend) g_backend->Pump();
   ServeEndSession();
-  if (Retrieve(msg, hwnd, first, last, rm)) {
+  CaretFollowClock();
+  // Found idle here, the queue is idle for the check below too: nothing ran
+  // in between and the clock has not moved.
+  bool may_hold = MayHoldMessage();
+  if (may_hold && TakeFromStages(msg, hwnd, first, last, rm)) {
     if (rm) g_last = *msg;
     g_idle_polls = 0;
     return TRUE;
@@ -172,7 +188,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     g_backend->Present(false);
     return FALSE;
   }
-  if (!AnythingQueued()) {
+  if (!may_hold || !AnythingQueued()) {
     bool fed = (g_idle_hook && g_idle_hook()) || win::script::FeedNext();
     if (fed) {
       g_idle_polls = 0;

@@ -10,6 +10,7 @@ namespace win::user {
 // Timers (Timers.cpp)
 bool TimerMessage(HWND filter, bool remove, MSG* out);
 bool NextTimerDue(uint64_t* due);
+bool AnyTimer();
 void ResetTimers();
 
 // Input (Input.cpp): the next input message matching the filter.
@@ -18,6 +19,8 @@ void DropInputFor(HWND hwnd);
 
 // Painting (Paint.cpp): a window that needs WM_PAINT.
 bool PaintMessage(HWND filter, MSG* out);
+// Whether a window may need painting; false means PaintMessage finds none.
+bool PaintPending();
 
 // Places a message at the head of the posted messages (TranslateMessage).
 void PostAtFront(const MSG& msg);

@@ -25,6 +25,7 @@ bool Matches(const Timer& t, HWND filter) { return !filter || t.hwnd == filter; 
 }  // namespace
 
 bool TimerMessage(HWND filter, bool remove, MSG* out) {
+  if (g_timers.empty()) return false;  // no clock read for nothing
   uint64_t now = clock::Now64();
   Timer* best = nullptr;
   for (Timer& t : g_timers)
@@ -46,6 +47,8 @@ bool NextTimerDue(uint64_t* due) {
   *due = m;
   return true;
 }
+
+bool AnyTimer() { return !g_timers.empty(); }
 
 void KillTimersOf(HWND hwnd) {
   std::erase_if(g_timers, [&](const Timer& t) { return t.hwnd == hwnd; });
