@@ -84,6 +84,8 @@ std::vector<std::vector<POINT>> Shapes() {
       {{32, 2}, {50, 60}, {4, 22}, {60, 22}, {14, 60}},       // a star crossing itself
       {{2, 10}, {60, 10}, {2, 50}, {60, 50}},                 // a bow tie
       {{-30, 20}, {90, 25}, {20, 100}},
+      {{40, 1}, {55, 40}, {55, 58}, {5, 58}, {5, 40}, {20, 1}},  // level top (closing the ring) and bottom
+      {{30, -8}, {62, 20}, {62, 20}, {50, 70}, {30, 70}, {2, 20}}, // past the top and bottom, a point twice
   };
   std::mt19937 rng(47);
   for (int k = 0; k < 60; ++k) shapes.push_back(PieSlice(rng));
@@ -221,8 +223,9 @@ TEST_F(OutlineTest, BoxPolygonsFollowThePixelRule) {
 // inside the clip only. The bitmap starts as a colour ramp, so that a ROP
 // reading the pixel shows a pixel painted twice or by the wrong one.
 // Shapes: pie slices as the charts draw them (centre, arc points, centre
-// again), thin and wide, convex and not; random rings, some crossing
-// themselves or reaching past the bitmap; slivers lying on one edge.
+// again), thin and wide, convex and not; rings with level tops and bottoms;
+// random rings, some crossing themselves or reaching past the bitmap and the
+// clip; slivers lying on one edge.
 
 TEST_F(OutlineTest, FilledPolygonsPaintEachPixelOnceUnderEveryRop) {
   const COLORREF ink = RGB(200, 40, 90), fill = RGB(20, 160, 230);

@@ -143,32 +143,37 @@ void SpansBetween(Edge* left, Edge* right, int y, int y_end, const RECT& clip, s
   *left = e0, *right = e1;
 }
 
-// The rows of a ring monotone in y: the span between its two crossing edges,
-// the same crossings and spans the active edge table gives.
-void MonotoneSpans(const POINT* p, int n, const RECT& clip, std::vector<Span>* out) {
-  std::vector<Edge>& edges = g_scratch.edges;
-  edges.clear();
-  for (int i = 0; i < n; ++i) {
-    POINT a = p[i], b = p[(i + 1) % n];
-    if (a.y == b.y) continue;
-    const int dir = a.y < b.y ? 1 : -1;
-    if (dir < 0) std::swap(a, b);
-    if (std::max(a.y, clip.top) >= std::min(b.y, clip.bottom)) continue;
-    edges.emplace_back(a, b, dir, clip);
+// The edge covering row y of one side of a monotone ring, walking from
+// vertex *at (at or above row y) one way round, past the edges ending there.
+Edge SideEdge(const POINT* p, int n, int way, int* at, int y, const RECT& clip) {
+  for (;;) {
+    const int to = *at + way >= n ? *at + way - n : *at + way;
+    if (p[to].y > y) return Edge(p[*at], p[to], way == 1 ? 1 : -1, clip);
+    *at = to;
   }
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  const size_t count = edges.size();
-  // The edges start in pairs: two at the top, then one wherever one ends.
-  size_t next = 0;
-  Edge* pair[2] = {nullptr, nullptr};
-  while (next < count || pair[0] || pair[1]) {
-    for (Edge*& e : pair)
-      if (!e && next < count) e = &edges[next++];
-    if (!pair[0] || !pair[1]) break;
-    const int y_end = std::min(pair[0]->y1, pair[1]->y1);
-    SpansBetween(pair[0], pair[1], std::max(pair[0]->y0, pair[1]->y0), y_end, clip, out);
-    for (Edge*& e : pair)
-      if (e->y1 <= y_end) e = nullptr;
+}
+
+// The rows of a ring monotone in y: the span between its two sides, followed
+// down from the top vertex, forward round the ring and backward: the same
+// crossings and spans the active edge table gives, without sorting edges.
+void MonotoneSpans(const POINT* p, int n, const RECT& clip, std::vector<Span>* out) {
+  int top = 0, bottom = p[0].y;
+  for (int i = 1; i < n; ++i) {
+    if (p[i].y < p[top].y) top = i;
+    bottom = std::max(bottom, p[i].y);
+  }
+  int y = std::max(p[top].y, clip.top);
+  const int y_last = std::min(bottom, clip.bottom);
+  if (y >= y_last) return;
+  int at[2] = {top, top};
+  Edge e0 = SideEdge(p, n, 1, &at[0], y, clip), e1 = SideEdge(p, n, n - 1, &at[1], y, clip);
+  for (;;) {
+    const int y_end = std::min(e0.y1, e1.y1);
+    SpansBetween(&e0, &e1, y, y_end, clip, out);
+    y = y_end;
+    if (y >= y_last) return;
+    if (e0.y1 <= y) e0 = SideEdge(p, n, 1, &at[0], y, clip);
+    if (e1.y1 <= y) e1 = SideEdge(p, n, n - 1, &at[1], y, clip);
   }
 }
 
