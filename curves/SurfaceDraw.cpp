@@ -137,6 +137,13 @@ bool ResidualShown(const SurfaceContext& ctx, const SurfacePoint& c3) {
   return (ctx.steps & kSurfStepResiduals) && (ctx.flags & kSurfResiduals) && (c3.flags & kNodeInputZValid);
 }
 
+void FillQuad(SurfaceContext& ctx, const ColorMapCorner3D q[4]) {
+  if (ctx.brushes)
+    FillColorMapQuad3D(&ctx.colorMap, q, ctx.brushes);
+  else
+    FillColorMapQuad3D(&ctx.colorMap, q);
+}
+
 // The cell's quadrilateral; returns whether strip lines follow (L).
 bool Body(SurfaceContext& ctx, const ElementAttrs& a, const World* w, const double* values, bool upper) {
   const bool filled = (a.attrs.flags & SA_FILLED) != 0;
@@ -147,7 +154,7 @@ bool Body(SurfaceContext& ctx, const ElementAttrs& a, const World* w, const doub
         const int c = kAround[i];
         q[i] = {w[c][0], w[c][1], w[c][2], values[c]};
       }
-      FillColorMapQuad3D(&ctx.colorMap, q);
+      FillQuad(ctx, q);
       SelectStyles(ctx, a.attrs, false, true);
       return true;
     }
@@ -197,7 +204,7 @@ void Wall(SurfaceContext& ctx, const ElementAttrs& a, const double* top3, const 
                                    {top3[0], top3[1], top3[2], v3},
                                    {topB[0], topB[1], topB[2], vB},
                                    {floorB[0], floorB[1], floorB[2], ctx.floorValue}};
-    FillColorMapQuad3D(&ctx.colorMap, q);
+    FillQuad(ctx, q);
   } else {
     SelectStyles(ctx, a.attrs, false, true);
     Quad(floor3, top3, topB, floorB);
@@ -260,8 +267,7 @@ bool LabelsPossible(const CurveRecord& curve) {
 void MapCorners(SurfaceContext& ctx, const SurfacePoint* c, const double* z, World* w) {
   using Mapped = SurfaceContext::MappedCorner;
   const auto same = [&](const Mapped& m, int i) {
-    return m.series == c[i].seriesIndex && m.point == c[i].pointIndex && m.x == c[i].x && m.y == c[i].y &&
-           m.z == z[i];
+    return m.series == c[i].seriesIndex && m.point == c[i].pointIndex && m.x == c[i].x && m.y == c[i].y && m.z == z[i];
   };
   for (int i = 0; i < 4; ++i) {
     const Mapped* kept = i == 0 ? &ctx.mapped[0] : i == 2 ? &ctx.mapped[1] : nullptr;
@@ -357,7 +363,9 @@ void DrawSurface(HGLOBAL context, int side) {
     return;
   }
   ShowStatusId(IDS_DRAWING_SURFACE);
+  ColorMapBrushes brushes;
   SurfaceContext ctx{};
+  ctx.brushes = &brushes;
   for (SurfaceContext::MappedCorner& m : ctx.mapped) m.series = -1;
   ctx.doc = doc;
   ctx.data = data;

@@ -37,6 +37,7 @@ struct SurfaceContext {
   int32_t cellCounter;
   StylePools pools;
   CurveMapping mapping;
+  ColorMapBrushes* brushes;  // the band colours' brushes while a surface draws
   // The last cell's far corners (1 and 3) as mapped: a walk along a row
   // pair meets them again as the next cell's near ones.
   struct MappedCorner {

@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "gfx/AppPalette.h"
 #include "gfx/DrawState.h"
 #include "gfx/Gradient.h"
 #include "gfx/Path.h"
+#include "gfx/Round.h"
 #include "gfx/View.h"
 #include "shell/services/Abort.h"
+#include "win/gdi.h"
 
 namespace {
 
@@ -74,15 +77,86 @@ Poly Band(const Poly& poly, double lo, double hi, bool open) {
   return out;
 }
 
-void FillPolygon(const Poly& poly, COLORREF color) {
-  if (poly.size() < 3) return;
-  GfxSetFillColor(color);
-  GfxMoveTo(static_cast<int>(std::lround(poly[0].x)), static_cast<int>(std::lround(poly[0].y)), 1);
-  for (size_t i = 1; i < poly.size(); ++i)
-    GfxLineTo(static_cast<int>(std::lround(poly[i].x)), static_cast<int>(std::lround(poly[i].y)), 1);
-  GfxClosePath();
-  GfxFill();
-}
+// Fills the polygons of one banded shape in turn, each in its colour, as a
+// path of its rounded points closed and filled would. On a raster output
+// with a plain solid fill and no path pending, a run of polygons in one
+// colour is painted by one DrawShapes call in a kept brush with no pen: the
+// same pixels and extents, and the drawing state's colours and styles as the
+// path leaves them (its pen and brush are made again only when they differ).
+// Elsewhere (scene capture, metafiles, gradients, patterns and pictures)
+// each polygon goes through the path.
+class BandFiller {
+ public:
+  explicit BandFiller(ColorMapBrushes* brushes) : brushes_(brushes) {
+    const DrawState& s = AppDrawState();
+    const DrawContext& ctx = AppDrawContext();
+    batched_ = !ctx.capture && !ctx.outputSuppressed && !ctx.metafile && s.pointCount == 0 && s.subPathCount == 0 &&
+               s.gradient == 0 && s.fillKind == 0;
+  }
+  ~BandFiller() { Flush(); }
+  BandFiller(const BandFiller&) = delete;
+  BandFiller& operator=(const BandFiller&) = delete;
+
+  void Fill(const Poly& poly, COLORREF color) {
+    if (poly.size() < 3) return;
+    if (!batched_) return FillThroughPath(poly, color);
+    if (open_ && (color != color_ || points_ + Poly::kMax + 1 > kPoints || runs_ == kRuns)) Flush();
+    open_ = true, color_ = color;
+    POINT* out = point_ + points_;
+    int n = 0;
+    for (const Pt& p : poly) {
+      const long x = RoundHalfAway(p.x), y = RoundHalfAway(p.y);
+      const POINT d{ClampToShort(static_cast<int32_t>(x)), ClampToShort(static_cast<int32_t>(y))};
+      if (n > 0 && d.x == out[n - 1].x && d.y == out[n - 1].y) continue;
+      out[n++] = d;
+      GfxAddToExtents(static_cast<int>(x), static_cast<int>(y));
+    }
+    if (n >= 2 && (out[0].x != out[n - 1].x || out[0].y != out[n - 1].y)) out[n++] = out[0];
+    if (n < 2) return;  // a lone point fills nothing
+    run_[runs_++] = win::ShapeRun{win::ShapeKind::Polygon, n};
+    points_ += n;
+  }
+
+ private:
+  static void FillThroughPath(const Poly& poly, COLORREF color) {
+    GfxSetFillColor(color);
+    GfxMoveTo(static_cast<int>(std::lround(poly[0].x)), static_cast<int>(std::lround(poly[0].y)), 1);
+    for (size_t i = 1; i < poly.size(); ++i)
+      GfxLineTo(static_cast<int>(std::lround(poly[i].x)), static_cast<int>(std::lround(poly[i].y)), 1);
+    GfxClosePath();
+    GfxFill();
+  }
+  void Flush() {
+    if (!open_) return;
+    GfxSetFillColor(color_);
+    const DrawContext& ctx = AppDrawContext();
+    HDC dc = ctx.outputDC;
+    COLORREF color = color_;
+    if (!ctx.printerDC && ctx.paletteInUse && (color >> 24) == 0) color = PaletteIndexForColor(color, &AppPalette());
+    if (HBRUSH brush = brushes_->For(color)) {
+      HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+      SetPolyFillMode(dc, ALTERNATE);
+      if (runs_ > 0) win::DrawShapes(dc, point_, run_, runs_);
+      SelectObject(dc, oldPen);
+      SelectObject(dc, oldBrush);
+    } else {
+      // No brush to be had: the drawing state's tools, and its warning.
+      GfxRealizeTools();
+      SetPolyFillMode(dc, ALTERNATE);
+      if (runs_ > 0) win::DrawShapes(dc, point_, run_, runs_);
+    }
+    open_ = false, points_ = 0, runs_ = 0;
+  }
+
+  static constexpr int kRuns = 32, kPoints = kRuns * (Poly::kMax + 1);
+  ColorMapBrushes* brushes_;
+  bool batched_;
+  bool open_ = false;
+  COLORREF color_ = 0;
+  int points_ = 0, runs_ = 0;
+  POINT point_[kPoints];
+  win::ShapeRun run_[kRuns];
+};
 
 int BoxExtent(const Poly& pts) {
   double x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
@@ -94,12 +168,12 @@ int BoxExtent(const Poly& pts) {
 }
 
 // Fills the polygon in n bands of equal value steps from lo to hi.
-void FillBands(const ColorMap* map, const Poly& poly, double lo, double hi, int n) {
+void FillBands(BandFiller& filler, const ColorMap* map, const Poly& poly, double lo, double hi, int n) {
   double step = (hi - lo) / n;
   for (int k = 0; k < n; ++k) {
     if (CheckUserAbort()) return;
     double a = lo + k * step, b = lo + (k + 1) * step;
-    FillPolygon(Band(poly, a, b, k == n - 1), ColorMapLookup(map, a));
+    filler.Fill(Band(poly, a, b, k == n - 1), ColorMapLookup(map, a));
   }
 }
 
@@ -154,23 +228,22 @@ void DrawColorMapLine3D(const ColorMap* map, double x1, double y1, double z1, do
   ColorMapDrawLine(map, a.x, a.y, v1, b.x, b.y, v2);
 }
 
-void FillGradedTriangle(const ColorMap* map, ColorMapCorner a, ColorMapCorner b, ColorMapCorner c) {
-  uint8_t pen = GfxSetPenStyle(kNoLine);
+namespace {
+
+void GradedTriangle(BandFiller& filler, const ColorMap* map, ColorMapCorner a, ColorMapCorner b, ColorMapCorner c) {
   // A corner without a number makes the triangle one colour.
   for (ColorMapCorner* k : {&a, &b, &c})
     if (!std::isfinite(k->value)) k->value = 0;
   ColorMapCorner s[3] = {a, b, c};
   std::sort(s, s + 3, [](const ColorMapCorner& p, const ColorMapCorner& q) { return p.value < q.value; });
-  const Poly tri = {{double(a.x), double(a.y), a.value}, {double(b.x), double(b.y), b.value},
-                         {double(c.x), double(c.y), c.value}};
-  FillPolygon(tri, ColorMapLookup(map, (s[0].value + s[2].value) * 0.5));
+  const Poly tri = {
+      {double(a.x), double(a.y), a.value}, {double(b.x), double(b.y), b.value}, {double(c.x), double(c.y), c.value}};
+  filler.Fill(tri, ColorMapLookup(map, (s[0].value + s[2].value) * 0.5));
   int n = BandCount(BoxExtent(tri), map);
-  if (n > 0 && s[2].value != s[0].value) FillBands(map, tri, s[0].value, s[2].value, n);
-  GfxSetPenStyle(pen);
+  if (n > 0 && s[2].value != s[0].value) FillBands(filler, map, tri, s[0].value, s[2].value, n);
 }
 
-void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4]) {
-  uint8_t pen = GfxSetPenStyle(kNoLine);
+void FillQuad(BandFiller& filler, const ColorMap* map, const ColorMapCorner corners[4]) {
   // Rotate the cycle so that corner 1 has the lowest value.
   // A corner without a number counts as 0.
   ColorMapCorner in[4];
@@ -192,26 +265,77 @@ void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4]) {
   else if (b <= c && c <= d)
     hi = 3;
   if (hi < 0) {
-    FillGradedTriangle(map, q[0], q[1], q[2]);
-    FillGradedTriangle(map, q[0], q[3], q[2]);
+    GradedTriangle(filler, map, q[0], q[1], q[2]);
+    GradedTriangle(filler, map, q[0], q[3], q[2]);
   } else if (!CheckUserAbort()) {
     Poly poly;
     for (const ColorMapCorner& k : q) poly.push_back(Pt{double(k.x), double(k.y), k.value});
     double vl = q[0].value, vh = q[hi].value;
     const Poly ends = {poly[0], poly[static_cast<size_t>(hi)]};
-    FillPolygon(poly, ColorMapLookup(map, vl + 0.5 * (vh - vl)));
+    filler.Fill(poly, ColorMapLookup(map, vl + 0.5 * (vh - vl)));
     int n = BandCount(BoxExtent(ends), map);
-    if (n > 0 && vh != vl) FillBands(map, poly, vl, vh, n);
+    if (n > 0 && vh != vl) FillBands(filler, map, poly, vl, vh, n);
+  }
+}
+
+}  // namespace
+
+ColorMapBrushes::~ColorMapBrushes() {
+  for (int i = 0; i < used_; ++i) DeleteObject(brush_[i]);
+}
+
+HBRUSH ColorMapBrushes::For(COLORREF color) {
+  for (int i = 0; i < used_; ++i)
+    if (color_[i] == color) return brush_[i];
+  HBRUSH brush = CreateSolidBrush(color);
+  if (!brush) return brush;
+  int slot = used_;
+  if (used_ < kSlots) {
+    ++used_;
+  } else {
+    // Full: the oldest brush makes way (none stays selected between fills).
+    slot = next_, next_ = (next_ + 1) % kSlots;
+    DeleteObject(brush_[slot]);
+  }
+  color_[slot] = color, brush_[slot] = brush;
+  return brush;
+}
+
+void FillGradedTriangle(const ColorMap* map, ColorMapCorner a, ColorMapCorner b, ColorMapCorner c) {
+  ColorMapBrushes brushes;
+  uint8_t pen = GfxSetPenStyle(kNoLine);
+  {
+    BandFiller filler(&brushes);
+    GradedTriangle(filler, map, a, b, c);
+  }
+  GfxSetPenStyle(pen);
+}
+
+void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4]) {
+  ColorMapBrushes brushes;
+  ColorMapFillQuad(map, corners, &brushes);
+}
+
+void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4], ColorMapBrushes* brushes) {
+  uint8_t pen = GfxSetPenStyle(kNoLine);
+  {
+    BandFiller filler(brushes);
+    FillQuad(filler, map, corners);
   }
   GfxSetPenStyle(pen);
 }
 
 void FillColorMapQuad3D(const ColorMap* map, const ColorMapCorner3D corners[4]) {
+  ColorMapBrushes brushes;
+  FillColorMapQuad3D(map, corners, &brushes);
+}
+
+void FillColorMapQuad3D(const ColorMap* map, const ColorMapCorner3D corners[4], ColorMapBrushes* brushes) {
   ColorMapCorner q[4];
   for (int i = 0; i < 4; ++i) {
     POINT p;
     GfxProjectToPoint(corners[i].x, corners[i].y, corners[i].z, &p);
     q[i] = ColorMapCorner{p.x, p.y, corners[i].value};
   }
-  ColorMapFillQuad(map, q);
+  ColorMapFillQuad(map, q, brushes);
 }

@@ -5,14 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "win/base.h"
+#include "win/gdi.h"
 
 #pragma pack(push, 1)
 struct ColorMap {
   double levels[16];  // ascending
   COLORREF colors[16];
   uint8_t unnamed[10];
-  int16_t bandStep;   // device units per band; 0 or less: no bands
+  int16_t bandStep;  // device units per band; 0 or less: no bands
   uint8_t levelsValid;
   uint8_t levelCount;
   uint8_t blend;
@@ -37,3 +37,25 @@ struct ColorMapCorner3D {
   double x, y, z, value;
 };
 void FillColorMapQuad3D(const ColorMap* map, const ColorMapCorner3D corners[4]);
+
+// Solid brushes of band colours, kept while a renderer fills many shapes in
+// a few colours so that each colour's brush is made once; freed with the
+// object. The fills that take one paint exactly as those that do not.
+class ColorMapBrushes {
+ public:
+  ColorMapBrushes() = default;
+  ~ColorMapBrushes();
+  ColorMapBrushes(const ColorMapBrushes&) = delete;
+  ColorMapBrushes& operator=(const ColorMapBrushes&) = delete;
+  // The brush of a colour as the DC takes it, made when first asked for;
+  // null when it cannot be made.
+  HBRUSH For(COLORREF color);
+
+ private:
+  static constexpr int kSlots = 8;
+  COLORREF color_[kSlots]{};
+  HBRUSH brush_[kSlots]{};
+  int used_ = 0, next_ = 0;
+};
+void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4], ColorMapBrushes* brushes);
+void FillColorMapQuad3D(const ColorMap* map, const ColorMapCorner3D corners[4], ColorMapBrushes* brushes);

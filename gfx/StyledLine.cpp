@@ -9,6 +9,7 @@
 #include "gfx/DashMasks.h"
 #include "gfx/DisplayIC.h"
 #include "gfx/DrawState.h"
+#include "gfx/Round.h"
 #include "gfx/View.h"
 #include "win/kernel/Memory.h"
 #include "win/kernel/Resources.h"
@@ -59,16 +60,6 @@ double Len(Vec u) {
 }
 
 bool Solid(const LineStyle* s) { return s->dashMask == 0xFF; }
-
-// std::lround without the library call: the fraction is exact below 2^52.
-long RoundHalfAway(double v) {
-  if (!(std::fabs(v) < 0x1p52)) return std::lround(v);
-  long t = static_cast<long>(v);
-  const double f = v - static_cast<double>(t);
-  if (f >= 0.5) ++t;
-  if (f <= -0.5) --t;
-  return t;
-}
 
 // While a solid wide line is drawn on a raster device its shapes, all in one
 // brush with no pen, are gathered and drawn by one DrawShapes call: the same

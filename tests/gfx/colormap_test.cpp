@@ -123,3 +123,67 @@ TEST_F(GfxTest, ValuesThatAreNoNumbersTakeOneColour) {
   Fresh();
   EXPECT_NE(At(50, 150), kWhite);
 }
+
+namespace {
+
+// A square from (10, 10) to (50, 50) whose value is its x - 10: the banded
+// quad fill from corner 1 to corner 3 cuts it into upright bands.
+constexpr ColorMapCorner kRisingQuad[4] = {{10, 10, 0}, {50, 10, 40}, {50, 50, 40}, {10, 50, 0}};
+
+}  // namespace
+
+TEST_F(GfxTest, QuadBandsPaintTheirOwnPixelsInTheirColours) {
+  PixelsYUp(0, 199);
+  // Step 10 over a box of 40 + 40 gives 8 bands of 5 values (5 pixels):
+  // values 0 and 5 take colour 0, 10 and 15 colour 1, 20 on colour 2, over
+  // the whole quad in the colour of 20.
+  ColorMap m = Levels(10, false);
+  AppExtents()[0].activity = -1;
+  ColorMapFillQuad(&m, kRisingQuad);
+  const ExtentsBox box = AppExtents()[0];
+  GfxClearExtents();
+  Fresh();
+  // The polygons' pixels: columns 10-49 of rows 149-188 (y 50 down to 11).
+  for (int y = 145; y < 193; ++y)
+    for (int x = 5; x < 56; ++x) {
+      COLORREF want = kWhite;
+      if (y >= 149 && y <= 188 && x >= 10 && x <= 49) want = x < 20 ? kC0 : x < 30 ? kC1 : kC2;
+      ASSERT_EQ(At(x, y), want) << x << ", " << y;
+    }
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.right, 50);
+  EXPECT_EQ(box.top, 50);
+  EXPECT_EQ(box.bottom, 10);
+  EXPECT_EQ(AppDrawState().fillColor, kC2) << "the last band's colour is the fill colour";
+  EXPECT_EQ(AppDrawState().penStyle, 0);
+
+  // Blended, a band a pixel: 40 bands in 21 colours, more than are kept at once.
+  Close();
+  Open(200, 200);
+  PixelsYUp(0, 199);
+  m = Levels(2, true);
+  ColorMapFillQuad(&m, kRisingQuad);
+  Fresh();
+  for (int x = 10; x < 50; ++x) {
+    EXPECT_EQ(At(x, 160), ColorMapLookup(&m, x - 10)) << x;
+    EXPECT_EQ(At(x, 188), ColorMapLookup(&m, x - 10)) << x;
+  }
+}
+
+TEST_F(GfxTest, EachBandIsAPolygonCallInItsBrushWithNoPen) {
+  win::test::TraceDc trace(100, 100);
+  Begin(trace.hdc());
+  ColorMap m = Levels(10, false);
+  ColorMapFillQuad(&m, kRisingQuad);
+  std::vector<win::test::TraceEntry> polygons = trace.Calls("Polygon");
+  const COLORREF want[] = {kC2, kC0, kC0, kC1, kC1, kC2, kC2, kC2, kC2};
+  ASSERT_EQ(polygons.size(), std::size(want));
+  for (size_t i = 0; i < polygons.size(); ++i) {
+    EXPECT_EQ(polygons[i].brush.lbColor, want[i]) << i;
+    EXPECT_EQ(polygons[i].pen.lopnStyle, PS_NULL) << i;
+  }
+  // Band 2 runs from x 20 to 25, closed.
+  EXPECT_EQ(polygons[3].args, (std::vector<int>{20, 10, 25, 10, 25, 50, 20, 50, 20, 10}));
+  GfxFreeDrawingTools();
+  Begin(dc);
+}

@@ -1,9 +1,12 @@
 #include "tests/gfx/Fixture.h"
 
 #include <set>
+#include <vector>
 
+#include "gfx/ColorMap.h"
 #include "gfx/Gradient.h"
 #include "shell/ViewMapping.h"
+#include "win/kernel/Memory.h"
 
 namespace {
 
@@ -94,4 +97,42 @@ TEST_F(MetafileTest, PictureFillsAreRecordedWithTheirTransparency) {
   EXPECT_EQ(At(90, 140), kWhite) << "its empty half lets the page show";
   EXPECT_EQ(At(30, 70), kWhite) << "above the shape";
   DeleteMetaFile(picture.metafile);
+}
+
+TEST_F(MetafileTest, ColourBandsAreRecordedAPolygonEach) {
+  StartRecording();
+  ColorMap m{};
+  m.levels[1] = 720, m.levels[2] = 1440;
+  m.colors[0] = kRed, m.colors[1] = kGreen, m.colors[2] = kBlue;
+  m.levelCount = 3;
+  m.bandStep = 720;
+  // A square an inch wide whose value is its x: 8 bands of 360 over the
+  // whole square in the colour of 1440.
+  const ColorMapCorner quad[4] = {{0, 0, 0}, {2880, 0, 2880}, {2880, 2880, 2880}, {0, 2880, 0}};
+  ColorMapFillQuad(&m, quad);
+  HMETAFILE h = CloseMetaFile(mf);
+  ASSERT_TRUE(h);
+  HGLOBAL bits = GetMetaFileBits(h);
+  const auto* words = static_cast<const uint16_t*>(GlobalLock(bits));
+  const size_t total = GlobalSize(bits) / 2;
+  std::vector<COLORREF> brushes;
+  int polygons = 0, alone = 0;
+  uint16_t previous = 0;
+  for (size_t at = words[1]; at + 3 <= total;) {  // the header's size in words
+    const uint32_t size = words[at] | uint32_t{words[at + 1]} << 16;
+    const uint16_t function = words[at + 2];
+    if (size < 3) break;
+    // Each band is a fill of its own: the fill mode set, then its polygon.
+    if (function == 0x0324) ++polygons, alone += previous == 0x0106;
+    previous = function;
+    if (function == 0x02FC) brushes.push_back(words[at + 4] | COLORREF{words[at + 5]} << 16);
+    at += size;
+  }
+  GlobalUnlock(bits);
+  DeleteMetaFile(h);
+  AppTrackedMapping() = TrackedMapping{};
+  Begin(dc);
+  EXPECT_EQ(polygons, 9);
+  EXPECT_EQ(alone, 9);
+  EXPECT_EQ(brushes, (std::vector<COLORREF>{kBlue, kRed, kGreen, kBlue})) << "a brush where the colour changes";
 }
