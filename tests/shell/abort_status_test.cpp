@@ -199,6 +199,8 @@ TEST_F(AbortTest, AfterIdlePollsStopAndEscAreFoundAndTheRestKeepsItsOrder) {
          SetTimer(frame, 9, 1, nullptr);
        },
        0, {WM_USER + 1, WM_LBUTTONDOWN, WM_USER + 2, WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_TIMER}},
+      {"a timer falling due", [&] { SetTimer(frame, 9, 1, nullptr); }, 0, {WM_TIMER}},
+      {"a window to repaint", [&] { InvalidateRect(pane, nullptr, TRUE); }, 0, {}},
   };
   SetFocus(frame);
   for (const Case& c : cases) {
@@ -208,6 +210,7 @@ TEST_F(AbortTest, AfterIdlePollsStopAndEscAreFoundAndTheRestKeepsItsOrder) {
     EXPECT_EQ(CheckUserAbort(), c.aborted) << c.what;
     EXPECT_EQ(CheckUserAbort(), c.aborted) << c.what;
     EXPECT_EQ(Queued(), c.left) << c.what;
+    EXPECT_FALSE(GetUpdateRect(pane, nullptr, FALSE)) << c.what;  // its WM_PAINT came
     KillTimer(frame, 9);
   }
 }

@@ -58,7 +58,7 @@ void StopBlink() {
 CaretState QueryCaret() { return g_exists ? g_caret : CaretState{}; }
 
 void CaretFollowClock() {
-  if (CurrentBackend() || !g_exists || g_caret.hide_count || g_paint_off) return;
+  if (!g_exists || g_caret.hide_count || g_paint_off || CurrentBackend()) return;
   bool on = (clock::Now64() - g_shown_at) / g_blink_ms % 2 == 0;
   if (on != g_caret.drawn) Invert();
 }

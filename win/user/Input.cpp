@@ -81,6 +81,7 @@ void Emit(HWND hwnd, UINT m, WPARAM wp, LPARAM lp, const Raw& r) {
   msg.time = r.time;
   msg.pt = {r.x, r.y};
   g_cooked.push_back(msg);
+  NoteArrival();
 }
 
 UINT ButtonMessage(Button b, bool down, bool client) {
@@ -227,6 +228,7 @@ void Push(Raw r) {
   r.alt = (g_async[VK_MENU] & 0x80) != 0;
   r.ctrl = (g_async[VK_CONTROL] & 0x80) != 0;
   g_raw.push_back(r);
+  NoteArrival();
 }
 
 // Keeps the button state of the messages handed out.

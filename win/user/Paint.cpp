@@ -38,7 +38,7 @@ bool g_paint_pending = true;
 // Adds a region (window coordinates) to a window's update region.
 void AddUpdate(Wnd* w, const Region& r, bool erase) {
   if (r.Empty()) return;
-  g_paint_pending = true;
+  NotePaintPending();
   w->update.Unite(r);
   if (erase) w->erase = true;
   FrameLayout f = LayoutFrame(w);
@@ -136,7 +136,10 @@ void ExposeRegionIn(HWND root, const Region& area) {
   }
 }
 
-void NotePaintPending() { g_paint_pending = true; }
+void NotePaintPending() {
+  g_paint_pending = true;
+  NoteArrival();
+}
 bool PaintPending() { return g_paint_pending; }
 
 void InvalidateWhole(HWND hwnd) {

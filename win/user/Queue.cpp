@@ -29,6 +29,10 @@ long g_idle_polls = 0;
 MSG g_last;
 Backend* g_backend = nullptr;
 IdleHook g_idle_hook = nullptr;
+// Arrivals counted, and their count when every stage was last found empty:
+// while no arrival follows, the queue is known idle without asking the stages.
+uint64_t g_arrivals = 0;
+uint64_t g_idle_at = UINT64_MAX;
 
 bool InRange(UINT m, UINT first, UINT last) { return (first == 0 && last == 0) || (m >= first && m <= last); }
 
@@ -47,7 +51,10 @@ MSG Stamp(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
 // stage would answer nothing without doing anything on the way, so an idle
 // poll skips the scans and the timers' clock read.
 bool MayHoldMessage() {
-  return !g_posted.empty() || g_quit || g_starved || InputPending() || PaintPending() || AnyTimer();
+  if (g_idle_at == g_arrivals) return false;
+  bool may = !g_posted.empty() || g_quit || g_starved || InputPending() || PaintPending() || AnyTimer();
+  if (!may) g_idle_at = g_arrivals;
+  return may;
 }
 
 // The stages in their order: posted, quit, input, paint, timers.
@@ -85,6 +92,7 @@ bool AnythingQueued() {
 void Starve(const char* where) {
   static int times = 0;
   g_starved = true;
+  NoteArrival();
   script::Starved(where);
   if (++times > kStarvationsBeforeAbort) {
     std::fprintf(stderr, "the program keeps waiting with nothing left to feed; stopping\n");
@@ -123,7 +131,12 @@ void WaitForSomething(const char* where) {
 
 }  // namespace
 
-void PostAtFront(const MSG& msg) { g_posted.push_front(msg); }
+void NoteArrival() { ++g_arrivals; }
+
+void PostAtFront(const MSG& msg) {
+  g_posted.push_front(msg);
+  NoteArrival();
+}
 
 bool TakeQueued(MSG* out) {
   if (!Retrieve(out, HWND(), 0, 0, true)) return false;
@@ -142,6 +155,7 @@ void ResetQueue() {
   g_quit_code = 0;
   g_starved = false;
   g_idle_polls = 0;
+  g_idle_at = UINT64_MAX;
   ResetTimers();
   ResetInput();
 }
@@ -220,16 +234,19 @@ BOOL WaitMessage() {
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd.value == kBroadcast) {
     for (HWND t : Desktop()->children) g_posted.push_back(Stamp(t, message, wParam, lParam));
+    NoteArrival();
     return TRUE;
   }
   if (hwnd && !GetWnd(hwnd)) return FALSE;
   g_posted.push_back(Stamp(hwnd, message, wParam, lParam));
+  NoteArrival();
   return TRUE;
 }
 
 void PostQuitMessage(int exit_code) {
   g_quit = true;
   g_quit_code = exit_code;
+  NoteArrival();
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

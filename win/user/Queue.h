@@ -7,6 +7,10 @@
 
 namespace win::user {
 
+// Every stage calls this when it gains something (a message, input, a window
+// to paint, a timer): a queue found idle is known idle until the next one.
+void NoteArrival();
+
 // Timers (Timers.cpp)
 bool TimerMessage(HWND filter, bool remove, MSG* out);
 bool NextTimerDue(uint64_t* due);

@@ -83,6 +83,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc) {
     }
   }
   g_timers.push_back({hwnd, id, elapse_ms, due, proc});
+  NoteArrival();
   return id ? id : 1;
 }
 
