@@ -321,7 +321,7 @@ BOOL DrawPolygons(Dc& dc, const POINT* points, const int* counts, int polygons) 
   Lists l;
   std::vector<POINT>& dev = l->dev;
   dev.resize(static_cast<size_t>(total));
-  for (int i = 0; i < total; ++i) dev[static_cast<size_t>(i)] = ToDevice(dc.s, points[i].x, points[i].y);
+  PointsToDevice(dc.s, points, dev.size(), dev.data());
   if (dc.in_path) {
     AddToPath(dc, PolygonSpans(dev.data(), counts, polygons, dc.s.fill_mode, RECT{0, 0, dc.caps.horzres, dc.caps.vertres}));
     return TRUE;
