@@ -15,6 +15,7 @@ class ChartDoc;
 class CTextBlock;
 class SceneList;
 class BarLabelList;
+class BarColumnCover;
 struct CurveData;
 struct CurveRecord;
 
@@ -51,6 +52,8 @@ struct BarContext {
   BarLabelList* labels;  // 3-D renderers
   SceneList* scene;      // 3-D renderers
   CurveMapping mapping;  // the axes of the curve, filled from `data`
+  // The 2-D renderers' draw pass: what the bars drawn just before painted.
+  BarColumnCover* cover = nullptr;
 };
 
 // Point flags.

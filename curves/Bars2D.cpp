@@ -6,6 +6,7 @@
 #include "chart/CurveData.h"
 #include "chart/FrameSeam.h"
 #include "chart/KindRecords.h"
+#include "curves/Bars2DCover.h"
 #include "curves/RendererFrame.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DrawState.h"
@@ -95,13 +96,30 @@ void RenderBars(HGLOBAL context, int side, const BarRenderer& r) {
     c.label = &label;
     BeginPlotAreaClip(c.mapping);
     c.pass = kBarPassDraw | kBarPassHits | kBarPassLegend;
-    r.series(c.doc, kindData, side, false, r.callback, &c);
+    {
+      BarColumnCover cover;
+      c.cover = &cover;
+      r.series(c.doc, kindData, side, false, r.callback, &c);
+      c.cover = nullptr;
+    }
     EndPlotAreaClip();
     c.pass = kBarPassLabels;
     r.series(c.doc, kindData, side, false, r.callback, &c);
     EndRendererFrame(&frame);
   }
   DestroyTextBlock(&label);
+}
+
+// A bar's rectangle, left out where the bars just drawn have painted it.
+void DrawBar(const BarContext& c, const StyleAttrs& attrs, double x1, double y1, double x2, double y2) {
+  GfxSetBevelOutside(0);
+  BarColumnCover::Bar bar;
+  if (c.cover && c.cover->Covers(attrs, x1, y1, x2, y2, &bar)) {
+    c.cover->Skip(bar);
+    return;
+  }
+  DrawFrameRect(c.doc, &attrs, x1, y1, x2, y2);
+  if (c.cover) c.cover->Drawn(attrs, bar);
 }
 
 void AddSeriesLegend(const BarSeries& s, const BarContext& c) {
@@ -164,10 +182,7 @@ int32_t DrawBarRect(BarPoint* pt, void* context) {
   if (!PlaceBarRect(*pt, *c, &x1, &y1, &x2, &y2, &value)) return 1;
   ElementAttrs ea;
   GetElementAttrs(c->doc, c->curve, 0, pt->series, pt->pointIndex, c->side, &ea);
-  if (c->pass & kBarPassDraw) {
-    GfxSetBevelOutside(0);
-    DrawFrameRect(c->doc, &ea.attrs, x1, y1, x2, y2);
-  }
+  if (c->pass & kBarPassDraw) DrawBar(*c, ea.attrs, x1, y1, x2, y2);
   if (c->pass & kBarPassLabels) DrawBarLabel(*pt, *c, ea, value, x1, y1, x2, y2);
   if (c->pass & kBarPassHits) AddBarHits(*c, pt->series, pt->pointIndex, x1, y1, x2, y2);
   return 1;

@@ -312,3 +312,36 @@ TEST_F(GdiTest, MonochromeBitmapsTakeTheNearerOfBlackAndWhite) {
   DeleteDC(m);
   DeleteObject(mono);
 }
+
+TEST_F(GdiTest, NarrowBoxesFillTheirRowsAndColumnsInsideTheClip) {
+  // A box fills x from left to right - 1 and y from top to bottom - 1, the
+  // clip box cutting it; one and two pixels wide, tall and short, cut on
+  // each side and wholly outside.
+  struct Case {
+    RECT box, clip;
+  } cases[] = {
+      {{10, 5, 11, 40}, {0, 0, kW, kH}}, {{10, 5, 12, 40}, {0, 0, kW, kH}},          {{10, 5, 11, 6}, {0, 0, kW, kH}},
+      {{10, 5, 11, 40}, {0, 8, kW, 30}}, {{10, 5, 13, 40}, {11, 0, 12, kH}},         {{10, 5, 11, 40}, {11, 0, kW, kH}},
+      {{3, 0, 4, kH}, {0, 0, kW, kH}},   {{kW - 1, 20, kW + 5, 22}, {0, 0, kW, kH}},
+  };
+  const COLORREF red = RGB(255, 0, 0);
+  HBRUSH brush = CreateSolidBrush(red);
+  for (const Case& c : cases) {
+    RECT all{0, 0, kW, kH};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    HRGN clip = CreateRectRgn(c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+    SelectClipRgn(dc, clip);
+    FillRect(dc, &c.box, brush);
+    SelectClipRgn(dc, HRGN());
+    DeleteObject(clip);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool in = x >= c.box.left && x < c.box.right && y >= c.box.top && y < c.box.bottom && x >= c.clip.left &&
+                        x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+        ASSERT_EQ(GetPixel(dc, x, y), in ? red : kWhite)
+            << "box " << c.box.left << "," << c.box.top << "-" << c.box.right << "," << c.box.bottom << " pixel " << x
+            << "," << y;
+      }
+  }
+  DeleteObject(brush);
+}

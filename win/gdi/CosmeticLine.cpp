@@ -44,6 +44,11 @@ void WriteSteps(const Surface& s, POINT origin, const LineGeometry& g, int64_t f
   const POINT start = g.PixelAt(first);
   int64_t at = (int64_t{start.y} + origin.y) * pitch + start.x + origin.x;
   const int64_t major = g.xmajor ? g.sx : g.sy * pitch, minor = g.xmajor ? g.sy * pitch : g.sx;
+  if (g.minor == 0) {
+    // Level and upright lines (every bar's edge) never take a minor step.
+    for (int64_t i = first; i < last; ++i, at += major) put(bits[at]);
+    return;
+  }
   const int64_t den = 2 * g.len, inc = 2 * g.minor;
   for (int64_t i = first; i < last; ++i) {
     put(bits[at]);

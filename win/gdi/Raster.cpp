@@ -182,9 +182,15 @@ void Painter::FillBox(const RECT& r, const Paint& paint) {
   const int a = static_cast<int>(std::max<long>(static_cast<long>(r.left) + origin_.x, clip_box_.left));
   const int b = static_cast<int>(std::min<long>(static_cast<long>(r.right) + origin_.x, clip_box_.right));
   if (top >= bottom || a >= b) return;
-  for (int sy = top; sy < bottom; ++sy) {
-    uint32_t* row = surface_->Row32(sy);
-    std::fill(row + a, row + b, paint.color);
+  // Down the rows a row's words at a time; a one-pixel column (a bar's
+  // edge) is one store a row.
+  const ptrdiff_t pitch = surface_->stride / 4;
+  uint32_t* row = surface_->Row32(top);
+  const uint32_t color = paint.color;
+  if (b - a == 1) {
+    for (int sy = top; sy < bottom; ++sy, row += pitch) row[a] = color;
+  } else {
+    for (int sy = top; sy < bottom; ++sy, row += pitch) std::fill(row + a, row + b, color);
   }
   Touch(a, top, b, bottom);
 }
