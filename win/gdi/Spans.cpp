@@ -125,7 +125,9 @@ bool MonotoneInY(const POINT* p, int n) {
 
 // Rows y .. y_end - 1 between two edges. The edges step in locals and each
 // row's span is written in place, kept only when it is not empty, so a thin
-// shape's rows cost a few instructions each.
+// shape's rows cost a few instructions each. A ring within the clip's columns
+// crosses its rows within them too: its spans need no clamping.
+template <bool kClamp>
 void SpansBetween(Edge* left, Edge* right, int y, int y_end, const RECT& clip, std::vector<Span>* out) {
   if (y >= y_end) return;
   Edge e0 = *left, e1 = *right;
@@ -133,7 +135,8 @@ void SpansBetween(Edge* left, Edge* right, int y, int y_end, const RECT& clip, s
   out->resize(start + static_cast<size_t>(y_end - y));
   Span* at = out->data() + start;
   for (; y < y_end; ++y) {
-    const int a = ClampX(std::min(e0.x, e1.x), clip), b = ClampX(std::max(e0.x, e1.x), clip);
+    const int64_t l = std::min(e0.x, e1.x), r = std::max(e0.x, e1.x);
+    const int a = kClamp ? ClampX(l, clip) : static_cast<int>(l), b = kClamp ? ClampX(r, clip) : static_cast<int>(r);
     *at = Span{y, a, b};
     at += a < b;
     e0.Next();
@@ -157,11 +160,13 @@ Edge SideEdge(const POINT* p, int n, int way, int* at, int y, const RECT& clip) 
 // down from the top vertex, forward round the ring and backward: the same
 // crossings and spans the active edge table gives, without sorting edges.
 void MonotoneSpans(const POINT* p, int n, const RECT& clip, std::vector<Span>* out) {
-  int top = 0, bottom = p[0].y;
+  int top = 0, bottom = p[0].y, x0 = p[0].x, x1 = p[0].x;
   for (int i = 1; i < n; ++i) {
     if (p[i].y < p[top].y) top = i;
     bottom = std::max(bottom, p[i].y);
+    x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x);
   }
+  const bool clamp = x0 < clip.left || x1 > clip.right;
   int y = std::max(p[top].y, clip.top);
   const int y_last = std::min(bottom, clip.bottom);
   if (y >= y_last) return;
@@ -169,7 +174,10 @@ void MonotoneSpans(const POINT* p, int n, const RECT& clip, std::vector<Span>* o
   Edge e0 = SideEdge(p, n, 1, &at[0], y, clip), e1 = SideEdge(p, n, n - 1, &at[1], y, clip);
   for (;;) {
     const int y_end = std::min(e0.y1, e1.y1);
-    SpansBetween(&e0, &e1, y, y_end, clip, out);
+    if (clamp)
+      SpansBetween<true>(&e0, &e1, y, y_end, clip, out);
+    else
+      SpansBetween<false>(&e0, &e1, y, y_end, clip, out);
     y = y_end;
     if (y >= y_last) return;
     if (e0.y1 <= y) e0 = SideEdge(p, n, 1, &at[0], y, clip);
