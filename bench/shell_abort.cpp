@@ -10,7 +10,9 @@
 #include "shell/services/MessageWindows.h"
 #include "shell/services/Status.h"
 #include "win/base/Clock.h"
+#include "win/base/ScriptPump.h"
 #include "win/test/Harness.h"
+#include "win/user/Queue.h"
 #include "win/windows.h"
 
 namespace {
@@ -61,6 +63,9 @@ static void BM_CheckUserAbortIdle(benchmark::State& state) {
   Windows& w = Setup();
   StartupMessageWindows().tool_bar = state.range(0) ? w.tool_bar : HWND();
   if (state.range(1)) win::clock::UseWall();
+  // The poll above without the idle hook may have run into the hang detector.
+  win::script::Clear();
+  win::user::ResetQueue();
   KeepHeadlessPolling();
   ClearUserAbort();
   for (auto _ : state) benchmark::DoNotOptimize(CheckUserAbort());
