@@ -74,9 +74,34 @@ void Line(const double* a, const double* b) {
   GfxLineTo3D(b[0], b[1], b[2], kExtentsCell);
 }
 
-void Outline(const World* w, bool closed) {
-  GfxMoveTo3D(w[kAround[0]][0], w[kAround[0]][1], w[kAround[0]][2], kExtentsCell);
-  for (int i = 1; i < 4; ++i) GfxLineTo3D(w[kAround[i]][0], w[kAround[i]][1], w[kAround[i]][2], kExtentsCell);
+// A cell's corners: world points, and device points where the output takes
+// them (null while a scene is captured in world points).
+struct Corners {
+  const World* w;
+  const POINT* d;
+};
+
+// To corner i as GfxMoveTo3D and GfxLineTo3D go there.
+void MoveToCorner(const Corners& c, int i) {
+  if (c.d)
+    GfxMoveTo(c.d[i].x, c.d[i].y, kExtentsCell);
+  else
+    GfxMoveTo3D(c.w[i][0], c.w[i][1], c.w[i][2], kExtentsCell);
+}
+void LineToCorner(const Corners& c, int i) {
+  if (c.d)
+    GfxLineTo(c.d[i].x, c.d[i].y, kExtentsCell);
+  else
+    GfxLineTo3D(c.w[i][0], c.w[i][1], c.w[i][2], kExtentsCell);
+}
+void CornerLine(const Corners& c, int from, int to) {
+  MoveToCorner(c, from);
+  LineToCorner(c, to);
+}
+
+void Outline(const Corners& c, bool closed) {
+  MoveToCorner(c, kAround[0]);
+  for (int i = 1; i < 4; ++i) LineToCorner(c, kAround[i]);
   if (closed) GfxClosePath();
 }
 
@@ -137,24 +162,24 @@ bool ResidualShown(const SurfaceContext& ctx, const SurfacePoint& c3) {
   return (ctx.steps & kSurfStepResiduals) && (ctx.flags & kSurfResiduals) && (c3.flags & kNodeInputZValid);
 }
 
-void FillQuad(SurfaceContext& ctx, const ColorMapCorner3D q[4]) {
-  if (ctx.brushes)
-    FillColorMapQuad3D(&ctx.colorMap, q, ctx.brushes);
-  else
-    FillColorMapQuad3D(&ctx.colorMap, q);
-}
-
 // The cell's quadrilateral; returns whether strip lines follow (L).
-bool Body(SurfaceContext& ctx, const ElementAttrs& a, const World* w, const double* values, bool upper) {
+bool Body(SurfaceContext& ctx, const ElementAttrs& a, const Corners& k, const double* values, bool upper) {
+  const World* w = k.w;
   const bool filled = (a.attrs.flags & SA_FILLED) != 0;
   if (ctx.flags & kSurfShading) {
     if (filled) {
-      ColorMapCorner3D q[4];
-      for (int i = 0; i < 4; ++i) {
-        const int c = kAround[i];
-        q[i] = {w[c][0], w[c][1], w[c][2], values[c]};
+      if (k.d) {
+        ColorMapCorner q[4];
+        for (int i = 0; i < 4; ++i) q[i] = {k.d[kAround[i]].x, k.d[kAround[i]].y, values[kAround[i]]};
+        ColorMapFillQuad(&ctx.colorMap, q, ctx.brushes);
+      } else {
+        ColorMapCorner3D q[4];
+        for (int i = 0; i < 4; ++i) {
+          const int c = kAround[i];
+          q[i] = {w[c][0], w[c][1], w[c][2], values[c]};
+        }
+        FillColorMapQuad3D(&ctx.colorMap, q, ctx.brushes);
       }
-      FillQuad(ctx, q);
       SelectStyles(ctx, a.attrs, false, true);
       return true;
     }
@@ -173,24 +198,24 @@ bool Body(SurfaceContext& ctx, const ElementAttrs& a, const World* w, const doub
   if (!filled && stripsOff) return true;
   const uint8_t pen = stripsOff ? GfxSetPenStyle(kNoLine) : 0;
   GfxNewPath();
-  Outline(w, true);
+  Outline(k, true);
   GfxFill();
   if (stripsOff) GfxSetPenStyle(pen);
   return stripsOff;
 }
 
-void StripLines(const SurfaceContext& ctx, const World* w) {
+void StripLines(const SurfaceContext& ctx, const Corners& k) {
   const bool x = ctx.flags & kSurfXLinesOff, y = ctx.flags & kSurfYLinesOff;
   if (x && y) return;
   GfxNewPath();
   if (x) {
-    Line(w[0], w[2]);
-    Line(w[1], w[3]);
+    CornerLine(k, 0, 2);
+    CornerLine(k, 1, 3);
   } else if (y) {
-    Line(w[0], w[1]);
-    Line(w[2], w[3]);
+    CornerLine(k, 0, 1);
+    CornerLine(k, 2, 3);
   } else {
-    Outline(w, true);
+    Outline(k, true);
   }
   GfxStroke();
 }
@@ -204,7 +229,7 @@ void Wall(SurfaceContext& ctx, const ElementAttrs& a, const double* top3, const 
                                    {top3[0], top3[1], top3[2], v3},
                                    {topB[0], topB[1], topB[2], vB},
                                    {floorB[0], floorB[1], floorB[2], ctx.floorValue}};
-    FillQuad(ctx, q);
+    FillColorMapQuad3D(&ctx.colorMap, q, ctx.brushes);
   } else {
     SelectStyles(ctx, a.attrs, false, true);
     Quad(floor3, top3, topB, floorB);
@@ -284,6 +309,25 @@ void MapCorners(SurfaceContext& ctx, const SurfacePoint* c, const double* z, Wor
   }
 }
 
+// The corners' device points, as GfxProjectToPoint gives them; corners 0 and
+// 2 taken from the last cell's 1 and 3 when they are the same points.
+void ProjectCorners(SurfaceContext& ctx, const World* w, POINT* d) {
+  using Projected = SurfaceContext::ProjectedCorner;
+  for (int i = 0; i < 4; ++i) {
+    const Projected* kept = i == 0 ? &ctx.projected[0] : i == 2 ? &ctx.projected[1] : nullptr;
+    if (kept && kept->valid && std::memcmp(kept->world, w[i], sizeof kept->world) == 0)
+      d[i] = kept->device;
+    else
+      GfxProjectToPoint(w[i][0], w[i][1], w[i][2], &d[i]);
+  }
+  for (int k = 0; k < 2; ++k) {
+    const int i = k == 0 ? 1 : 3;
+    Projected& p = ctx.projected[k];
+    p.valid = true, p.device = d[i];
+    std::memcpy(p.world, w[i], sizeof p.world);
+  }
+}
+
 bool OutsideCube(const World* w) {
   auto all = [&](auto test) {
     for (int i = 0; i < 4; ++i)
@@ -333,7 +377,11 @@ int32_t DrawSurfaceCell(SurfaceCell* cell, void* context) {
   ElementAttrs a;
   Attrs(*ctx, 0, c[3].seriesIndex, c[3].pointIndex, &a);
   GfxApplyAttrs(&ctx->pools, &a.attrs);
-  if (Body(*ctx, a, w, v, upper)) StripLines(*ctx, w);
+  POINT d[4];
+  const bool device = !AppDrawContext().capture;
+  if (device) ProjectCorners(*ctx, w, d);
+  const Corners corners{w, device ? d : nullptr};
+  if (Body(*ctx, a, corners, v, upper)) StripLines(*ctx, corners);
   if ((ctx->steps & kSurfStepAnchors) && (ctx->flags & kSurfAnchors)) {
     const double foot[3] = {w[3][0], w[3][1], kFloor};
     GfxNewPath();

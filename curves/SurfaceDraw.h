@@ -46,6 +46,13 @@ struct SurfaceContext {
     double x, y, z;
     double world[3];
   } mapped[2];
+  // The last drawn cell's far corners as projected, clamped world point and
+  // device point: the next cell's near corners when the points are the same.
+  struct ProjectedCorner {
+    bool valid;
+    double world[3];
+    POINT device;
+  } projected[2];
 };
 
 void DrawSurface(HGLOBAL context, int side);

@@ -311,23 +311,20 @@ void FillGradedTriangle(const ColorMap* map, ColorMapCorner a, ColorMapCorner b,
   GfxSetPenStyle(pen);
 }
 
-void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4]) {
-  ColorMapBrushes brushes;
-  ColorMapFillQuad(map, corners, &brushes);
-}
+void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4]) { ColorMapFillQuad(map, corners, nullptr); }
 
 void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4], ColorMapBrushes* brushes) {
+  ColorMapBrushes own;
   uint8_t pen = GfxSetPenStyle(kNoLine);
   {
-    BandFiller filler(brushes);
+    BandFiller filler(brushes ? brushes : &own);
     FillQuad(filler, map, corners);
   }
   GfxSetPenStyle(pen);
 }
 
 void FillColorMapQuad3D(const ColorMap* map, const ColorMapCorner3D corners[4]) {
-  ColorMapBrushes brushes;
-  FillColorMapQuad3D(map, corners, &brushes);
+  FillColorMapQuad3D(map, corners, nullptr);
 }
 
 void FillColorMapQuad3D(const ColorMap* map, const ColorMapCorner3D corners[4], ColorMapBrushes* brushes) {

@@ -57,5 +57,6 @@ class ColorMapBrushes {
   HBRUSH brush_[kSlots]{};
   int used_ = 0, next_ = 0;
 };
+// With brushes kept by the caller (null: the call's own).
 void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4], ColorMapBrushes* brushes);
 void FillColorMapQuad3D(const ColorMap* map, const ColorMapCorner3D corners[4], ColorMapBrushes* brushes);

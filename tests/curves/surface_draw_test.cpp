@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +17,8 @@
 #include "curves/PlotRenderers.h"
 #include "curves/SurfaceDraw.h"
 #include "gfx/Gradient.h"
+#include "gfx/Path.h"
+#include "tests/curves/CountingCapture.h"
 #include "tests/curves/SurfaceFixture.h"
 #include "tests/gfx/Fixture.h"
 #include "text/TextBlockSeam.h"
@@ -155,6 +159,45 @@ TEST_F(SurfaceDrawTest, StripOptionsAndCutStrips) {
   for (size_t c = 0; c < polygons.size(); ++c)
     for (size_t i = 1; i < polygons[c].args.size(); i += 2) EXPECT_EQ(polygons[c].args[i], want[c]) << c;
 }
+TEST_F(SurfaceDrawTest, CellOutlinesGoOutAsTheirCornersWithExtents) {
+  Options().attrs.flags |= SA_FILLED;
+  OptionsDone();
+  AppExtents()[0].activity = -1;
+  Draw();
+  const ExtentsBox box = AppExtents()[0];
+  GfxClearExtents();
+  // The box of every point drawn (logical twips, y up).
+  int left = INT32_MAX, right = INT32_MIN, low = INT32_MAX, high = INT32_MIN;
+  for (const auto& e : trace.calls()) {
+    if (e.call != "Polygon" && e.call != "Polyline" && e.call != "MoveTo" && e.call != "LineTo") continue;
+    for (size_t i = 0; i + 1 < e.args.size(); i += 2) {
+      left = std::min(left, e.args[i]), right = std::max(right, e.args[i]);
+      low = std::min(low, e.args[i + 1]), high = std::max(high, e.args[i + 1]);
+    }
+  }
+  ASSERT_LT(left, right);
+  EXPECT_EQ(box.left, left);
+  EXPECT_EQ(box.right, right);
+  EXPECT_EQ(box.top, high);
+  EXPECT_EQ(box.bottom, low);
+
+  // Captured for the rotation preview, the cells are the grid's world points:
+  // x 10 p on 0-30, y 100 s on 0-200, z p + s / 2 on 0-4.
+  CountingCapture capture;
+  AppDrawContext().capture = &capture;
+  Draw();
+  AppDrawContext().capture = nullptr;
+  ASSERT_FALSE(capture.points.empty());
+  for (const auto& [x, y, z] : capture.points) {
+    bool node = false;
+    for (int p = 0; p < 4 && !node; ++p)
+      for (int s = 0; s < 3 && !node; ++s)
+        node = std::abs(x - (p / 3.0 - 0.5)) < 1e-12 && std::abs(y - (s / 2.0 - 0.5)) < 1e-12 &&
+               std::abs(z - ((p + 0.5 * s) / 4 - 0.5)) < 1e-12;
+    EXPECT_TRUE(node) << x << ", " << y << ", " << z;
+  }
+}
+
 TEST_F(SurfaceDrawTest, UnderOverShowsTheUpperSideInItsOwnColours) {
   constexpr COLORREF kSecond = RGB(255, 0, 0), kShadow = RGB(0, 0, 255);
   CurveRecord& o = Options();
