@@ -101,14 +101,16 @@ void ErrorHit(const ErrorBarContext& c, int32_t point, double x, double y) {
   AddHitPoint(f.curveObject, x, y, 0.0, kHitKind, kHitSubKind, f.side, 0, 0, point);
 }
 
-void DrawErrorLabel(const ErrorBarContext& c, const ErrorBarPoint& pt, const ElementAttrs& a, const double m[3]) {
-  if (!c.label || !(pt.flags2 & kErrLabelValid) || a.labelByte <= kBarLabelsShown) return;
+// Whether a label was drawn.
+bool DrawErrorLabel(const ErrorBarContext& c, const ErrorBarPoint& pt, const ElementAttrs& a, const double m[3]) {
+  if (!c.label || !(pt.flags2 & kErrLabelValid) || a.labelByte <= kBarLabelsShown) return false;
   int h, v;
   LabelPositionAnchors(a.labelByte, &h, &v);
   BarContext bc{};
   bc.curve = c.frame->curve;
   bc.label = c.label;
   ShowBarLabel(bc, a, pt.labelText, pt.yMean, 100.0, m[0], m[1], m[2], h, v);
+  return true;
 }
 
 // The walk; `labels` reads the label texts (only for a pass that may show
@@ -184,6 +186,62 @@ int32_t ForEachErrorBarPoint(ChartDoc* doc, HGLOBAL curveData, int side, ErrorBa
   return WalkErrorBarPoints(doc, curveData, side, true, callback, context);
 }
 
+namespace {
+
+// The bar ends mapped: x bar A to B at the mean's y, y bar A to B at its x.
+struct BarEnds {
+  double xa[3], xb[3], ya[3], yb[3];
+};
+
+void MapBarEnds(const ErrorBarContext& c, const ErrorBarPoint& pt, BarEnds* e) {
+  const RendererFrame& f = *c.frame;
+  const uint8_t o = f.curve->styleOptions;
+  double xlo = pt.xMean, xhi = pt.xMean, ylo = pt.yMean, yhi = pt.yMean;
+  if (o & kErrShowX) BarRange(pt.xMean, pt.flags & kErrXLow, pt.xLow, pt.flags & kErrXHigh, pt.xHigh, &xlo, &xhi);
+  if (o & kErrShowY) BarRange(pt.yMean, pt.flags & kErrYLow, pt.yLow, pt.flags & kErrYHigh, pt.yHigh, &ylo, &yhi);
+  FrameMapPoint(f, xlo, pt.yMean, 0, e->xa, nullptr);
+  FrameMapPoint(f, xhi, pt.yMean, 0, e->xb, nullptr);
+  FrameMapPoint(f, pt.xMean, ylo, 0, e->ya, nullptr);
+  FrameMapPoint(f, pt.xMean, yhi, 0, e->yb, nullptr);
+}
+
+// The stems and wings of both bars, in the pen made current.
+void StrokeBars(ErrorBarContext& c, const BarEnds& e) {
+  const uint8_t o = c.frame->curve->styleOptions;
+  StrokeRun own;
+  StrokeRun& run = c.bars ? *c.bars : own;
+  const double *xa = e.xa, *xb = e.xb, *ya = e.ya, *yb = e.yb;
+  if (o & kErrShowX) {
+    run.Begin();
+    if (o & kErrStem) GfxMoveTo3D(xa[0], xa[1], 0, 0), GfxLineTo3D(xb[0], xa[1], 0, 0);
+    if (o & kErrWings)
+      for (double x : {xa[0], xb[0]}) GfxMoveTo3D(x, xa[1] - c.wingY, 0, 0), GfxLineTo3D(x, xa[1] + c.wingY, 0, 0);
+    run.Finish();
+  }
+  if (o & kErrShowY) {
+    run.Begin();
+    if (o & kErrStem) GfxMoveTo3D(ya[0], ya[1], 0, 0), GfxLineTo3D(ya[0], yb[1], 0, 0);
+    if (o & kErrWings)
+      for (double y : {ya[1], yb[1]}) GfxMoveTo3D(ya[0] - c.wingX, y, 0, 0), GfxLineTo3D(ya[0] + c.wingX, y, 0, 0);
+    run.Finish();
+  }
+}
+
+void AddBarHits(const ErrorBarContext& c, const ErrorBarPoint& pt, const BarEnds& e, const double m[3]) {
+  const uint8_t o = c.frame->curve->styleOptions;
+  ErrorHit(c, pt.pointIndex, m[0], m[1]);
+  if (o & kErrShowX) {
+    ErrorHit(c, pt.pointIndex, e.xa[0], e.xa[1]);
+    if (e.xb[0] != e.xa[0]) ErrorHit(c, pt.pointIndex, e.xb[0], e.xa[1]);
+  }
+  if (o & kErrShowY) {
+    ErrorHit(c, pt.pointIndex, e.ya[0], e.ya[1]);
+    if (e.yb[1] != e.ya[1]) ErrorHit(c, pt.pointIndex, e.ya[0], e.yb[1]);
+  }
+}
+
+}  // namespace
+
 int32_t DrawErrorBarPoint(ErrorBarPoint* pt, void* context) {
   auto* c = static_cast<ErrorBarContext*>(context);
   if (!pt || !c) return 0;
@@ -192,59 +250,41 @@ int32_t DrawErrorBarPoint(ErrorBarPoint* pt, void* context) {
   FrameElementAttrs(f, 0, 0, pt->pointIndex, &a);
   if (!(pt->flags & kErrXMean) || !(pt->flags & kErrYMean) || ElementAttrsHidden(a)) return 1;
   if (c->counter == 0) c->hitStep = std::max(1, (c->pointCount + kHitsPerCurve - 1) / kHitsPerCurve);
-  const uint8_t o = f.curve->styleOptions;
-  double xlo = pt->xMean, xhi = pt->xMean, ylo = pt->yMean, yhi = pt->yMean;
-  if (o & kErrShowX) BarRange(pt->xMean, pt->flags & kErrXLow, pt->xLow, pt->flags & kErrXHigh, pt->xHigh, &xlo, &xhi);
-  if (o & kErrShowY) BarRange(pt->yMean, pt->flags & kErrYLow, pt->yLow, pt->flags & kErrYHigh, pt->yHigh, &ylo, &yhi);
-  if (c->styles)
+  if (c->styles) {
+    // Bars stroked together share the pen their attributes make.
+    if (c->bars && !c->styles->Holds(a.attrs)) c->bars->End();
     c->styles->Apply(f, a.attrs);
-  else
+  } else {
     FrameApplyAttrs(f, a.attrs);
-  double xa[3], xb[3], ya[3], yb[3], m[3];
-  FrameMapPoint(f, xlo, pt->yMean, 0, xa, nullptr);
-  FrameMapPoint(f, xhi, pt->yMean, 0, xb, nullptr);
-  FrameMapPoint(f, pt->xMean, ylo, 0, ya, nullptr);
-  FrameMapPoint(f, pt->xMean, yhi, 0, yb, nullptr);
+  }
+  const bool barsOrHits = c->pass & (kErrPassBars | kErrPassHits);
+  BarEnds ends;
+  if (barsOrHits) MapBarEnds(*c, *pt, &ends);
+  double m[3];
   FrameMapPoint(f, pt->xMean, pt->yMean, 0, m, nullptr);
   const bool shaded = (c->pass & kErrPassShading) && (pt->flags2 & kErrColorValid);
   if (c->pass & kErrPassBars) {
     if (shaded) {
+      if (c->bars) c->bars->End();
       GfxSetPenColor(ColorMapLookup(&c->colorMap, pt->colorValue));
       if (c->styles) c->styles->Forget();
     }
-    if (o & kErrShowX) {
-      GfxNewPath();
-      if (o & kErrStem) GfxMoveTo3D(xa[0], xa[1], 0, 0), GfxLineTo3D(xb[0], xa[1], 0, 0);
-      if (o & kErrWings)
-        for (double x : {xa[0], xb[0]}) GfxMoveTo3D(x, xa[1] - c->wingY, 0, 0), GfxLineTo3D(x, xa[1] + c->wingY, 0, 0);
-      GfxStroke();
-    }
-    if (o & kErrShowY) {
-      GfxNewPath();
-      if (o & kErrStem) GfxMoveTo3D(ya[0], ya[1], 0, 0), GfxLineTo3D(ya[0], yb[1], 0, 0);
-      if (o & kErrWings)
-        for (double y : {ya[1], yb[1]}) GfxMoveTo3D(ya[0] - c->wingX, y, 0, 0), GfxLineTo3D(ya[0] + c->wingX, y, 0, 0);
-      GfxStroke();
-    }
+    StrokeBars(*c, ends);
   }
   const bool meanInside = FramePointInPlot2D(f, m[0], m[1]);
   SymbolClass kind;
   int shape, font;
-  if ((c->pass & kErrPassSymbols) && meanInside && SymbolOf(a, &kind, &shape, &font))
+  if ((c->pass & kErrPassSymbols) && meanInside && SymbolOf(a, &kind, &shape, &font)) {
+    if (c->bars) c->bars->End();
     DrawSymbol3D(&f.pools, m[0], m[1], m[2], kind, shape, font,
                  shaded ? ColorMapLookup(&c->colorMap, pt->colorValue) : AttrsLineColor(f, a), a.symbolSize);
-  if ((c->pass & kErrPassLabels) && meanInside) DrawErrorLabel(*c, *pt, a, m);
-  if ((c->pass & kErrPassHits) && c->counter % c->hitStep == 0) {
-    ErrorHit(*c, pt->pointIndex, m[0], m[1]);
-    if (o & kErrShowX) {
-      ErrorHit(*c, pt->pointIndex, xa[0], xa[1]);
-      if (xb[0] != xa[0]) ErrorHit(*c, pt->pointIndex, xb[0], xa[1]);
-    }
-    if (o & kErrShowY) {
-      ErrorHit(*c, pt->pointIndex, ya[0], ya[1]);
-      if (yb[1] != ya[1]) ErrorHit(*c, pt->pointIndex, ya[0], yb[1]);
-    }
+    if (c->styles) c->styles->Forget();
   }
+  if ((c->pass & kErrPassLabels) && meanInside) {
+    if (c->bars) c->bars->End();
+    if (DrawErrorLabel(*c, *pt, a, m) && c->styles) c->styles->Forget();
+  }
+  if ((c->pass & kErrPassHits) && c->counter % c->hitStep == 0) AddBarHits(*c, *pt, ends, m);
   ++c->counter;
   return 1;
 }
@@ -365,19 +405,28 @@ void DrawErrorBars(HGLOBAL context, int side) {
     c.pass = static_cast<uint8_t>((c.pass & kErrPassShading) | kErrPassBars | kErrPassHits);
     c.counter = 0;
     c.pointCount = n;
-    AttrsOnce bars;
-    c.styles = &bars;
-    ReplayErrorBarPoints(kept, DrawErrorBarPoint, &c);
-    c.styles = nullptr;
+    {
+      AttrsOnce styles;
+      StrokeRun bars;
+      c.styles = &styles;
+      c.bars = &bars;
+      ReplayErrorBarPoints(kept, DrawErrorBarPoint, &c);
+      bars.End();
+      c.styles = nullptr;
+      c.bars = nullptr;
+    }
     EndPlotAreaClip();
     AddCurveLegendEntries(f.data, 0, attrs, LegendKind::Line);
     c.pass = static_cast<uint8_t>((c.pass & kErrPassShading) | kErrPassSymbols | kErrPassLabels);
     c.counter = 0;
+    AttrsOnce marks;
+    c.styles = &marks;
     // Labels need their texts read; symbols alone draw from the kept points.
     if (SideMayShowLabels(f.curve, side))
       WalkErrorBarPoints(f.doc, kindData, side, true, DrawErrorBarPoint, &c);
     else
       ReplayErrorBarPoints(kept, DrawErrorBarPoint, &c);
+    c.styles = nullptr;
     EndRendererFrame(&f);
   }
   DestroyTextBlock(&label);

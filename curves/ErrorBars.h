@@ -14,6 +14,7 @@
 
 class ChartDoc;
 class AttrsOnce;
+class StrokeRun;
 class CTextBlock;
 struct RendererFrame;
 
@@ -51,6 +52,7 @@ struct ErrorBarContext {
   int32_t hitStep;
   CTextBlock* label;
   AttrsOnce* styles;  // the pass's styles made current, or null
+  StrokeRun* bars;    // the pass's bars stroked together, or null
 };
 
 using ErrorBarPointFn = int32_t (*)(ErrorBarPoint* point, void* context);

@@ -19,6 +19,8 @@
 #include "curves/StockChart.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DrawState.h"
+#include "gfx/Path.h"
+#include "win/gdi.h"
 
 namespace {
 
@@ -93,16 +95,75 @@ bool PlainStyle(const StyleAttrs& a) {
 
 }  // namespace
 
+bool AttrsOnce::Holds(const StyleAttrs& attrs) const {
+  return held_ == Held::Attrs && std::memcmp(&attrs_, &attrs, sizeof attrs) == 0;
+}
+
 void AttrsOnce::Apply(RendererFrame& frame, const StyleAttrs& attrs) {
-  if (held_ == Held::Attrs && std::memcmp(&attrs_, &attrs, sizeof attrs) == 0) return;
+  if (Holds(attrs)) {
+    if (ownFill_) GfxSetFillColor(heldFill_);
+    ownFill_ = false;
+    return;
+  }
   FrameApplyAttrs(frame, attrs);
   attrs_ = attrs;
-  held_ = PlainStyle(attrs) ? Held::Attrs : Held::Nothing;
+  held_ = PlainStyle(attrs) && RasterOutput() ? Held::Attrs : Held::Nothing;
+  ownFill_ = false;
 }
 
 void AttrsOnce::SelectLine(ChartDoc* doc, uint8_t lineStyle) {
   if (held_ == Held::Line && line_ == lineStyle) return;
   GfxSelectLineStyle(DocGetLineStyle(doc, lineStyle));
   line_ = lineStyle;
-  held_ = Held::Line;
+  held_ = RasterOutput() ? Held::Line : Held::Nothing;
+}
+
+void AttrsOnce::FillColor(COLORREF color) {
+  if (held_ == Held::Attrs && !ownFill_) heldFill_ = AppDrawState().fillColor, ownFill_ = true;
+  GfxSetFillColor(color);
+  if (held_ != Held::Attrs) Forget();
+}
+
+namespace {
+
+// Elements a run holds at most, so that the path stays small.
+constexpr int kRunElements = 256;
+
+// The path's last sub-path is one point, which the next sub-path would drop
+// unpolled: a stroke of its own polls for it.
+bool LastSubPathLone() {
+  const DrawState& s = AppDrawState();
+  return s.subPathCount > 0 && s.pointCount - AppPath().starts[s.subPathCount - 1] == 1;
+}
+
+}  // namespace
+
+bool RasterOutput() {
+  const DrawContext& ctx = AppDrawContext();
+  return !ctx.metafile && !ctx.capture && !win::DcRecords(ctx.outputDC);
+}
+
+void StrokeRun::Begin() {
+  if (open_ && (elements_ >= kRunElements || LastSubPathLone())) End();
+  if (open_) return;
+  GfxNewPath();
+  open_ = true;
+  elements_ = 0;
+}
+
+void StrokeRun::Finish() {
+  ++elements_;
+  if (!joins_) End();
+}
+
+void StrokeRun::Adopt() {
+  open_ = true;
+  elements_ = 0;
+  Finish();
+}
+
+void StrokeRun::End() {
+  if (!open_) return;
+  GfxStroke();
+  open_ = false;
 }

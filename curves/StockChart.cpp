@@ -47,6 +47,7 @@ constexpr int kMapLevels = 16;
 constexpr int16_t kExtentsInCube = 2;
 constexpr int kStyleIndexLimit = 255;  // style indexes are bytes in an attribute block
 constexpr uint16_t kFrameSingle = 1 << SA_FRAME_STYLE_SHIFT;
+constexpr uint8_t kEffectShadow = 2, kEffectBevel = 3;
 
 struct StockRoles {
   RoleVariable dates, high, low, open, close, color, labels;
@@ -109,11 +110,30 @@ void Map(const StockContext& c, double x, double y, double out[3]) {
   MapDataPoint(c.frame->mapping, x, y, 0.0, &out[0], &out[1], &out[2]);
 }
 
-void StrokeSegment(const double a[3], const double b[3]) {
-  GfxNewPath();
+void StrokeSegment(const double a[3], const double b[3], StrokeRun* run = nullptr) {
+  StrokeRun own;
+  StrokeRun& r = run ? *run : own;
+  r.Begin();
   GfxMoveTo3D(a[0], a[1], a[2], kExtentsInCube);
   GfxLineTo3D(b[0], b[1], b[2], kExtentsInCube);
-  GfxStroke();
+  r.Finish();
+}
+
+// A body's path filled and outlined, as GfxFillStroke does it. With no
+// shadow or bevel that is the fill, then the outline's stroke: the outline
+// joins the run, to be stroked with the next wick.
+void FillAndOutline(StrokeRun* run) {
+  const DrawState& s = AppDrawState();
+  if (!run || !run->Joins() || s.effect == kEffectShadow || s.effect == kEffectBevel) {
+    GfxFillStroke();
+    return;
+  }
+  if (s.fillKind != kNoFill) {
+    GfxSavePathCounts();
+    GfxFill();
+    GfxRestorePathCounts();
+  }
+  run->Adopt();
 }
 
 // The world point inside the plot area's clip window.
@@ -194,17 +214,22 @@ int32_t DrawStockSymbol(StockPoint* pt, void* context, StockSymbol kind) {
   FrameElementAttrs(f, 0, 0, pt->pointIndex, &attrs);
   AttrsOnce own;
   AttrsOnce& styles = c->styles ? *c->styles : own;
-  if (kind == StockSymbol::HiLoClose)
+  // Candle lines stroked together share the pen their attributes make.
+  StrokeRun* run = kind == StockSymbol::Candle ? c->strokes : nullptr;
+  if (kind == StockSymbol::HiLoClose) {
     styles.SelectLine(f.doc, attrs.attrs.lineStyle);
-  else
+  } else {
+    if (run && !styles.Holds(attrs.attrs)) run->End();
     styles.Apply(f, attrs.attrs);
+  }
   COLORREF color;
   if (PointColor(*c, *pt, attrs, &color)) {
-    if (kind == StockSymbol::HiLoClose)
+    if (kind == StockSymbol::HiLoClose) {
       GfxSetPenColor(color);
-    else
-      GfxSetFillColor(color);
-    styles.Forget();
+      styles.Forget();
+    } else {
+      styles.FillColor(color);
+    }
   }
   const bool draw = c->flags & kStockDrawPass;
   const double h = c->halfWidth;
@@ -213,7 +238,7 @@ int32_t DrawStockSymbol(StockPoint* pt, void* context, StockSymbol kind) {
     double hi[3], lo[3];
     Map(*c, pt->x, pt->high, hi);
     Map(*c, pt->x, pt->low, lo);
-    if (draw) StrokeSegment(hi, lo);
+    if (draw) StrokeSegment(hi, lo, run);
     box.Grow(hi), box.Grow(lo);
   }
   if (kind == StockSymbol::HiLoClose) {
@@ -234,13 +259,15 @@ int32_t DrawStockSymbol(StockPoint* pt, void* context, StockSymbol kind) {
     Map(*c, pt->x - h, pt->close, a);
     Map(*c, pt->x + h, pt->open, b);
     if (draw) {
+      // The wick goes first, under the body.
+      if (run) run->End();
       GfxNewPath();
       GfxMoveTo3D(a[0], a[1], a[2], kExtentsInCube);
       GfxLineTo3D(b[0], a[1], a[2], kExtentsInCube);
       GfxLineTo3D(b[0], b[1], a[2], kExtentsInCube);
       GfxLineTo3D(a[0], b[1], a[2], kExtentsInCube);
       GfxClosePath();
-      GfxFillStroke();
+      FillAndOutline(run);
     }
     box.Grow(a), box.Grow(b);
   }
@@ -281,14 +308,17 @@ int32_t KeepStockPoint(StockPoint* pt, void* context) {
 }
 
 // The kept points through the callback as the walk delivers them, polling
-// for an abort at the start and every 100 points.
-int32_t ReplayStockPoints(const std::vector<KeptStockPoint>& kept, StockPointFn callback, void* context) {
+// for an abort at the start and every 100 points; what `strokes` holds is
+// drawn before each poll, as it would have been stroked by itself.
+int32_t ReplayStockPoints(const std::vector<KeptStockPoint>& kept, StockPointFn callback, void* context,
+                          StrokeRun* strokes = nullptr) {
   if (CheckUserAbort()) return 0;
   StockPoint pt;
   std::memset(&pt, 0, sizeof pt);
   int32_t nextPoll = kAbortPollPoints, result = 0;
   for (const KeptStockPoint& k : kept) {
     if (k.pointIndex >= nextPoll) {
+      if (strokes) strokes->End();
       if (CheckUserAbort()) return 0;
       nextPoll = (k.pointIndex / kAbortPollPoints + 1) * kAbortPollPoints;
     }
@@ -380,9 +410,16 @@ void RenderStock(HGLOBAL context, int side, StockSymbol kind) {
     StockPointFn symbol = kind == StockSymbol::HiLoClose ? DrawHiLoCloseSymbol : DrawCandlestickSymbol;
     BeginPlotAreaClip(frame.mapping);
     c.flags = static_cast<uint8_t>((c.flags & ~kStockLabelPass) | kStockHitPass | kStockDrawPass);
-    AttrsOnce drawn;
-    c.styles = &drawn;
-    ReplayStockPoints(kept, symbol, &c);
+    {
+      AttrsOnce drawn;
+      StrokeRun strokes;
+      c.styles = &drawn;
+      c.strokes = &strokes;
+      ReplayStockPoints(kept, symbol, &c, &strokes);
+      strokes.End();
+      c.styles = nullptr;
+      c.strokes = nullptr;
+    }
     EndPlotAreaClip();
     // The label pass draws nothing else: without labels to show it is left
     // out (the styles it would make current are those the last point left).

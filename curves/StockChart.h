@@ -35,6 +35,7 @@ constexpr uint8_t kStockColorMap = 0x01, kStockGainLoss = 0x02, kStockHitPass = 
 
 struct RendererFrame;
 class AttrsOnce;
+class StrokeRun;
 struct StockContext {
   RendererFrame* frame;  // document, data, curve, curve object, side, pools, mapping
   uint8_t flags;
@@ -43,6 +44,7 @@ struct StockContext {
   int32_t hitStep;
   CTextBlock* label;
   AttrsOnce* styles;  // the pass's styles made current, or null
+  StrokeRun* strokes;  // the pass's candle lines stroked together, or null
 };
 
 struct StockExtents {

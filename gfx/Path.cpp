@@ -183,17 +183,20 @@ void GfxStroke() {
     int oldMode = GfxSetBkMode(TRANSPARENT);
     HDC dc = ctx.outputDC;
     const POINT* pts = AppPath().points.data();
-    for (int k = 0; k < s.subPathCount; ++k) {
-      if (CheckUserAbort()) break;
-      int begin = SubPathStart(k), end = SubPathEnd(k);
-      // Long sub-paths go out in joined pieces of at most 1028 points.
-      for (int i = begin; end - i >= 2; i += kPathPoints - 1) {
-        int n = std::min(kPathPoints, end - i);
-        if (s.lineStyleCopy)
-          StyledPolyline(dc, pts + i, n, s.lineStyleCopy);
-        else
-          Polyline(dc, pts + i, n);
-        if (i + n >= end) break;
+    {
+      HairlineGather gather(dc, s.lineStyleCopy);
+      for (int k = 0; k < s.subPathCount; ++k) {
+        if (CheckUserAbort()) break;
+        int begin = SubPathStart(k), end = SubPathEnd(k);
+        // Long sub-paths go out in joined pieces of at most 1028 points.
+        for (int i = begin; end - i >= 2; i += kPathPoints - 1) {
+          int n = std::min(kPathPoints, end - i);
+          if (s.lineStyleCopy)
+            StyledPolyline(dc, pts + i, n, s.lineStyleCopy);
+          else
+            Polyline(dc, pts + i, n);
+          if (i + n >= end) break;
+        }
       }
     }
     GfxSetBkMode(oldMode);

@@ -399,12 +399,16 @@ bool Ready(LineStyle* s) { return s->toolsValid || LineStyleRealize(s); }
 // The points of a whole line of two or more with its caps' moves: the start
 // cap drawn (a round one's dot), the end moved for a square cap; the end's
 // dot is the caller's, before its last segment.
+POINT CappedEnd(const POINT* points, int count, const LineStyle* s) {
+  return s->cap == 1 ? Extend(points[count - 2], points[count - 1], s->drawWidth) : points[count - 1];
+}
+
 std::vector<POINT> CappedPoints(HDC dc, const POINT* points, int count, LineStyle* s) {
   s->start = points[0];
   s->second = points[1];
   std::vector<POINT> out(points, points + count);
   out[0] = StartCap(dc, s);
-  if (s->cap == 1) out[count - 1] = Extend(points[count - 2], points[count - 1], s->drawWidth);
+  out[count - 1] = CappedEnd(points, count, s);
   return out;
 }
 
@@ -673,9 +677,14 @@ void SolidHairline(HDC dc, const POINT* points, int count, LineStyle* s) {
 }
 
 int StyledPolyline(HDC hdc, const POINT* points, int count, LineStyle* s) {
+  HairlineGather::Before(hdc, s);
   if (!Ready(s)) return 0;
   if (count <= 0) return 0;
   if (s->dashMask == 0) return 1;
+  if (HairlineGather* gather = count >= 2 ? HairlineGather::For(hdc, s) : nullptr) {
+    gather->Add(points, count);
+    return 1;
+  }
   if (count == 1) {
     ToolGuard guard(hdc);
     StyledLineDot(hdc, points[0].x, points[0].y, s);
@@ -696,4 +705,83 @@ int StyledPolyline(HDC hdc, const POINT* points, int count, LineStyle* s) {
   for (int i = 1; i < count; ++i) AddVertex(hdc, points[i].x, points[i].y, s);
   FinishLine(hdc, s);
   return 1;
+}
+
+// ---- Gathered hairlines ----------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kGatherPoints = 4096;
+// Kept from stroke to stroke, so that gathering does no heap work once warm.
+thread_local std::vector<POINT> g_gatherPoints;
+thread_local std::vector<int> g_gatherCounts;
+
+// A line SolidHairline would draw: no round cap, whose dots come between
+// its segments.
+bool Gathers(const LineStyle* s) { return SolidHairlinePolyline(s) && s->cap != 0; }
+
+}  // namespace
+
+thread_local HairlineGather* HairlineGather::current_ = nullptr;
+
+HairlineGather::HairlineGather(HDC dc, LineStyle* style)
+    : dc_(dc),
+      style_(style),
+      outer_(current_),
+      active_(style && !AppDrawContext().metafile && !win::DcRecords(dc)) {
+  // What an outer gather holds is drawn first, and the lists are free again.
+  if (outer_) outer_->Flush();
+  current_ = this;
+}
+
+HairlineGather::~HairlineGather() {
+  Flush();
+  current_ = outer_;
+}
+
+void HairlineGather::Before(HDC dc, const LineStyle* style) {
+  HairlineGather* g = current_;
+  // Tools realised again may be other pens: what was kept is drawn with its own.
+  if (g && g->dc_ == dc && (style != g->style_ || !style->toolsValid)) g->Flush();
+}
+
+HairlineGather* HairlineGather::For(HDC dc, LineStyle* style) {
+  HairlineGather* g = current_;
+  if (!g || g->dc_ != dc) return nullptr;
+  if (g->active_ && style == g->style_ && Gathers(style)) return g;
+  g->Flush();
+  return nullptr;
+}
+
+// The runs SolidHairline draws: all segments but the last as one polyline,
+// then the last, its ends moved by the caps.
+void HairlineGather::Add(const POINT* points, int count) {
+  LineStyle* s = style_;
+  s->start = points[0];
+  s->second = points[1];
+  const POINT first = StartCap(dc_, s), last = CappedEnd(points, count, s);
+  if (count > 2) {
+    g_gatherPoints.push_back(first);
+    g_gatherPoints.insert(g_gatherPoints.end(), points + 1, points + count - 1);
+    g_gatherCounts.push_back(count - 1);
+  }
+  g_gatherPoints.push_back(count > 2 ? points[count - 2] : first);
+  g_gatherPoints.push_back(last);
+  g_gatherCounts.push_back(2);
+  end_ = last;
+  s->vertexCount = 0;
+  s->dashPhase = 0;
+  if (g_gatherPoints.size() >= kGatherPoints) Flush();
+}
+
+void HairlineGather::Flush() {
+  if (g_gatherCounts.empty()) return;
+  {
+    ToolGuard guard(dc_);
+    SelectObject(dc_, style_->colorPen[0]);
+    win::DrawPolylines(dc_, g_gatherPoints.data(), g_gatherCounts.data(), static_cast<int>(g_gatherCounts.size()));
+    MoveTo(dc_, end_.x, end_.y);
+  }
+  g_gatherPoints.clear();
+  g_gatherCounts.clear();
 }

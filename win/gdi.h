@@ -222,6 +222,16 @@ struct ShapeRun {
 };
 BOOL DrawShapes(HDC hdc, const POINT* points, const ShapeRun* shapes, int count);
 
+// Whether the DC hands its calls to a recorder (a metafile, a trace).
+bool DcRecords(HDC hdc);
+
+// Runs of polylines in one call: each run of `counts[i]` points as its own
+// Polyline call would draw it, in order, with the pen selected (a recording
+// DC receives those calls one by one). On a raster device the DC is looked
+// up, the points mapped and the painting prepared once. FALSE for an
+// unknown DC.
+BOOL DrawPolylines(HDC hdc, const POINT* points, const int* counts, int runs);
+
 // One-pixel dashes along a polyline: for each segment the pixels LineDDA
 // walks from its start to its end, then the end itself, each set as SetPixel
 // sets it, in `color` where its bit of the mask is on and in `gap` where it

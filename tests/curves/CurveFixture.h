@@ -23,6 +23,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/services/Abort.h"
 #include "win/kernel/DataLock.h"
+#include "win/test/MemoryCanvas.h"
 #include "win/test/TraceDc.h"
 
 constexpr int kLines = 0, kXYCurve = 4, kXYZCurve = 22;
@@ -129,6 +130,32 @@ inline AxisRecord LinearAxis(uint8_t role, double start, double end) {
   a.rangeStart = start, a.rangeEnd = end;
   return a;
 }
+
+// A white 400 x 400 raster page mapped as the trace page below, drawn on
+// instead of it while it lives: a recording DC keeps each call as made,
+// a raster one lets strokes join. Pixels are read in page units.
+class RasterPage {
+ public:
+  RasterPage() : previous_(AppDrawContext().outputDC) {
+    SetMapMode(canvas_.dc, MM_ANISOTROPIC);
+    SetWindowExt(canvas_.dc, 1, -1);
+    SetViewportExt(canvas_.dc, 1, 1);
+    SetViewportOrg(canvas_.dc, 0, 400);
+    AppDrawContext().outputDC = canvas_.dc;
+  }
+  ~RasterPage() { AppDrawContext().outputDC = previous_; }
+  RasterPage(const RasterPage&) = delete;
+  RasterPage& operator=(const RasterPage&) = delete;
+  void Clear() {
+    const RECT all{0, 0, 400, 400};
+    FillRect(canvas_.dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  }
+  COLORREF At(int x, int y) const { return GetPixel(canvas_.dc, x, y); }
+
+ private:
+  win::test::MemoryCanvas canvas_{400, 400, true};
+  HDC previous_;
+};
 
 // A 400 x 400 trace page, one unit a pixel, y up, the plot cube's x and y
 // from -0.5 to 0.5 filling it (world (0, 0) at pixel (200, 200)); the axes

@@ -13,6 +13,7 @@
 #include "gfx/LegendCollector.h"
 #include "gfx/LineStylePool.h"
 #include "shell/ObjectText.h"
+#include "shell/services/Abort.h"
 #include "tests/curves/GraphFixture.h"
 #include "tests/curves/StatusPane.h"
 
@@ -305,6 +306,42 @@ TEST_F(ErrorBarTest, HitsThinToEvery16thOf1000AndSkipAMeanOutside) {
   EXPECT_EQ(y, 200);
   EXPECT_TRUE(trace.Calls("Ellipse").empty() && trace.Calls("Polygon").empty());
   EXPECT_EQ(Texts().find("far"), std::string::npos);
+}
+
+// On a raster page the bars of many points are stroked together; the abort
+// still comes at the poll of a stem of its own, a stem of no length (one
+// point, drawn as nothing) counted as one. Stems of points 1 and 3 have no
+// length: stopped at successive polls from the first stem's on, the page
+// shows stems {0}, {0}, {0, 2}, {0, 2}, {0, 2, 4}, then all four.
+TEST_F(ErrorBarTest, AnAbortStopsJoinedBarsAtTheStemItsPollCameFor) {
+  for (int r = 0; r < 6; ++r) {
+    const double y = r == 1 || r == 3 ? 6 : 4;
+    Row(r, {0, double(r), 0, 0, y, 6, 12 - y, 0});
+  }
+  HGLOBAL c = Errors(6, kErrShowY | kErrStem);
+  Axes(c, -1, 7, 0, 16);  // 50 px a unit from x -1; y 6 at y 150 (25 px a unit)
+  std::vector<std::string> shown;
+  {
+    RasterPage page;
+    for (int poll = 1; poll <= 40; ++poll) {
+      page.Clear();
+      ClearUserAbort();
+      shell::testing::InjectAbortAtPoll(poll);
+      Draw(c, DrawErrorBars);
+      shell::testing::InjectAbortAtPoll(0);
+      std::string stems;
+      for (int r = 0; r < 6; ++r)
+        if (page.At(50 * (r + 1), 150) != RGB(255, 255, 255)) stems += static_cast<char>('0' + r);
+      shown.push_back(stems);
+    }
+    ClearUserAbort();
+  }
+  size_t first = 0;
+  while (first < shown.size() && shown[first].empty()) ++first;
+  ASSERT_LE(first + 6, shown.size());
+  EXPECT_EQ(std::vector<std::string>(shown.begin() + first, shown.begin() + first + 6),
+            (std::vector<std::string>{"0", "0", "02", "02", "024", "0245"}));
+  EXPECT_EQ(shown.back(), "0245");
 }
 
 // ---- Column-error bars ---------------------------------------------------------------------------

@@ -232,4 +232,40 @@ TEST_F(StockTest, LongPassesStopOnAnAbort) {
   EXPECT_EQ(ForEachStockPoint(doc, Data(c), 0, nullptr, nullptr), 0);
 }
 
+// On a raster page a candle's outline is stroked with the next wick, yet
+// each poll still comes after what was drawn before it: the pass's poll
+// before point 100 leaves candle 99 whole (its outline's right column
+// drawn), the poll before that stops short of the outline.
+TEST_F(StockTest, AnAbortBetweenCandlesFindsTheOutlineBeforeItDrawn) {
+  for (int r = 0; r < 120; ++r) Row(r, r, 12, 2, 10, 4);
+  HGLOBAL c = Stock(kCandles, kOpenClose, 120, 50);
+  {
+    // Unfilled: a filled body's polygon is framed in the pen too.
+    DataLock<CurveRecord> r(Data(c));
+    r->attrs.flags &= static_cast<uint16_t>(~SA_FILLED);
+    r->attrs.mask |= kAttrFilled;
+  }
+  Axes(c, 97.5, 101.5, 0, 16);  // 100 px a unit: body 99 from x 125 to 175, y 100 to 250
+  RasterPage page;
+  struct Seen {
+    bool outline99, wick100;
+  };
+  auto stopAt = [&](int poll) {
+    page.Clear();
+    ClearUserAbort();
+    shell::testing::InjectAbortAtPoll(poll);
+    Draw(c, DrawCandlesticks);
+    shell::testing::InjectAbortAtPoll(0);
+    ClearUserAbort();
+    return Seen{page.At(175, 175) == kStyleColor, page.At(250, 275) == kStyleColor};
+  };
+  int wick = 1;
+  while (wick < 400 && !stopAt(wick).wick100) ++wick;
+  ASSERT_LT(wick, 400);
+  // Poll wick - 1 is the wick's own, wick - 2 the pass's, wick - 3 the outline's.
+  const Seen atPass = stopAt(wick - 2), atOutline = stopAt(wick - 3);
+  EXPECT_TRUE(atPass.outline99 && !atPass.wick100);
+  EXPECT_FALSE(atOutline.outline99);
+}
+
 }  // namespace

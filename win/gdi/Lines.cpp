@@ -42,15 +42,8 @@ void SolidCopyPolyline(Painter& p, uint32_t color, const POINT* pts, size_t n) {
   }
 }
 
-}  // namespace
-
-// Draws a polyline given in device pixels with the DC's pen.
-void StrokeDevicePolyline(Dc& dc, const POINT* pts, size_t n, bool closed) {
-  if (n < 2 && !closed) return;
-  PenDraw pen = PenFor(dc);
-  if (pen.none) return;
-  Painter p(dc);
-  if (!p.Active()) return;
+// A polyline in device pixels with the pen on the painter.
+void StrokeWith(Painter& p, PenDraw& pen, const POINT* pts, size_t n, bool closed) {
   if (!pen.wide && pen.style == PS_SOLID && p.Rop() == R2_COPYPEN) {
     SolidCopyPolyline(p, pen.color, pts, n);
     if (closed && n > 1) SolidCosmeticLine(p, pen.color, pts[n - 1], pts[0]);
@@ -65,6 +58,18 @@ void StrokeDevicePolyline(Dc& dc, const POINT* pts, size_t n, bool closed) {
   path.reserve(n);
   for (size_t i = 0; i < n; ++i) path.push_back(DPoint{double(pts[i].x), double(pts[i].y)});
   PaintSpans(p, WideStroke(p.ClipBox(), {path}, closed, pen.width), ColorPaint(pen.color));
+}
+
+}  // namespace
+
+// Draws a polyline given in device pixels with the DC's pen.
+void StrokeDevicePolyline(Dc& dc, const POINT* pts, size_t n, bool closed) {
+  if (n < 2 && !closed) return;
+  PenDraw pen = PenFor(dc);
+  if (pen.none) return;
+  Painter p(dc);
+  if (!p.Active()) return;
+  StrokeWith(p, pen, pts, n, closed);
 }
 
 }  // namespace win::gdi
@@ -102,6 +107,42 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
   std::vector<POINT> dev(static_cast<size_t>(count));
   PointsToDevice(dc->s, points, dev.size(), dev.data());
   StrokeDevicePolyline(*dc, dev.data(), dev.size(), false);
+  return TRUE;
+}
+
+bool win::DcRecords(HDC hdc) {
+  const Dc* dc = FindDc(hdc);
+  return dc && dc->recorder;
+}
+
+BOOL win::DrawPolylines(HDC hdc, const POINT* points, const int* counts, int runs) {
+  Dc* dc = FindDc(hdc);
+  if (!dc || !points || !counts) return FALSE;
+  if (dc->recorder) {
+    for (int i = 0; i < runs; ++i) {
+      Polyline(hdc, points, counts[i]);
+      points += std::max(0, counts[i]);
+    }
+    return TRUE;
+  }
+  size_t total = 0;
+  for (int i = 0; i < runs; ++i) total += static_cast<size_t>(std::max(0, counts[i]));
+  // Kept from call to call, so that runs do no heap work once warm.
+  static thread_local std::vector<POINT> dev;
+  dev.resize(total);
+  PointsToDevice(dc->s, points, total, dev.data());
+  const PenDraw pen = PenFor(*dc);
+  if (pen.none) return TRUE;
+  Painter p(*dc);
+  if (!p.Active()) return TRUE;
+  const POINT* run = dev.data();
+  for (int i = 0; i < runs; ++i) {
+    const int n = std::max(0, counts[i]);
+    // A dashed pen starts each run at the start of its pattern, as a call does.
+    PenDraw fresh = pen;
+    if (n >= 2) StrokeWith(p, fresh, run, static_cast<size_t>(n), false);
+    run += n;
+  }
   return TRUE;
 }
 
