@@ -187,5 +187,6 @@ void GetElementAttrs(ChartDoc* doc, const CurveRecord* curve, int part, int seri
   const ElementKey key{static_cast<int16_t>(part), static_cast<int16_t>(series), point, static_cast<uint8_t>(side)};
   SetKey(out, key);
   if (doc && curve) FillCurveDefaults(doc, *curve, key, out);
-  if (const CurvePtrArray* list = CurveOverrideList(curve)) ApplyMatchingOverrides(list, key, out);
+  const CurvePtrArray* list = CurveOverrideList(curve);
+  if (list && !list->items.empty()) ApplyMatchingOverrides(list, key, out);
 }

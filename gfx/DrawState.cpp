@@ -24,7 +24,7 @@
 
 namespace {
 
-DrawState MakeInitialState() {
+constexpr DrawState MakeInitialState() {
   DrawState s{};
   s.penDirty = s.brushDirty = 1;
   s.bkMode = TRANSPARENT;
@@ -40,20 +40,9 @@ std::vector<PathBuffer>& SavedPaths() {
 
 }  // namespace
 
-DrawState& AppDrawState() {
-  static DrawState state = MakeInitialState();
-  return state;
-}
-
-DrawContext& AppDrawContext() {
-  static DrawContext context;
-  return context;
-}
-
-DrawFont& AppDrawFont() {
-  static DrawFont font{};
-  return font;
-}
+constinit DrawState g_appDrawState = MakeInitialState();
+constinit DrawContext g_appDrawContext{};
+constinit DrawFont g_appDrawFont{};
 
 int16_t GfxBeginDrawing(int16_t realizePalette) {
   DrawContext& ctx = AppDrawContext();

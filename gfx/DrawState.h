@@ -83,10 +83,15 @@ struct DrawFont {
   uint8_t textParams[16];
 };
 
-DrawState& AppDrawState();
+// The one state, context and font, read on every drawing call: plain
+// globals behind inline accessors, ready before any code runs.
+extern DrawState g_appDrawState;
+extern DrawContext g_appDrawContext;
+extern DrawFont g_appDrawFont;
+inline DrawState& AppDrawState() { return g_appDrawState; }
 PathBuffer& AppPath();
-DrawContext& AppDrawContext();
-DrawFont& AppDrawFont();
+inline DrawContext& AppDrawContext() { return g_appDrawContext; }
+inline DrawFont& AppDrawFont() { return g_appDrawFont; }
 
 int16_t GfxBeginDrawing(int16_t realizePalette);
 void GfxPushState(HDC hdc);

@@ -140,13 +140,16 @@ COLORREF MappedColor(COLORREF c) {
   return c;
 }
 
-bool SameSettings(const LineStyle& a, const LineStyle& b) {
-  return a.presetId == b.presetId && a.variant == b.variant && a.resX == b.resX && a.resY == b.resY &&
-         a.dashMask == b.dashMask && a.crossMask == b.crossMask && a.width == b.width && a.drawWidth == b.drawWidth &&
-         a.period == b.period && a.color == b.color && a.secondColor == b.secondColor &&
-         a.transparentGaps == b.transparentGaps && a.cap == b.cap && a.join == b.join && a.dashMode == b.dashMode &&
-         a.miterLimit == b.miterLimit && a.halfNegX == b.halfNegX && a.halfNegY == b.halfNegY &&
-         a.halfPosX == b.halfPosX && a.halfPosY == b.halfPosY && a.deviceWidth == b.deviceWidth;
+// Whether `c` holds the settings LineStyleInitFrom(&from, c) would give it,
+// read off `from` without making that copy.
+bool HoldsSettingsOf(const LineStyle& from, const LineStyle& c) {
+  return c.presetId == from.presetId && c.variant == from.variant && c.resX == from.resX && c.resY == from.resY &&
+         c.dashMask == from.dashMask && c.crossMask == from.crossMask && c.width == SaneWidth(from.width) &&
+         c.drawWidth == from.drawWidth && c.period == SanePeriod(from.period) && c.color == from.color &&
+         c.secondColor == from.secondColor && c.transparentGaps == from.transparentGaps && c.cap == from.cap &&
+         c.join == from.join && c.dashMode == from.dashMode && c.miterLimit == 10 && c.halfNegX == from.halfNegX &&
+         c.halfNegY == from.halfNegY && c.halfPosX == from.halfPosX && c.halfPosY == from.halfPosY &&
+         c.deviceWidth == from.deviceWidth;
 }
 
 bool PenColorIs(HPEN pen, COLORREF color) {
@@ -178,16 +181,14 @@ bool LineStyleKeepCopy(const LineStyle* from, LineStyle* copy) {
   if (!from || !copy) return false;
   // Under a palette the tools take palette indexes, which a ramp may move.
   if (!AppDrawContext().printerDC && AppDrawContext().paletteInUse) return false;
-  LineStyle fresh;
-  LineStyleInitFrom(from, &fresh);
-  if (!SameSettings(fresh, *copy)) return false;
+  if (!HoldsSettingsOf(*from, *copy)) return false;
   if (copy->toolsValid && copy->dashMask != 0 &&
       !(PenColorIs(copy->colorPen[0], copy->color) && PenColorIs(copy->colorPen[1], copy->secondColor)))
     return false;
-  copy->start = fresh.start, copy->second = fresh.second, copy->third = fresh.third;
-  std::copy(std::begin(fresh.window), std::end(fresh.window), std::begin(copy->window));
-  copy->vertexCount = fresh.vertexCount;
-  copy->dashPhase = fresh.dashPhase;
+  // The line starts again, as in a fresh copy.
+  copy->start = copy->second = copy->third = POINT{};
+  std::fill(std::begin(copy->window), std::end(copy->window), POINT{});
+  ResetLine(copy);
   return true;
 }
 

@@ -8,12 +8,12 @@
 
 namespace win::gdi {
 
-HandleTable<Dc>& Dcs() {
+HandleTable<Dc>* g_dcs = nullptr;
+HandleTable<Dc>& MakeDcs() {
   static auto* table = new HandleTable<Dc>("dc");
+  g_dcs = table;
   return *table;
 }
-
-Dc* FindDc(HDC h) { return Dcs().Get(h.value); }
 
 DeviceCaps DisplayCaps() {
   DeviceCaps c;
@@ -23,9 +23,20 @@ DeviceCaps DisplayCaps() {
   return c;
 }
 
+namespace {
+void TakeClipView(Dc& dc) {
+  Dc::ClipView& v = dc.effective_view;
+  v.empty = dc.effective.Empty();
+  v.count = 0;
+  v.boxes = v.empty ? nullptr : dc.effective.Boxes(&v.count);
+  v.box = dc.effective.Box();
+}
+}  // namespace
+
 void UpdateEffective(Dc& dc) {
   if (!dc.surface) {
     dc.effective.Clear();
+    TakeClipView(dc);
     return;
   }
   Region eff(0, 0, dc.surface->width, dc.surface->height);
@@ -36,6 +47,7 @@ void UpdateEffective(Dc& dc) {
     eff.Intersect(c);
   }
   dc.effective = std::move(eff);
+  TakeClipView(dc);
 }
 
 void SetSelected(uint16_t& slot, uint16_t h) {

@@ -86,6 +86,14 @@ struct Dc {
   POINT origin{0, 0};          // device (0, 0) on the surface
   std::optional<Region> visible;  // surface pixels; none: the whole surface
   Region effective;               // surface pixels drawing may touch
+  // `effective` as painters read it, taken by UpdateEffective so that a
+  // painter's set-up asks the region nothing.
+  struct ClipView {
+    bool empty = true;
+    const pixman_box32_t* boxes = nullptr;
+    int count = 0;
+    RECT box{};
+  } effective_view;
   std::shared_ptr<Driver> driver;
   Recorder* recorder = nullptr;
   std::unique_ptr<Surface> own_surface;  // the page of a device that owns its pixels
@@ -96,8 +104,11 @@ struct Dc {
   std::vector<std::optional<Region>> clip_stack;  // CLIP_TO_PATH saves
 };
 
-HandleTable<Dc>& Dcs();
-Dc* FindDc(HDC h);
+// The table, made on first use; every call on a DC looks it up here.
+extern HandleTable<Dc>* g_dcs;
+HandleTable<Dc>& MakeDcs();
+inline HandleTable<Dc>& Dcs() { return g_dcs ? *g_dcs : MakeDcs(); }
+inline Dc* FindDc(HDC h) { return Dcs().Get(h.value); }
 
 // Recomputes the drawable pixels after the clip, the visible region, the
 // origin or the surface changed.

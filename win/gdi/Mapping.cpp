@@ -31,20 +31,8 @@ int64_t MulDivRound64(int64_t a, int64_t b, int64_t c) {
 int MulDivRound(int a, int b, int c) { return MulDiv(a, b, c); }
 
 namespace {
-int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -kDeviceCoordLimit, kDeviceCoordLimit)); }
-}  // namespace
 
-POINT ToDevice(const DcState& s, int x, int y) {
-  // Equal extents scale by one (dashes are walked so, a pixel a unit).
-  if (UnitMapping(s))
-    return POINT{Saturate(int64_t{x} - s.window_org.x + s.viewport_org.x),
-                 Saturate(int64_t{y} - s.window_org.y + s.viewport_org.y)};
-  int64_t dx = MulDivRound64(int64_t{x} - s.window_org.x, s.viewport_ext.x, s.window_ext.x);
-  int64_t dy = MulDivRound64(int64_t{y} - s.window_org.y, s.viewport_ext.y, s.window_ext.y);
-  return POINT{Saturate(dx + s.viewport_org.x), Saturate(dy + s.viewport_org.y)};
-}
-
-namespace {
+int Saturate(int64_t v) { return SaturateDevice(v); }
 
 // One axis of the mapping: (v - org) * ext / window ext rounded half away
 // from zero, plus the viewport origin; the division by the window extent a
@@ -81,6 +69,12 @@ class AxisMapping {
 };
 
 }  // namespace
+
+POINT ScaledToDevice(const DcState& s, int x, int y) {
+  int64_t dx = MulDivRound64(int64_t{x} - s.window_org.x, s.viewport_ext.x, s.window_ext.x);
+  int64_t dy = MulDivRound64(int64_t{y} - s.window_org.y, s.viewport_ext.y, s.window_ext.y);
+  return POINT{Saturate(dx + s.viewport_org.x), Saturate(dy + s.viewport_org.y)};
+}
 
 void PointsToDevice(const DcState& s, const POINT* in, size_t n, POINT* out) {
   if (UnitMapping(s)) {

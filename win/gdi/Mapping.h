@@ -13,14 +13,25 @@ namespace win::gdi {
 int MulDivRound(int a, int b, int c);
 int64_t MulDivRound64(int64_t a, int64_t b, int64_t c);
 
-POINT ToDevice(const DcState& s, int x, int y);
 // Device coordinates are clamped to +-this.
 constexpr int kDeviceCoordLimit = 1 << 29;
+inline int SaturateDevice(int64_t v) {
+  return static_cast<int>(v < -kDeviceCoordLimit ? -kDeviceCoordLimit : v > kDeviceCoordLimit ? kDeviceCoordLimit : v);
+}
 
 // Whether the state maps a unit to a device pixel (MM_TEXT, or equal
 // window and viewport extents): ToDevice then only moves by the origins.
 inline bool UnitMapping(const DcState& s) {
   return s.map_mode == MM_TEXT || (s.window_ext.x == s.viewport_ext.x && s.window_ext.y == s.viewport_ext.y);
+}
+
+// ToDevice of a mapping that scales.
+POINT ScaledToDevice(const DcState& s, int x, int y);
+// Equal extents scale by one (dashes are walked so, a pixel a unit).
+inline POINT ToDevice(const DcState& s, int x, int y) {
+  if (!UnitMapping(s)) return ScaledToDevice(s, x, y);
+  return POINT{SaturateDevice(int64_t{x} - s.window_org.x + s.viewport_org.x),
+               SaturateDevice(int64_t{y} - s.window_org.y + s.viewport_org.y)};
 }
 // ToDevice for n points, the state looked at once.
 void PointsToDevice(const DcState& s, const POINT* in, size_t n, POINT* out);

@@ -34,7 +34,7 @@ std::vector<uint8_t> PatternDib(const BrushObject& b) {
   Surface s;
   s.Allocate(8, 8, b.mono_pattern ? 1 : 32);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) s.Put(x, y, b.colors[static_cast<size_t>(y * 8 + x)]);
+    for (int x = 0; x < 8; ++x) s.Put(x, y, b.colors ? (*b.colors)[static_cast<size_t>(y * 8 + x)] : 0);
   return PackDib(s, RECT{0, 0, 8, 8}, false, false, 0x000000, 0xFFFFFF);
 }
 

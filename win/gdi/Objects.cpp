@@ -98,14 +98,13 @@ std::vector<DeleteObserver>& Observers() {
 
 }  // namespace
 
-HandleTable<Object>& Objects() {
+// Made on first use (objects may be asked for before main) and never freed:
+// static tables of other kinds may delete objects at exit.
+HandleTable<Object>* g_gdiObjects = nullptr;
+HandleTable<Object>& MakeObjects() {
   static auto* table = new HandleTable<Object>("gdi");
+  g_gdiObjects = table;
   return *table;
-}
-
-Object* Find(HGDIOBJ h) {
-  Object* o = Objects().Get(h.value);
-  return o && o->kind != Kind::Reserved ? o : nullptr;
 }
 
 void AddDeleteObserver(DeleteObserver observer) { Observers().push_back(observer); }
@@ -202,10 +201,11 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   const Surface& s = bm->surface;
   // The pattern is a copy: the bitmap may be deleted afterwards.
   b->mono_pattern = s.Mono();
+  b->colors = std::make_unique<std::array<uint32_t, 64>>();
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       uint32_t v = s.Get(x % s.width, y % s.height);
-      b->colors[static_cast<size_t>(y * 8 + x)] = v;
+      (*b->colors)[static_cast<size_t>(y * 8 + x)] = v;
       if (v) b->mono[static_cast<size_t>(y)] |= static_cast<uint8_t>(0x80 >> x);
     }
   return HBRUSH(AddObject(std::move(b)));
@@ -228,7 +228,8 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
 
 BOOL DeleteObject(HGDIOBJ obj) {
   Object* o = Find(obj);
-  if (!o || o->stock || o->selected > MetaSelections(obj.value)) return FALSE;
+  // Only metafile DCs may hold an object that can still go.
+  if (!o || o->stock || (o->selected > 0 && o->selected > MetaSelections(obj.value))) return FALSE;
   if (o->kind == Kind::Bitmap && static_cast<BitmapObject*>(o)->in_dc > 0) return FALSE;
   for (DeleteObserver observer : Observers()) observer(obj);
   return Objects().Remove(obj.value) ? TRUE : FALSE;

@@ -39,7 +39,9 @@ struct BrushObject : Object {
   // Hatches and monochrome patterns: 8 rows of 8 bits, MSB the left pixel.
   std::array<uint8_t, 8> mono{};
   bool mono_pattern = false;  // BS_PATTERN from a 1-bit bitmap
-  std::array<uint32_t, 64> colors{};  // BS_PATTERN from a colour bitmap
+  // BS_PATTERN: the 8 x 8 pixels, row by row; null for the other styles,
+  // so that a solid brush is small to make.
+  std::unique_ptr<std::array<uint32_t, 64>> colors;
 };
 
 class FontInstance;
@@ -71,9 +73,16 @@ struct PaletteObject : Object {
   std::vector<PALETTEENTRY> entries;
 };
 
-HandleTable<Object>& Objects();
+// The table, made on first use; every handle lookup goes through it.
+extern HandleTable<Object>* g_gdiObjects;
+HandleTable<Object>& MakeObjects();
+inline HandleTable<Object>& Objects() { return g_gdiObjects ? *g_gdiObjects : MakeObjects(); }
 
-Object* Find(HGDIOBJ h);
+// The object behind a handle, null for a stale, null or reserved one.
+inline Object* Find(HGDIOBJ h) {
+  Object* o = Objects().Get(h.value);
+  return o && o->kind != Kind::Reserved ? o : nullptr;
+}
 template <class T, Kind K>
 T* FindAs(uint16_t h) {
   Object* o = Objects().Get(h);

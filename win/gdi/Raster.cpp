@@ -74,7 +74,7 @@ Paint BrushPaint(const Dc& dc, HBRUSH brush) {
       v = bit ? bk : ResolveColor(dc, dc.s.text_color);
       paint = !bit || opaque;
     } else {
-      v = b->colors[static_cast<size_t>(i)];
+      v = b->colors ? (*b->colors)[static_cast<size_t>(i)] : 0;
       v = ResolveColor(dc, PixelToColor(v));
     }
     p.cells[static_cast<size_t>(i)] = v;
@@ -85,15 +85,20 @@ Paint BrushPaint(const Dc& dc, HBRUSH brush) {
 
 Painter::Painter(Dc& dc) : dc_(dc), surface_(dc.surface), rop_(dc.s.rop2), origin_(dc.origin) {
   if (!surface_) return;
-  if (dc.effective.Empty()) {
+  const Dc::ClipView& view = dc.effective_view;
+  if (view.empty) {
     clip_empty_ = true;
     return;
   }
-  boxes_ = dc.effective.Boxes(&box_count_);
-  clip_simple_ = box_count_ == 1;
-  clip_box_ = dc.effective.Box();
-  dev_clip_box_ = RECT{clip_box_.left - origin_.x, clip_box_.top - origin_.y, clip_box_.right - origin_.x,
-                       clip_box_.bottom - origin_.y};
+  // From locals, not from the members just stored: the same values without
+  // reading back a store that has not landed yet.
+  const RECT box = view.box;
+  const POINT o = dc.origin;
+  boxes_ = view.boxes;
+  box_count_ = view.count;
+  clip_simple_ = view.count == 1;
+  clip_box_ = box;
+  dev_clip_box_ = RECT{box.left - o.x, box.top - o.y, box.right - o.x, box.bottom - o.y};
 }
 
 Painter::~Painter() {

@@ -10,6 +10,8 @@
 #include "win/kernel/GlobalInternal.h"
 #include "win/kernel/GlobalTable.h"
 
+win::kernel::GlobalSlots win::kernel::g_globalSlots;
+
 namespace {
 
 using win::kernel::GlobalBlock;
@@ -78,20 +80,6 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
   return mem;
 }
 
-void* GlobalLock(HGLOBAL mem) {
-  GlobalBlock* b = Find(mem);
-  if (!b) return nullptr;
-  if (b->locks < 0xFF) ++b->locks;
-  return b->data;
-}
-
-BOOL GlobalUnlock(HGLOBAL mem) {
-  GlobalBlock* b = Find(mem);
-  if (!b || b->locks == 0) return FALSE;
-  --b->locks;
-  return b->locks != 0;
-}
-
 HGLOBAL GlobalFree(HGLOBAL mem) {
   GlobalBlock* b = Find(mem);
   if (!b) return mem;
@@ -99,11 +87,6 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
   Blocks().Remove(mem.Word());
   win::kernel::ForgetLocalHeap(mem);
   return HGLOBAL();
-}
-
-DWORD GlobalSize(HGLOBAL mem) {
-  GlobalBlock* b = Find(mem);
-  return b ? b->size : 0;
 }
 
 UINT GlobalFlags(HGLOBAL mem) {

@@ -11,22 +11,20 @@
 #include "win/base/Census.h"
 #include "win/base/Faults.h"
 #include "win/base/HandleTable.h"
+#include "win/kernel/Memory.h"
 
 namespace win::kernel {
 
-struct GlobalBlock {
-  uint8_t* data = nullptr;  // null: the slot is free
-  uint32_t size = 0;
-  uint32_t capacity = 0;
-  uint16_t flags = 0;
-  uint8_t locks = 0;
-};
 
 class GlobalTable {
  public:
   static constexpr uint32_t kMaxHandles = HandleTable<GlobalBlock>::kMaxHandles;
 
-  GlobalTable() : census_("global") { slots_.resize(1); }
+  // The one table: the inline calls of Memory.h read its slots.
+  GlobalTable() : census_("global") {
+    slots_.resize(1);
+    g_globalSlots = GlobalSlots{slots_.data(), used_};
+  }
   GlobalTable(const GlobalTable&) = delete;
   GlobalTable& operator=(const GlobalTable&) = delete;
 
@@ -39,6 +37,7 @@ class GlobalTable {
       h = static_cast<uint16_t>(slots_.size());
       slots_.push_back(block);
       used_ = static_cast<uint32_t>(slots_.size());
+      g_globalSlots = GlobalSlots{slots_.data(), used_};
     } else if (freed_count_ > 0) {
       h = freed_[freed_head_];
       freed_head_ = (freed_head_ + 1) % kRing;

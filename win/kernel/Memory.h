@@ -24,12 +24,51 @@ constexpr UINT GMEM_DISCARDED = 0x4000;
 constexpr UINT GMEM_INVALID_HANDLE = 0x8000;
 constexpr UINT GMEM_LOCKCOUNT = 0x00FF;
 
+namespace win::kernel {
+// A global block's bookkeeping, one slot per handle value. Lock, unlock and
+// size are on every path that reads a record, so they are inline reads of
+// the slots (the table in GlobalMemory.cpp keeps this view current).
+struct GlobalBlock {
+  uint8_t* data = nullptr;  // null: the slot is free
+  uint32_t size = 0;
+  uint32_t capacity = 0;
+  uint16_t flags = 0;
+  uint8_t locks = 0;
+};
+struct GlobalSlots {
+  GlobalBlock* slots = nullptr;
+  uint32_t used = 0;  // slot count; none before the first block
+};
+extern GlobalSlots g_globalSlots;
+inline GlobalBlock* FindGlobalBlock(HGLOBAL h) {
+  const uint16_t w = h.Word();
+  if (w >= g_globalSlots.used) return nullptr;
+  GlobalBlock* b = g_globalSlots.slots + w;
+  return b->data ? b : nullptr;
+}
+}  // namespace win::kernel
+
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
-void* GlobalLock(HGLOBAL mem);
-BOOL GlobalUnlock(HGLOBAL mem);    // TRUE while still locked
+inline void* GlobalLock(HGLOBAL mem) {
+  win::kernel::GlobalBlock* b = win::kernel::FindGlobalBlock(mem);
+  if (!b) return nullptr;
+  if (b->locks < 0xFF) ++b->locks;
+  return b->data;
+}
+// TRUE while still locked.
+inline BOOL GlobalUnlock(HGLOBAL mem) {
+  win::kernel::GlobalBlock* b = win::kernel::FindGlobalBlock(mem);
+  if (!b || b->locks == 0) return FALSE;
+  --b->locks;
+  return b->locks != 0;
+}
 HGLOBAL GlobalFree(HGLOBAL mem);   // 0 on success, the handle on failure
-DWORD GlobalSize(HGLOBAL mem);     // 0 for an invalid handle
+// 0 for an invalid handle.
+inline DWORD GlobalSize(HGLOBAL mem) {
+  const win::kernel::GlobalBlock* b = win::kernel::FindGlobalBlock(mem);
+  return b ? b->size : 0;
+}
 UINT GlobalFlags(HGLOBAL mem);     // GMEM_INVALID_HANDLE for an invalid handle
 HGLOBAL GlobalHandle(const void* p);  // the block a locked pointer lies in, or 0
 DWORD GlobalCompact(DWORD min_free);
