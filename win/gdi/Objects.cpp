@@ -96,6 +96,38 @@ std::vector<DeleteObserver>& Observers() {
   return *list;
 }
 
+// Pens and brushes deleted lately, kept to be made again: a drawing that
+// makes and deletes a tool for every shape then allocates nothing. They are
+// out of the table, so no handle and no census count names them.
+constexpr size_t kSpareObjects = 64;
+template <class T>
+std::vector<std::unique_ptr<Object>>& Spares() {
+  static auto* spares = new std::vector<std::unique_ptr<Object>>();
+  return *spares;
+}
+
+template <class T>
+std::unique_ptr<T> MakeObject() {
+  auto& spares = Spares<T>();
+  if (spares.empty()) return std::make_unique<T>();
+  std::unique_ptr<T> o(static_cast<T*>(spares.back().release()));
+  spares.pop_back();
+  *o = T();
+  return o;
+}
+
+template <class T>
+void KeepSpare(std::unique_ptr<Object> o) {
+  if (Spares<T>().size() < kSpareObjects) Spares<T>().push_back(std::move(o));
+}
+
+// Frees a deleted object, or keeps it as a spare.
+void Discard(std::unique_ptr<Object> o) {
+  if (!o) return;
+  if (o->kind == Kind::Pen) KeepSpare<PenObject>(std::move(o));
+  else if (o->kind == Kind::Brush) KeepSpare<BrushObject>(std::move(o));
+}
+
 }  // namespace
 
 // Made on first use (objects may be asked for before main) and never freed:
@@ -140,7 +172,7 @@ HGDIOBJ GetStockObject(int index) {
 
 HPEN CreatePen(int style, int width, COLORREF color) {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) style = PS_SOLID;
-  auto p = std::make_unique<PenObject>();
+  auto p = MakeObject<PenObject>();
   p->style = style;
   p->width = width < 0 ? 0 : width;
   p->color = color;
@@ -153,7 +185,7 @@ HPEN CreatePenIndirect(const LOGPEN* lp) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-  auto b = std::make_unique<BrushObject>();
+  auto b = MakeObject<BrushObject>();
   b->color = color;
   return HBRUSH(AddObject(std::move(b)));
 }
@@ -232,7 +264,10 @@ BOOL DeleteObject(HGDIOBJ obj) {
   if (!o || o->stock || (o->selected > 0 && o->selected > MetaSelections(obj.value))) return FALSE;
   if (o->kind == Kind::Bitmap && static_cast<BitmapObject*>(o)->in_dc > 0) return FALSE;
   for (DeleteObserver observer : Observers()) observer(obj);
-  return Objects().Remove(obj.value) ? TRUE : FALSE;
+  std::unique_ptr<Object> gone = Objects().Take(obj.value);
+  if (!gone) return FALSE;
+  Discard(std::move(gone));
+  return TRUE;
 }
 
 BOOL UnrealizeObject(HGDIOBJ obj) { return Find(obj) ? TRUE : FALSE; }
@@ -257,9 +292,13 @@ int GetObject(HGDIOBJ obj, int size, void* out) {
   if (!o || size < 0) return 0;
   auto copy = [&](const void* data, int n) {
     if (!out) return n;
-    n = std::min(n, size);
-    std::memcpy(out, data, static_cast<size_t>(n));
-    return n;
+    // The whole record, the usual ask, is a copy of fixed size.
+    if (size >= n) {
+      std::memcpy(out, data, static_cast<size_t>(n));
+      return n;
+    }
+    std::memcpy(out, data, static_cast<size_t>(size));
+    return size;
   };
   switch (o->kind) {
     case Kind::Pen: {
