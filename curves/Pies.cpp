@@ -46,12 +46,28 @@ struct CollectState {
   std::vector<PieSeries>* list;
 };
 
+// Room for the series' points before they come, so that a large pie's list
+// neither grows nor copies as it fills; past the cap, or without the memory,
+// it grows as the points come.
+constexpr int32_t kReservedPoints = 1 << 16;
+
+void ReservePoints(const CollectState& c, PieSeries* s) {
+  CurvePtrArray* roles = SideRoles(c.curveData, c.side);
+  const RoleVariable values = roles ? FindRoleVariable(c.doc, roles, kRoleSliceValues) : RoleVariable{};
+  if (values.points <= 0) return;
+  try {
+    s->points.reserve(static_cast<size_t>(std::min(values.points, kReservedPoints)));
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 int CollectSeries(PieSeriesRecord* record, void* context) {
   auto* c = static_cast<CollectState*>(context);
   if (CheckUserAbort()) return 0;
   const int at = AddPieSeries(*record, c->list);
   if (at < 0) return 0;
   PieSeries& s = (*c->list)[at];
+  ReservePoints(*c, &s);
   IterateSeriesPoints(c->doc, c->curveData, c->side, record->series, CollectPiePoint, &s);
   if (s.incomplete) return 0;
   if (s.points.empty()) c->list->pop_back();
