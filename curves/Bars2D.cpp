@@ -76,6 +76,7 @@ struct BarRenderer {
   GeometryFn geometry;
   SeriesWalkFn series;
   BarSeriesFn callback;
+  bool upright;  // columns, which dense data puts dozens to a pixel column
 };
 
 // The frame every 2-D bar renderer shares: grouping, geometry, the clipped
@@ -98,7 +99,7 @@ void RenderBars(HGLOBAL context, int side, const BarRenderer& r) {
     c.pass = kBarPassDraw | kBarPassHits | kBarPassLegend;
     {
       BarColumnCover cover;
-      c.cover = &cover;
+      c.cover = r.upright ? &cover : nullptr;
       r.series(c.doc, kindData, side, false, r.callback, &c);
       c.cover = nullptr;
     }
@@ -203,15 +204,16 @@ int16_t DrawGanttSeries(BarSeries* s, void* context) {
 }
 
 void DrawHorizontalBars(HGLOBAL context, int side) {
-  RenderBars(context, side, {CountGroupedBarSlots, BarSlotsOfCurve, SetBarGeometry, ForEachBarSeries, DrawBarSeries});
+  RenderBars(context, side,
+             {CountGroupedBarSlots, BarSlotsOfCurve, SetBarGeometry, ForEachBarSeries, DrawBarSeries, false});
 }
 
 void DrawVerticalColumns(HGLOBAL context, int side) {
   RenderBars(context, side,
-             {CountGroupedColumnSlots, ColumnSlotsOfCurve, SetBarGeometry, ForEachBarSeries, DrawBarSeries});
+             {CountGroupedColumnSlots, ColumnSlotsOfCurve, SetBarGeometry, ForEachBarSeries, DrawBarSeries, true});
 }
 
 void DrawGanttBars(HGLOBAL context, int side) {
   RenderBars(context, side,
-             {CountGroupedBarSlots, BarSlotsOfCurve, SetGanttGeometry, ForEachGanttSeries, DrawGanttSeries});
+             {CountGroupedBarSlots, BarSlotsOfCurve, SetGanttGeometry, ForEachGanttSeries, DrawGanttSeries, false});
 }

@@ -66,18 +66,21 @@ bool BarColumnCover::Covers(const StyleAttrs& attrs, double x1, double y1, doubl
   LPtoDP(AppDrawContext().outputDC, d, 2);
   bar->valid = true;
   bar->oneColumn = d[0].x == d[1].x;
-  bar->upright = bar->left == bar->right;
   bar->column = d[0].x;
   bar->topRow = std::min(d[0].y, d[1].y), bar->bottomRow = std::max(d[0].y, d[1].y);
-  return run_ && bar->oneColumn && bar->upright && bar->column == column_ &&
-         std::memcmp(&attrs, &attrs_, sizeof attrs) == 0 && bar->topRow >= top_ && bar->bottomRow <= bottom_;
+  return run_ && bar->oneColumn && bar->column == column_ && std::memcmp(&attrs, &attrs_, sizeof attrs) == 0 &&
+         bar->topRow >= top_ && bar->bottomRow <= bottom_;
 }
 
 void BarColumnCover::Skip(const Bar& bar) const {
-  // The path's points go to the extents; its one stroke polls for an abort.
+  // The path's corners go to the extents; its one stroke polls for an
+  // abort, and a styled line ends by moving to the path's end, the middle
+  // of its top (a single point has no line).
   GfxAddToExtents(bar.left, bar.top);
-  GfxAddToExtents(bar.left, bar.bottom);
-  CheckUserAbort();
+  GfxAddToExtents(bar.right, bar.bottom);
+  if (CheckUserAbort()) return;
+  if (styledLine_ && (bar.left != bar.right || bar.top != bar.bottom))
+    MoveTo(AppDrawContext().outputDC, (bar.left + bar.right) / 2, bar.top);
 }
 
 void BarColumnCover::Drawn(const StyleAttrs& attrs, const Bar& bar) {
@@ -86,15 +89,14 @@ void BarColumnCover::Drawn(const StyleAttrs& attrs, const Bar& bar) {
     return;
   }
   if (!run_ || bar.column != column_ || std::memcmp(&attrs, &attrs_, sizeof attrs) != 0) {
-    run_ = OneColourHairline();
+    run_ = OneColourHairline(&styledLine_);
     column_ = bar.column;
     attrs_ = attrs;
     top_ = 1, bottom_ = 0;
   }
-  // An upright bar's box paints its rows topRow .. bottomRow with the pen
-  // (a single point paints none); other bars of the column only the line
-  // colour somewhere.
-  if (!run_ || !bar.upright || bar.topRow >= bar.bottomRow) return;
+  // The bar's box paints its rows topRow .. bottomRow with the pen (a
+  // single pixel paints none).
+  if (!run_ || bar.topRow >= bar.bottomRow) return;
   if (top_ <= bottom_ && bar.topRow <= bottom_ + 1 && bar.bottomRow >= top_ - 1) {
     top_ = std::min(top_, bar.topRow), bottom_ = std::max(bottom_, bar.bottomRow);
   } else {
@@ -105,8 +107,9 @@ void BarColumnCover::Drawn(const StyleAttrs& attrs, const Bar& bar) {
 // Whether the tools the last bar was drawn with paint one colour only: the
 // box with a solid pen one pixel wide and no inside to fill, no gradient,
 // shadow, bevel or picture over it, the line a solid hairline in the pen's
-// colour with flat caps, which end where the box does.
-bool BarColumnCover::OneColourHairline() const {
+// colour with flat caps, which end where the box does (`styled`: drawn by
+// the line style's painter).
+bool BarColumnCover::OneColourHairline(bool* styled) const {
   constexpr int kEffectShadow = 2, kEffectBevel = 3, kFlatCap = 2;
   const DrawState& s = AppDrawState();
   HDC dc = AppDrawContext().outputDC;
@@ -118,6 +121,7 @@ bool BarColumnCover::OneColourHairline() const {
   // Under 1.5 pixels the pen rounds to one, whichever way halves go.
   if (2 * std::llabs(pen.lopnWidth.x) * d >= 3 * w) return false;
   const LineStyle* line = s.lineStyleCopy;
+  *styled = line != nullptr;
   if (!line) return true;  // the path goes to Polyline with the same pen
   LOGPEN hairline;
   return line->toolsValid && line->dashMask == 0xFF && line->dashMode == 1 && line->deviceWidth < 2 &&

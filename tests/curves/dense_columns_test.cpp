@@ -107,26 +107,37 @@ TEST_F(DenseColumnsTest, EachColumnPaintsItsBoxInDrawingOrder) {
   // about 29 to a pixel column, one unit of Y a pixel: the first series
   // 10 and 11 by turns (every other column a pixel taller than the one
   // before), a run in a colour of its own amid its neighbours, a few cut at
-  // the top; the second from 0 down to -3 and -4, over the first at 0.
+  // the top; the second from 0 down to -3 and -4, over the first at 0. The
+  // columns a tenth of a twip wide, most of them a line down and back, and
+  // a third of a twip, most of them boxes.
   const int n = 580;
   for (int r = 0; r < n; ++r) {
     WorksheetSetNumber(sheet, 0, r, 0, r % 97 == 50 ? 100 : 10 + r % 2);
     WorksheetSetNumber(sheet, 0, r, 1, -3 - r % 2);
   }
-  HGLOBAL c = Curve(kColumns, 1, 0, 5);  // overlapping, both series on one slot, 5 % of it wide
+  auto colorOf = [](int series, int32_t point) {
+    if (series == 1) return kOtherColor;
+    return point >= 300 && point < 340 ? kPointColor : kSeriesColor;
+  };
+  HGLOBAL c = Curve(kColumns, 1);  // overlapping: both series on one slot
   SetRole(c, kRoleY, Columns(0, 0, n, 2));
   SetLineStyle(c, 0, -1, Style(kSeriesColor));
   SetLineStyle(c, 1, -1, Style(kOtherColor));
   for (int32_t point = 300; point < 340; ++point) SetLineStyle(c, 0, point, Style(kPointColor));
   Axes(c, -40.5, n + 39.5, -20, 80);  // clear of the plot's sides, which cut what crosses them
-  ClearHitRecords(c);
-  Draw(c, DrawVerticalColumns);
-  ASSERT_EQ(PageObjHitCount(c), 4 * 2 * n) << "four hits a bar";
-  auto colorOf = [](int series, int32_t point) {
-    if (series == 1) return kOtherColor;
-    return point >= 300 && point < 340 ? kPointColor : kSeriesColor;
-  };
-  EXPECT_EQ(Differences(Drawn(), Expected(c, colorOf)), 0);
+  for (uint8_t width : {5, 60}) {
+    SCOPED_TRACE(testing::Message() << "columns " << int(width) << " % of the category wide");
+    {
+      DataLock<CurveRecord> r(Data(c));
+      r->symbolWidth = width;
+    }
+    RECT all{0, 0, kWidth, kHeight};
+    FillRect(canvas.dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    ClearHitRecords(c);
+    Draw(c, DrawVerticalColumns);
+    ASSERT_EQ(PageObjHitCount(c), 4 * 2 * n) << "four hits a bar";
+    EXPECT_EQ(Differences(Drawn(), Expected(c, colorOf)), 0);
+  }
 }
 
 }  // namespace
