@@ -58,22 +58,37 @@ bool ReadErrorRoles(ChartDoc* doc, HGLOBAL curveData, int side, ErrorRoles* r, u
   return true;
 }
 
-bool ReadAt(const RoleVariable& r, int32_t p, double* out) { return r.Covers(0, p) && r.Number(0, p, out); }
+// A role with its numbers read a block of points at a time.
+struct ErrorRole {
+  explicit ErrorRole(const RoleVariable& r) : role(r), block(r) {}
+  const RoleVariable& role;
+  RoleNumbers block;
+  // What is no number is asked of the cell again, which leaves in *out what
+  // it always did.
+  bool Number(int32_t p, double* out) { return block.Number(0, p, out) || role.Number(0, p, out); }
+  bool At(int32_t p, double* out) { return role.Covers(0, p) && Number(p, out); }
+};
+
+struct ErrorReads {
+  explicit ErrorReads(const ErrorRoles& r)
+      : xMin(r.xMin), xMean(r.xMean), xMax(r.xMax), xDev(r.xDev), yMin(r.yMin), yMean(r.yMean), yMax(r.yMax),
+        yDev(r.yDev), color(r.color) {}
+  ErrorRole xMin, xMean, xMax, xDev, yMin, yMean, yMax, yDev, color;
+};
 
 // Ends from a deviation (mean ± |d|) or from the Min and Max roles.
-void ReadEnds(const RoleVariable& lo, const RoleVariable& hi, const RoleVariable& dev, bool deviation, int32_t p,
-              double mean, double* low, double* high, double* d, uint8_t* flags, uint8_t lowBit, uint8_t highBit,
-              uint8_t devBit) {
+void ReadEnds(ErrorRole& lo, ErrorRole& hi, ErrorRole& dev, bool deviation, int32_t p, double mean, double* low,
+              double* high, double* d, uint8_t* flags, uint8_t lowBit, uint8_t highBit, uint8_t devBit) {
   *flags &= static_cast<uint8_t>(~(lowBit | highBit | devBit));
   if (deviation) {
-    if (!ReadAt(dev, p, d)) return;
+    if (!dev.At(p, d)) return;
     *low = mean - std::fabs(*d);
     *high = mean + std::fabs(*d);
     *flags |= lowBit | highBit | devBit;
     return;
   }
-  if (ReadAt(lo, p, low)) *flags |= lowBit;
-  if (ReadAt(hi, p, high)) *flags |= highBit;
+  if (lo.At(p, low)) *flags |= lowBit;
+  if (hi.At(p, high)) *flags |= highBit;
 }
 
 // The range a bar covers: the mean widened by its valid ends.
@@ -127,19 +142,22 @@ int32_t WalkErrorBarPoints(ChartDoc* doc, HGLOBAL curveData, int side, bool labe
   ErrorBarPoint pt;
   std::memset(&pt, 0, sizeof pt);
   const bool deviation = options & kErrDeviation;
+  ErrorReads reads(r);
+  // Without overrides no point is hidden.
+  const bool overrides = CurveHasOverrides(curveData);
   int32_t result = 0;
   for (int32_t p = 0; p < n; ++p) {
-    if (DataElementHidden(curveData, 0, p, side)) continue;
-    if (!r.xMean.Number(0, p, &pt.xMean) || !r.yMean.Number(0, p, &pt.yMean)) continue;
+    if (overrides && DataElementHidden(curveData, 0, p, side)) continue;
+    if (!reads.xMean.Number(p, &pt.xMean) || !reads.yMean.Number(p, &pt.yMean)) continue;
     pt.pointIndex = p;
     pt.flags = kErrXMean | kErrYMean;
-    ReadEnds(r.xMin, r.xMax, r.xDev, deviation, p, pt.xMean, &pt.xLow, &pt.xHigh, &pt.xDeviation, &pt.flags, kErrXLow,
-             kErrXHigh, kErrXFromDeviation);
-    ReadEnds(r.yMin, r.yMax, r.yDev, deviation, p, pt.yMean, &pt.yLow, &pt.yHigh, &pt.yDeviation, &pt.flags, kErrYLow,
-             kErrYHigh, kErrYFromDeviation);
+    ReadEnds(reads.xMin, reads.xMax, reads.xDev, deviation, p, pt.xMean, &pt.xLow, &pt.xHigh, &pt.xDeviation,
+             &pt.flags, kErrXLow, kErrXHigh, kErrXFromDeviation);
+    ReadEnds(reads.yMin, reads.yMax, reads.yDev, deviation, p, pt.yMean, &pt.yLow, &pt.yHigh, &pt.yDeviation,
+             &pt.flags, kErrYLow, kErrYHigh, kErrYFromDeviation);
     pt.flags2 = 0;
     pt.colorValue = 0.0;
-    if (ReadAt(r.color, p, &pt.colorValue)) pt.flags2 |= kErrColorValid;
+    if (reads.color.At(p, &pt.colorValue)) pt.flags2 |= kErrColorValid;
     pt.labelText[0] = 0;
     if (labels && r.labels.Covers(0, p) && r.labels.Text(0, p, pt.labelText, sizeof pt.labelText))
       pt.flags2 |= kErrLabelValid;

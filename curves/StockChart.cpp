@@ -64,27 +64,42 @@ void ReadPointOverride(const CurveRecord* curve, int side, int32_t point, bool* 
   *ownLine = (o->record.attrs.mask & kAttrLineStyle) != 0;
 }
 
+// The numbers of the roles, read a block of points at a time.
+struct StockReads {
+  explicit StockReads(const StockRoles& r)
+      : dates(r.dates), high(r.high), low(r.low), open(r.open), close(r.close), color(r.color) {}
+  RoleNumbers dates, high, low, open, close, color;
+};
+
+// A role's number at point i from its block; what is no number is asked of
+// the cell again, which leaves in *out what it always did.
+bool ReadNumber(const RoleVariable& role, RoleNumbers& block, int32_t i, double* out) {
+  return block.Number(0, i, out) || role.Number(0, i, out);
+}
+
 // x of a point from its Dates cell: a number, or a date text.
-bool ReadDate(const RoleVariable& dates, int32_t i, double* x) {
-  if (dates.Number(0, i, x)) return true;
+bool ReadDate(const RoleVariable& dates, RoleNumbers& block, int32_t i, double* x) {
+  if (ReadNumber(dates, block, i, x)) return true;
   char text[kStockDateChars + 1];
   if (!dates.Text(0, i, text, sizeof text)) return false;
   return ParseDateTime(text, x) > 0;
 }
 
-bool ReadValue(const RoleVariable& role, int32_t i, double* out) { return role.Covers(0, i) && role.Number(0, i, out); }
+bool ReadValue(const RoleVariable& role, RoleNumbers& block, int32_t i, double* out) {
+  return role.Covers(0, i) && ReadNumber(role, block, i, out);
+}
 
 // Reads point i, its label text only with `labels`; false drops it.
-bool ReadStockPoint(const StockRoles& r, uint8_t options, bool labels, int32_t i, StockPoint* pt) {
+bool ReadStockPoint(const StockRoles& r, StockReads& n, uint8_t options, bool labels, int32_t i, StockPoint* pt) {
   pt->flags &= kStockOwnColor;
   pt->x = i;
-  if (!ReadDate(r.dates, i, &pt->x)) return false;
+  if (!ReadDate(r.dates, n.dates, i, &pt->x)) return false;
   pt->flags |= kStockFromDates;
-  const bool high = ReadValue(r.high, i, &pt->high), low = ReadValue(r.low, i, &pt->low);
+  const bool high = ReadValue(r.high, n.high, i, &pt->high), low = ReadValue(r.low, n.low, i, &pt->low);
   if (high && low) pt->flags |= kStockHigh | kStockLow;
-  if ((options & kShowOpen) && ReadValue(r.open, i, &pt->open)) pt->flags |= kStockOpen;
-  if ((options & kShowClose) && ReadValue(r.close, i, &pt->close)) pt->flags |= kStockClose;
-  if (ReadValue(r.color, i, &pt->colorValue)) pt->flags |= kStockColor;
+  if ((options & kShowOpen) && ReadValue(r.open, n.open, i, &pt->open)) pt->flags |= kStockOpen;
+  if ((options & kShowClose) && ReadValue(r.close, n.close, i, &pt->close)) pt->flags |= kStockClose;
+  if (ReadValue(r.color, n.color, i, &pt->colorValue)) pt->flags |= kStockColor;
   pt->labelText[0] = 0;
   if (labels && r.labels.Covers(0, i) && r.labels.Text(0, i, pt->labelText, sizeof pt->labelText))
     pt->flags |= kStockLabel;
@@ -451,21 +466,24 @@ int32_t WalkStockPoints(ChartDoc* doc, HGLOBAL curveData, int side, bool labels,
     options = c->styleOptions;
   }
   const int32_t n = r.dates.Present() ? r.dates.points : 0;
+  StockReads reads(r);
+  // Without overrides no point is hidden or sets its own line.
+  const bool overrides = CurveHasOverrides(curveData);
   StockPoint pt;
   std::memset(&pt, 0, sizeof pt);
   int32_t result = 0;
   for (int32_t i = 0; i < n; ++i) {
     // A long series stays abortable.
     if (i % kAbortPollPoints == 0 && i > 0 && CheckUserAbort()) return 0;
-    bool hidden, ownLine;
-    {
+    bool hidden = false, ownLine = false;
+    if (overrides) {
       DataLock<CurveRecord> c(curveData);
       ReadPointOverride(c.get(), side, i, &hidden, &ownLine);
     }
     if (hidden) continue;
     pt.flags = ownLine ? 0 : kStockOwnColor;
     pt.pointIndex = i;
-    if (!ReadStockPoint(r, options, labels, i, &pt)) continue;
+    if (!ReadStockPoint(r, reads, options, labels, i, &pt)) continue;
     if (!DeliverElement(callback, &pt, context, &result)) return 0;
     ++pt.delivered;
   }
