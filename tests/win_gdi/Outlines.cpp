@@ -157,9 +157,10 @@ TEST_F(OutlineTest, SolidOutlineIsTheEdgesLinePixelsPaintedOnce) {
 // shows: the interior is the corners' columns and rows with the far ones left
 // out (either fill mode), the pen's pixels the LineDDA pixels of the closed
 // ring, inside the clip only. Every corner order, both windings, the ring
-// closed by a fifth point or not, zero widths and heights, a lone point,
-// boxes flattened to a segment drawn there and back, boxes past the bitmap
-// and past a clip rectangle.
+// closed by a fifth point or not, started in the middle of an edge, with
+// points repeated, with a spike along an edge, zero widths and heights, a
+// lone point, boxes flattened to a segment drawn there and back, boxes past
+// the bitmap and past a clip rectangle.
 TEST_F(OutlineTest, BoxPolygonsFollowThePixelRule) {
   const COLORREF ink = RGB(255, 0, 0), fill = RGB(0, 0, 255);
   HPEN pen = CreatePen(PS_SOLID, 1, ink);
@@ -176,6 +177,18 @@ TEST_F(OutlineTest, BoxPolygonsFollowThePixelRule) {
     std::rotate(ring.begin(), ring.begin() + corner(rng), ring.end());
     std::vector<POINT> given = ring;
     if (coin(rng)) given.push_back(given[0]);
+    if (k % 13 == 6) {  // from the middle of the first edge and back to it, as a page rectangle's path runs
+      const POINT mid{(ring[0].x + ring[1].x) / 2, (ring[0].y + ring[1].y) / 2};
+      given = {mid, ring[1], ring[2], ring[3], ring[0], mid};
+    }
+    if (k % 17 == 7) given = {ring[0], ring[0], ring[1], ring[2], ring[2], ring[3], ring[0]};
+    if (k % 19 == 8 && !(ring[0].x == ring[1].x && ring[0].y == ring[1].y)) {
+      // A spike past the second corner along the first edge and back: the
+      // same interior, more edge pixels.
+      const int sx = (ring[1].x > ring[0].x) - (ring[1].x < ring[0].x),
+                sy = (ring[1].y > ring[0].y) - (ring[1].y < ring[0].y);
+      given = {ring[0], {ring[1].x + 5 * sx, ring[1].y + 5 * sy}, ring[1], ring[2], ring[3]};
+    }
     if (k % 11 == 4) given = {{x0, y0}, {x1, y0}};  // a box flattened to a segment, there and back
     if (k % 11 == 5) given = {{x0, y1}, {x0, y0}, {x0, y1}};
     const bool with_pen = k % 3 != 0, clipped = k % 4 == 0;

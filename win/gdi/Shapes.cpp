@@ -255,24 +255,51 @@ namespace {
 
 bool Same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 
-// Points that are the corners of a box in turn, either way round from any
-// corner (a fifth point may close the ring), or the two ends of a level or
-// upright segment (a box flattened to it, the first end maybe repeated):
-// `box` holds the corner pixels, right and bottom included.
-bool CornersOfBox(const POINT* p, int n, RECT* box) {
-  POINT far;
-  if (n == 2 || (n == 3 && Same(p[2], p[0]))) {
-    if (p[0].x != p[1].x && p[0].y != p[1].y) return false;
-    far = p[1];
-  } else {
-    if (n == 5 && !Same(p[4], p[0])) return false;
-    if (n != 4 && n != 5) return false;
-    const bool across = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
-    const bool down = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
-    if (!across && !down) return false;
-    far = p[2];
+// The ring's corners: its points without repeats (the closing one too) and
+// without those in the middle of a level or upright edge, which add no pixel
+// to the edges' walk or the interior. The number left, 0 for more than
+// kRingMost points.
+constexpr int kRingMost = 8;
+int RingCorners(const POINT* p, int n, POINT* out) {
+  if (n > kRingMost) return 0;
+  int m = 0;
+  for (int i = 0; i < n; ++i)
+    if (m == 0 || !Same(out[m - 1], p[i])) out[m++] = p[i];
+  while (m > 1 && Same(out[m - 1], out[0])) --m;
+  for (int i = 0; m > 2 && i < m;) {
+    const POINT a = out[(i + m - 1) % m], b = out[i], c = out[(i + 1) % m];
+    const bool level = a.y == b.y && b.y == c.y && (b.x > a.x) == (c.x > b.x);
+    const bool upright = a.x == b.x && b.x == c.x && (b.y > a.y) == (c.y > b.y);
+    if (!level && !upright) {
+      ++i;
+      continue;
+    }
+    for (int j = i; j + 1 < m; ++j) out[j] = out[j + 1];
+    --m, i = 0;
   }
-  *box = RECT{std::min(p[0].x, far.x), std::min(p[0].y, far.y), std::max(p[0].x, far.x), std::max(p[0].y, far.y)};
+  return m;
+}
+
+// Points that are the corners of a box in turn, either way round from any
+// corner, or the two ends of a level or upright segment (a box flattened to
+// it, drawn there and back), once repeats and points along an edge are left
+// out: `box` holds the corner pixels, right and bottom included.
+bool CornersOfBox(const POINT* p, int n, RECT* box) {
+  POINT q[kRingMost];
+  const int m = RingCorners(p, n, q);
+  POINT far;
+  if (m == 1 || m == 2) {
+    far = q[m - 1];
+    if (q[0].x != far.x && q[0].y != far.y) return false;
+  } else if (m == 4) {
+    const bool across = q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x;
+    const bool down = q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y;
+    if (!across && !down) return false;
+    far = q[2];
+  } else {
+    return false;
+  }
+  *box = RECT{std::min(q[0].x, far.x), std::min(q[0].y, far.y), std::max(q[0].x, far.x), std::max(q[0].y, far.y)};
   // The frame reaches one past the far corner.
   return box->right < INT32_MAX && box->bottom < INT32_MAX;
 }
