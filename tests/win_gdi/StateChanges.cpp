@@ -83,3 +83,25 @@ TEST_F(GdiTest, ABitmapSelectedBetweenCallsIsDrawnOnWithinItsBounds) {
   EXPECT_EQ(BlackRuns(dc, 4, kW), (Runs{{0, kW}}));
   DeleteObject(small);
 }
+
+// Lists of points map by the rounding rule on both sides of the size where
+// the quotient needs more than 32 bits: with a window extent of 2^30 and a
+// viewport extent of 3, 2^29 - 1 units are just under one and a half pixels,
+// 2^29 units exactly one and a half, which rounds away from zero.
+TEST_F(GdiTest, PointListsRoundAlikeAtEveryMagnitude) {
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExt(dc, 1 << 30, -(1 << 30));
+  SetViewportExt(dc, 3, 3);
+  constexpr int kHalf = 1 << 29;
+  const struct {
+    int logical, device;
+  } cases[] = {{kHalf - 1, 1}, {kHalf, 2}, {kHalf + 1, 2}, {-(kHalf - 1), -1}, {-kHalf, -2}, {(kHalf / 3) * 2, 1},
+               {0, 0}};
+  std::vector<POINT> points;
+  for (const auto& c : cases) points.push_back(POINT{c.logical, c.logical});
+  LPtoDP(dc, points.data(), static_cast<int>(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(points[i].x, cases[i].device) << cases[i].logical;
+    EXPECT_EQ(points[i].y, -cases[i].device) << cases[i].logical;
+  }
+}

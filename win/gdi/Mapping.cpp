@@ -35,41 +35,58 @@ namespace {
 int Saturate(int64_t v) { return SaturateDevice(v); }
 
 // One axis of the mapping: (v - org) * ext / window ext rounded half away
-// from zero, plus the viewport origin; the division by the window extent a
-// multiplication by its reciprocal with the quotient corrected after.
+// from zero, plus the viewport origin. Where the rounded numerator
+// n = 2|(v - org) * ext| + |wext| is below 2^32 (every page coordinate), the
+// division by d = 2|wext| is a multiplication by m = ceil(2^64 / d) keeping
+// the high word, which is exact there: n * m / 2^64 = n / d + n * e / (d * 2^64)
+// with e = m * d - 2^64 < d, and n * e < 2^64 keeps the remainder below d.
 class AxisMapping {
  public:
-  AxisMapping(int org, int vorg, int ext, int wext)
-      : org_(org), vorg_(vorg), ext_(ext), wext_(wext), den_(2 * std::llabs(int64_t{wext})),
-        inverse_(den_ ? 1.0 / static_cast<double>(den_) : 0.0) {}
+  AxisMapping() = default;
+  AxisMapping(int org, int vorg, int ext, int wext) : org_(org), vorg_(vorg), ext_(ext), wext_(wext) {
+    const uint64_t den = 2 * static_cast<uint64_t>(std::llabs(int64_t{wext}));
+    if (den == 0) return;  // every point takes the division, which answers -1
+    magic_ = UINT64_MAX / den + 1;
+    const int64_t room = (int64_t{1} << 32) - 1 - std::llabs(int64_t{wext});
+    limit_ = ext == 0 ? INT64_MAX : room / (2 * std::llabs(int64_t{ext}));
+  }
+  bool Maps(int org, int vorg, int ext, int wext) const {
+    return org_ == org && vorg_ == vorg && ext_ == ext && wext_ == wext;
+  }
   int64_t Map(int v) const {
     const int64_t a = int64_t{v} - org_;
-    constexpr int64_t kSmall = int64_t{1} << 30, kExact = int64_t{1} << 50;
-    if (a <= -kSmall || a >= kSmall || ext_ <= -2 * kSmall || wext_ <= -2 * kSmall || den_ == 0)
-      return MulDivRound64(a, ext_, wext_) + vorg_;
+    if (a > limit_ || a < -limit_) return MulDivRound64(a, ext_, wext_) + vorg_;
     const int64_t p = a * ext_;
-    const int64_t n = 2 * (p < 0 ? -p : p) + den_ / 2;
-    int64_t q = static_cast<int64_t>(static_cast<double>(n) * inverse_);
-    int64_t r = n - q * den_;
-    if (n < kExact) {
-      // n and the product are within one of exact: at most one step back or
-      // on, taken without branches.
-      q -= r < 0, r += r < 0 ? den_ : 0;
-      q += r >= den_;
-    } else {
-      while (r < 0) --q, r += den_;
-      while (r >= den_) ++q, r -= den_;
-    }
+    const uint64_t n = 2 * static_cast<uint64_t>(p < 0 ? -p : p) + static_cast<uint64_t>(wext_ < 0 ? -int64_t{wext_} : wext_);
+    const auto q = static_cast<int64_t>((static_cast<unsigned __int128>(n) * magic_) >> 64);
     return ((p < 0) != (wext_ < 0) ? -q : q) + vorg_;
   }
 
  private:
-  int64_t org_, vorg_, ext_, wext_, den_;
-  double inverse_;
+  int org_ = 0, vorg_ = 0, ext_ = 0, wext_ = 0;
+  uint64_t magic_ = 0;
+  int64_t limit_ = -1;  // below 0: no point takes the multiplication
 };
+
+// The axes of the state last mapped: drawing maps shape after shape through
+// one state, so the reciprocals are taken once for all of them. (GDI runs on
+// one thread, as its handle tables do.)
+const AxisMapping& XAxis(const DcState& s) {
+  static AxisMapping m;
+  if (!m.Maps(s.window_org.x, s.viewport_org.x, s.viewport_ext.x, s.window_ext.x))
+    m = AxisMapping(s.window_org.x, s.viewport_org.x, s.viewport_ext.x, s.window_ext.x);
+  return m;
+}
+const AxisMapping& YAxis(const DcState& s) {
+  static AxisMapping m;
+  if (!m.Maps(s.window_org.y, s.viewport_org.y, s.viewport_ext.y, s.window_ext.y))
+    m = AxisMapping(s.window_org.y, s.viewport_org.y, s.viewport_ext.y, s.window_ext.y);
+  return m;
+}
 
 }  // namespace
 
+// A lone point: two divisions cost less than looking up the reciprocals.
 POINT ScaledToDevice(const DcState& s, int x, int y) {
   int64_t dx = MulDivRound64(int64_t{x} - s.window_org.x, s.viewport_ext.x, s.window_ext.x);
   int64_t dy = MulDivRound64(int64_t{y} - s.window_org.y, s.viewport_ext.y, s.window_ext.y);
@@ -81,8 +98,8 @@ void PointsToDevice(const DcState& s, const POINT* in, size_t n, POINT* out) {
     for (size_t i = 0; i < n; ++i) out[i] = ToDevice(s, in[i].x, in[i].y);
     return;
   }
-  const AxisMapping x(s.window_org.x, s.viewport_org.x, s.viewport_ext.x, s.window_ext.x);
-  const AxisMapping y(s.window_org.y, s.viewport_org.y, s.viewport_ext.y, s.window_ext.y);
+  const AxisMapping& x = XAxis(s);
+  const AxisMapping& y = YAxis(s);
   for (size_t i = 0; i < n; ++i) out[i] = POINT{Saturate(x.Map(in[i].x)), Saturate(y.Map(in[i].y))};
 }
 
