@@ -9,10 +9,12 @@
 #include "chart/PageObject.h"
 #include "chart/TextObjectDraw.h"
 #include "gfx/DrawState.h"
+#include "gfx/LineStyle.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"
 #include "shell/services/Abort.h"
+#include "win/gdi/Recording.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
@@ -28,6 +30,42 @@ void Path(const POINT* p, int n) {
   GfxNewPath();
   GfxMoveTo(p[0].x, p[0].y, 1);
   for (int i = 1; i < n; ++i) GfxLineTo(p[i].x, p[i].y, 1);
+}
+
+// Whether the filled arrow's outline, drawn by its polygon's pen, already
+// paints every pixel its stroke would, in the same colour: a solid cosmetic
+// pen and a solid flat-capped hairline style of that colour along the same
+// closed ring, copied onto a raster device with no effect, gradient or
+// picture over the fill. Metafiles, recording devices, printers and
+// palettes always get the stroke.
+bool OutlineCoversStroke() {
+  const DrawState& s = AppDrawState();
+  const DrawContext& ctx = AppDrawContext();
+  if (ctx.capture || ctx.outputSuppressed || ctx.metafile || ctx.printerDC || ctx.pathEscapes || ctx.paletteInUse)
+    return false;
+  if (s.effect != 0 || s.gradient != 0 || s.fillKind == kNoFill || s.fillKind == kPictureFill) return false;
+  if (s.penStyle != PS_SOLID || s.penWidth != 0) return false;
+  if (const LineStyle* l = s.lineStyleCopy) {
+    if (l->dashMask != 0xFF || l->dashMode != 1 || l->deviceWidth >= 2 || l->join == 0 || l->cap != 2 ||
+        l->color != s.penColor)
+      return false;
+  }
+  HDC dc = ctx.outputDC;
+  return GetDeviceCaps(dc, TECHNOLOGY) != DT_METAFILE && !win::RecordsCalls(dc) && GetROP2(dc) == R2_COPYPEN;
+}
+
+// A closed filled arrow: its fill with the outline, then the stroke unless
+// the outline has painted it (its abort poll kept).
+void FillArrow() {
+  GfxClosePath();
+  if (!OutlineCoversStroke()) return GfxFillStroke();
+  GfxSavePathCounts();
+  GfxFill();
+  GfxRestorePathCounts();
+  const DrawState& s = AppDrawState();
+  if (s.penDirty || !s.pen) return GfxStroke();  // the pen was not made: the stroke as ever
+  CheckUserAbort();
+  GfxNewPath();
 }
 
 void FillOrStroke(bool filled) {
@@ -64,7 +102,7 @@ void DrawArrow(int a, int b, int c, int d, int w, int f) {
                           {c + ox, d + oy}, {c - ox, d - oy},           {base.x - ox, base.y - oy},
                           {base.x - hx, base.y - hy}};
   Path(shape, 7);
-  FillOrStroke(true);
+  FillArrow();
   GfxSetPenWidth(saved);
 }
 

@@ -12,6 +12,7 @@
 #include "gfx/LineStylePool.h"
 #include "gfx/View.h"
 #include "shell/ViewMapping.h"
+#include "shell/services/Abort.h"
 #include "tests/gfx/Fixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/MemoryCanvas.h"
@@ -158,6 +159,59 @@ TEST_F(DrawingObjects, ArrowsAreOneSevenPointPolygon) {
   // Without a shaft its two sides meet at the tail.
   EXPECT_EQ(Args(polygons[0]),
             (std::vector<int>{500, 500, 470, 490, 470, 500, 500, 500, 470, 500, 470, 510, 500, 500}));
+}
+
+// On a raster page an arrow is its fill inside its one-pixel outline, in
+// the line's colour, whether or not the stroke over that outline is drawn;
+// the stroke's abort poll is made either way.
+TEST_F(GfxTest, ArrowsOnARasterPageAreTheirFillInsideTheirOutline) {
+  constexpr COLORREF kPen = RGB(200, 0, 0), kFill = RGB(0, 0, 200);
+  ChartDoc* doc = NewChartDoc(nullptr, 0);
+  LineStylePool* pool = doc->lineStyles.get();
+  GfxSelectLineStyle(GetArrayElement(LineStylePoolFindOrAdd(1, PS_SOLID, 20, kPen, pool), pool));
+  GfxSetFillKind(0);
+  GfxSetFillColor(kFill);
+  // Pixels as logical units, y down: tip (60, 50), tail (10, 50), a 6-wide
+  // shaft and f = 4 + 3: the head from x 39, 14 high.
+  shell::testing::InjectAbortAtPoll(1);
+  DrawArrow(60, 50, 10, 50, 6, 4);
+  EXPECT_EQ(g_abortFlag, 1) << "the stroke's poll";
+  ClearUserAbort();
+  shell::testing::InjectAbortAtPoll(0);
+  Fresh();
+  for (int y = 40; y <= 60; ++y)
+    for (int x = 5; x <= 38; ++x) {
+      const bool edge = ((y == 47 || y == 53) && x >= 10) || (x == 10 && y >= 47 && y <= 53);
+      const bool inside = y > 47 && y < 53 && x > 10;
+      EXPECT_EQ(At(x, y), edge ? kPen : inside ? kFill : kWhite) << x << ", " << y;
+    }
+  for (int y = 43; y <= 57; ++y) EXPECT_EQ(At(39, y), y < 48 || y > 52 ? kPen : kFill) << y << ": the head's back";
+  EXPECT_EQ(At(60, 50), kPen);
+  EXPECT_EQ(At(45, 50), kFill);
+  EXPECT_EQ(At(61, 50), kWhite);
+  // Under XOR the stroke takes the outline off again.
+  RECT all{0, 0, 200, 200};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  SetROP2(dc, R2_XORPEN);
+  DrawArrow(60, 50, 10, 50, 6, 4);
+  SetROP2(dc, R2_COPYPEN);
+  Fresh();
+  EXPECT_EQ(At(20, 47), kWhite);
+  EXPECT_EQ(At(10, 50), kWhite);
+  EXPECT_EQ(At(60, 50), kWhite);
+  EXPECT_EQ(At(20, 50), RGB(255, 255, 55));
+  // A recording page gets every call: the polygon, then the stroke.
+  {
+    win::test::TraceDc trace(100, 100);
+    AppDrawContext().outputDC = trace.hdc();
+    DrawArrow(60, 50, 10, 50, 6, 4);
+    ASSERT_EQ(trace.Calls("Polygon").size(), 1u);
+    EXPECT_EQ(trace.Calls("Polyline").size(), 1u);
+    EXPECT_EQ(trace.Calls("LineTo").size(), 1u);
+    AppDrawContext().outputDC = dc;
+  }
+  GfxSelectLineStyle(nullptr);
+  delete doc;
 }
 
 // A 2000 x 1000 circle has diameter 1000 about its centre; an arc with the
