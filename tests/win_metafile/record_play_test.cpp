@@ -253,3 +253,22 @@ TEST_F(MetaTest, MappingFromRectsLeavesARecordingsViewportAlone) {
 }
 
 }  // namespace
+
+// Selecting what is already selected changes nothing on a drawing DC and is
+// still written down, call for call, by a metafile.
+TEST_F(MetaTest, SelectingTheSelectedPenAgainIsRecordedEachTime) {
+  HPEN pen = CreatePen(PS_SOLID, 0, RGB(1, 2, 3));
+  HDC mdc = CreateMetaFile(nullptr);
+  EXPECT_TRUE(SelectObject(mdc, pen));
+  EXPECT_TRUE(SelectObject(mdc, pen));
+  HMETAFILE mf = CloseMetaFile(mdc);
+  EXPECT_EQ(CountOf(Records(wmf::Bytes(mf)), 0x012D), 2);
+  DeleteMetaFile(mf);
+  HDC dc = CreateCompatibleDC(HDC());
+  HGDIOBJ first = SelectObject(dc, pen);
+  EXPECT_EQ(SelectObject(dc, pen), HGDIOBJ(pen));
+  EXPECT_FALSE(DeleteObject(pen)) << "still selected";
+  EXPECT_EQ(SelectObject(dc, first), HGDIOBJ(pen));
+  DeleteDC(dc);
+  EXPECT_TRUE(DeleteObject(pen));
+}

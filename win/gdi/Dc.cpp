@@ -211,6 +211,12 @@ int GetDeviceCaps(HDC hdc, int index) {
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
   Dc* dc = FindDc(hdc);
+  if (!dc) return HGDIOBJ();
+  // The pen, brush or font already selected: nothing changes. (What a DC
+  // without a recorder holds cannot have been deleted; a recording DC still
+  // writes the call down, and may hold a deleted one.)
+  const uint16_t h = obj.value;
+  if (!dc->recorder && h && (h == dc->s.pen.value || h == dc->s.brush.value || h == dc->s.font.value)) return obj;
   Object* o = Find(obj);
   if (!dc || !o) return HGDIOBJ();
   auto swap = [&](uint16_t& slot) {
