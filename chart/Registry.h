@@ -5,24 +5,30 @@
 
 #include <cstdint>
 #include <cstddef>
-#include <unordered_map>
+#include <vector>
 
+// Ids count up from 1, so the object of an id sits at that index: a lookup
+// is one bounds test and one load (curve drawing asks for every point).
 template <class T>
 class IdRegistry {
  public:
+  IdRegistry() : slots_(1, nullptr) {}
   uint32_t Add(T* object) {
     uint32_t id = ++last_;
-    live_[id] = object;
+    slots_.push_back(object);
+    ++live_;
     return id;
   }
-  T* Get(uint32_t id) const {
-    auto it = live_.find(id);
-    return it == live_.end() ? nullptr : it->second;
+  T* Get(uint32_t id) const { return id < slots_.size() ? slots_[id] : nullptr; }
+  void Remove(uint32_t id) {
+    if (id >= slots_.size() || !slots_[id]) return;
+    slots_[id] = nullptr;
+    --live_;
   }
-  void Remove(uint32_t id) { live_.erase(id); }
-  size_t Live() const { return live_.size(); }
+  size_t Live() const { return live_; }
 
  private:
   uint32_t last_ = 0;
-  std::unordered_map<uint32_t, T*> live_;
+  std::vector<T*> slots_;  // index: id; null: never given or removed
+  size_t live_ = 0;
 };
