@@ -202,3 +202,26 @@ TEST(CurveRoles, SideSheetPointsEveryRoleAndKindFollowsProcessing) {
   EXPECT_EQ(CurveObjGetKind(HGLOBAL()), -1);
   EXPECT_EQ(CurveSetSideSheet(HGLOBAL(), 0, 1), 0);
 }
+
+// An id names its array while it lives; a deleted id, one never given and a
+// foreign number read from a file find nothing, and ids are not given twice.
+TEST(CurveRoles, ArrayIdsFindOnlyTheirLiveArray) {
+  const size_t live = LiveCurveArrays();
+  const uint32_t a = NewCurveArray(), b = NewCurveArray();
+  ASSERT_TRUE(a && b);
+  CurvePtrArray* second = CurveArrayFromId(b);
+  ASSERT_TRUE(second);
+  EXPECT_NE(CurveArrayFromId(a), second);
+  DeleteCurveArray(a);
+  EXPECT_EQ(CurveArrayFromId(a), nullptr);
+  EXPECT_EQ(CurveArrayFromId(b), second);
+  const uint32_t c = NewCurveArray();
+  EXPECT_NE(c, a) << "a deleted id is not given again";
+  EXPECT_EQ(CurveArrayFromId(c + 1), nullptr) << "not given yet";
+  EXPECT_EQ(CurveArrayFromId(0xFFFFFFFFu), nullptr);
+  EXPECT_EQ(LiveCurveArrays(), live + 2);
+  DeleteCurveArray(b);
+  DeleteCurveArray(c);
+  DeleteCurveArray(b);
+  EXPECT_EQ(LiveCurveArrays(), live);
+}
