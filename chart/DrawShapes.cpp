@@ -14,7 +14,7 @@
 #include "gfx/Path.h"
 #include "gfx/View.h"
 #include "shell/services/Abort.h"
-#include "win/gdi/Recording.h"
+#include "win/gdi.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
@@ -51,7 +51,7 @@ bool OutlineCoversStroke() {
       return false;
   }
   HDC dc = ctx.outputDC;
-  return GetDeviceCaps(dc, TECHNOLOGY) != DT_METAFILE && !win::RecordsCalls(dc) && GetROP2(dc) == R2_COPYPEN;
+  return GetDeviceCaps(dc, TECHNOLOGY) != DT_METAFILE && !win::DcRecords(dc) && GetROP2(dc) == R2_COPYPEN;
 }
 
 // A closed filled arrow: its fill with the outline, then the stroke unless

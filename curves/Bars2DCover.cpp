@@ -11,7 +11,6 @@
 #include "gfx/View.h"
 #include "shell/services/Abort.h"
 #include "win/gdi.h"
-#include "win/gdi/Recording.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ bool RasterOutput() {
   if (!ctx.outputDC || ctx.metafile || ctx.pathEscapes || ctx.capture || ctx.printerDC || ctx.outputSuppressed)
     return false;
   if (ctx.printerColors != -1 || v.is3D || v.mxy != 0) return false;
-  return GetDeviceCaps(ctx.outputDC, TECHNOLOGY) != DT_METAFILE && !win::RecordsCalls(ctx.outputDC);
+  return GetDeviceCaps(ctx.outputDC, TECHNOLOGY) != DT_METAFILE && !win::DcRecords(ctx.outputDC);
 }
 
 bool Short(int v) { return v >= -32768 && v <= 32767; }

@@ -222,7 +222,9 @@ struct ShapeRun {
 };
 BOOL DrawShapes(HDC hdc, const POINT* points, const ShapeRun* shapes, int count);
 
-// Whether the DC hands its calls to a recorder (a metafile, a trace).
+// Whether the DC hands its calls to a recorder (a metafile, a trace): drawing
+// that leaves out calls where they change no pixel must make every call on
+// such a DC as its caller would.
 bool DcRecords(HDC hdc);
 
 // Runs of polylines in one call: each run of `counts[i]` points as its own

@@ -7,7 +7,6 @@
 #include "win/gdi/Mapping.h"
 #include "win/gdi/Pen.h"
 #include "win/gdi/Raster.h"
-#include "win/gdi/Recording.h"
 #include "win/gdi/Surface.h"
 
 using namespace win::gdi;
@@ -176,11 +175,6 @@ bool Unclamped(POINT v, int64_t sx, int64_t sy) {
 }
 
 }  // namespace
-
-bool win::RecordsCalls(HDC hdc) {
-  const Dc* dc = FindDc(hdc);
-  return dc && dc->recorder;
-}
 
 void win::SetDashPixels(HDC hdc, const POINT* points, int count, DashPixels* d) {
   if (count < 2) return;
