@@ -46,7 +46,7 @@ bool OutlineCoversStroke() {
   if (s.effect != 0 || s.gradient != 0 || s.fillKind == kNoFill || s.fillKind == kPictureFill) return false;
   if (s.penStyle != PS_SOLID || s.penWidth != 0) return false;
   if (const LineStyle* l = s.lineStyleCopy) {
-    if (l->dashMask != 0xFF || l->dashMode != 1 || l->deviceWidth >= 2 || l->join == 0 || l->cap != 2 ||
+    if (l->dashMask != 0xFF || l->dashMode != 1 || l->deviceWidth >= 2 || l->join == 0 || l->cap != kCapFlat ||
         l->color != s.penColor)
       return false;
   }

@@ -19,6 +19,13 @@ constexpr uint16_t SA_FILLED = 0x0002;
 constexpr uint16_t SA_FRAME_STYLE_MASK = 0x0F00;  // 0 none, 1 single, 2 offset, 3 raised
 constexpr int SA_FRAME_STYLE_SHIFT = 8;
 inline int FrameStyleOf(uint16_t flags) { return (flags & SA_FRAME_STYLE_MASK) >> SA_FRAME_STYLE_SHIFT; }
+inline uint16_t WithFrameStyle(uint16_t flags, int style) {
+  return static_cast<uint16_t>((flags & ~SA_FRAME_STYLE_MASK) |
+                               ((style << SA_FRAME_STYLE_SHIFT) & SA_FRAME_STYLE_MASK));
+}
+// The frame styles, which the drawing layer takes as its effect: a single
+// frame (legend entries), an offset (drop) shadow, raised (a bevel).
+constexpr int kEffectSingle = 1, kEffectShadow = 2, kEffectBevel = 3;
 
 // Field mask bits of StyleAttrs: which fields a block sets; a merge copies
 // exactly the fields of each set bit.

@@ -109,7 +109,6 @@ void BarColumnCover::Drawn(const StyleAttrs& attrs, const Bar& bar) {
 // colour with flat caps, which end where the box does (`styled`: drawn by
 // the line style's painter).
 bool BarColumnCover::OneColourHairline(bool* styled) const {
-  constexpr int kEffectShadow = 2, kEffectBevel = 3, kFlatCap = 2;
   const DrawState& s = AppDrawState();
   HDC dc = AppDrawContext().outputDC;
   if (s.effect == kEffectShadow || s.effect == kEffectBevel || s.gradient != 0) return false;
@@ -124,6 +123,6 @@ bool BarColumnCover::OneColourHairline(bool* styled) const {
   if (!line) return true;  // the path goes to Polyline with the same pen
   LOGPEN hairline;
   return line->toolsValid && line->dashMask == 0xFF && line->dashMode == 1 && line->deviceWidth < 2 &&
-         line->join != 0 && line->cap == kFlatCap && PenOf(line->colorPen[0], &hairline) &&
+         line->join != 0 && line->cap == kCapFlat && PenOf(line->colorPen[0], &hairline) &&
          hairline.lopnColor == pen.lopnColor;
 }

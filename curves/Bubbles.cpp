@@ -36,7 +36,6 @@ constexpr uint8_t kColorCodingOption = 0x02;
 constexpr uint8_t kLabelsShown = 15;
 constexpr int kLabelGapUnit = 10;
 constexpr int kHitKind = 16, kHitSubKind = 10;
-constexpr int kEffectLegend = 1;
 constexpr double kExtentsMargin = 0.1;
 constexpr uint8_t kPieBubbleLabelText = 0x80, kShowLabelText = 0x10;
 constexpr int kMaxStyleIndex = 255;
@@ -105,7 +104,7 @@ void AddBubbleLegend(const BubbleContext& c) {
       const int index = ColorCodedStyle(c, ea, item, &color);
       if (index >= 0) ea.attrs.fillStyle = static_cast<uint8_t>(index);
     }
-    ea.attrs.flags = static_cast<uint16_t>((ea.attrs.flags & ~0x0F00) | (kEffectLegend << 8));
+    ea.attrs.flags = WithFrameStyle(ea.attrs.flags, kEffectSingle);
     AddLegendEntry(c.doc, ea, LegendKind::Fill, item.record.labelText);
   }
 }

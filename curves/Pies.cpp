@@ -32,12 +32,7 @@ constexpr uint8_t kLabelsShown = 15;
 constexpr int kLabelGapUnit = 10;
 constexpr double kInsideLabel = 0.7;
 constexpr double kShadowOffset = 0.1;
-constexpr int kEffectShadow = 2, kEffectLegend = 1;
 constexpr int kHitKind = 0, kHitSubKind = 10;
-
-int EffectOf(const StyleAttrs& a) { return (a.flags >> 8) & 0x0F; }
-
-void SetEffect(StyleAttrs* a, int effect) { a->flags = static_cast<uint16_t>((a->flags & ~0x0F00) | (effect << 8)); }
 
 struct CollectState {
   ChartDoc* doc;
@@ -108,7 +103,7 @@ void LayoutSlices(PieContext* c, PieSeries* s) {
     p.cy = s->cy + std::cos(mid) * s->ry * e;
     p.cz = s->cz;
     p.rx = s->rx, p.ry = s->ry, p.thickness = s->thickness;
-    p.shadow = EffectOf(ea.attrs) == kEffectShadow && (c->flags & kPie3D) ? kShadowOffset : 0.0;
+    p.shadow = FrameStyleOf(ea.attrs.flags) == kEffectShadow && (c->flags & kPie3D) ? kShadowOffset : 0.0;
   }
 }
 
@@ -294,7 +289,7 @@ void AddPieLegend(const PieContext& c, const PieSeries& s) {
     if (!(p.record.flags & kPieLabelFound)) continue;
     ElementAttrs ea;
     GetElementAttrs(c.doc, c.curve, 0, p.record.series, p.record.point, c.side, &ea);
-    SetEffect(&ea.attrs, kEffectLegend);
+    ea.attrs.flags = WithFrameStyle(ea.attrs.flags, kEffectSingle);
     AddLegendEntry(c.doc, ea, LegendKind::Fill, p.record.labelText);
   }
 }

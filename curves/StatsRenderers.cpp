@@ -84,12 +84,10 @@ bool SideMayShowLabels(const CurveRecord* curve, int side) {
 
 namespace {
 
-constexpr int kEffectShadow = 2, kEffectBevel = 3;
-
 // A style whose painting leaves the drawing state as it found it: no
 // gradient, no shadow or bevel (painted in colours of their own), no picture.
 bool PlainStyle(const StyleAttrs& a) {
-  const int gradient = (a.flags & 0xFF) >> 2, effect = (a.flags >> 8) & 0x0F;
+  const int gradient = (a.flags & 0xFF) >> 2, effect = FrameStyleOf(a.flags);
   return !gradient && effect != kEffectShadow && effect != kEffectBevel && AppDrawState().fillKind != kPictureFill;
 }
 

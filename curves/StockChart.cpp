@@ -47,7 +47,6 @@ constexpr int kMapLevels = 16;
 constexpr int16_t kExtentsInCube = 2;
 constexpr int kStyleIndexLimit = 255;  // style indexes are bytes in an attribute block
 constexpr uint16_t kFrameSingle = 1 << SA_FRAME_STYLE_SHIFT;
-constexpr uint8_t kEffectShadow = 2, kEffectBevel = 3;
 
 struct StockRoles {
   RoleVariable dates, high, low, open, close, color, labels;

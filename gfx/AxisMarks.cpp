@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "gfx/DrawState.h"
+#include "gfx/LineStyle.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
 #include "shell/services/Abort.h"
 
 namespace {
 
-constexpr int16_t kRoundCap = 1;
 // Sine table steps: 60 / pi a radian, 120 a turn, and a quarter turn more for the cosines.
 constexpr double kStepsPerRadian = 19.09859317;
 constexpr int kSineSteps = 151;
@@ -102,13 +102,13 @@ void AxisGridPass(const StylePools* pools, AxisRecord* axis, const double base[3
   job.mode = kJobGrid;
   if (minor && (axis->showFlags & kAxisMinorGrid)) {
     SelectPoolLineStyle(pools, axis->gridMinorStyle);
-    GfxSetLineCap(kRoundCap);
+    GfxSetLineCap(kCapSquare);
     job.tickCounter = 0;
     if (minor(axis, DrawAxisTick, &job) == 0) return;
   }
   if (major && (axis->showFlags & kAxisMajorGrid)) {
     SelectPoolLineStyle(pools, axis->gridMajorStyle);
-    GfxSetLineCap(kRoundCap);
+    GfxSetLineCap(kCapSquare);
     job.tickCounter = 0;
     major(axis, DrawAxisTick, &job);
   }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kEffectBevel = 3;
 constexpr uint8_t kTwistUp = 1, kTwistDiagonal = 2;
 constexpr uint8_t kLocationDefault = 0, kLocationBothCorners = 2;
 constexpr double kDiagonal = 1.414;

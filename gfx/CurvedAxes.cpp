@@ -10,6 +10,7 @@
 #include "gfx/AxisDraw.h"
 #include "gfx/AxisMarks.h"
 #include "gfx/DrawState.h"
+#include "gfx/LineStyle.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"
 #include "shell/ViewMapping.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kAxisKind = 6, kAxisPart = 1, kHitCode = 12, kHitCentre = 4, kHitSpoke = 0;
-constexpr int16_t kRoundCap = 1;
 constexpr double kDegree = 0.017453293;
 constexpr double kTurn = 2 * std::numbers::pi;
 // Smith chart: the angle-scale ring, its labels' radius, and the grid values
@@ -63,7 +63,7 @@ struct Drawer {
   }
   void Style(int index) const {
     SelectPoolLineStyle(d.pools, index);
-    GfxSetLineCap(kRoundCap);
+    GfxSetLineCap(kCapSquare);
   }
   void Hit(double x, double y, int code = kHitCode) const {
     AddHitPoint(d.object, x, y, zb, code, kAxisKind, 0, 0, kAxisPart, 0);

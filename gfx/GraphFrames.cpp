@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kGraphKind = 1;  // the element kind of a graph's hit points
-constexpr int kEffectBevel = 3;
 
 // Hit-point codes of a 3-D box: silhouette corners, middles of the x, y and z edges.
 constexpr int kCodeCorner = 7, kCodeXEdge = 6, kCodeYEdge = 5, kCodeZEdge = 3, kCodeCircle = 12;
@@ -23,8 +22,6 @@ constexpr int kCodeCorner = 7, kCodeXEdge = 6, kCodeYEdge = 5, kCodeZEdge = 3, k
 void AddGraphHit(HGLOBAL object, double x, double y, double z, int code) {
   AddHitPoint(object, x, y, z, code, kGraphKind, 0, 0, 0, 0);
 }
-
-int EffectOf(const GraphRecord* g) { return (g->attrs.flags & SA_FRAME_STYLE_MASK) >> SA_FRAME_STYLE_SHIFT; }
 
 double BackX() { return AppView().backPlane[1]; }
 double BackY() { return AppView().backPlane[2]; }
@@ -146,7 +143,7 @@ void DrawGraphFrameSmith(const GraphFrameData& d) {
 }
 
 void DrawGraphFrameBox(const GraphFrameData& d) {
-  if (EffectOf(d.graph) == kEffectBevel) {
+  if (FrameStyleOf(d.graph->attrs.flags) == kEffectBevel) {
     DrawLitSlab(d, 0.5, -0.5);
   } else {
     const double xb = BackX(), yb = BackY(), zb = BackZ();
@@ -162,7 +159,7 @@ void DrawGraphFrameBox(const GraphFrameData& d) {
 
 void DrawGraphFrameDepth(const GraphFrameData& d) {
   const double depth = (d.curve ? d.curve->boxDepth : 0) * 0.0025;
-  if (EffectOf(d.graph) == kEffectBevel) {
+  if (FrameStyleOf(d.graph->attrs.flags) == kEffectBevel) {
     DrawLitSlab(d, 0.0, -depth);
   } else {
     const double faces[3][4][3] = {

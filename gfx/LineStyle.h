@@ -8,6 +8,9 @@
 #include "win/classlib/Object.h"
 #include "win/base.h"
 
+// Line caps of a style.
+constexpr uint8_t kCapRounded = 0, kCapSquare = 1, kCapFlat = 2;
+
 class LineStyle : public CObject {
  public:
   LineStyle() = default;
@@ -26,7 +29,7 @@ class LineStyle : public CObject {
   COLORREF color = 0;
   COLORREF secondColor = RGB(255, 255, 255);
   int16_t transparentGaps = 1;
-  uint8_t cap = 1;   // 0 rounded, 1 square, 2 flat
+  uint8_t cap = 1;   // kCapRounded, kCapSquare or kCapFlat
   uint8_t join = 2;  // 0 rounded, 1 plain, 2 mitred
   int16_t dashMode = 1;
   int16_t miterLimit = 10;

@@ -387,11 +387,11 @@ void MovePath(int dx, int dy) {
 
 void GfxFillStroke() {
   DrawState& s = S();
-  if (s.effect == 3 && !Ctx().capture && IsPathRectangle(AppPath().points.data(), s.pointCount)) {
+  if (s.effect == kEffectBevel && !Ctx().capture && IsPathRectangle(AppPath().points.data(), s.pointCount)) {
     Bevel();
     return;
   }
-  if (s.effect == 2 && !Ctx().capture) {
+  if (s.effect == kEffectShadow && !Ctx().capture) {
     MovePath(90, -90);
     GfxSavePathCounts();
     if (s.fillKind == kNoFill) {

@@ -383,14 +383,14 @@ POINT Extend(POINT from, POINT p, int width) {
 }
 
 POINT StartCap(HDC dc, LineStyle* s) {
-  if (s->cap == 0) StyledLineDot(dc, s->start.x, s->start.y, s);
-  if (s->cap == 1) return Extend(s->second, s->start, s->drawWidth);
+  if (s->cap == kCapRounded) StyledLineDot(dc, s->start.x, s->start.y, s);
+  if (s->cap == kCapSquare) return Extend(s->second, s->start, s->drawWidth);
   return s->start;
 }
 
 POINT EndCap(HDC dc, LineStyle* s, POINT from, POINT end) {
-  if (s->cap == 0) StyledLineDot(dc, end.x, end.y, s);
-  if (s->cap == 1) return Extend(from, end, s->drawWidth);
+  if (s->cap == kCapRounded) StyledLineDot(dc, end.x, end.y, s);
+  if (s->cap == kCapSquare) return Extend(from, end, s->drawWidth);
   return end;
 }
 
@@ -400,7 +400,7 @@ bool Ready(LineStyle* s) { return s->toolsValid || LineStyleRealize(s); }
 // cap drawn (a round one's dot), the end moved for a square cap; the end's
 // dot is the caller's, before its last segment.
 POINT CappedEnd(const POINT* points, int count, const LineStyle* s) {
-  return s->cap == 1 ? Extend(points[count - 2], points[count - 1], s->drawWidth) : points[count - 1];
+  return s->cap == kCapSquare ? Extend(points[count - 2], points[count - 1], s->drawWidth) : points[count - 1];
 }
 
 std::vector<POINT> CappedPoints(HDC dc, const POINT* points, int count, LineStyle* s) {
@@ -519,7 +519,7 @@ void DashedHairline(HDC dc, const POINT* points, int count, LineStyle* s) {
     HairlineRuns runs(dc, s);
     runs.Segments(dev.data(), count - 1);
   }
-  if (s->cap == 0) {
+  if (s->cap == kCapRounded) {
     RestoreDC(dc, -1);
     StyledLineDot(dc, end.x, end.y, s);
     SaveDC(dc);
@@ -666,7 +666,7 @@ void SolidHairline(HDC dc, const POINT* points, int count, LineStyle* s) {
   std::vector<POINT> pts = CappedPoints(dc, points, count, s);
   SelectObject(dc, s->colorPen[0]);
   if (count > 2) Polyline(dc, pts.data(), count - 1);
-  if (s->cap == 0) {
+  if (s->cap == kCapRounded) {
     StyledLineDot(dc, end.x, end.y, s);
     SelectObject(dc, s->colorPen[0]);
   }
@@ -718,7 +718,7 @@ thread_local std::vector<int> g_gatherCounts;
 
 // A line SolidHairline would draw: no round cap, whose dots come between
 // its segments.
-bool Gathers(const LineStyle* s) { return SolidHairlinePolyline(s) && s->cap != 0; }
+bool Gathers(const LineStyle* s) { return SolidHairlinePolyline(s) && s->cap != kCapRounded; }
 
 }  // namespace
 
