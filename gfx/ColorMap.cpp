@@ -8,6 +8,7 @@
 #include "gfx/AppPalette.h"
 #include "gfx/DrawState.h"
 #include "gfx/Gradient.h"
+#include "gfx/LineStyle.h"
 #include "gfx/Path.h"
 #include "gfx/Round.h"
 #include "gfx/View.h"
@@ -278,6 +279,23 @@ void FillQuad(BandFiller& filler, const ColorMap* map, const ColorMapCorner corn
   }
 }
 
+// The pen off for an unoutlined fill, then back as it was: a line style
+// the round trip leaves unchanged keeps its tools.
+struct PenOff {
+  uint8_t pen;
+  LineStyleToolsMark tools;
+};
+
+PenOff TurnPenOff() {
+  const LineStyleToolsMark tools = LineStyleMarkTools(AppDrawState().lineStyleCopy);
+  return PenOff{GfxSetPenStyle(kNoLine), tools};
+}
+
+void TurnPenBack(const PenOff& off) {
+  GfxSetPenStyle(off.pen);
+  LineStyleKeepMarkedTools(off.tools, AppDrawState().lineStyleCopy);
+}
+
 }  // namespace
 
 ColorMapBrushes::~ColorMapBrushes() {
@@ -303,24 +321,24 @@ HBRUSH ColorMapBrushes::For(COLORREF color) {
 
 void FillGradedTriangle(const ColorMap* map, ColorMapCorner a, ColorMapCorner b, ColorMapCorner c) {
   ColorMapBrushes brushes;
-  uint8_t pen = GfxSetPenStyle(kNoLine);
+  const PenOff pen = TurnPenOff();
   {
     BandFiller filler(&brushes);
     GradedTriangle(filler, map, a, b, c);
   }
-  GfxSetPenStyle(pen);
+  TurnPenBack(pen);
 }
 
 void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4]) { ColorMapFillQuad(map, corners, nullptr); }
 
 void ColorMapFillQuad(const ColorMap* map, const ColorMapCorner corners[4], ColorMapBrushes* brushes) {
   ColorMapBrushes own;
-  uint8_t pen = GfxSetPenStyle(kNoLine);
+  const PenOff pen = TurnPenOff();
   {
     BandFiller filler(brushes ? brushes : &own);
     FillQuad(filler, map, corners);
   }
-  GfxSetPenStyle(pen);
+  TurnPenBack(pen);
 }
 
 void FillColorMapQuad3D(const ColorMap* map, const ColorMapCorner3D corners[4]) {

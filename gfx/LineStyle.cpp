@@ -134,6 +134,9 @@ HBITMAP DashPatternBitmap(uint8_t mask, bool vertical) {
   return CreateBitmap(8, 8, 1, 1, rows);
 }
 
+// Under a palette the tools take palette indexes, which a ramp may move.
+bool ToolsFollowPalette() { return !AppDrawContext().printerDC && AppDrawContext().paletteInUse; }
+
 COLORREF MappedColor(COLORREF c) {
   const DrawContext& ctx = AppDrawContext();
   if (!ctx.printerDC && ctx.paletteInUse) return PaletteIndexForColor(c, &AppPalette());
@@ -179,8 +182,7 @@ bool ToolsStillFit(const LineStyle* s) {
 
 bool LineStyleKeepCopy(const LineStyle* from, LineStyle* copy) {
   if (!from || !copy) return false;
-  // Under a palette the tools take palette indexes, which a ramp may move.
-  if (!AppDrawContext().printerDC && AppDrawContext().paletteInUse) return false;
+  if (ToolsFollowPalette()) return false;
   if (!HoldsSettingsOf(*from, *copy)) return false;
   if (copy->toolsValid && copy->dashMask != 0 &&
       !(PenColorIs(copy->colorPen[0], copy->color) && PenColorIs(copy->colorPen[1], copy->secondColor)))
@@ -190,6 +192,34 @@ bool LineStyleKeepCopy(const LineStyle* from, LineStyle* copy) {
   std::fill(std::begin(copy->window), std::end(copy->window), POINT{});
   ResetLine(copy);
   return true;
+}
+
+namespace {
+
+bool SameTools(const LineStyleToolsMark& m, const LineStyle& s) {
+  for (int k = 0; k < 2; ++k)
+    if (!(s.dashBrush[k] == m.dashBrush[k] && s.colorBrush[k] == m.colorBrush[k] && s.colorPen[k] == m.colorPen[k]))
+      return false;
+  return s.dashMask == m.dashMask && s.dashMode == m.dashMode && s.period == m.period && s.drawWidth == m.drawWidth &&
+         s.miterLimit == m.miterLimit && s.color == m.color && s.secondColor == m.secondColor;
+}
+
+}  // namespace
+
+LineStyleToolsMark LineStyleMarkTools(const LineStyle* s) {
+  LineStyleToolsMark m;
+  if (!s || !s->toolsValid || ToolsFollowPalette()) return m;
+  m.style = s;
+  m.dashMask = s->dashMask, m.dashMode = s->dashMode, m.period = s->period, m.drawWidth = s->drawWidth;
+  m.miterLimit = s->miterLimit, m.color = s->color, m.secondColor = s->secondColor;
+  for (int k = 0; k < 2; ++k)
+    m.dashBrush[k] = s->dashBrush[k], m.colorBrush[k] = s->colorBrush[k], m.colorPen[k] = s->colorPen[k];
+  return m;
+}
+
+void LineStyleKeepMarkedTools(const LineStyleToolsMark& m, LineStyle* s) {
+  if (!s || s != m.style || s->toolsValid || ToolsFollowPalette()) return;
+  if (SameTools(m, *s)) s->toolsValid = 1;
 }
 
 bool LineStyleRealize(LineStyle* s) {

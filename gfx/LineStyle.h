@@ -59,6 +59,20 @@ void LineStyleInitFrom(const LineStyle* from, LineStyle* style);
 // pixels without making its pens and brushes anew.
 bool LineStyleKeepCopy(const LineStyle* from, LineStyle* copy);
 void LineStyleSetScale(int resX, int resY, LineStyle* style);
+// What a style's realised tools were made from. When a pen style switched
+// off and back (as for an unoutlined fill) leaves those settings as they
+// were, the tools still fit and realising them again would make the same.
+struct LineStyleToolsMark {
+  const LineStyle* style = nullptr;  // null: nothing to keep
+  uint8_t dashMask = 0;
+  int16_t dashMode = 0, period = 0, drawWidth = 0, miterLimit = 0;
+  COLORREF color = 0, secondColor = 0;
+  HBRUSH dashBrush[2], colorBrush[2];
+  HPEN colorPen[2];
+};
+LineStyleToolsMark LineStyleMarkTools(const LineStyle* style);
+// Marks `style`'s tools valid again when they are still the marked ones.
+void LineStyleKeepMarkedTools(const LineStyleToolsMark& mark, LineStyle* style);
 // Builds the tools; false when one could not be made.
 bool LineStyleRealize(LineStyle* style);
 void LineStyleFreeTools(LineStyle* style);
