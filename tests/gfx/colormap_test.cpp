@@ -5,6 +5,7 @@
 
 #include "gfx/ColorMap.h"
 #include "gfx/Gradient.h"
+#include "gfx/LineStyle.h"
 #include "win/test/TraceDc.h"
 
 namespace {
@@ -186,4 +187,47 @@ TEST_F(GfxTest, EachBandIsAPolygonCallInItsBrushWithNoPen) {
   EXPECT_EQ(polygons[3].args, (std::vector<int>{20, 10, 25, 10, 25, 50, 20, 50, 20, 10}));
   GfxFreeDrawingTools();
   Begin(dc);
+}
+
+// A quad's fill turns the pen off and back: the line drawn after it, with a
+// style fresh from selection or already drawn with, keeps its own colours,
+// width and dashes.
+TEST_F(GfxTest, LineAfterAnUnoutlinedQuadKeepsItsColourWidthAndDashes) {
+  constexpr COLORREF kLine = RGB(200, 100, 0);
+  struct Case {
+    uint8_t dash;
+    int width;
+    bool drawnBefore;
+    const char* row;  // x 80 .. 103 on y 100: '#' the line's colour, '.' white
+  } cases[] = {
+      {0xFF, 0, false, "########################"}, {0xFF, 0, true, "########################"},
+      {0xFF, 3, false, "########################"}, {0xFF, 3, true, "########################"},
+      {0xCC, 3, false, "######......######......"}, {0xCC, 3, true, "######......######......"},
+  };
+  ColorMap m = Levels(10, false);
+  for (const Case& c : cases) {
+    Close();
+    Open(200, 200);
+    LineStyle s;
+    LineStyleInit(c.dash, 0x80, c.width, 1, kLine, RGB(255, 255, 255), 1, kCapFlat, 2, 1, 1440, 1440, &s);
+    GfxSelectLineStyle(&s);
+    auto line = [](int y) {
+      GfxNewPath();
+      GfxMoveTo(80, y, 1);
+      GfxLineTo(160, y, 1);
+      GfxStroke();
+    };
+    if (c.drawnBefore) line(150);
+    ColorMapFillQuad(&m, kRisingQuad);
+    line(100);
+    Fresh();
+    std::string row;
+    for (int x = 80; x < 104; ++x) row += At(x, 100) == kLine ? '#' : At(x, 100) == kWhite ? '.' : '?';
+    EXPECT_EQ(row, c.row) << "dash " << int(c.dash) << " width " << c.width << " drawn before " << c.drawnBefore;
+    std::string across;
+    for (int y = 97; y < 104; ++y) across += At(82, y) == kLine ? '#' : At(82, y) == kWhite ? '.' : '?';
+    EXPECT_EQ(across, c.width ? "..###.." : "...#...") << "the width";
+    GfxSelectLineStyle(nullptr);
+    LineStyleFreeTools(&s);
+  }
 }
