@@ -41,7 +41,7 @@ void Path(const POINT* p, int n) {
 bool OutlineCoversStroke() {
   const DrawState& s = AppDrawState();
   const DrawContext& ctx = AppDrawContext();
-  if (ctx.capture || ctx.outputSuppressed || ctx.metafile || ctx.printerDC || ctx.pathEscapes || ctx.paletteInUse)
+  if (!GfxCallsReachDevice() || ctx.outputSuppressed || ctx.printerDC || ctx.pathEscapes || ctx.paletteInUse)
     return false;
   if (s.effect != 0 || s.gradient != 0 || s.fillKind == kNoFill || s.fillKind == kPictureFill) return false;
   if (s.penStyle != PS_SOLID || s.penWidth != 0) return false;
@@ -51,7 +51,7 @@ bool OutlineCoversStroke() {
       return false;
   }
   HDC dc = ctx.outputDC;
-  return GetDeviceCaps(dc, TECHNOLOGY) != DT_METAFILE && !win::DcRecords(dc) && GetROP2(dc) == R2_COPYPEN;
+  return GetDeviceCaps(dc, TECHNOLOGY) != DT_METAFILE && GetROP2(dc) == R2_COPYPEN;
 }
 
 // A closed filled arrow: its fill with the outline, then the stroke unless

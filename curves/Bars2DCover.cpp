@@ -16,13 +16,12 @@ namespace {
 
 // Pixels on a raster device, as the page draws them: no metafile, scene,
 // printer, path escapes or recorded calls between the bars and their pixels.
-bool RasterOutput() {
+bool PlainRasterPage() {
   const DrawContext& ctx = AppDrawContext();
   const ViewTransform& v = AppView();
-  if (!ctx.outputDC || ctx.metafile || ctx.pathEscapes || ctx.capture || ctx.printerDC || ctx.outputSuppressed)
-    return false;
+  if (!ctx.outputDC || !GfxCallsReachDevice() || ctx.pathEscapes || ctx.printerDC || ctx.outputSuppressed) return false;
   if (ctx.printerColors != -1 || v.is3D || v.mxy != 0) return false;
-  return GetDeviceCaps(ctx.outputDC, TECHNOLOGY) != DT_METAFILE && !win::DcRecords(ctx.outputDC);
+  return GetDeviceCaps(ctx.outputDC, TECHNOLOGY) != DT_METAFILE;
 }
 
 bool Short(int v) { return v >= -32768 && v <= 32767; }
@@ -49,7 +48,7 @@ bool PenOf(HPEN pen, LOGPEN* out) { return pen && GetObject(pen, sizeof *out, ou
 
 }  // namespace
 
-BarColumnCover::BarColumnCover() : raster_(RasterOutput()) {}
+BarColumnCover::BarColumnCover() : raster_(PlainRasterPage()) {}
 
 bool BarColumnCover::Covers(const StyleAttrs& attrs, double x1, double y1, double x2, double y2, Bar* bar) const {
   *bar = Bar{};

@@ -105,7 +105,7 @@ void AttrsOnce::Apply(RendererFrame& frame, const StyleAttrs& attrs) {
   }
   FrameApplyAttrs(frame, attrs);
   attrs_ = attrs;
-  held_ = PlainStyle(attrs) && RasterOutput() ? Held::Attrs : Held::Nothing;
+  held_ = PlainStyle(attrs) && GfxCallsReachDevice() ? Held::Attrs : Held::Nothing;
   ownFill_ = false;
 }
 
@@ -113,7 +113,7 @@ void AttrsOnce::SelectLine(ChartDoc* doc, uint8_t lineStyle) {
   if (held_ == Held::Line && line_ == lineStyle) return;
   GfxSelectLineStyle(DocGetLineStyle(doc, lineStyle));
   line_ = lineStyle;
-  held_ = RasterOutput() ? Held::Line : Held::Nothing;
+  held_ = GfxCallsReachDevice() ? Held::Line : Held::Nothing;
 }
 
 void AttrsOnce::FillColor(COLORREF color) {
@@ -135,11 +135,6 @@ bool LastSubPathLone() {
 }
 
 }  // namespace
-
-bool RasterOutput() {
-  const DrawContext& ctx = AppDrawContext();
-  return !ctx.metafile && !ctx.capture && !win::DcRecords(ctx.outputDC);
-}
 
 void StrokeRun::Begin() {
   if (open_ && (elements_ >= kRunElements || LastSubPathLone())) End();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chart/KindRecords.h"
+#include "gfx/DrawState.h"
 
 class ChartDoc;
 struct CurveRecord;
@@ -48,10 +49,6 @@ class AttrsOnce {
   COLORREF heldFill_ = 0;
 };
 
-// Whether drawing reaches a raster device as it is made: no metafile, scene
-// capture or recording DC, which keep each call.
-bool RasterOutput();
-
 // The paths of many elements drawn in one pen. Where strokes reach a raster
 // device as they are made (no metafile, scene capture or recording DC),
 // their sub-paths go to one GfxStroke, which draws the same pixels with as
@@ -59,7 +56,7 @@ bool RasterOutput();
 // caller ends the run before it changes the pen or draws anything else.
 class StrokeRun {
  public:
-  StrokeRun() : joins_(RasterOutput()) {}
+  StrokeRun() : joins_(GfxCallsReachDevice()) {}
   ~StrokeRun() { End(); }
   StrokeRun(const StrokeRun&) = delete;
   StrokeRun& operator=(const StrokeRun&) = delete;

@@ -44,6 +44,11 @@ constinit DrawState g_appDrawState = MakeInitialState();
 constinit DrawContext g_appDrawContext{};
 constinit DrawFont g_appDrawFont{};
 
+bool GfxCallsReachDevice() {
+  const DrawContext& ctx = AppDrawContext();
+  return !ctx.metafile && !ctx.capture && !win::DcRecords(ctx.outputDC);
+}
+
 int16_t GfxBeginDrawing(int16_t realizePalette) {
   DrawContext& ctx = AppDrawContext();
   DrawState& s = AppDrawState();

@@ -93,6 +93,11 @@ PathBuffer& AppPath();
 inline DrawContext& AppDrawContext() { return g_appDrawContext; }
 inline DrawFont& AppDrawFont() { return g_appDrawFont; }
 
+// Whether drawing reaches the output device as it is made: no metafile,
+// scene capture or recording DC keeps the calls, so that calls which change
+// no pixel may be left out.
+bool GfxCallsReachDevice();
+
 int16_t GfxBeginDrawing(int16_t realizePalette);
 void GfxPushState(HDC hdc);
 int16_t GfxPopState(HDC hdc, int16_t savedDC);
