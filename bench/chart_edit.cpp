@@ -32,8 +32,8 @@
 #include "shell/PointEdit.h"
 #include "shell/RotationTracker.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageWindows.h"
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
 #include "win/test/Harness.h"
 
 namespace {

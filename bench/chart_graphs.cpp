@@ -11,7 +11,7 @@
 #include "res/graphdlg.h"
 #include "sheet/Worksheet.h"
 #include "shell/Application.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/gdi.h"
 #include "win/test/Harness.h"
 

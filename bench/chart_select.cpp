@@ -10,7 +10,7 @@
 #include "chart/Selection.h"
 #include "res/misc.h"
 #include "shell/ChartMenus.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/test/Harness.h"
 #include "win/user/Menu.h"
 

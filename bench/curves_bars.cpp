@@ -25,8 +25,8 @@
 #include "gfx/SceneList.h"
 #include "gfx/View.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
-#include "shell/services/FillBitmaps.h"
+#include "base/Abort.h"
+#include "base/FillBitmaps.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/MemoryCanvas.h"
 

@@ -25,7 +25,7 @@
 #include "gfx/StyleRecords.h"
 #include "gfx/View.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/MemoryCanvas.h"
 

@@ -9,7 +9,7 @@
 #include "gfx/Path.h"
 #include "gfx/StyledLine.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/FillBitmaps.h"
+#include "base/FillBitmaps.h"
 #include "win/gdi.h"
 #include "win/test/MemoryCanvas.h"
 #include "win/test/RasterPrinter.h"

@@ -11,8 +11,8 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/FontRecord.h"
-#include "shell/services/HandleList.h"
+#include "base/FontRecord.h"
+#include "base/HandleList.h"
 #include "win/test/MemoryCanvas.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "bench/Headless.h"
 #include "shell/Messages.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageWindows.h"
-#include "shell/services/Status.h"
+#include "base/Abort.h"
+#include "base/MessageWindows.h"
+#include "base/Status.h"
 #include "win/base/Clock.h"
 #include "win/base/ScriptPump.h"
 #include "win/test/Harness.h"

@@ -2,7 +2,7 @@
 // tail with a lock per node, so building a list of n objects is quadratic.
 #include <benchmark/benchmark.h>
 
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 
 static void BM_HandleListSelectAdd(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

@@ -12,7 +12,7 @@
 
 #include "shell/AppState.h"
 #include "shell/Application.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/test/Harness.h"
 
 namespace {

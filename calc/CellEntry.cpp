@@ -7,7 +7,7 @@
 #include "res/ssdlg.h"
 #include "sheet/SheetLinks.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/MessageBox.h"
 

@@ -15,9 +15,9 @@
 #include "sheet/CellFormat.h"
 #include "sheet/CellRange.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/Status.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
+#include "base/Status.h"
 #include "win/user/MessageBox.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "calc/DataSeam.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 #include "win/classlib/Exceptions.h"
 
 IMPLEMENT_DYNAMIC(CDataVariable, CObject)

@@ -12,8 +12,8 @@
 #include "res/ssdlg.h"
 #include "sheet/CellFormat.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 #include "win/kernel/Memory.h"
 #include "win/user/MessageBox.h"
 

@@ -16,8 +16,8 @@
 #include "calc/ScalarFunctions.h"
 #include "sheet/CellsInUse.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "sheet/RangeFormula.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 FormulaIndex::FormulaIndex(const Worksheet* ws) {

@@ -1,10 +1,10 @@
 #include "calc/FormulaMessages.h"
 
 #include "calc/FormulaPass.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
-#include "shell/services/Status.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
+#include "base/Status.h"
 #include "win/kernel.h"
 #include "win/user/MessageBox.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -10,7 +10,7 @@
 #include "calc/FormulaPass.h"
 #include "calc/FormulaVariables.h"
 #include "calc/FunctionTable.h"
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "res/misc.h"
 #include "res/ssdlg.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/Status.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
+#include "base/Status.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "sheet/CellFormat.h"
 #include "sheet/NumberText.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
-#include "shell/services/IntlSettings.h"
+#include "base/Abort.h"
+#include "base/IntlSettings.h"
 
 namespace {
 

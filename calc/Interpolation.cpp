@@ -9,8 +9,8 @@
 #include "res/ssdlg.h"
 #include "sheet/CellRange.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 #include "win/user/MessageBox.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "calc/FormulaPass.h"
 #include "sheet/CellsInUse.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

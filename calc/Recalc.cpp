@@ -13,9 +13,9 @@
 #include "calc/FormulaPass.h"
 #include "sheet/CellsInUse.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
 #include "win/user/Cursor.h"
 
 namespace {

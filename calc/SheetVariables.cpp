@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "sheet/Worksheet.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

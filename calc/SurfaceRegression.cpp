@@ -11,8 +11,8 @@
 #include "calc/RegressionSheet.h"
 #include "res/ssdlg.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "calc/ProcessOutput.h"
 #include "res/ssdlg.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Memory.h"
 

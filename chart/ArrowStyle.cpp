@@ -8,7 +8,7 @@
 #include "gfx/DashMasks.h"
 #include "gfx/LineStyle.h"
 #include "gfx/LineStylePool.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 // The resource ids last: they are macros.

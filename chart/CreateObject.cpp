@@ -7,7 +7,7 @@
 #include "dialogs/CurrentAttrs.h"
 #include "gfx/FillStylePool.h"
 #include "shell/AppOptions.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

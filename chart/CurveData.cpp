@@ -17,8 +17,8 @@
 #include "gfx/View.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "chart/ChartDoc.h"
 #include "res/graphdlg.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 
 namespace {
 }

@@ -5,7 +5,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

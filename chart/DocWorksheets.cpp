@@ -10,7 +10,7 @@
 #include "sheet/Worksheet.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

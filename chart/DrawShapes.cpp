@@ -13,7 +13,7 @@
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "win/gdi.h"
 #include "win/kernel/DataLock.h"
 

@@ -2,7 +2,7 @@
 // the status line count them.
 #include "chart/ChartDoc.h"
 #include "chart/PageObject.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

@@ -18,9 +18,9 @@
 #include "gfx/View.h"
 #include "res/misc.h"
 #include "shell/AppOptions.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MulDiv.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/MulDiv.h"
 #include "win/kernel/DataLock.h"
 #include "win/user.h"
 

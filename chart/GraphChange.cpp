@@ -12,8 +12,8 @@
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
 #include "res/misc.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 #include "win/user.h"
 

@@ -9,8 +9,8 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "res/graphdlg.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Handle lists whose items are page objects or blocks of their own.
 #pragma once
 
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 
 // HandleListNthOfKind comparisons (low word of its flags).
 constexpr DWORD HLK_RAW_KIND = 1;

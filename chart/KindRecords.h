@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/services/FontRecord.h"
-#include "shell/services/TaggedRecord.h"
+#include "base/FontRecord.h"
+#include "base/TaggedRecord.h"
 #include "win/base.h"
 
 #pragma pack(push, 1)

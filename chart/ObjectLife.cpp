@@ -5,8 +5,8 @@
 #include "chart/CurveArrays.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

@@ -4,7 +4,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/classlib/Exceptions.h"
 
 IMPLEMENT_DYNAMIC(ObjectTreeNode, CObject)

@@ -14,7 +14,7 @@
 #include "gfx/DrawState.h"
 #include "gfx/LegendCollector.h"
 #include "gfx/Path.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/classlib/ObList.h"
 #include "win/kernel/DataLock.h"
 

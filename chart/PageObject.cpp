@@ -11,7 +11,7 @@
 #include "chart/DocRegistry.h"
 #include "chart/ObjectList.h"
 #include "res/graphdlg.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

@@ -12,9 +12,9 @@
 #include "chart/TextEdit.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "win/user/Menu.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "chart/Selection.h"
 #include "gfx/AxisMap.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/gdi.h"
 #include "win/kernel/DataLock.h"
 

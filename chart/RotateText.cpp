@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "text/FontCache.h"
 #include "text/StoryLayout.h"
 #include "text/TextBlockSeam.h"

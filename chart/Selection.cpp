@@ -15,9 +15,9 @@
 #include "res/misc.h"
 #include "shell/FrameServices.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/Status.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/Status.h"
 #include "win/gdi.h"
 #include "win/kernel/DataLock.h"
 

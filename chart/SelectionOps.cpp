@@ -11,8 +11,8 @@
 #include "gfx/View.h"
 #include "res/misc.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

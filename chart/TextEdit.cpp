@@ -13,7 +13,7 @@
 #include "gfx/View.h"
 #include "res/misc.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "text/StoredText.h"
 #include "text/TextStory.h"
 #include "win/classlib/Exceptions.h"

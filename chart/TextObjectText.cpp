@@ -9,7 +9,7 @@
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
 #include "chart/TextObjectDraw.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

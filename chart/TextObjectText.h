@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/services/TaggedRecord.h"
+#include "base/TaggedRecord.h"
 #include "win/base.h"
 
 class ChartDoc;

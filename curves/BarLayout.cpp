@@ -16,8 +16,8 @@
 #include "curves/ExtentsOutput.h"
 #include "curves/RendererFrame.h"
 #include "curves/RoleVariables.h"
-#include "shell/services/Abort.h"
-#include "shell/services/HandleList.h"
+#include "base/Abort.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

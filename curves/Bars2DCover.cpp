@@ -9,7 +9,7 @@
 #include "gfx/LineStyle.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "win/gdi.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "gfx/Path.h"
 #include "gfx/SceneList.h"
 #include "gfx/StylePools.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 

@@ -16,8 +16,8 @@
 #include "gfx/LegendCollector.h"
 #include "gfx/SceneList.h"
 #include "gfx/View.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "gfx/DrawState.h"
 #include "gfx/LegendCollector.h"
 #include "gfx/View.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 #include "text/TextBlockSeam.h"
 
 const SceneLight kBubbleLight{-0.58, -0.58, -0.58, 0.2, 0.6, 0.1, 2};

@@ -17,7 +17,7 @@
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DrawState.h"
 #include "gfx/Path.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 

@@ -25,7 +25,7 @@
 #include "gfx/StyleRecords.h"
 #include "gfx/View.h"
 #include "res/graphdlg.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Resources.h"

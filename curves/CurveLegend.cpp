@@ -5,7 +5,7 @@
 #include "curves/RoleVariables.h"
 #include "gfx/AxisMap.h"
 #include "gfx/ColorMap.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 
 #include <cstring>
 

@@ -24,7 +24,7 @@
 #include "gfx/DataSymbol.h"
 #include "gfx/DrawState.h"
 #include "gfx/Path.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 

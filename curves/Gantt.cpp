@@ -10,7 +10,7 @@
 #include "curves/ExtentsOutput.h"
 #include "curves/RoleVariables.h"
 #include "sheet/Dates.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "gfx/LegendCollector.h"
 #include "gfx/Path.h"
 #include "res/graphdlg.h"
-#include "shell/services/Abort.h"
-#include "shell/services/Status.h"
+#include "base/Abort.h"
+#include "base/Status.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 

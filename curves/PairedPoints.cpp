@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "curves/RoleReads.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 
 namespace {
 

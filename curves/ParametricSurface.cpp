@@ -18,8 +18,8 @@
 #include "gfx/Path.h"
 #include "gfx/View.h"
 #include "res/graphdlg.h"
-#include "shell/services/Abort.h"
-#include "shell/services/Status.h"
+#include "base/Abort.h"
+#include "base/Status.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gfx/SceneList.h"
 #include "gfx/StyleRecords.h"
 #include "gfx/View.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 
 namespace {
 

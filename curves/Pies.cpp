@@ -17,8 +17,8 @@
 #include "gfx/DrawState.h"
 #include "gfx/LegendCollector.h"
 #include "gfx/View.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 #include "text/TextBlockSeam.h"
 
 const SceneLight kPieLight{-0.58, -0.58, -0.58, 0.3, 0.5, 0.1, 2};

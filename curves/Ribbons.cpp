@@ -22,7 +22,7 @@
 #include "gfx/Path.h"
 #include "gfx/SceneList.h"
 #include "gfx/Smoothing.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 

@@ -22,8 +22,8 @@
 #include "gfx/DrawState.h"
 #include "gfx/View.h"
 #include "res/graphdlg.h"
-#include "shell/services/Abort.h"
-#include "shell/services/Status.h"
+#include "base/Abort.h"
+#include "base/Status.h"
 #include "text/TextBlockSeam.h"
 
 namespace {

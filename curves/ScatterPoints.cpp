@@ -15,7 +15,7 @@
 #include "gfx/Path.h"
 #include "gfx/View.h"
 #include "res/graphdlg.h"
-#include "shell/services/Status.h"
+#include "base/Status.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "gfx/DrawState.h"
 #include "gfx/View.h"
 #include "res/graphdlg.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 

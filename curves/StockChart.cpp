@@ -28,7 +28,7 @@
 #include "gfx/View.h"
 #include "res/graphdlg.h"
 #include "sheet/Dates.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 

@@ -13,8 +13,8 @@
 #include "curves/RoleVariables.h"
 #include "gfx/AxisMap.h"
 #include "gfx/View.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "gfx/DrawState.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Strings.h"

@@ -9,7 +9,7 @@
 #include "curves/DeliverElement.h"
 #include "curves/RoleVariables.h"
 #include "curves/VectorPlot.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

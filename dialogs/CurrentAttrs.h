@@ -6,7 +6,7 @@
 
 #include "chart/KindRecords.h"
 #include "gfx/StyleRecords.h"
-#include "shell/services/FontRecord.h"
+#include "base/FontRecord.h"
 
 class ChartDoc;
 

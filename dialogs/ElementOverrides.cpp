@@ -7,7 +7,7 @@
 #include "dialogs/ElementAttrs.h"
 
 #include "calc/DataSeam.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/classlib/Exceptions.h"
 #include "win/kernel/DataLock.h"
 

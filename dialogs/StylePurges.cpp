@@ -8,7 +8,7 @@
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
 #include "sheet/CellFormat.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 
 IMPLEMENT_DYNAMIC(IndexMap, CObject)
 

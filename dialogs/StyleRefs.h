@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/services/StyleRef.h"
+#include "base/StyleRef.h"
 #include "win/classlib/Object.h"
 #include "win/kernel.h"
 

@@ -8,7 +8,7 @@
 #include "dialogs/StyleRefs.h"
 #include "gfx/DrawState.h"
 #include "gfx/FillStylePool.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

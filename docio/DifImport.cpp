@@ -10,9 +10,9 @@
 #include "res/oledlg.h"
 #include "sheet/CellRange.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/MemoryFile.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/Status.h"
+#include "base/MemoryFile.h"
+#include "base/MessageBox.h"
+#include "base/Status.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "res/misc.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel.h"
 
 namespace docio::testing {

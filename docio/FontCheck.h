@@ -2,6 +2,6 @@
 // 31 characters and a face the output cannot use is replaced.
 #pragma once
 
-#include "shell/services/FontRecord.h"
+#include "base/FontRecord.h"
 
 void CopyLogFontChecked(FontRecord* out, const FontRecord& in);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "chart/ObjectMove.h"
 #include "chart/PageObject.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 
 bool SelectedObjectsBounds(HGLOBAL selection, RECT16* out) {
   *out = RECT16{};

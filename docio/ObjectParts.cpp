@@ -13,8 +13,8 @@
 #include "docio/SectionBytes.h"
 #include "res/misc.h"
 #include "res/oledlg.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

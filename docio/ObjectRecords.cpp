@@ -13,7 +13,7 @@
 #include "docio/SectionBytes.h"
 #include "res/misc.h"
 #include "res/oledlg.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

@@ -12,7 +12,7 @@
 
 #include "chart/KindRecords.h"
 #include "docio/DocStream.h"
-#include "shell/services/TaggedRecord.h"
+#include "base/TaggedRecord.h"
 #include "win/base.h"
 
 class ChartDoc;

@@ -12,8 +12,8 @@
 #include "docio/OlderChartParts.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
-#include "shell/services/FontRecord.h"
-#include "shell/services/MessageBox.h"
+#include "base/FontRecord.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

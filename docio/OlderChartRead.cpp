@@ -15,7 +15,7 @@
 #include "gfx/LineStylePool.h"
 #include "res/misc.h"
 #include "res/oledlg.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

@@ -16,7 +16,7 @@
 #include "docio/ObjectRecords.h"
 #include "docio/SectionBytes.h"
 #include "gfx/LineStylePool.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

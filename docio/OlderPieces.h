@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "docio/DocStream.h"
-#include "shell/services/TaggedRecord.h"
+#include "base/TaggedRecord.h"
 #include "win/base.h"
 
 class ChartDoc;

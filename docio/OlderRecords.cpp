@@ -18,7 +18,7 @@
 #include "gfx/View.h"
 #include "res/misc.h"
 #include "res/oledlg.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "sheet/CellRange.h"
 #include "sheet/SubHeap.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "dialogs/StandardPalette.h"
 #include "gfx/DisplayIC.h"
 #include "gfx/DrawState.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 
 CAppPalette::~CAppPalette() { PaletteDestroy(this); }
 

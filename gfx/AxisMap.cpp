@@ -8,7 +8,7 @@
 #include "gfx/View.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel.h"
 
 namespace {

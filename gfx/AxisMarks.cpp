@@ -7,7 +7,7 @@
 #include "gfx/LineStyle.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 
 namespace {
 

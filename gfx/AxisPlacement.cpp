@@ -8,7 +8,7 @@
 #include "gfx/Clip.h"
 #include "gfx/DrawState.h"
 #include "gfx/View.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 
 namespace {
 

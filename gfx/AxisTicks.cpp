@@ -5,7 +5,7 @@
 
 #include "gfx/AxisMap.h"
 #include "sheet/Dates.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/services/ColorList.h"
+#include "base/ColorList.h"
 #include "win/kernel/Memory.h"
 #include "win/kernel/Resources.h"
 #include "win/kernel/Strings.h"

@@ -12,7 +12,7 @@
 #include "gfx/Path.h"
 #include "gfx/Round.h"
 #include "gfx/View.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "win/gdi.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "gfx/Path.h"
 #include "gfx/View.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "text/StrokeScale.h"
 #include "text/TextBlockSeam.h"
 

@@ -10,7 +10,7 @@
 #include "gfx/SceneCapture.h"
 #include "gfx/View.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/MulDiv.h"
+#include "base/MulDiv.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "chart/KindRecords.h"
 #include "gfx/StylePools.h"
-#include "shell/services/FontRecord.h"
+#include "base/FontRecord.h"
 #include "win/gdi.h"
 
 class LineStyle;

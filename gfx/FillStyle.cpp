@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "gfx/DisplayIC.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/classlib/Exceptions.h"
 
 FillStyle::~FillStyle() {

@@ -5,8 +5,8 @@
 
 #include "gfx/AppPalette.h"
 #include "gfx/DrawState.h"
-#include "shell/services/Abort.h"
-#include "shell/services/FillBitmaps.h"
+#include "base/Abort.h"
+#include "base/FillBitmaps.h"
 
 COLORREF BlendColor(COLORREF a, COLORREF b, int16_t d, int16_t e) {
   if (e < 2) return a;

@@ -9,7 +9,7 @@
 #include "gfx/FillStyle.h"
 #include "gfx/LineStyle.h"
 #include "gfx/StyleRecords.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 
 namespace {
 

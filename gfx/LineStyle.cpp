@@ -8,7 +8,7 @@
 #include "gfx/DashMasks.h"
 #include "gfx/DisplayIC.h"
 #include "gfx/DrawState.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/classlib/Exceptions.h"
 #include "win/kernel/Memory.h"
 #include "win/kernel/Resources.h"

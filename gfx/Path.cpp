@@ -13,8 +13,8 @@
 #include "gfx/View.h"
 #include "res/graphdlg.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 
 
 PathBuffer& AppPath() {

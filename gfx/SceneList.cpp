@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "gfx/View.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel/Strings.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "gfx/Path.h"
 #include "gfx/SceneList.h"
 #include "gfx/SceneOverlap.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 
 namespace {
 

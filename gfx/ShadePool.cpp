@@ -1,7 +1,7 @@
 #include "gfx/ShadePool.h"
 
 #include "res/graphdlg.h"
-#include "shell/services/ColorList.h"
+#include "base/ColorList.h"
 #include "win/classlib/Exceptions.h"
 #include "win/kernel/Memory.h"
 #include "win/kernel/Resources.h"

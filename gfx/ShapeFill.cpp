@@ -6,9 +6,9 @@
 #include "gfx/Clip.h"
 #include "gfx/DrawState.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/Abort.h"
-#include "shell/services/FillBitmaps.h"
-#include "shell/services/MessageBox.h"
+#include "base/Abort.h"
+#include "base/FillBitmaps.h"
+#include "base/MessageBox.h"
 #include "win/kernel/Strings.h"
 
 long g_shapeFillBandBytes = 65535;

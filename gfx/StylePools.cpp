@@ -1,6 +1,6 @@
 #include "gfx/StylePools.h"
 
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

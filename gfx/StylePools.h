@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/services/FontRecord.h"
+#include "base/FontRecord.h"
 #include "win/gdi.h"
 
 class LineStylePool;

@@ -1,6 +1,6 @@
 #include "sheet/AbortPoll.h"
 
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 
 bool AbortPoll::Aborted() {
   if (++cells_ < 1000) return false;

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/services/StyleRef.h"
+#include "base/StyleRef.h"
 #include "sheet/CellRange.h"
 #include "win/base.h"
 

@@ -6,7 +6,7 @@
 #include "sheet/CellsInUse.h"
 #include "sheet/RangeFormula.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 char* ColumnLetters(int column, char* buffer) {

@@ -9,8 +9,8 @@
 #include "sheet/NumberText.h"
 #include "sheet/RangeFormula.h"
 #include "sheet/SubHeap.h"
-#include "shell/services/IntlSettings.h"
-#include "shell/services/MessageBox.h"
+#include "base/IntlSettings.h"
+#include "base/MessageBox.h"
 
 TableLock::TableLock(const SheetTable& t) : table(t) {
   if (t.pinned_flags) {

@@ -5,7 +5,7 @@
 
 #include "sheet/CellStyles.h"
 #include "sheet/FormatLevels.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

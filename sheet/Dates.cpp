@@ -11,7 +11,7 @@
 #include "res/ssdlg.h"
 #include "sheet/FormatNumber.h"
 #include "sheet/SheetStrings.h"
-#include "shell/services/TextRoutines.h"
+#include "base/TextRoutines.h"
 
 namespace {
 

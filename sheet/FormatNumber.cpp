@@ -9,7 +9,7 @@
 
 #include "sheet/Dates.h"
 #include "sheet/NumberText.h"
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 
 namespace {
 

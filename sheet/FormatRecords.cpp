@@ -5,8 +5,8 @@
 
 #include "res/misc.h"
 #include "sheet/FormatLevels.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 
 BlockListHead* LevelList(Worksheet* ws, Level level) {
   switch (level) {

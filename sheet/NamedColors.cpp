@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "sheet/SheetStrings.h"
-#include "shell/services/ColorList.h"
+#include "base/ColorList.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "sheet/CellStore.h"
 #include "sheet/RangeFormula.h"
 #include "sheet/RangeFormulaIndex.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "sheet/SubHeap.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "sheet/SheetWindow.h"
 
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 

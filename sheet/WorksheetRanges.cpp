@@ -5,7 +5,7 @@
 
 #include "sheet/AbortPoll.h"
 #include "sheet/CellStore.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "shell/DialogLists.h"
 #include "shell/DialogLook.h"
 #include "shell/SheetChooser.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "win/user/Controls.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "shell/Measure.h"
 #include "shell/OptionSettings.h"
 #include "shell/Settings.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel.h"
 
 

@@ -1,7 +1,7 @@
 // The state the application creates at start-up and every part of the
 // program reads: menus, accelerator tables, the modeless-dialog slots,
 // cursors, pens, the bold interface font and directories. The frame, its
-// client and the normal interface font are in shell/services/MessageWindows.h.
+// client and the normal interface font are in base/MessageWindows.h.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,7 @@ struct AppState {
   char docClassName[64];
   char untitledBase[64];
 
-  // The frame and its MDI client: AppFrame(), AppMdiClient() (shell/services/MessageWindows.h).
+  // The frame and its MDI client: AppFrame(), AppMdiClient() (base/MessageWindows.h).
   HWND activeChild;   // the active MDI child of either kind
   HWND currentChart;  // the active chart window, or the one owning the active spreadsheet
 

@@ -7,7 +7,7 @@
 #include "shell/AppState.h"
 #include "shell/DrawingTools.h"
 #include "shell/Settings.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"
 #include "win/user/Mdi.h"

@@ -6,7 +6,7 @@
 #include "res/misc.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/PageWindow.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/user.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/Settings.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "text/TextObjects.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Clipboard.h"

@@ -5,7 +5,7 @@
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/user.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "shell/AppState.h"
 #include "shell/FileCommands.h"
 #include "shell/PageWindow.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "win/kernel.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "shell/Messages.h"
 #include "shell/PageWindow.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 

@@ -1,8 +1,8 @@
 #include "shell/ColorCombo.h"
 
 #include "gfx/ShadePool.h"
-#include "shell/services/ColorList.h"
-#include "shell/services/HandleList.h"
+#include "base/ColorList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 #include "win/windows.h"
 

@@ -5,8 +5,8 @@
 #include "chart/Selection.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageWindows.h"
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
 #include "win/user/Menu.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gfx/StyleRecords.h"
-#include "shell/services/FontRecord.h"
+#include "base/FontRecord.h"
 
 struct DefaultRecords {
   LineStyleRecord line;

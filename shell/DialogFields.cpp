@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "shell/Measure.h"
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 #include "win/user.h"
 
 namespace {

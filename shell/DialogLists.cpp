@@ -1,8 +1,8 @@
 #include "shell/DialogLists.h"
 
-#include "shell/services/ColorList.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/TextRoutines.h"
+#include "base/ColorList.h"
+#include "base/HandleList.h"
+#include "base/TextRoutines.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 #include "win/user.h"

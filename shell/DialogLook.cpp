@@ -4,7 +4,7 @@
 
 #include "res/misc.h"
 #include "shell/AppState.h"
-#include "shell/services/Version.h"
+#include "base/Version.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"

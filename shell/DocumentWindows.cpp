@@ -13,8 +13,8 @@
 #include "sheet/Worksheet.h"
 #include "shell/PageWindow.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageWindows.h"
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

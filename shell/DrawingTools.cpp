@@ -10,8 +10,8 @@
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/Settings.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/user.h"
 

@@ -8,7 +8,7 @@
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/Messages.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 

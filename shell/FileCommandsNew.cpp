@@ -5,7 +5,7 @@
 #include "shell/DialogLook.h"
 #include "shell/FileCommands.h"
 #include "shell/FileTypes.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "shell/PageWindow.h"
 #include "shell/SheetChooser.h"
 #include "win/user.h"

@@ -8,7 +8,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/user.h"
 
 namespace {

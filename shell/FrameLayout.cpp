@@ -4,7 +4,7 @@
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/Settings.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/user.h"
 #include "win/user/Mdi.h"
 

@@ -23,9 +23,9 @@
 #include "shell/PageWindow.h"
 #include "shell/SheetChooser.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Controls.h"
 

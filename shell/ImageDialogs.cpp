@@ -16,8 +16,8 @@
 #include "shell/DialogFields.h"
 #include "shell/DialogLook.h"
 #include "shell/Measure.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageWindows.h"
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

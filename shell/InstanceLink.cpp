@@ -4,7 +4,7 @@
 
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 
 namespace {
 std::unique_ptr<win::instances::Registration> g_registration;

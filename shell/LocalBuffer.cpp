@@ -1,6 +1,6 @@
 #include "shell/LocalBuffer.h"
 
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel.h"
 
 LocalBuffer* AllocLocalBuffer(UINT size, LocalBuffer* buffer) {

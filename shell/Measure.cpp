@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 
 namespace {
 

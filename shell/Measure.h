@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/services/IntlSettings.h"  // ParseLocalDouble
+#include "base/IntlSettings.h"  // ParseLocalDouble
 
 // Room for every text the Format routines make (40 characters and the NUL).
 constexpr int kMeasureTextSize = 41;

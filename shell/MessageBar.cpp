@@ -3,7 +3,7 @@
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

@@ -1,6 +1,6 @@
 // The shell's own drawing helpers and the controls of the message bar and the
 // QuickStart dialog. Message boxes, status text and abort polling, which
-// every subsystem uses, are in shell/services/.
+// every subsystem uses, are in base/.
 #pragma once
 
 #include <cstdint>

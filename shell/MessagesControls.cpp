@@ -4,7 +4,7 @@
 
 #include "res/misc.h"
 #include "shell/Messages.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/user.h"

@@ -21,7 +21,7 @@
 #include "shell/AppState.h"
 #include "shell/MouseTracking.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "shell/RotationTracker.h"
 #include "shell/ToolTracking.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 
 namespace {
 

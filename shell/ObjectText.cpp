@@ -9,7 +9,7 @@
 #include "gfx/LegendCollector.h"
 #include "sheet/FormatNumber.h"
 #include "sheet/NumberFormat.h"
-#include "shell/services/FontRecord.h"
+#include "base/FontRecord.h"
 #include "win/kernel.h"
 
 void FormatStyledNumber(ChartDoc* doc, char* text, int text_size, char* second, int second_size,

@@ -2,7 +2,7 @@
 // defaults are kept in.
 #pragma once
 
-#include "shell/services/FontRecord.h"
+#include "base/FontRecord.h"
 #include "win/base.h"
 
 // The value's length; 0 when missing, empty or a name cannot be loaded.

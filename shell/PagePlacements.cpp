@@ -16,7 +16,7 @@
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

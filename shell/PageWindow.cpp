@@ -23,7 +23,7 @@
 #include "shell/Settings.h"
 #include "shell/ViewMapping.h"
 #include "shell/ToolbarState.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 

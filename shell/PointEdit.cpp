@@ -25,10 +25,10 @@
 #include "shell/SheetEntry.h"
 #include "shell/ToolbarState.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/IntlSettings.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
-#include "shell/services/Status.h"
+#include "base/IntlSettings.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
+#include "base/Status.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "shell/MouseTracking.h"
 #include "shell/PointEdit.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "chart/PageObject.h"
 #include "res/ssdlg.h"
 #include "shell/DialogLook.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Memory.h"
 #include "win/user/Dialog.h"

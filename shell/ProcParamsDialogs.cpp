@@ -10,7 +10,7 @@
 #include "shell/DialogFields.h"
 #include "shell/DialogLook.h"
 #include "shell/ProcDialogCommon.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Dialog.h"
 

@@ -10,7 +10,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/Messages.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/user/Dialog.h"
 

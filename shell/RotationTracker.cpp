@@ -17,7 +17,7 @@
 #include "shell/MouseTracking.h"
 #include "shell/PageRender.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/Status.h"
+#include "base/Status.h"
 #include "win/classlib/Exceptions.h"
 
 IMPLEMENT_DYNAMIC(CRotationTracker, CObject)

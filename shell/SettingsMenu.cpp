@@ -6,7 +6,7 @@
 #include "res/misc.h"
 #include "shell/Settings.h"
 #include "shell/SettingsSection.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

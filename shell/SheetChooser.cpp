@@ -18,9 +18,9 @@
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageBox.h"
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
 #include "win/user/Controls.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "shell/SheetChooser.h"
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/Status.h"
+#include "base/Status.h"
 #include "win/user.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "shell/AppState.h"
 #include "shell/RangeWindows.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

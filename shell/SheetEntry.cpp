@@ -21,9 +21,9 @@
 #include "shell/FrameServices.h"
 #include "shell/Measure.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/Abort.h"
-#include "shell/services/IntlSettings.h"
-#include "shell/services/MessageWindows.h"
+#include "base/Abort.h"
+#include "base/IntlSettings.h"
+#include "base/MessageWindows.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

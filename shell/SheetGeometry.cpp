@@ -11,8 +11,8 @@
 #include "shell/AppState.h"
 #include "shell/SheetWindow.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/FontRecord.h"
-#include "shell/services/MessageWindows.h"
+#include "base/FontRecord.h"
+#include "base/MessageWindows.h"
 #include "win/kernel.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "shell/AppState.h"
 #include "shell/PageWindow.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 

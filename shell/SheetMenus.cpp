@@ -15,7 +15,7 @@
 #include "shell/FrameServices.h"
 #include "shell/RangeWindows.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Clipboard.h"

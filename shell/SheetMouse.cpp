@@ -17,7 +17,7 @@
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/user.h"

@@ -12,7 +12,7 @@
 #include "shell/RangeWindows.h"
 #include "shell/SheetEntry.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

@@ -6,7 +6,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/gdi.h"
 #include "win/gdi/MetaFile.h"
 #include "win/kernel.h"

@@ -9,7 +9,7 @@
 #include "shell/AppState.h"
 #include "shell/SheetWindow.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/FontRecord.h"
+#include "base/FontRecord.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 

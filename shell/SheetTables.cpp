@@ -12,8 +12,8 @@
 #include "shell/AppState.h"
 #include "shell/RangeWindows.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "win/user.h"
 
 namespace {

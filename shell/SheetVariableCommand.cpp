@@ -13,9 +13,9 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "win/kernel/DataLock.h"
 #include "win/user.h"
 

@@ -11,8 +11,8 @@
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "win/kernel.h"
 
 namespace {

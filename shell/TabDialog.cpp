@@ -6,7 +6,7 @@
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/DialogLook.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"

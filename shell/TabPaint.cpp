@@ -4,7 +4,7 @@
 #include "shell/AppState.h"
 #include "shell/DialogLook.h"
 #include "shell/TabDialog.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/gdi.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MulDiv.h"
+#include "base/HandleList.h"
+#include "base/MulDiv.h"
 #include "shell/ToolbarState.h"
 
 namespace {

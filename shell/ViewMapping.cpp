@@ -5,7 +5,7 @@
 #include "chart/ChartDoc.h"
 #include "gfx/View.h"
 #include "shell/AppState.h"
-#include "shell/services/MulDiv.h"
+#include "base/MulDiv.h"
 #include "win/kernel.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "shell/services/Version.h"
+#include "base/Version.h"
 #include "text/RecordCompare.h"
 #include "text/ReferenceIC.h"
 

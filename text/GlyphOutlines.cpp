@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "text/ReferenceIC.h"
 #include "text/StoryLayout.h"
 #include "text/TextStory.h"

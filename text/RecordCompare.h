@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/services/FontRecord.h"
+#include "base/FontRecord.h"
 
 bool CompareBytesMask(const void* a, const void* b, uint8_t* mask, size_t count);
 bool FontRecordsEqual(const LOGFONT* a, const LOGFONT* b, LOGFONT* mask);

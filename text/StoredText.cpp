@@ -6,7 +6,7 @@
 
 #include "chart/KindRecords.h"
 #include "chart/TextSeam.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "text/StoryEdit.h"
 #include "text/StoryInternal.h"
 

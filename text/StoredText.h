@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/services/TaggedRecord.h"
+#include "base/TaggedRecord.h"
 #include "text/TextStory.h"
 
 constexpr uint16_t kRecordLayout = 1;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "gfx/View.h"
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "text/StoryInternal.h"
 #include "text/StoryLayout.h"
 

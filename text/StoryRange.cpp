@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "text/RecordCompare.h"
 #include "text/ReferenceIC.h"
 #include "text/StoryEdit.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 #include "text/StoryEdit.h"
 #include "text/StoryInternal.h"
 #include "text/StoryLayout.h"

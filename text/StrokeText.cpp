@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "gfx/DrawState.h"
-#include "shell/services/FontRecord.h"
+#include "base/FontRecord.h"
 #include "text/FontCache.h"
 #include "text/StoredText.h"
 #include "text/StrokeScale.h"

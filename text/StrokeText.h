@@ -3,7 +3,7 @@
 // the text's font, size and alignment records.
 #pragma once
 
-#include "shell/services/TaggedRecord.h"
+#include "base/TaggedRecord.h"
 #include "text/StrokeFont.h"
 
 // What a measuring pass finds: the origin, the largest line extent along each

@@ -9,7 +9,7 @@
 #include "sheet/FormatNumber.h"
 #include "sheet/NumberFormat.h"
 #include "sheet/NumberText.h"
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 #include "text/StoryEdit.h"
 #include "text/TextBlockSeam.h"
 

@@ -2,7 +2,7 @@
 
 #include "chart/KindRecords.h"
 #include "chart/TextSeam.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

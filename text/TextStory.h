@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "sheet/BlockList.h"
-#include "shell/services/FontRecord.h"
+#include "base/FontRecord.h"
 #include "text/FontCache.h"
 #include "text/HugeArray.h"
 #include "win/user.h"

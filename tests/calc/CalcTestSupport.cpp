@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "res/misc.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/test/Harness.h"
 #include "win/user/MessageBox.h"

@@ -11,7 +11,7 @@
 #include "calc/Contour.h"
 #include "res/ssdlg.h"
 #include "sheet/CellFormat.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "tests/calc/CalcTestSupport.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "chart/CurveData.h"
 #include "res/ssdlg.h"
 #include "sheet/CellFormat.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "tests/calc/CalcTestSupport.h"
 #include "win/user/MessageBox.h"
 

@@ -8,7 +8,7 @@
 #include "calc/RangeFormulas.h"
 #include "calc/Recalc.h"
 #include "sheet/SubHeap.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "tests/calc/CalcTestSupport.h"
 #include "win/kernel/DataLock.h"
 

@@ -8,7 +8,7 @@
 
 #include "calc/Histogram.h"
 #include "sheet/CellFormat.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "tests/calc/CalcTestSupport.h"
 
 namespace {

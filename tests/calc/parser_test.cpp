@@ -5,7 +5,7 @@
 #include "calc/FormulaVariables.h"
 #include "res/ssdlg.h"
 #include "sheet/Dates.h"
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 #include "tests/calc/CalcTestSupport.h"
 
 namespace {

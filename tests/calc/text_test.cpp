@@ -5,7 +5,7 @@
 #include "calc/CellReference.h"
 #include "calc/FormulaText.h"
 #include "calc/SheetVariables.h"
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 #include "tests/calc/CalcTestSupport.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "gfx/SceneCapture.h"
 #include "gfx/View.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/MessageBox.h"
 

@@ -12,7 +12,7 @@
 #include "gfx/LineStylePool.h"
 #include "res/graphdlg.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/MessageBox.h"
 

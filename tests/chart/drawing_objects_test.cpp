@@ -12,7 +12,7 @@
 #include "gfx/LineStylePool.h"
 #include "gfx/View.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "tests/gfx/Fixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/MemoryCanvas.h"

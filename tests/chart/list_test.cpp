@@ -7,7 +7,7 @@
 #include "chart/ObjectList.h"
 #include "chart/ObjectTree.h"
 #include "chart/PageObject.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "chart/PageObject.h"
 #include "gfx/FillStylePool.h"
 #include "shell/AppOptions.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/base/Faults.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"

@@ -12,7 +12,7 @@
 #include "chart/ObjectList.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "win/gdi.h"
 #include "win/kernel/DataLock.h"
 

@@ -22,7 +22,7 @@
 #include "res/graphdlg.h"
 #include "sheet/Worksheet.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/gdi.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/MessageBox.h"

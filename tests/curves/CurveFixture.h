@@ -21,7 +21,7 @@
 #include "gfx/DrawState.h"
 #include "gfx/View.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/MemoryCanvas.h"
 #include "win/test/TraceDc.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 

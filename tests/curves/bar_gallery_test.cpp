@@ -16,7 +16,7 @@
 #include "curves/Bubbles.h"
 #include "curves/Pies.h"
 #include "gfx/ColorMap.h"
-#include "shell/services/FillBitmaps.h"
+#include "base/FillBitmaps.h"
 #include "tests/curves/GraphFixture.h"
 #include "win/test/Png.h"
 

@@ -24,7 +24,7 @@
 #include "gfx/View.h"
 #include "sheet/Dates.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "tests/curves/GraphFixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/TraceDc.h"

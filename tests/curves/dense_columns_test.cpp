@@ -13,7 +13,7 @@
 #include "curves/Bars2D.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/LineStylePool.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "tests/curves/GraphFixture.h"
 #include "win/test/MemoryCanvas.h"
 

@@ -13,7 +13,7 @@
 #include "gfx/LegendCollector.h"
 #include "gfx/LineStylePool.h"
 #include "shell/ObjectText.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "tests/curves/GraphFixture.h"
 #include "tests/curves/StatusPane.h"
 

@@ -22,7 +22,7 @@
 #include "curves/StockChart.h"
 #include "gfx/ColorMap.h"
 #include "gfx/LineStylePool.h"
-#include "shell/services/FillBitmaps.h"
+#include "base/FillBitmaps.h"
 #include "tests/curves/GraphFixture.h"
 #include "win/test/Png.h"
 

@@ -15,7 +15,7 @@
 #include "gfx/LineStylePool.h"
 #include "sheet/CellFormat.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "DocioTest.h"
-#include "shell/services/Abort.h"
-#include "shell/services/IntlSettings.h"
-#include "shell/services/MemoryFile.h"
+#include "base/Abort.h"
+#include "base/IntlSettings.h"
+#include "base/MemoryFile.h"
 #include "win/user/MessageBox.h"
 
 

@@ -4,8 +4,8 @@
 #include "DocioTest.h"
 #include "DifFixtures.h"
 #include "docio/SheetImport.h"
-#include "shell/services/IntlSettings.h"
-#include "shell/services/MemoryFile.h"
+#include "base/IntlSettings.h"
+#include "base/MemoryFile.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "calc/SheetVariables.h"
 #include "sheet/CellFormat.h"
 #include "sheet/NumberFormat.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "docio/SheetImport.h"
 #include "docio/WorksheetSection.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "LotusFixtures.h"
 #include "docio/WorksheetSection.h"
 #include "docio/SheetImport.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 
 namespace {
 

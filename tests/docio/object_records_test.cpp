@@ -16,7 +16,7 @@
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
 #include "sheet/NumberFormat.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Memory.h"

@@ -11,7 +11,7 @@
 #include "sheet/CellFormat.h"
 #include "sheet/SheetLinks.h"
 #include "sheet/SubHeap.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "gfx/DrawState.h"
 #include "gfx/Path.h"
-#include "shell/services/FillBitmaps.h"
+#include "base/FillBitmaps.h"
 #include "win/gdi.h"
 #include "win/test/TraceDc.h"
 #include "win/user/MessageBox.h"

@@ -11,7 +11,7 @@
 #include "gfx/AxisTicks.h"
 #include "gfx/View.h"
 #include "sheet/Dates.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 
 namespace {
 

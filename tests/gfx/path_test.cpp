@@ -3,7 +3,7 @@
 #include "gfx/Gradient.h"
 #include "gfx/SceneCapture.h"
 #include "gfx/View.h"
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 #include "win/test/TraceDc.h"
 
 namespace {

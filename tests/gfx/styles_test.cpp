@@ -8,7 +8,7 @@
 #include "gfx/Gradient.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/ShadePool.h"
-#include "shell/services/FillBitmaps.h"
+#include "base/FillBitmaps.h"
 #include "win/gdi.h"
 
 TEST(GfxStyles, DefaultRecordsAreByteExact) {

@@ -4,7 +4,7 @@
 #include "gfx/DataSymbol.h"
 #include "gfx/SceneCapture.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "tests/gfx/Fixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/TraceDc.h"

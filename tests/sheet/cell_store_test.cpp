@@ -8,7 +8,7 @@
 
 #include "sheet/SubHeap.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 #include "win/base/Census.h"
 #include "win/base/Faults.h"
 #include "win/user/MessageBox.h"

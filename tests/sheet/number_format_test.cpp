@@ -6,8 +6,8 @@
 
 #include "chart/ChartDoc.h"
 #include "sheet/FormatNumber.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/IntlSettings.h"
+#include "base/HandleList.h"
+#include "base/IntlSettings.h"
 #include "tests/win_kernel/Locales.h"
 #include "tests/win_kernel/TempHome.h"
 #include "win/user/MessageBox.h"

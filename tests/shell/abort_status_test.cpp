@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "res/misc.h"
-#include "shell/services/Abort.h"
-#include "shell/services/MessageWindows.h"
-#include "shell/services/Status.h"
+#include "base/Abort.h"
+#include "base/MessageWindows.h"
+#include "base/Status.h"
 #include "win/test/Harness.h"
 #include "win/user/Input.h"
 #include "win/windows.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/base/Faults.h"
 #include "win/kernel.h"
 

@@ -1,4 +1,4 @@
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 
 #include "TempConfig.h"
 #include "win/base/Faults.h"

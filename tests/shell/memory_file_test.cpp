@@ -1,4 +1,4 @@
-#include "shell/services/MemoryFile.h"
+#include "base/MemoryFile.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
 #include "res/misc.h"
-#include "shell/services/Abort.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
+#include "base/Abort.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "shell/services/MulDiv.h"
-#include "shell/services/Version.h"
+#include "base/MulDiv.h"
+#include "base/Version.h"
 #include "win/kernel.h"
 
 TEST(MulDiv, ShortClampsAndZeroDivisor) {

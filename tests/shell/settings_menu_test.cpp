@@ -6,7 +6,7 @@
 #include "TempConfig.h"
 #include "res/misc.h"
 #include "shell/Settings.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/services/TaggedRecord.h"
+#include "base/TaggedRecord.h"
 #include "win/kernel.h"
 
 TEST(TaggedRecord, PackWritesHeaderAndData) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "res/oledlg.h"
-#include "shell/services/TextRoutines.h"
+#include "base/TextRoutines.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "shell/AppState.h"
 #include "shell/Application.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "tests/shell/TempConfig.h"
 #include "win/test/Harness.h"
 

@@ -11,7 +11,7 @@
 #include "chart/PageUndo.h"
 #include "res/misc.h"
 #include "shell/PageWindow.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/user/Menu.h"
 #include "win/windows.h"

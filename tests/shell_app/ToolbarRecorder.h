@@ -7,7 +7,7 @@
 
 #include "res/misc.h"
 #include "shell/ToolbarState.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/windows.h"
 
 namespace toolbar_recorder {

@@ -5,7 +5,7 @@
 #include "res/misc.h"
 #include "shell/AppOptions.h"
 #include "shell/DialogLook.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/gdi.h"
 #include "win/user/Dialog.h"

@@ -16,7 +16,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "sheet/SheetWindow.h"
 #include "win/kernel/DataLock.h"
 #include "shell/SheetWindow.h"

@@ -20,7 +20,7 @@
 #include "shell/GraphCommands.h"
 #include "shell/PageWindow.h"
 #include "shell/SheetChooser.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Controls.h"

@@ -17,7 +17,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/gdi/Dib.h"
 #include "win/windows.h"

@@ -13,7 +13,7 @@
 #include "shell/DrawingTools.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/display/Display.h"
 #include "win/kernel/DataLock.h"

@@ -26,7 +26,7 @@
 #include "shell/PageWindow.h"
 #include "shell/SheetChooser.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/commdlg.h"
 #include "win/user/Controls.h"

@@ -10,7 +10,7 @@
 #include "res/graphdlg.h"
 #include "sheet/Worksheet.h"
 #include "shell/PageWindow.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/windows.h"

@@ -4,7 +4,7 @@
 
 #include "res/misc.h"
 #include "shell/FrameProcs.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/windows.h"
 

@@ -25,7 +25,7 @@
 #include "shell/PageWindow.h"
 #include "shell/RotationTracker.h"
 #include "shell/ViewMapping.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "tests/shell_app/MouseScript.h"
 #include "win/base/Census.h"

@@ -23,7 +23,7 @@
 #include "shell/RangeWindows.h"
 #include "shell/SheetChooser.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/display/Display.h"
 #include "win/kernel/DataLock.h"

@@ -13,7 +13,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/gdi/MetaFile.h"
 #include "win/kernel/DataLock.h"

@@ -15,7 +15,7 @@
 #include "shell/AppState.h"
 #include "shell/PageWindow.h"
 #include "shell/SheetWindow.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"

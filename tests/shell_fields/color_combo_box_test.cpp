@@ -9,8 +9,8 @@
 #include "res/oledlg.h"
 #include "shell/ColorCombo.h"
 #include "shell/DialogLists.h"
-#include "shell/services/ColorList.h"
-#include "shell/services/HandleList.h"
+#include "base/ColorList.h"
+#include "base/HandleList.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 

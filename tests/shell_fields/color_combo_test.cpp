@@ -6,8 +6,8 @@
 #include <string>
 
 #include "shell/ColorCombo.h"
-#include "shell/services/ColorList.h"
-#include "shell/services/HandleList.h"
+#include "base/ColorList.h"
+#include "base/HandleList.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 

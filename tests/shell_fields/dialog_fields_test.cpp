@@ -7,7 +7,7 @@
 #include "res/oledlg.h"
 #include "shell/DialogFields.h"
 #include "shell/DialogLists.h"
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 

@@ -9,7 +9,7 @@
 #include "sheet/SheetLinks.h"
 #include "sheet/SubHeap.h"
 #include "sheet/Worksheet.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"
 

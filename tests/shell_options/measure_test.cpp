@@ -3,7 +3,7 @@
 #include <string>
 
 #include "shell/Measure.h"
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 
 namespace {
 

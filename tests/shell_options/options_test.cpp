@@ -6,8 +6,8 @@
 #include "res/misc.h"
 #include "shell/AppOptions.h"
 #include "shell/Settings.h"
-#include "shell/services/ColorList.h"
-#include "shell/services/IntlSettings.h"
+#include "base/ColorList.h"
+#include "base/IntlSettings.h"
 #include "tests/shell/TempConfig.h"
 #include "win/kernel/HostPath.h"
 

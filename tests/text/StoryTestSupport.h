@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/services/TaggedRecord.h"
+#include "base/TaggedRecord.h"
 #include "text/StoredText.h"
 #include "text/StoryEdit.h"
 #include "text/TextStory.h"

@@ -13,11 +13,11 @@
 #include "chart/RotateText.h"
 #include "gfx/View.h"
 #include "sheet/NumberFormat.h"
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 #include "text/StoryLayout.h"
 #include "text/TextBlockSeam.h"
 #include "text/TextObjects.h"
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/services/TextRoutines.h"
+#include "base/TextRoutines.h"
 
 #include <cstring>
 

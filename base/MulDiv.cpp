@@ -1,5 +1,5 @@
 // The saturating multiply-divide routines.
-#include "shell/services/MulDiv.h"
+#include "base/MulDiv.h"
 
 int32_t MulDivLong(int32_t a, int32_t b, int32_t c) {
   if (c == 0) {

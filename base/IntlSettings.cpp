@@ -1,4 +1,4 @@
-#include "shell/services/IntlSettings.h"
+#include "base/IntlSettings.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "shell/services/FillBitmaps.h"
+#include "base/FillBitmaps.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
-#include "shell/services/MemoryFile.h"
+#include "base/MemoryFile.h"
 
 #include <cstring>
 
 #include "res/misc.h"
-#include "shell/services/MessageBox.h"
-#include "shell/services/MessageWindows.h"
-#include "shell/services/Status.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
+#include "base/Status.h"
 #include "win/kernel.h"
 #include "win/user.h"
 #include "win/user/MessageBox.h"

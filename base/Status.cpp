@@ -1,7 +1,7 @@
 // The message bar's status text and progress bar.
-#include "shell/services/Status.h"
+#include "base/Status.h"
 
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

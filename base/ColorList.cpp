@@ -1,7 +1,7 @@
-#include "shell/services/ColorList.h"
+#include "base/ColorList.h"
 #include "res/misc.h"
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
 
 #include <cstring>
 #include <strings.h>

@@ -1,6 +1,6 @@
 // Copies between handle lists.
-#include "shell/services/HandleList.h"
-#include "shell/services/MessageBox.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
 
 
 int HandleListAppendAll(HGLOBAL* dest, HGLOBAL source) {

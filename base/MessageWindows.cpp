@@ -1,5 +1,5 @@
 // The windows the message functions report to, and the interface font.
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 
 MessageWindows& StartupMessageWindows() {
   static MessageWindows windows;

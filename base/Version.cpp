@@ -1,5 +1,5 @@
 // The version tests.
-#include "shell/services/Version.h"
+#include "base/Version.h"
 
 #include "win/kernel.h"
 

@@ -1,6 +1,6 @@
 // The node walks of HandleList. Every walk ends at the list's end or at the
 // first node whose item is 0.
-#include "shell/services/HandleList.h"
+#include "base/HandleList.h"
 
 #include <cstring>
 

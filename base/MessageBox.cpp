@@ -1,11 +1,11 @@
 // Message boxes keyed by string-table ids.
-#include "shell/services/MessageBox.h"
+#include "base/MessageBox.h"
 
 #include <cstdarg>
 #include <string>
 
 #include "res/misc.h"
-#include "shell/services/MessageWindows.h"
+#include "base/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user/MessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "shell/services/FontRecord.h"
+#include "base/FontRecord.h"
 
 #include <cstring>
 

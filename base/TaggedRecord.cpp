@@ -1,6 +1,6 @@
 // Records are read and written byte by byte, little-endian, as they are
 // stored; a run may start at any address.
-#include "shell/services/TaggedRecord.h"
+#include "base/TaggedRecord.h"
 
 #include <cstring>
 

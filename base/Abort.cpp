@@ -1,10 +1,10 @@
 // Abort polling: during a long operation only the tool bar's Stop button and
 // Esc get through; every other pending message stays queued.
-#include "shell/services/Abort.h"
+#include "base/Abort.h"
 
 #include "res/misc.h"
-#include "shell/services/MessageWindows.h"
-#include "shell/services/Status.h"
+#include "base/MessageWindows.h"
+#include "base/Status.h"
 
 #include "win/user.h"
 
