@@ -46,20 +46,23 @@ inline std::string Wk1Fixture() {
 
 // Row 0 of sheet 0: column 0 a day-month-year date, column 1 a time, columns
 // 2 to 4 (an item with a repeat count of 2) month/day/year. Row 2 of sheet 1
-// takes row 0 of sheet 0; row 3 of sheet 0 refers to itself.
+// takes row 0 of sheet 0; row 3 of sheet 0 refers to itself. Row 5 of sheet
+// 0: month/day, day-month and month-year.
 inline std::string Wk3Fixture() {
   const std::string row0 = std::string("\x72\0\0\0", 4) + std::string("\x77\0\0\0", 4) +
                            std::string("\x79\0\0\x80", 4) + '\x02';
   return Rec(0x00, U16(0x1000)) + Rec(0x13, std::string{0, 0} + U16(0) + row0) +
          Rec(0x13, std::string{1, 2} + U16(2) + U16(0) + U16(0)) +
          Rec(0x13, std::string{0, 2} + U16(3) + U16(0) + U16(3)) +
-         Rec(0x17, Cell3(0, 0, 0) + Extended(34000)) + Rec(0x17, Cell3(0, 0, 1) + Extended(34000)) +
-         Rec(0x19, Cell3(0, 0, 4) + Extended(34000) + "\x05\x06") + Rec(0x17, Cell3(0, 0, 5) + Extended(34000)) +
-         Rec(0x18, Cell3(1, 0, 0) + U16(20)) + Rec(0x18, Cell3(1, 0, 1) + U16(19)) +
-         Rec(0x18, Cell3(1, 0, 2) + U16(0xFFFE)) + Rec(0x16, Cell3(1, 0, 3) + "'left" + '\0') +
-         Rec(0x14, Cell3(1, 0, 4)) + Rec(0x15, Cell3(1, 0, 5)) + Rec(0x17, Cell3(2, 1, 0) + Extended(34000)) +
-         Rec(0x17, Cell3(3, 0, 0) + Extended(7)) + Rec(0x17, Cell3(4, 255, 0) + Extended(1)) +
-         Rec(0x17, Cell3(4, 0, 0) + std::string(8, '\x11') + U16(0xFFFF)) +
+         Rec(0x13, std::string{0, 0} + U16(5) + std::string("\x7A\0\0\0\x73\0\0\0\x74\0\0\0", 12)) +
+         Rec(0x17, Cell3(5, 0, 0) + Extended(34000)) + Rec(0x17, Cell3(5, 0, 1) + Extended(34000)) +
+         Rec(0x17, Cell3(5, 0, 2) + Extended(34000)) + Rec(0x17, Cell3(0, 0, 0) + Extended(34000)) +
+         Rec(0x17, Cell3(0, 0, 1) + Extended(34000)) + Rec(0x19, Cell3(0, 0, 4) + Extended(34000) + "\x05\x06") +
+         Rec(0x17, Cell3(0, 0, 5) + Extended(34000)) + Rec(0x18, Cell3(1, 0, 0) + U16(20)) +
+         Rec(0x18, Cell3(1, 0, 1) + U16(19)) + Rec(0x18, Cell3(1, 0, 2) + U16(0xFFFE)) +
+         Rec(0x16, Cell3(1, 0, 3) + "'left" + '\0') + Rec(0x14, Cell3(1, 0, 4)) + Rec(0x15, Cell3(1, 0, 5)) +
+         Rec(0x17, Cell3(2, 1, 0) + Extended(34000)) + Rec(0x17, Cell3(3, 0, 0) + Extended(7)) +
+         Rec(0x17, Cell3(4, 255, 0) + Extended(1)) + Rec(0x17, Cell3(4, 0, 0) + std::string(8, '\x11') + U16(0xFFFF)) +
          Rec(0x17, Cell3(4, 0, 1) + std::string(8, '\x11') + U16(0x7FFE)) + Rec(0x1B, U16(6001) + "xxxx") + kEof;
 }
 

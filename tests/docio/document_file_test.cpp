@@ -157,12 +157,25 @@ TEST_F(DocumentFileTest, SaveOpenSaveGivesTheSameBytes) {
   EXPECT_STREQ(f.font.lfFaceName, "Face Not Installed");  // kept, not replaced by an installed face
 }
 
+// Signatures and versions the reader does not take, and blocks whose sizes
+// do not add up, each with the one box that says why.
 TEST_F(DocumentFileTest, SignaturesAndVersions) {
   ChartDoc* d = NewDoc();
   const std::string good = Image(d);
   struct Case { std::string bytes; const char* box; };
   std::string v300000 = good;
   std::memcpy(&v300000[16], "-V300000", 8);
+  // The window block says 68 bytes; its one record takes 64 of them.
+  ChartDoc* windowed = NewDoc();
+  AddWindowRecord(windowed);
+  std::string extra_window_bytes = Image(windowed);
+  const size_t h = 24;
+  Set16(&extra_window_bytes, h + 1298, 68);
+  extra_window_bytes.insert(h + 1390 + 64, 4, '\0');
+  // One number format of no length at all, not even its terminating zero.
+  std::string empty_format = good;
+  Set16(&empty_format, h + 1248, 1);
+  empty_format += std::string(3, '\0');
   std::string old_chart(64, '\0');
   const double v22 = 2.2;
   std::memcpy(old_chart.data(), &v22, 8);
@@ -172,6 +185,8 @@ TEST_F(DocumentFileTest, SignaturesAndVersions) {
       {old_chart, "Incompatible file version."},
       {std::string(100, 'z'), "Unknown file format."},
       {good.substr(0, 600), "Unexpected end-of-file encountered!"},
+      {extra_window_bytes, "Unexpected end-of-file encountered!"},
+      {empty_format, "Unexpected end-of-file encountered!"},
   };
   for (const Case& c : cases) {
     std::string path = Put("v.qdx", c.bytes);

@@ -1,5 +1,6 @@
 // Block jumps over a small table: row 1 holds A1:C1, row 2 A2:C2 and F2:H2,
-// column J holds J3:J6.
+// column J holds J3:J6, and row 4 I4:J4, a run that ends in the last column
+// in use.
 #include <gtest/gtest.h>
 
 #include "res/misc.h"
@@ -14,6 +15,7 @@ TEST(SheetNavigation, BlockJumps) {
   for (int c : {0, 1, 2}) WorksheetSetNumber(ws, 0, 0, c, 1);
   for (int c : {0, 1, 2, 5, 6, 7}) WorksheetSetNumber(ws, 0, 1, c, 1);
   for (int r : {2, 3, 4, 5}) WorksheetSetNumber(ws, 0, r, 9, 1);
+  WorksheetSetNumber(ws, 0, 3, 8, 1);
   constexpr int kJ = 9;
   struct Case {
     int32_t row;
@@ -31,6 +33,9 @@ TEST(SheetNavigation, BlockJumps) {
       {1, 2, IDM_KEY_CTRL_LEFT, 1, 0},
       {1, 0, IDM_KEY_CTRL_LEFT, 1, 0},
       {1, 100, IDM_KEY_CTRL_LEFT, 1, 7},            // from past the columns in use
+      {3, 7, IDM_KEY_CTRL_RIGHT, 3, 9},             // over I4:J4, to the last column in use
+      {3, 5, IDM_KEY_CTRL_RIGHT, 3, 8},
+      {3, 9, IDM_KEY_CTRL_LEFT, 3, 8},
       {0, kMaxColumn, IDM_KEY_CTRL_RIGHT, 0, kMaxColumn},
       {0, kJ, IDM_KEY_CTRL_DOWN, 2, kJ},
       {2, kJ, IDM_KEY_CTRL_DOWN, 5, kJ},

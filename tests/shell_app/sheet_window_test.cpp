@@ -431,6 +431,59 @@ TEST_F(SheetWindowTest, TypedEntriesAreStoredAndShown) {
   WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL);
 }
 
+// The arrows move the current cell, taking the selection with it; with Shift
+// they move the selection's far corner from where it stands and leave the
+// current cell; Ctrl jumps to the end of the run of filled cells. Row 1 holds
+// A1:C1.
+TEST_F(SheetWindowTest, ArrowsMoveTheCellAndShiftArrowsTheFarCorner) {
+  WriteSettings("");
+  CSheetWindow* object = nullptr;
+  using namespace win::test;
+  ScriptStep(
+      [&] {
+        object = NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0);
+        ASSERT_TRUE(object);
+        for (int c : {0, 1, 2}) WorksheetSetNumber(object->worksheet, 0, 0, c, 1);
+        ASSERT_TRUE(CreateSheetMdiChild("Keys", nullptr, object));
+      },
+      "open a spreadsheet");
+  struct Key {
+    UINT vk;
+    unsigned modifiers;
+    int anchor_row, anchor_column, active_row, active_column;
+  };
+  static const Key keys[] = {
+      {VK_RIGHT, kCtrl, 0, 2, 0, 2},  // A1 to the end of its run
+      {VK_LEFT, kShift, 0, 2, 0, 1},  // C1 stays the current cell
+      {VK_LEFT, kShift, 0, 2, 0, 0},  // on from the far corner
+      {VK_DOWN, kShift, 0, 2, 1, 0},  // the block C1:A2
+      {VK_DOWN, kNone, 1, 2, 1, 2},   // on from the current cell, the block gone
+      {VK_RIGHT, kNone, 1, 3, 1, 3},  // D2
+  };
+  for (const Key& k : keys) {
+    ScriptPress(k.vk, k.modifiers);
+    ScriptStep(
+        [&object, &k] {
+          ASSERT_TRUE(object);
+          const SheetSelection& s = object->selection;
+          EXPECT_EQ(s.anchor_row, k.anchor_row);
+          EXPECT_EQ(s.anchor_column, k.anchor_column);
+          EXPECT_EQ(s.active_row, k.active_row);
+          EXPECT_EQ(s.active_column, k.active_column);
+        },
+        "key " + std::to_string(&k - keys));
+  }
+  ScriptStep(
+      [] {
+        if (AppFrame()) SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+        if (AppFrame()) DestroyWindow(AppFrame());
+      },
+      "close");
+  ScriptAnswerBox(IDNO);
+  std::string line;
+  WinMain(kProgramInstance, HINSTANCE(), line.data(), SW_SHOWNORMAL);
+}
+
 // The accelerators follow the entry: the entry bar's table (3) while typing
 // there, with its check and cancel buttons shown; the pointing table (4)
 // once a key points at cells, so Right moves the reference; the full table

@@ -73,11 +73,11 @@ TEST_F(WindowCommandsTest, AboutShowsTheVersionAndWhatIsFree) {
       gdi = win::test::TextOf(GetDlgItem(dlg, IDC_ABOUT_GDI));
       SendMessage(dlg, WM_COMMAND, IDOK, 0);
     });
+    win::test::SetFreeSpace(1234567u * 1024 + 1023);  // the host's figure moves under load
     SendMessage(AppFrame(), WM_COMMAND, IDM_ABOUT, 0);
+    win::test::SetFreeSpace(std::nullopt);
     EXPECT_EQ(version, "Version 1.0");
-    char want[64];
-    FormatFreeKilobytes(GetFreeSpace(0) / 1024, want, sizeof want);
-    EXPECT_EQ(memory, want);
+    EXPECT_EQ(memory, "1,234,567 KB Free");
     EXPECT_EQ(gdi, std::to_string(GetFreeSystemResources(GFSR_GDIRESOURCES)) + "% Free");
   });
 }

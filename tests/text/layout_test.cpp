@@ -166,6 +166,38 @@ TEST(StoryLayout, JustifiedLinesStretchButALooseLastLineKeepsItsIndent) {
   EXPECT_EQ(pieces.back().x, 150);
 }
 
+// The first line wraps within the first-line indent, the others within the
+// left indent; left and centred lines stand after their indent, right lines
+// at the right edge. "WW" is 450 wide, its space 60: the first line (900 to
+// the right edge) takes one, the next (1500) three.
+TEST(StoryLayout, IndentsNarrowTheWrapAndPlaceEachLine) {
+  ParagraphFormat f{};
+  f.firstIndent = 900;
+  f.leftIndent = 300;
+  const struct {
+    uint8_t alignment;
+    int x[3];
+  } cases[] = {
+      {0, {900, 300, 300}},
+      {1, {1800 - 450, 1800 - 1470, 1800 - 450}},
+      {3, {900 + (900 - 450) / 2, 300 + (1500 - 1470) / 2, 300 + (1500 - 450) / 2}},
+  };
+  for (const auto& c : cases) {
+    ParagraphLayout l{};
+    l.autoFlag = 1;
+    l.alignment = c.alignment;
+    LayoutStory t("WW WW WW WW WW", 1800, FormatRecord(f, &l));
+    t.Layout();
+    auto pieces = t.Pieces(0);
+    ASSERT_EQ(pieces.size(), 3u) << int{c.alignment};
+    const char* texts[] = {"WW ", "WW WW WW ", "WW"};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(pieces[i].text, texts[i]) << int{c.alignment} << " line " << i;
+      EXPECT_EQ(pieces[i].x, c.x[i]) << int{c.alignment} << " line " << i;
+    }
+  }
+}
+
 TEST(StoryLayout, AutomaticSpacingAdvancesByEachLinesHeight) {
   LOGFONT big = TestFont("Arial", 480);
   std::vector<uint8_t> r;
