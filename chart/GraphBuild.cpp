@@ -12,6 +12,7 @@
 #include "chart/PageObject.h"
 #include "chart/ProcessingSeam.h"
 #include "dialogs/StandardPalette.h"
+#include "gfx/AxisTicks.h"
 #include "gfx/ColorMap.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
@@ -36,7 +37,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr int kTableCurve = 17;
 constexpr int16_t kTableFontHeight = 240;
 constexpr uint16_t kFrameThickness = 480;
-constexpr uint8_t kTickBits = 0x0F;
+constexpr uint8_t kAutoAll = kAutoMin | kAutoMax | kAutoMajor | kAutoMinor;
 constexpr int kScaleClassCategory = 2;
 constexpr int kScaleClassDate = 3;
 constexpr uint8_t kAxisReverse = 0x02;
@@ -269,13 +270,13 @@ HGLOBAL CreateAxisObject(ChartDoc* doc, int axis_type, const AxisTemplate* t, in
     DataLock<AxisRecord> a(PageObjGetData(axis));
     SetAxisScaleType(doc, a.get(), t->scaleClass);
     a->scale = static_cast<uint8_t>(t->scale);
-    a->tickFlags = static_cast<uint8_t>(t->ticks ? a->tickFlags | kTickBits : a->tickFlags & ~kTickBits);
+    a->autoscale = static_cast<uint8_t>(t->automatic ? a->autoscale | kAutoAll : a->autoscale & ~kAutoAll);
     a->rangeStart = a->breakLow = t->start;
     a->rangeEnd = a->breakHigh = t->end;
     a->majorStep = t->majorStep;
     a->minorStep = t->minorStep;
     a->twist3D = static_cast<uint8_t>(t->twist);
-    a->autoscale = static_cast<uint8_t>(t->autoscale);
+    a->tickFlags = static_cast<uint8_t>(t->tickMarks);
     a->showFlags = static_cast<uint8_t>(t->lineFlags);
     a->attrs.mask = static_cast<uint16_t>((a->attrs.mask & ~0x0004) | (t->lineFlags & 0x0004));
     a->twoLevelDates = static_cast<uint8_t>(t->twoLevelDates);

@@ -23,9 +23,11 @@ struct GraphStyleRecord {
   int16_t nameId, graphType, axisCount;
   int16_t axisType[3], scaleClass[3], axisTemplate[3];
 };
+// `automatic` nonzero makes the four limits and steps automatic; `tickMarks`
+// is the tick-mark byte (location, major and minor shown).
 struct AxisTemplate {
-  int16_t scaleClass, scale, ticks, start, end, majorStep, minorStep;
-  int16_t twist, autoscale, lineFlags, gridPen, twoLevelDates;
+  int16_t scaleClass, scale, automatic, start, end, majorStep, minorStep;
+  int16_t twist, tickMarks, lineFlags, gridPen, twoLevelDates;
 };
 #pragma pack(pop)
 static_assert(sizeof(GraphStyleRow) == 14 && sizeof(GraphStyleRecord) == 40 && sizeof(AxisTemplate) == 24);
