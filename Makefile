@@ -34,8 +34,12 @@ run: build-release
 test: build-debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark runs; the first one that fails gives the status.
 bench: build-release
-	@for b in build/release/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@status=0; for b in build/release/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  "$$b" || { s=$$?; echo "$$b failed with status $$s" >&2; [ $$status -ne 0 ] || status=$$s; }; \
+	done; exit $$status
 
 clean:
 	rm -rf build

@@ -28,7 +28,7 @@ namespace bench_page {
 constexpr int kWidth = 1600, kHeight = 1200;
 constexpr int kTwips = 15;  // a pixel at 96 dpi
 
-CellRange Block(int32_t rows, int16_t column, int16_t columns) {
+inline CellRange Block(int32_t rows, int16_t column, int16_t columns) {
   CellRange r{};
   r.table_count = 1;
   r.flags = kRangeFormBlock;

@@ -282,5 +282,3 @@ void BM_UndoRedoOrdering(benchmark::State& state) {
 BENCHMARK(BM_UndoRedoOrdering)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -152,5 +152,3 @@ void AbortLatency(benchmark::State& state) {
 BENCHMARK(AbortLatency)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -37,7 +37,8 @@ void BM_ElementAttrsOfEveryPoint(benchmark::State& state) {
     ElementAttrs a;
     for (int32_t p = 0; p < points; ++p) {
       GetElementAttrs(&doc, &curve, 0, p % 4, p, 0, &a);
-      benchmark::DoNotOptimize(a.attrs.shadowColor);
+      const uint32_t shadow = a.attrs.shadowColor;  // a packed field binds no reference
+      benchmark::DoNotOptimize(shadow);
     }
   }
   state.SetItemsProcessed(state.iterations() * points);

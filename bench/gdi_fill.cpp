@@ -122,5 +122,3 @@ BENCHMARK(Polygons)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

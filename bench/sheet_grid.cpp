@@ -113,5 +113,3 @@ void PageDown(benchmark::State& state) {
 BENCHMARK(PageDown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

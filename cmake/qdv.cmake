@@ -65,14 +65,18 @@ function(qdv_tests)
   endforeach()
 endfunction()
 
+# One benchmark program per bench/*.cpp, each with the shared main. The
+# sanitizer build links them all into one program instead (each alone would
+# take about 200 MB of disk), and ctest runs every benchmark in it once at its
+# smallest setting, so that a broken one fails the tests.
 function(qdv_benchmarks)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  add_library(qdv_bench_main OBJECT ${CMAKE_SOURCE_DIR}/bench/main/BenchMain.cpp)
+  target_link_libraries(qdv_bench_main PRIVATE qdv_program benchmark::benchmark)
   foreach(src IN LISTS srcs)
     get_filename_component(name ${src} NAME_WE)
-    add_executable(bench_${name} ${src})
-    target_link_libraries(bench_${name} PRIVATE qdv_program benchmark::benchmark benchmark::benchmark_main)
-    # Benchmarks are timed in Release builds. A sanitizer build only compiles
-    # them (below): linked, each would take about 150 MB of disk.
+    add_executable(bench_${name} ${src} $<TARGET_OBJECTS:qdv_bench_main>)
+    target_link_libraries(bench_${name} PRIVATE qdv_program benchmark::benchmark)
     if(CMAKE_BUILD_TYPE STREQUAL "Debug")
       set_target_properties(bench_${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
     endif()
@@ -83,8 +87,24 @@ function(qdv_benchmarks)
     target_link_libraries(bench_calc_fft PRIVATE PkgConfig::FFTW3)
     target_compile_definitions(bench_calc_fft PRIVATE QDV_WITH_FFTW)
   endif()
-  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-    add_library(qdv_bench_sources OBJECT ${srcs})
-    target_link_libraries(qdv_bench_sources PRIVATE qdv_program benchmark::benchmark)
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    return()
   endif()
+  add_library(qdv_bench_sources OBJECT ${srcs})
+  target_link_libraries(qdv_bench_sources PRIVATE qdv_program benchmark::benchmark)
+  add_executable(bench_all $<TARGET_OBJECTS:qdv_bench_sources> $<TARGET_OBJECTS:qdv_bench_main>)
+  target_link_libraries(bench_all PRIVATE qdv_program benchmark::benchmark)
+  if(FFTW3_FOUND)
+    target_link_libraries(qdv_bench_sources PRIVATE PkgConfig::FFTW3)
+    target_compile_definitions(qdv_bench_sources PRIVATE QDV_WITH_FFTW)
+    target_link_libraries(bench_all PRIVATE PkgConfig::FFTW3)
+  endif()
+  set(shards 8)
+  foreach(shard RANGE 1 ${shards})
+    add_test(NAME bench_smoke_${shard}
+             COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/bench_smoke.py $<TARGET_FILE:bench_all> ${shard} ${shards})
+    set_tests_properties(bench_smoke_${shard} PROPERTIES ENVIRONMENT
+      "QDV_DISPLAY=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1"
+      TIMEOUT 900)
+  endforeach()
 endfunction()
