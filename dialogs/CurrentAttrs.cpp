@@ -6,7 +6,7 @@
 #include "dialogs/ElementAttrs.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
-#include "shell/DefaultRecords.h"
+#include "dialogs/DefaultRecords.h"
 
 namespace {
 

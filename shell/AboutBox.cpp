@@ -5,7 +5,7 @@
 
 #include "res/misc.h"
 #include "shell/AppState.h"
-#include "shell/DialogLook.h"
+#include "ui/DialogLook.h"
 #include "win/kernel.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "res/misc.h"
-#include "shell/Measure.h"
+#include "base/Measure.h"
 #include "shell/OptionSettings.h"
 #include "shell/Settings.h"
 #include "base/MessageBox.h"

@@ -5,7 +5,7 @@
 #include "chart/CurveData.h"
 #include "res/ssdlg.h"
 #include "sheet/CellRange.h"
-#include "shell/DialogLook.h"
+#include "ui/DialogLook.h"
 #include "shell/ProcDialogCommon.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Dialog.h"

@@ -16,7 +16,7 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
-#include "shell/DialogLook.h"
+#include "ui/DialogLook.h"
 #include "shell/FileTypes.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"

@@ -2,7 +2,7 @@
 // in its own spreadsheet window.
 #include "res/misc.h"
 #include "shell/AppState.h"
-#include "shell/DialogLook.h"
+#include "ui/DialogLook.h"
 #include "shell/FileCommands.h"
 #include "shell/FileTypes.h"
 #include "base/MessageWindows.h"

@@ -17,7 +17,7 @@
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
-#include "shell/DefaultRecords.h"
+#include "dialogs/DefaultRecords.h"
 #include "shell/DrawingTools.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"

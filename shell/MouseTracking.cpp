@@ -14,7 +14,7 @@
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
-#include "shell/Measure.h"
+#include "base/Measure.h"
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
 #include "shell/RotationTracker.h"

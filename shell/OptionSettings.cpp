@@ -8,7 +8,7 @@
 #include <strings.h>
 
 #include "res/misc.h"
-#include "shell/Measure.h"
+#include "base/Measure.h"
 #include "win/gdi.h"
 // Not win/kernel.h: its FARPROC and win/gdi.h's differ.
 #include "win/kernel/Memory.h"

@@ -21,7 +21,7 @@
 #include "shell/ChartEditing.h"
 #include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
-#include "shell/Measure.h"
+#include "base/Measure.h"
 #include "shell/SheetEntry.h"
 #include "shell/ToolbarState.h"
 #include "shell/ViewMapping.h"

@@ -7,7 +7,7 @@
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
-#include "shell/DialogLook.h"
+#include "ui/DialogLook.h"
 #include "shell/InstanceLink.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"

@@ -10,7 +10,7 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "res/ssdlg.h"
-#include "shell/DialogLook.h"
+#include "ui/DialogLook.h"
 #include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Memory.h"

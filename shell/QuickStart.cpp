@@ -6,7 +6,7 @@
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
-#include "shell/DialogLook.h"
+#include "ui/DialogLook.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/Messages.h"

@@ -18,7 +18,7 @@
 #include "res/ssdlg.h"
 #include "sheet/SheetWindow.h"
 #include "shell/AppState.h"
-#include "shell/DialogLook.h"
+#include "ui/DialogLook.h"
 #include "shell/RangeWindows.h"
 #include "shell/SheetWindow.h"
 #include "base/HandleList.h"

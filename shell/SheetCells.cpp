@@ -10,7 +10,7 @@
 #include "chart/ChartDoc.h"
 #include "gfx/BorderStyles.h"
 #include "gfx/LineStylePool.h"
-#include "gfx/ShadePool.h"
+#include "base/ShadePool.h"
 #include "gfx/StyledLine.h"
 #include "sheet/CellFormat.h"
 #include "sheet/FormatNumber.h"

@@ -13,7 +13,7 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
-#include "shell/DialogLook.h"
+#include "ui/DialogLook.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"

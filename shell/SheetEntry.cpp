@@ -19,7 +19,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/EntryBar.h"
 #include "shell/FrameServices.h"
-#include "shell/Measure.h"
+#include "base/Measure.h"
 #include "shell/SheetWindow.h"
 #include "base/Abort.h"
 #include "base/IntlSettings.h"

@@ -11,7 +11,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/EntryBar.h"
-#include "shell/Measure.h"
+#include "base/Measure.h"
 #include "shell/PageWindow.h"
 #include "shell/RangeWindows.h"
 #include "shell/SheetEntry.h"

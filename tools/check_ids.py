@@ -28,7 +28,7 @@ import os
 import re
 import sys
 
-CPP_FOLDERS = ['shell', 'chart', 'sheet', 'gfx', 'calc', 'text', 'curves', 'dialogs', 'docio',
+CPP_FOLDERS = ['base', 'ui', 'axes', 'shell', 'chart', 'sheet', 'gfx', 'calc', 'text', 'curves', 'dialogs', 'docio',
                'tests/shell', 'tests/shell_app', 'tests/shell_fields', 'tests/shell_options',
                'tests/chart', 'tests/sheet', 'tests/calc', 'tests/gfx', 'tests/text']
 RC_FOLDERS = ['res', 'tests/shell_app/data']

@@ -7,7 +7,7 @@
 #include "gfx/FillStylePool.h"
 #include "gfx/Gradient.h"
 #include "gfx/LineStylePool.h"
-#include "gfx/ShadePool.h"
+#include "base/ShadePool.h"
 #include "base/FillBitmaps.h"
 #include "win/gdi.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/DefaultRecords.h"
+#include "dialogs/DefaultRecords.h"
 
 namespace {
 

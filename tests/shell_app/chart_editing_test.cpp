@@ -21,7 +21,7 @@
 #include "sheet/SheetWindow.h"
 #include "shell/ChartCommands.h"
 #include "shell/ChartEditing.h"
-#include "shell/DialogFields.h"
+#include "ui/DialogFields.h"
 #include "shell/FrameServices.h"
 #include "shell/PagePaste.h"
 #include "shell/PageWindow.h"

@@ -5,7 +5,7 @@
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
-#include "shell/DialogLook.h"
+#include "ui/DialogLook.h"
 #include "tests/shell_app/data/ids.h"
 #include "win/gdi.h"
 #include "win/kernel/ResourceTable.h"

@@ -4,7 +4,7 @@
 
 #include "res/misc.h"
 #include "shell/AppOptions.h"
-#include "shell/DialogLook.h"
+#include "ui/DialogLook.h"
 #include "base/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/gdi.h"

@@ -6,7 +6,7 @@
 #include "gfx/Path.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
-#include "shell/DefaultRecords.h"
+#include "dialogs/DefaultRecords.h"
 #include "shell/FrameProcs.h"
 #include "base/FillBitmaps.h"
 #include "base/IntlSettings.h"

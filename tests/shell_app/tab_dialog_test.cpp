@@ -8,7 +8,7 @@
 
 #include "res/misc.h"
 #include "shell/AppState.h"
-#include "shell/TabDialog.h"
+#include "ui/TabDialog.h"
 #include "tests/shell_app/data/ids.h"
 #include "win/kernel/ResourceTable.h"
 #include "win/test/Harness.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "res/oledlg.h"
-#include "shell/ColorCombo.h"
-#include "shell/DialogLists.h"
+#include "ui/ColorCombo.h"
+#include "ui/DialogLists.h"
 #include "base/ColorList.h"
 #include "base/HandleList.h"
 #include "win/test/Harness.h"

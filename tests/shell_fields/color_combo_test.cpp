@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/ColorCombo.h"
+#include "ui/ColorCombo.h"
 #include "base/ColorList.h"
 #include "base/HandleList.h"
 #include "win/test/Harness.h"

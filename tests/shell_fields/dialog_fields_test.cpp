@@ -5,8 +5,8 @@
 #include <string>
 
 #include "res/oledlg.h"
-#include "shell/DialogFields.h"
-#include "shell/DialogLists.h"
+#include "ui/DialogFields.h"
+#include "ui/DialogLists.h"
 #include "base/IntlSettings.h"
 #include "win/test/Harness.h"
 #include "win/windows.h"

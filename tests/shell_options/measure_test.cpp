@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/Measure.h"
+#include "base/Measure.h"
 #include "base/IntlSettings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/Measure.h"
+#include "base/Measure.h"
 
 #include <cctype>
 #include <cmath>

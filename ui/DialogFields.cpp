@@ -1,10 +1,10 @@
-#include "shell/DialogFields.h"
+#include "ui/DialogFields.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/Measure.h"
+#include "base/Measure.h"
 #include "base/IntlSettings.h"
 #include "win/user.h"
 

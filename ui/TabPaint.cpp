@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "shell/AppState.h"
-#include "shell/DialogLook.h"
-#include "shell/TabDialog.h"
+#include "ui/DialogLook.h"
+#include "ui/TabDialog.h"
 #include "base/MessageWindows.h"
 #include "win/gdi.h"
 

@@ -1,6 +1,6 @@
-#include "shell/ColorCombo.h"
+#include "ui/ColorCombo.h"
 
-#include "gfx/ShadePool.h"
+#include "base/ShadePool.h"
 #include "base/ColorList.h"
 #include "base/HandleList.h"
 #include "win/kernel/DataLock.h"

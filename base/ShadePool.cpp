@@ -1,4 +1,4 @@
-#include "gfx/ShadePool.h"
+#include "base/ShadePool.h"
 
 #include "res/graphdlg.h"
 #include "base/ColorList.h"

@@ -1,8 +1,8 @@
 // Moving a page template's controls into its tabbed host dialog: the page is
 // made as a dialog that is never shown, and its controls change hands.
 #include "shell/AppState.h"
-#include "shell/DialogLook.h"
-#include "shell/TabDialog.h"
+#include "ui/DialogLook.h"
+#include "ui/TabDialog.h"
 #include "win/kernel.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"

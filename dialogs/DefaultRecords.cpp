@@ -1,4 +1,4 @@
-#include "shell/DefaultRecords.h"
+#include "dialogs/DefaultRecords.h"
 
 namespace {
 

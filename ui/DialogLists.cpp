@@ -1,4 +1,4 @@
-#include "shell/DialogLists.h"
+#include "ui/DialogLists.h"
 
 #include "base/ColorList.h"
 #include "base/HandleList.h"

@@ -1,11 +1,11 @@
 // Tabbed dialogs: pages, switching, and the dialog procedure.
-#include "shell/TabDialog.h"
+#include "ui/TabDialog.h"
 
 #include <cstring>
 
 #include "res/misc.h"
 #include "shell/AppState.h"
-#include "shell/DialogLook.h"
+#include "ui/DialogLook.h"
 #include "base/MessageBox.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
