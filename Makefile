@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEPS := $(shell cat tools/deps.txt)
 
-.PHONY: deps run test bench build-debug build-release clean
+.PHONY: deps run test journeys bench build-debug build-release clean
 
 deps:
 	@missing=""; for p in $(DEPS); do \
@@ -33,6 +33,10 @@ run: build-release
 
 test: build-debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS)
+
+# The journeys alone: the whole program driven as a user drives it.
+journeys: build-debug
+	cd build/debug && ctest --output-on-failure -j $(JOBS) -L journeys
 
 # Every benchmark runs; the first one that fails gives the status.
 bench: build-release

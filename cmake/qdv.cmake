@@ -60,7 +60,7 @@ function(qdv_tests)
       add_test(NAME ${test} COMMAND test_${name} --gtest_filter=${filter})
       set_tests_properties(${test} PROPERTIES ENVIRONMENT
         "QDV_DISPLAY=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1"
-        TIMEOUT 900)
+        TIMEOUT 900 LABELS ${name})
     endforeach()
   endforeach()
 endfunction()

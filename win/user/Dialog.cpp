@@ -178,10 +178,11 @@ std::string ItemText(const DialogItemTemplate& it) {
   return it.text;
 }
 
-HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param,
-                        bool modal) {
+HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param, bool modal,
+                        const std::vector<HWND>& disabled = {}) {
   auto st = std::make_unique<DialogState>();
   st->modal = modal;
+  st->disabled = disabled;
   st->font = TemplateFont(t);
   st->own_font = st->font.value != 0;
   SIZE base = FontBaseUnits(st->font);
@@ -258,21 +259,38 @@ std::optional<DialogTemplate> LoadTemplate(HINSTANCE instance, LPCSTR name) {
   return ParseDialogTemplate(bytes);
 }
 
+void EnableOwners(DialogState* st) {
+  for (HWND w : st->disabled)
+    if (IsWindow(w)) EnableWindow(w, TRUE);
+  st->disabled.clear();
+}
+
+// The owner gets the activation back, and the focus it had when the dialog
+// opened (or keeps the one it has taken since).
+void GiveBackToOwner(HWND top, HWND prior_focus) {
+  if (!top || !IsWindow(top)) return;
+  HWND active = GetActiveWindow();
+  if (active != top && (!active || !IsWindowVisible(active) || !IsWindowEnabled(active))) SetActiveWindow(top);
+  if (GetActiveWindow() != top) return;
+  HWND focus = GetFocus();
+  bool focus_inside = focus && (focus == top || IsChild(top, focus));
+  bool prior_inside = prior_focus && IsWindow(prior_focus) && (prior_focus == top || IsChild(top, prior_focus));
+  if (prior_inside && (!focus_inside || focus == top) && IsWindowVisible(prior_focus)) SetFocus(prior_focus);
+}
+
 int RunModal(HINSTANCE instance, const std::optional<DialogTemplate>& t, HWND owner, DLGPROC proc, LPARAM param) {
   if (!t) return -1;
   HWND top = owner ? TopLevelOf(owner) : HWND();
-  std::vector<HWND> disabled;
+  HWND prior_focus = GetFocus();
+  DialogState pending;
   for (HWND w = GetTopWindow(HWND()); w; w = GetWindow(w, GW_HWNDNEXT))
-    if ((w == top || (t->style & DS_SYSMODAL)) && IsWindowEnabled(w)) disabled.push_back(w);
-  for (HWND w : disabled) EnableWindow(w, FALSE);
+    if ((w == top || (t->style & DS_SYSMODAL)) && IsWindowEnabled(w)) pending.disabled.push_back(w);
+  for (HWND w : pending.disabled) EnableWindow(w, FALSE);
 
-  HWND dlg = CreateFromTemplate(instance, *t, top, proc, param, true);
-  auto restore = [&] {
-    for (HWND w : disabled)
-      if (IsWindow(w)) EnableWindow(w, TRUE);
-  };
+  HWND dlg = CreateFromTemplate(instance, *t, top, proc, param, true, pending.disabled);
   if (!dlg) {
-    restore();
+    EnableOwners(&pending);
+    GiveBackToOwner(top, prior_focus);
     return -1;
   }
   DialogState* st = DialogOf(dlg);
@@ -300,12 +318,10 @@ int RunModal(HINSTANCE instance, const std::optional<DialogTemplate>& t, HWND ow
     if (!DialogOf(dlg) || !DialogOf(dlg)->ended) result = IDCANCEL;
   }
   // The owner is enabled before the dialog goes, so that it is activated again.
-  restore();
-  if (IsWindow(dlg)) {
-    bool was_active = GetActiveWindow() == dlg;
-    DestroyWindow(dlg);
-    if (was_active && top && IsWindow(top)) SetActiveWindow(top);
-  }
+  if (DialogState* ending = DialogOf(dlg)) EnableOwners(ending);
+  EnableOwners(&pending);
+  if (IsWindow(dlg)) DestroyWindow(dlg);
+  GiveBackToOwner(top, prior_focus);
   return result;
 }
 
@@ -369,6 +385,8 @@ void EndDialog(HWND dlg, int result) {
   if (!st) return;
   st->ended = true;
   st->result = result;
+  // As the dialog hides, its owner is enabled again and takes the activation.
+  if (st->modal) EnableOwners(st);
   if (st->modal && IsWindowVisible(dlg)) ShowWindow(dlg, SW_HIDE);
   // Wakes the modal loop when the dialog was ended from outside its messages.
   if (st->modal) PostMessage(dlg, WM_NULL, 0, 0);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "win/base.h"
 
@@ -16,6 +17,9 @@ struct DialogState {
   int result = 0;
   int def_id = 0;
   HWND saved_focus;
+  // The windows a modal dialog disabled, enabled again as it ends so that
+  // hiding it gives the activation back to its owner.
+  std::vector<HWND> disabled;
 };
 
 // The state of a window made by the dialog manager; null for other windows.

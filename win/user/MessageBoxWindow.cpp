@@ -307,4 +307,17 @@ bool MessageBoxButtonCentre(HWND box, int id, POINT* pt) {
   return false;
 }
 
+bool MessageBoxButtonCentre(HWND box, const std::string& label, POINT* pt) {
+  auto it = g_boxes.find(box.value);
+  if (it == g_boxes.end()) return false;
+  for (const BoxButton& b : it->second->buttons)
+    if (ItemLabel(b.label) == label) return MessageBoxButtonCentre(box, b.id, pt);
+  return false;
+}
+
+std::string MessageBoxText(HWND box) {
+  auto it = g_boxes.find(box.value);
+  return it == g_boxes.end() ? std::string() : it->second->text;
+}
+
 }  // namespace win::user
