@@ -8,10 +8,12 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
+#include "chart/SelectionOps.h"
 #include "chart/TextObjectText.h"
 #include "dialogs/CurrentAttrs.h"
 #include "gfx/View.h"
 #include "res/misc.h"
+#include "shell/FrameServices.h"
 #include "shell/ViewMapping.h"
 #include "base/MessageWindows.h"
 #include "text/StoredText.h"
@@ -33,6 +35,10 @@ constexpr LONG kKeptInside = 10;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
 HWND g_openEditor;
+// The object the open editor made for a new text, and whether the document
+// had unsaved changes before it: a new text closed empty leaves no trace.
+HGLOBAL g_madeObject;
+bool g_docWasModified;
 
 // The object's frame from its placement, in device pixels.
 RECT ObjectFrameDevice(ChartDoc* doc, HGLOBAL object) {
@@ -85,6 +91,28 @@ HGLOBAL NewTextObject(ChartDoc* doc) {
 void DeleteObject(ChartDoc* doc, HGLOBAL object) {
   int index = DocObjectIndex(doc, object);
   if (index < DocObjectTotal(doc)) DocDeleteObjectAt(doc, index);
+}
+
+// Paragraph marks and line breaks alone show nothing.
+bool StoryHasText(CTextStory* story) {
+  for (int i = 0; i < ParagraphCount(story); ++i) {
+    const Paragraph* p = StoryParagraph(i, story);
+    for (uint32_t k = 0; k < p->length; ++k)
+      if (p->Text()[k] != '\r' && p->Text()[k] != '\n') return true;
+  }
+  return false;
+}
+
+// A text object closed without text is taken off the page rather than kept
+// as an empty frame; a new one leaves the document as it found it.
+void DropEmptyText(CTextStory* story) {
+  HGLOBAL object = story->object;
+  ChartDoc* doc = PageObjGetDoc(object);
+  if (!doc) return;
+  InvalidateObjectArea(doc->window, object);
+  DeleteObject(doc, object);
+  if (object == g_madeObject && !g_docWasModified) DocSetModified(doc, 0);
+  story->object = HGLOBAL();
 }
 
 }  // namespace
@@ -145,19 +173,20 @@ HWND BeginTextEdit(HWND window, const RECT* device_rect, HGLOBAL object) {
   if (!doc || !draw) return HWND();
   ClearSelection(window);
   SetCurrentView(doc);
-  HGLOBAL made;
+  HGLOBAL made = HGLOBAL();
   RECT r = device_rect ? *device_rect : RECT{};
   if (object) {
     if (!device_rect) r = ObjectFrameDevice(doc, object);
-  } else if (!(object = made = NewTextObject(doc))) {
-    return HWND();  // "Insufficient memory" was shown
+  } else {
+    g_docWasModified = DocIsModified(doc) != 0;
+    if (!(object = made = NewTextObject(doc))) return HWND();  // "Insufficient memory" was shown
   }
   ClipToClient(draw, &r);
   int32_t width, height;
   FitTextArea(doc, &r, &width, &height);
   AppCurrentView().originX = AppCurrentView().originY = 0;
   CTextStory* story = CreateEditStory(object, width, height);
-  HWND editor;
+  HWND editor = HWND();
   if (story) {
     editor = CreateWindow("ZCEditRect", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r.left, r.top, 2, 2, draw,
                           HMENU(uint16_t{IDC_TEXT_EDITOR}), HINSTANCE(), story);
@@ -170,11 +199,20 @@ HWND BeginTextEdit(HWND window, const RECT* device_rect, HGLOBAL object) {
     return HWND();
   }
   g_openEditor = editor;
+  g_madeObject = made;
   ValidateRect(draw, nullptr);
   MoveWindow(editor, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
   InvalidateRect(editor, nullptr, TRUE);
   SetFocus(editor);
   return editor;
+}
+
+void CloseTextEditor(HWND editor) {
+  auto* story = reinterpret_cast<CTextStory*>(GetWindowLong(editor, 0));
+  if (story && story->object && !StoryHasText(story)) DropEmptyText(story);
+  // The keys go back to the page the editor was on.
+  if (GetFocus() == editor) SetFocus(GetParent(GetParent(editor)));
+  DestroyWindow(editor);
 }
 
 LRESULT EditRectWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
@@ -184,10 +222,18 @@ LRESULT EditRectWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLong(window, 0, reinterpret_cast<LONG_PTR>(cs ? cs->lpCreateParams : nullptr));
       return 0;
     }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (auto use_keys = AppFrameServices().useTextEditorKeys) use_keys(msg == WM_SETFOCUS);
+      return 0;
+    case WM_KEYDOWN:
+      if (wp == VK_ESCAPE) PostMessage(window, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_CLOSE: CloseTextEditor(window); return 0;
     case WM_DESTROY: {
       delete reinterpret_cast<CTextStory*>(GetWindowLong(window, 0));
       SetWindowLong(window, 0, 0);
-      if (g_openEditor == window) g_openEditor = HWND();
+      if (g_openEditor == window) g_openEditor = HWND(), g_madeObject = HGLOBAL();
       return 0;
     }
     default: return DefWindowProc(window, msg, wp, lp);

@@ -21,5 +21,9 @@ HWND BeginTextEdit(HWND chart_window, const RECT* device_rect, HGLOBAL text_obje
 // The story an editor of the given text area edits the object in; 0 for
 // other kinds or when it cannot be made.
 CTextStory* CreateEditStory(HGLOBAL text_object, int32_t width, int32_t height);
+// Closing the editor (its WM_CLOSE): the text goes back into its object, and
+// an object left without text is deleted rather than kept; then the window
+// goes.
+void CloseTextEditor(HWND editor);
 // The window procedure of class ZCEditRect.
 LRESULT EditRectWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);

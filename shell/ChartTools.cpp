@@ -71,7 +71,12 @@ void SetCurrentTool(int tool) {
   if (tool == kToolZoom) SetDrawCursor(CURSOR_15);
 }
 
+namespace {
+void UseTextEditorKeys(bool editor_focused) { SelectAccelTable(editor_focused ? ACCEL_EDITOR : ACCEL_FULL); }
+}  // namespace
+
 void RegisterChartTools() {
+  AppFrameServices().useTextEditorKeys = UseTextEditorKeys;
   AppFrameServices().endCurrentTool = EndCurrentTool;
   AppFrameServices().endActivePageModes = EndActivePageModes;
 }

@@ -7,6 +7,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/Selection.h"
 #include "docio/DataFile.h"
 #include "docio/DocumentFile.h"
 #include "docio/OlderChart.h"
@@ -362,6 +363,10 @@ int SaveDocumentWindow(HWND child, int /*newName*/, int noNotify) {
   if (CSheetWindow* object = SheetWindowObject(child)) return SaveSheetWindow(child, object);
   ChartDoc* doc = ChartDocOf(child);
   if (!doc || !doc->title[0]) return 0;
+  // Text typed in an open editor goes onto the page first; a caption left
+  // empty is dropped there, never saved.
+  HWND draw = PageDrawWindow(child);
+  if (HWND editor = draw ? GetDlgItem(draw, IDC_TEXT_EDITOR) : HWND()) SendMessage(editor, WM_CLOSE, 0, 0);
   WaitCursor wait;
   if (!SaveDocumentFile(doc, doc->title)) return 0;
   if (!noNotify) {

@@ -14,6 +14,9 @@ struct FrameServices {
   // the current tool.
   void (*endActivePageModes)();
   void (*endCurrentTool)();
+  // The in-place text editor gained (true) or lost the focus: the keys then
+  // translate by the text-editing accelerators, else by the chart's.
+  void (*useTextEditorKeys)(bool editor_focused);
   // Opens dropped chart or data files, embeds any other file. Without it the
   // drop is only given back.
   void (*handleDroppedFile)(HDROP drop);

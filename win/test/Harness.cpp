@@ -1,5 +1,6 @@
 #include "win/test/Harness.h"
 
+#include <optional>
 #include <vector>
 
 #include "win/base/Clock.h"
@@ -13,14 +14,15 @@
 namespace win::test {
 namespace {
 
-uint64_t g_last_click = 0;
+// When the last click was, or none: a click at time 0 is still a click.
+std::optional<uint64_t> g_last_click;
 HWND g_accel_window;
 HACCEL g_accel;
 constexpr uint64_t kClickSpacing = 600;
 
 void SpaceClick() {
   uint64_t now = clock::Now64();
-  if (g_last_click && now < g_last_click + kClickSpacing) clock::AdvanceTo(g_last_click + kClickSpacing);
+  if (g_last_click && now < *g_last_click + kClickSpacing) clock::AdvanceTo(*g_last_click + kClickSpacing);
 }
 
 void InjectClick(POINT p, user::Button b) {
@@ -62,7 +64,7 @@ void StartHeadless(win::script::StarvedHandler starved) {
   SetFocus(HWND());
   SetActiveWindow(HWND());
   user::ResetQueue();
-  g_last_click = 0;
+  g_last_click.reset();
   g_accel = HACCEL();
   PumpUntilIdle();
 }
