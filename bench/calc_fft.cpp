@@ -1,7 +1,8 @@
 // Forward transforms of a sampled wave: time per point should grow as
 // log n for lengths of small factors (powers of two and of 2, 3 and 5). The
-// engine alone on complex data beside FFTW's FFTW_ESTIMATE plan on the same
-// data, when FFTW is installed (it links into this benchmark only).
+// engine alone on complex data beside FFTW's FFTW_ESTIMATE plans and its
+// FFTW_MEASURE plan of 2^20 on the same data, when FFTW is installed (it
+// links into this benchmark only).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -98,13 +99,14 @@ BENCHMARK(BM_ComplexTransform)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(b
 BENCHMARK(BM_ComplexTransform)->Arg(100003)->Arg(1000003)->Unit(benchmark::kMillisecond);
 
 #ifdef QDV_WITH_FFTW
-// The peer: FFTW's plan for the same lengths, made without measuring.
-void BM_FftwEstimate(benchmark::State& state) {
+// The peer: FFTW's plan for the same lengths, made without measuring, or
+// chosen by timing candidates (which takes seconds at 2^20).
+void FftwPlan(benchmark::State& state, unsigned flags) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<FftComplex> data = ComplexData(static_cast<size_t>(n));
   fftw_complex* in = fftw_alloc_complex(n);
   fftw_complex* out = fftw_alloc_complex(n);
-  fftw_plan plan = fftw_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_ESTIMATE);
+  fftw_plan plan = fftw_plan_dft_1d(n, in, out, FFTW_FORWARD, flags);
   for (int k = 0; k < n; ++k) in[k][0] = data[k].real(), in[k][1] = data[k].imag();
   for (auto _ : state) {
     fftw_execute(plan);
@@ -114,8 +116,11 @@ void BM_FftwEstimate(benchmark::State& state) {
   fftw_free(in);
   fftw_free(out);
 }
+void BM_FftwEstimate(benchmark::State& state) { FftwPlan(state, FFTW_ESTIMATE); }
+void BM_FftwMeasure(benchmark::State& state) { FftwPlan(state, FFTW_MEASURE); }
 BENCHMARK(BM_FftwEstimate)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FftwEstimate)->Arg(100003)->Arg(1000003)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FftwMeasure)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

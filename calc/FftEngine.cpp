@@ -5,11 +5,21 @@
 #include <cmath>
 #include <new>
 
+#include "calc/FftSplitKernel.h"
+
 namespace {
 
 constexpr size_t kMaxRadix = 31;           // larger prime factors go through Bluestein
 constexpr size_t kFourStepFrom = 1 << 14;  // longer transforms are split in two
 constexpr size_t kBlock = 16;              // neighbouring transforms gathered at once
+// Doubles between the gathered transforms beyond their length: one cache
+// line, so that a block's transforms, whose lengths are often powers of two,
+// do not all fall into the same cache set.
+constexpr size_t kPad = 8;
+// For powers of two: a cache line of each part, and how many strides ahead
+// a gather asks for its points.
+constexpr size_t kSplitBlock = 8;
+constexpr size_t kAhead = 16;
 const double kPi = 4 * std::atan(1.0);
 
 // Radices in the order the recursion takes them: fours first, then twos,
@@ -109,18 +119,21 @@ FftComplex FftRootOfUnity(size_t k, size_t n) {
 // n = n1 * n2 points as n1 transforms of n2 points over the interleaved
 // sub-sequences, twiddled, then n2 transforms of n1 points across them;
 // each transform is gathered into a short buffer that stays in the cache.
+// The middle values and the twiddles are kept as separate real and
+// imaginary parts, which the power-of-two kernels take as they are.
 struct FftPlan::FourStep {
   size_t n1 = 0, n2 = 0;
-  FftPlan rows, columns;            // of n2 and of n1 points
-  std::vector<FftComplex> twiddle;  // e^(-2 pi i k1 m2 / n), row k1
-  std::vector<FftComplex> middle;   // n1 rows of n2 values
-  std::vector<FftComplex> in, out;  // one transform's values
+  FftPlan rows, columns;                     // of n2 and of n1 points
+  std::vector<double> twiddleRe, twiddleIm;  // e^(-2 pi i k1 m2 / n), row k1
+  std::vector<double> middleRe, middleIm;    // n1 rows of n2 values, each kPad longer
+  std::vector<FftComplex> in, out;           // one block's transforms, mixed radix
+  std::vector<double> split;                 // one block's transforms, split
 };
 
 struct FftPlan::Bluestein {
   FftPlan convolution;             // of a power of two at least 2n - 1
   std::vector<FftComplex> chirp;   // e^(-pi i k^2 / n)
-  std::vector<FftComplex> kernel;  // the transformed conjugate chirp, over m
+  std::vector<FftComplex> kernel;  // the transformed conjugate chirp, over m, divided by m
   std::vector<FftComplex> a, b;    // working arrays of m values
 };
 
@@ -131,6 +144,7 @@ bool FftPlan::Init(size_t n) {
   n_ = 0;
   bluestein_.reset();
   fourStep_.reset();
+  split_.reset();
   factors_.clear();
   twiddles_.clear();
   if (n == 0) return false;
@@ -142,6 +156,12 @@ bool FftPlan::Init(size_t n) {
       ok = InitBluestein(n);
     } else if (n >= kFourStepFrom) {
       ok = InitFourStep(n);
+    } else if ((n & (n - 1)) == 0) {
+      auto split = std::make_unique<FftSplitKernel>();
+      ok = split->Init(n);
+      splitRe_.assign(n, 0);
+      splitIm_.assign(n, 0);
+      split_ = std::move(split);
     } else {
       twiddles_.resize(n);
       for (size_t k = 0; k < n; ++k) twiddles_[k] = FftRootOfUnity(k, n);
@@ -159,12 +179,26 @@ bool FftPlan::InitFourStep(size_t n) {
   f->n1 = SplitPoint(factors_, n);
   f->n2 = n / f->n1;
   if (!f->rows.Init(f->n2) || !f->columns.Init(f->n1)) return false;
-  f->twiddle.resize(n);
-  for (size_t k1 = 0; k1 < f->n1; ++k1)
-    for (size_t m2 = 0; m2 < f->n2; ++m2) f->twiddle[k1 * f->n2 + m2] = FftRootOfUnity(k1 * m2, n);
-  f->middle.resize(n);
-  f->in.resize(kBlock * std::max(f->n1, f->n2));
-  f->out.resize(kBlock * std::max(f->n1, f->n2));
+  f->twiddleRe.resize(n);
+  f->twiddleIm.resize(n);
+  for (size_t k1 = 0; k1 < f->n1; ++k1) {
+    for (size_t m2 = 0; m2 < f->n2; ++m2) {
+      const FftComplex w = FftRootOfUnity(k1 * m2, n);
+      f->twiddleRe[k1 * f->n2 + m2] = w.real();
+      f->twiddleIm[k1 * f->n2 + m2] = w.imag();
+    }
+  }
+  // Rows one cache line longer than their values, so that a column of
+  // them spreads over the cache's sets.
+  f->middleRe.resize(f->n1 * (f->n2 + kPad));
+  f->middleIm.resize(f->n1 * (f->n2 + kPad));
+  const size_t longest = kBlock * (std::max(f->n1, f->n2) + kPad);
+  if (f->rows.split_ && f->columns.split_) {
+    f->split.resize(2 * kSplitBlock * (std::max(f->n1, f->n2) + kPad));  // the imaginary parts after the real ones
+  } else {
+    f->in.resize(longest);
+    f->out.resize(longest);
+  }
   fourStep_ = std::move(f);
   return true;
 }
@@ -184,7 +218,9 @@ bool FftPlan::InitBluestein(size_t n) {
   b->kernel.assign(m, {});
   b->b[0] = std::conj(b->chirp[0]);
   for (size_t k = 1; k < n; ++k) b->b[k] = b->b[m - k] = std::conj(b->chirp[k]);
-  b->convolution.Run(b->b.data(), b->kernel.data(), -1);
+  b->convolution.RunMixed(b->b.data(), b->kernel.data(), nullptr);
+  const double scale = 1.0 / static_cast<double>(m);
+  for (FftComplex& v : b->kernel) v *= scale;
   bluestein_ = std::move(b);
   return true;
 }
@@ -204,20 +240,41 @@ bool FftPlan::RunMixed(const FftComplex* in, FftComplex* out, bool (*abort)()) c
     out[0] = in[0];
     return true;
   }
-  if (fourStep_) return RunFourStep(in, out, abort);
-  if (!bluestein_) {
-    Work(out, in, 1, factors_.data());
-    return !(abort && abort());
+  if (fourStep_) {
+    if (fourStep_->split.empty()) return RunFourStep(in, out, abort);
+    return RunFourStepSplit(in, out, Weights{n_, nullptr, nullptr, n_, false}, abort);
   }
+  if (bluestein_) return RunBluestein(in, out, abort);
+  if (split_) {
+    const uint32_t* reversal = split_->reversal();
+    for (size_t k = 0; k < n_; ++k) splitRe_[reversal[k]] = in[k].real(), splitIm_[reversal[k]] = in[k].imag();
+    split_->Run(splitRe_.data(), splitIm_.data());
+    for (size_t k = 0; k < n_; ++k) out[k] = {splitRe_[k], splitIm_[k]};
+  } else {
+    Work(out, in, 1, factors_.data());
+  }
+  return !(abort && abort());
+}
+
+// The chirp convolution, both of its transforms forward: the inverse sum at
+// k is the forward sum at m - k. A split convolution takes the chirp and the
+// kernel on its way through the data.
+bool FftPlan::RunBluestein(const FftComplex* in, FftComplex* out, bool (*abort)()) const {
   Bluestein& b = *bluestein_;
+  const FftPlan& convolution = b.convolution;
   const size_t m = b.a.size();
+  if (convolution.fourStep_ && !convolution.fourStep_->split.empty()) {
+    if (!convolution.RunFourStepSplit(in, b.b.data(), Weights{n_, b.chirp.data(), b.kernel.data(), m, false}, abort))
+      return false;
+    return convolution.RunFourStepSplit(b.b.data(), out, Weights{m, nullptr, b.chirp.data(), n_, true}, abort);
+  }
   for (size_t k = 0; k < n_; ++k) b.a[k] = Mul(in[k], b.chirp[k]);
-  for (size_t k = n_; k < m; ++k) b.a[k] = {};
-  if (!b.convolution.Run(b.a.data(), b.b.data(), -1, abort)) return false;
+  std::fill(b.a.begin() + static_cast<std::ptrdiff_t>(n_), b.a.end(), FftComplex());
+  if (!convolution.RunMixed(b.a.data(), b.b.data(), abort)) return false;
   for (size_t k = 0; k < m; ++k) b.b[k] = Mul(b.b[k], b.kernel[k]);
-  if (!b.convolution.Run(b.b.data(), b.a.data(), 1, abort)) return false;
-  const double scale = 1.0 / static_cast<double>(m);
-  for (size_t k = 0; k < n_; ++k) out[k] = Mul(b.a[k], b.chirp[k]) * scale;
+  if (!convolution.RunMixed(b.b.data(), b.a.data(), abort)) return false;
+  out[0] = Mul(b.a[0], b.chirp[0]);
+  for (size_t k = 1; k < n_; ++k) out[k] = Mul(b.a[m - k], b.chirp[k]);
   return !(abort && abort());
 }
 
@@ -226,30 +283,117 @@ bool FftPlan::RunMixed(const FftComplex* in, FftComplex* out, bool (*abort)()) c
 // cache lines.
 bool FftPlan::RunFourStep(const FftComplex* in, FftComplex* out, bool (*abort)()) const {
   FourStep& f = *fourStep_;
-  const size_t n1 = f.n1, n2 = f.n2;
+  const size_t n1 = f.n1, n2 = f.n2, s1 = n1 + kPad / 2, s2 = n2 + kPad / 2;
   FftComplex* gathered = f.in.data();
   FftComplex* done = f.out.data();
   for (size_t k1 = 0; k1 < n1; k1 += kBlock) {
     const size_t count = std::min(kBlock, n1 - k1);
     for (size_t k2 = 0; k2 < n2; ++k2)
-      for (size_t b = 0; b < count; ++b) gathered[b * n2 + k2] = in[k1 + b + n1 * k2];
+      for (size_t b = 0; b < count; ++b) gathered[b * s2 + k2] = in[k1 + b + n1 * k2];
     for (size_t b = 0; b < count; ++b) {
-      f.rows.RunMixed(gathered + b * n2, done + b * n2, nullptr);
-      FftComplex* row = f.middle.data() + (k1 + b) * n2;
-      const FftComplex* twiddle = f.twiddle.data() + (k1 + b) * n2;
-      for (size_t m2 = 0; m2 < n2; ++m2) row[m2] = Mul(done[b * n2 + m2], twiddle[m2]);
+      f.rows.RunMixed(gathered + b * s2, done + b * s2, nullptr);
+      TwiddleRow(f, k1 + b, done + b * s2);
     }
   }
   if (abort && abort()) return false;
   for (size_t m2 = 0; m2 < n2; m2 += kBlock) {
     const size_t count = std::min(kBlock, n2 - m2);
     for (size_t k1 = 0; k1 < n1; ++k1)
-      for (size_t b = 0; b < count; ++b) gathered[b * n1 + k1] = f.middle[k1 * n2 + m2 + b];
-    for (size_t b = 0; b < count; ++b) f.columns.RunMixed(gathered + b * n1, done + b * n1, nullptr);
+      for (size_t b = 0; b < count; ++b)
+        gathered[b * s1 + k1] = {f.middleRe[k1 * (n2 + kPad) + m2 + b], f.middleIm[k1 * (n2 + kPad) + m2 + b]};
+    for (size_t b = 0; b < count; ++b) f.columns.RunMixed(gathered + b * s1, done + b * s1, nullptr);
     for (size_t m1 = 0; m1 < n1; ++m1)
-      for (size_t b = 0; b < count; ++b) out[m2 + b + n2 * m1] = done[b * n1 + m1];
+      for (size_t b = 0; b < count; ++b) out[m2 + b + n2 * m1] = done[b * s1 + m1];
   }
   return !(abort && abort());
+}
+
+void FftPlan::TwiddleRow(FourStep& f, size_t k1, const FftComplex* row) {
+  const double* wr = f.twiddleRe.data() + k1 * f.n2;
+  const double* wi = f.twiddleIm.data() + k1 * f.n2;
+  double* re = f.middleRe.data() + k1 * (f.n2 + kPad);
+  double* im = f.middleIm.data() + k1 * (f.n2 + kPad);
+  for (size_t m2 = 0; m2 < f.n2; ++m2) {
+    re[m2] = row[m2].real() * wr[m2] - row[m2].imag() * wi[m2];
+    im[m2] = row[m2].real() * wi[m2] + row[m2].imag() * wr[m2];
+  }
+}
+
+// The same for powers of two on split parts: each gather also puts the
+// points in the kernel's bit-reversed order, and asks for the points a few
+// strides ahead, so that their fetches from memory overlap.
+bool FftPlan::RunFourStepSplit(const FftComplex* in, FftComplex* out, const Weights& weights, bool (*abort)()) const {
+  FourStep& f = *fourStep_;
+  const size_t n1 = f.n1, n2 = f.n2, s1 = n1 + kPad, s2 = n2 + kPad;
+  const FftSplitKernel& rows = *f.rows.split_;
+  const FftSplitKernel& columns = *f.columns.split_;
+  double* re = f.split.data();
+  double* im = re + f.split.size() / 2;
+  const uint32_t* reversal = rows.reversal();
+  for (size_t k1 = 0; k1 < n1; k1 += kSplitBlock) {
+    const size_t count = std::min(kSplitBlock, n1 - k1);
+    for (size_t k2 = 0; k2 < n2; ++k2) {
+      const size_t first = k1 + n1 * k2;
+      const FftComplex* from = in + first;
+      if (k2 + kAhead < n2 && first + n1 * kAhead < weights.count) {
+        __builtin_prefetch(from + n1 * kAhead, 0, 2);
+        __builtin_prefetch(from + n1 * kAhead + kSplitBlock / 2, 0, 2);
+      }
+      const size_t at = reversal[k2];
+      const size_t given = first < weights.count ? std::min(count, weights.count - first) : 0;
+      for (size_t b = 0; b < given; ++b) {
+        const FftComplex v = weights.pre ? Mul(from[b], weights.pre[first + b]) : from[b];
+        re[b * s2 + at] = v.real(), im[b * s2 + at] = v.imag();
+      }
+      for (size_t b = given; b < count; ++b) re[b * s2 + at] = im[b * s2 + at] = 0;
+    }
+    for (size_t b = 0; b < count; ++b) {
+      rows.Run(re + b * s2, im + b * s2);
+      TwiddleSplitRow(f, k1 + b, re + b * s2, im + b * s2);
+    }
+  }
+  if (abort && abort()) return false;
+  reversal = columns.reversal();
+  for (size_t m2 = 0; m2 < n2; m2 += kSplitBlock) {
+    const size_t count = std::min(kSplitBlock, n2 - m2);
+    for (size_t k1 = 0; k1 < n1; ++k1) {
+      const double* fromRe = f.middleRe.data() + k1 * s2 + m2;
+      const double* fromIm = f.middleIm.data() + k1 * s2 + m2;
+      if (k1 + kAhead < n1) {
+        __builtin_prefetch(fromRe + s2 * kAhead, 0, 2);
+        __builtin_prefetch(fromIm + s2 * kAhead, 0, 2);
+      }
+      const size_t at = reversal[k1];
+      for (size_t b = 0; b < count; ++b) re[b * s1 + at] = fromRe[b], im[b * s1 + at] = fromIm[b];
+    }
+    for (size_t b = 0; b < count; ++b) columns.Run(re + b * s1, im + b * s1);
+    for (size_t m1 = 0; m1 < n1; ++m1) {
+      const size_t first = m2 + n2 * m1;
+      if (weights.reversed) {
+        for (size_t b = 0; b < count; ++b) {
+          const size_t k = first + b == 0 ? 0 : n1 * n2 - first - b;
+          if (k < weights.outCount) out[k] = Mul({re[b * s1 + m1], im[b * s1 + m1]}, weights.post[k]);
+        }
+      } else if (weights.post) {
+        for (size_t b = 0; b < count; ++b)
+          out[first + b] = Mul({re[b * s1 + m1], im[b * s1 + m1]}, weights.post[first + b]);
+      } else {
+        for (size_t b = 0; b < count; ++b) out[first + b] = {re[b * s1 + m1], im[b * s1 + m1]};
+      }
+    }
+  }
+  return !(abort && abort());
+}
+
+void FftPlan::TwiddleSplitRow(FourStep& f, size_t k1, const double* rowRe, const double* rowIm) {
+  const double* __restrict wr = f.twiddleRe.data() + k1 * f.n2;
+  const double* __restrict wi = f.twiddleIm.data() + k1 * f.n2;
+  double* __restrict re = f.middleRe.data() + k1 * (f.n2 + kPad);
+  double* __restrict im = f.middleIm.data() + k1 * (f.n2 + kPad);
+  for (size_t m2 = 0; m2 < f.n2; ++m2) {
+    re[m2] = rowRe[m2] * wr[m2] - rowIm[m2] * wi[m2];
+    im[m2] = rowRe[m2] * wi[m2] + rowIm[m2] * wr[m2];
+  }
 }
 
 // Decimation in time: the p interleaved sub-sequences are transformed into

@@ -1,8 +1,9 @@
-// Discrete Fourier transforms of any length in O(n log n): a mixed-radix
-// recursion over the small prime factors with every twiddle computed
-// directly, split in two for long transforms so that each part works in the
-// cache, and Bluestein's chirp convolution (over a power of two) when a
-// larger prime divides the length. Sums are unnormalised:
+// Discrete Fourier transforms of any length in O(n log n): for powers of two
+// an iterative kernel on split real and imaginary parts, for other lengths a
+// mixed-radix recursion over the small prime factors with every twiddle
+// computed directly, either split in two for long transforms so that each
+// part works in the cache, and Bluestein's chirp convolution (over a power of
+// two) when a larger prime divides the length. Sums are unnormalised:
 //   out[m] = sum over k of in[k] * e^(sign * 2 pi i * k * m / n).
 #pragma once
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 using FftComplex = std::complex<double>;
+
+class FftSplitKernel;
 
 class FftPlan {
  public:
@@ -32,6 +35,21 @@ class FftPlan {
   struct FourStep;
   bool RunMixed(const FftComplex* in, FftComplex* out, bool (*abort)()) const;
   bool RunFourStep(const FftComplex* in, FftComplex* out, bool (*abort)()) const;
+  // What a split four-step applies on its way: the input points from
+  // `count` on are zero, the ones before multiplied by `pre` when given;
+  // result m goes to out[m] times post[m] when given, or when `reversed`
+  // to out[k] times post[k] for k = -m (mod n) below `outCount`.
+  struct Weights {
+    size_t count;
+    const FftComplex* pre;
+    const FftComplex* post;
+    size_t outCount;
+    bool reversed;
+  };
+  bool RunFourStepSplit(const FftComplex* in, FftComplex* out, const Weights& weights, bool (*abort)()) const;
+  bool RunBluestein(const FftComplex* in, FftComplex* out, bool (*abort)()) const;
+  static void TwiddleRow(FourStep& f, size_t k1, const FftComplex* row);
+  static void TwiddleSplitRow(FourStep& f, size_t k1, const double* rowRe, const double* rowIm);
   bool InitFourStep(size_t n);
   bool InitBluestein(size_t n);
   void Work(FftComplex* out, const FftComplex* in, size_t stride, const size_t* factors) const;
@@ -42,7 +60,9 @@ class FftPlan {
   std::vector<FftComplex> twiddles_;  // e^(-2 pi i k / n)
   std::unique_ptr<Bluestein> bluestein_;
   std::unique_ptr<FourStep> fourStep_;
+  std::unique_ptr<FftSplitKernel> split_;  // for powers of two
   mutable std::vector<FftComplex> scratch_;
+  mutable std::vector<double> splitRe_, splitIm_;
 };
 
 // e^(-2 pi i * k / n) for k < n, from the octant nearest to it.

@@ -27,7 +27,7 @@ std::vector<std::complex<Long>> DirectSum(const std::vector<FftComplex>& in, int
 }
 
 TEST(FftPlan, EqualsTheDirectSumForEveryKindOfLength) {
-  for (size_t n : {1, 2, 3, 4, 8, 6, 210, 1001, 1024, 31, 37, 1111}) {
+  for (size_t n : {1, 2, 3, 4, 8, 6, 32, 128, 210, 512, 1001, 1024, 2048, 31, 37, 1111}) {
     SCOPED_TRACE(n);
     std::vector<FftComplex> in(n), out(n);
     for (size_t k = 0; k < n; ++k) in[k] = {std::cos(0.7 * k) + 0.1 * k, std::sin(1.3 * k) - 0.05 * k};
