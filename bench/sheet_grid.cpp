@@ -10,7 +10,7 @@
 #include "sheet/NumberFormat.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/FontRecord.h"
 #include "base/HandleList.h"
 #include "win/test/MemoryCanvas.h"

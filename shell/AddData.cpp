@@ -13,7 +13,7 @@
 #include "shell/AppState.h"
 #include "ui/DialogLists.h"
 #include "ui/DialogLook.h"
-#include "shell/SheetChooser.h"
+#include "sheet/window/SheetChooser.h"
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"

@@ -30,7 +30,7 @@
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
 #include "shell/Settings.h"
-#include "shell/SheetChooser.h"
+#include "sheet/window/SheetChooser.h"
 #include "base/Abort.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"

@@ -6,8 +6,8 @@
 #include "sheet/SheetWindow.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
-#include "shell/SheetChooser.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetChooser.h"
+#include "sheet/window/SheetWindow.h"
 
 void NotifySheetChanged(ChartDoc* doc, Worksheet* sheet, int recalc) {
   if (!doc || !sheet) return;

@@ -8,7 +8,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/Messages.h"
 #include "shell/PageWindow.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/MessageBox.h"
 #include "win/gdi.h"
 #include "win/kernel.h"

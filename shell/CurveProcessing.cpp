@@ -21,7 +21,7 @@
 #include "shell/RegressionDialog.h"
 #include "shell/PageWindow.h"
 #include "shell/ProcessedSide.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "base/Status.h"

@@ -12,7 +12,7 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "shell/PageWindow.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"
 #include "win/kernel.h"

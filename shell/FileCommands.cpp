@@ -21,7 +21,7 @@
 #include "shell/FileTypes.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"

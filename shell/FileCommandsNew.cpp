@@ -7,7 +7,7 @@
 #include "shell/FileTypes.h"
 #include "base/MessageWindows.h"
 #include "shell/PageWindow.h"
-#include "shell/SheetChooser.h"
+#include "sheet/window/SheetChooser.h"
 #include "win/user.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "shell/FileCommands.h"
 #include "shell/ObjectText.h"
 #include "shell/Settings.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/ToolbarState.h"
 #include "spin/ZgSpin.h"
 

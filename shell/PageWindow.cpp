@@ -19,7 +19,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PointEdit.h"
-#include "shell/RangeWindows.h"
+#include "sheet/window/RangeWindows.h"
 #include "shell/Settings.h"
 #include "shell/ViewMapping.h"
 #include "shell/ToolbarState.h"

@@ -22,7 +22,7 @@
 #include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
 #include "base/Measure.h"
-#include "shell/SheetEntry.h"
+#include "sheet/window/SheetEntry.h"
 #include "shell/ToolbarState.h"
 #include "shell/ViewMapping.h"
 #include "base/IntlSettings.h"

@@ -8,7 +8,7 @@
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/base/Census.h"
 #include "win/test/Harness.h"

@@ -22,7 +22,7 @@
 #include "shell/FrameServices.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel/DataLock.h"

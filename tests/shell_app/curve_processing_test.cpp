@@ -19,7 +19,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/CurveProcessing.h"
 #include "shell/PageWindow.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/MessageBox.h"

@@ -19,7 +19,7 @@
 #include "base/HandleList.h"
 #include "sheet/SheetWindow.h"
 #include "win/kernel/DataLock.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "tests/docio/DifFixtures.h"
 #include "tests/docio/OlderFixtures.h"
 #include "tests/shell_app/AppFixture.h"

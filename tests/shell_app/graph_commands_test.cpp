@@ -19,7 +19,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/GraphCommands.h"
 #include "shell/PageWindow.h"
-#include "shell/SheetChooser.h"
+#include "sheet/window/SheetChooser.h"
 #include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel/DataLock.h"

@@ -32,7 +32,7 @@
 #include "shell/MouseTracking.h"
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
-#include "shell/SheetEntry.h"
+#include "sheet/window/SheetEntry.h"
 #include "shell/ViewMapping.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"

@@ -9,7 +9,7 @@
 #include "calc/Recalc.h"
 #include "sheet/CellRange.h"
 #include "sheet/Worksheet.h"
-#include "shell/SheetEntry.h"
+#include "sheet/window/SheetEntry.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/base/Census.h"
 #include "win/user/MessageBox.h"

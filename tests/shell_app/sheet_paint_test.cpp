@@ -12,7 +12,7 @@
 #include "sheet/NumberFormat.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/gdi/MetaFile.h"

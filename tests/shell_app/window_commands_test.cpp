@@ -14,7 +14,7 @@
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
 #include "shell/PageWindow.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel.h"

@@ -1,7 +1,7 @@
 // Picking the worksheet a graph reads: the "Select Spreadsheet Resource"
 // list, a new worksheet when none is picked, and the spreadsheet window that
 // shows one.
-#include "shell/SheetChooser.h"
+#include "sheet/window/SheetChooser.h"
 
 #include <cstring>
 
@@ -17,7 +17,7 @@
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/MessageBox.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"

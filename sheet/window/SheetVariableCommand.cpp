@@ -12,7 +12,7 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"

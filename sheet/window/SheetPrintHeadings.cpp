@@ -7,7 +7,7 @@
 #include "sheet/CellRange.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/ViewMapping.h"
 #include "base/FontRecord.h"
 #include "win/gdi.h"

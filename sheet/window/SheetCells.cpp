@@ -18,7 +18,7 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/ColorList.h"
 #include "base/FontRecord.h"
 #include "base/HandleList.h"

@@ -7,8 +7,8 @@
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
-#include "shell/SheetEntry.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetEntry.h"
+#include "sheet/window/SheetWindow.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "shell/PageWindow.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"

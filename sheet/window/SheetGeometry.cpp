@@ -9,7 +9,7 @@
 #include "sheet/CellFormat.h"
 #include "sheet/SheetWindow.h"
 #include "shell/AppState.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/ViewMapping.h"
 #include "base/FontRecord.h"
 #include "base/MessageWindows.h"

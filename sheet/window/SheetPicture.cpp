@@ -5,7 +5,7 @@
 #include "sheet/CellRange.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/MessageBox.h"
 #include "win/gdi.h"
 #include "win/gdi/MetaFile.h"

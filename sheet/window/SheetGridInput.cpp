@@ -8,9 +8,9 @@
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "shell/EntryBar.h"
-#include "shell/RangeWindows.h"
-#include "shell/SheetEntry.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/RangeWindows.h"
+#include "sheet/window/SheetEntry.h"
+#include "sheet/window/SheetWindow.h"
 #include "win/gdi.h"
 #include "win/user.h"
 

@@ -1,6 +1,6 @@
 // Showing a cell in the entry bar, beginning and ending an entry, pointing,
 // and committing what was typed.
-#include "shell/SheetEntry.h"
+#include "sheet/window/SheetEntry.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,7 +20,7 @@
 #include "shell/EntryBar.h"
 #include "shell/FrameServices.h"
 #include "base/Measure.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/Abort.h"
 #include "base/IntlSettings.h"
 #include "base/MessageWindows.h"

@@ -10,7 +10,7 @@
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
-#include "shell/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "win/kernel.h"
