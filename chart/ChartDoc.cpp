@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
 #include "chart/DocRegistry.h"
 #include "chart/FunctionPlots.h"
 #include "chart/ObjectList.h"
@@ -13,8 +15,7 @@
 #include "chart/SheetSeam.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
-#include "base/HandleList.h"
-#include "base/MessageBox.h"
+#include "sheet/NumberFormat.h"
 #include "win/classlib/ObList.h"
 #include "win/classlib/Object.h"
 #include "win/kernel.h"
@@ -89,6 +90,8 @@ ChartDoc* NewChartDoc(const char* name, int /*oleFlag*/) {
     return nullptr;
   }
   DocAddPageAndShow(doc, 0);
+  // Axes and labels name their formats by index into the built-in list.
+  doc->numberFormats = BuildDefaultNumberFormats();
   if (name) {
     std::strncpy(doc->path, name, sizeof doc->path - 1);
     doc->path[sizeof doc->path - 1] = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/HandleList.h"
 #include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveArrays.h"
@@ -11,8 +12,8 @@
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
 #include "res/graphdlg.h"
+#include "sheet/NumberFormat.h"
 #include "sheet/Worksheet.h"
-#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/MessageBox.h"
 
@@ -77,6 +78,12 @@ TEST(ChartDocument, NewDocumentHoldsTheDefaults) {
   ASSERT_EQ(doc->fillStyles->Count(), 1);
   EXPECT_EQ(+doc->fillStyles->At(0)->kind, 0);
   EXPECT_EQ(+doc->fillStyles->At(0)->color, RGB(255, 255, 255));
+  // The built-in number formats, "General" first and the time of day last.
+  NumberFormat format;
+  ASSERT_TRUE(NumberFormatListGet(doc->numberFormats, 0, &format));
+  EXPECT_STREQ(format.template_text, "General");
+  ASSERT_TRUE(NumberFormatListGet(doc->numberFormats, HandleListCount(doc->numberFormats) - 1, &format));
+  EXPECT_STREQ(format.template_text, "hh:mm:ss");
   EXPECT_EQ(DocObjectTotal(doc), 0);
   EXPECT_EQ(DocWorksheetCount(doc), 0);
   EXPECT_EQ(DocGetWorksheet(doc, -1), fallback);

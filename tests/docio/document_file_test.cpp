@@ -34,6 +34,13 @@ class DocumentFileTest : public DocioTest {
     docs.push_back(NewChartDoc("sales.qdx", 0));
     return docs.back();
   }
+  // A document without number formats, as an older file may hold: the file
+  // layout without that block.
+  ChartDoc* BareDoc() {
+    ChartDoc* d = NewDoc();
+    HandleListFreeAll(&d->numberFormats);
+    return d;
+  }
   static void AddWindowRecord(ChartDoc* d) {
     WINDOWPLACEMENT wp{};
     wp.showCmd = 1;
@@ -61,7 +68,7 @@ void Set32(std::string* b, size_t at, uint32_t v) { std::memcpy(&(*b)[at], &v, 4
 // An empty document in its page window: signature, tag, the header with its
 // defaults, and one 64-byte chart-window record.
 TEST_F(DocumentFileTest, EmptyDocumentIsExactly1478Bytes) {
-  ChartDoc* d = NewDoc();
+  ChartDoc* d = BareDoc();
   AddWindowRecord(d);
   std::string want = std::string("4KRMZCPC-DOCUMNT") + "-V300001" + std::string(1390 + 64, '\0');
   const size_t h = 24;
@@ -107,7 +114,6 @@ TEST_F(DocumentFileTest, EmptyDocumentIsExactly1478Bytes) {
 TEST_F(DocumentFileTest, SaveOpenSaveGivesTheSameBytes) {
   ChartDoc* d = NewDoc();
   AddWindowRecord(d);
-  d->numberFormats = BuildDefaultNumberFormats();
   AddNumberFormat(&d->numberFormats, "0.000", 1, FALSE);
   LineStyleRecord line;
   DefaultLineStyleRecord(&line);
@@ -160,13 +166,13 @@ TEST_F(DocumentFileTest, SaveOpenSaveGivesTheSameBytes) {
 // Signatures and versions the reader does not take, and blocks whose sizes
 // do not add up, each with the one box that says why.
 TEST_F(DocumentFileTest, SignaturesAndVersions) {
-  ChartDoc* d = NewDoc();
+  ChartDoc* d = BareDoc();
   const std::string good = Image(d);
   struct Case { std::string bytes; const char* box; };
   std::string v300000 = good;
   std::memcpy(&v300000[16], "-V300000", 8);
   // The window block says 68 bytes; its one record takes 64 of them.
-  ChartDoc* windowed = NewDoc();
+  ChartDoc* windowed = BareDoc();
   AddWindowRecord(windowed);
   std::string extra_window_bytes = Image(windowed);
   const size_t h = 24;
