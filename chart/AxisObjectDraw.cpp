@@ -45,6 +45,20 @@ int ReadCategoryLabel(const void* context, int side, int index, char* out, int s
               : GetVariableText(sheet, 0, index, out, static_cast<size_t>(size), var);
 }
 
+// The side of a processed curve whose labels an axis shows: the processed
+// one, except for the kinds whose output keeps the source's points.
+int LabelSide(const CurveRecord* c) {
+  switch (c->processKind) {
+    case 0:
+    case 2:
+    case 5:
+    case 7:
+    case 9:
+    case 12: return 0;
+    default: return 1;
+  }
+}
+
 }  // namespace
 
 void DrawAxisObject(ChartDoc* doc, HGLOBAL graph, HGLOBAL axis) {
@@ -69,7 +83,7 @@ void DrawAxisObject(ChartDoc* doc, HGLOBAL graph, HGLOBAL axis) {
   CategoryLabels labels{doc, nullptr, nullptr};
   const TickLabelSource source{ReadCategoryLabel, &labels};
   if (c && record->scaleClass != kAxisValue && record->scaleClass != kAxisDate) {
-    PrepareCurveVariables(doc, PageObjGetData(curve), 0);
+    PrepareCurveVariables(doc, PageObjGetData(curve), LabelSide(c.get()));
     labels.category = CurveVars().categoryVar, labels.series = CurveVars().seriesVar;
     d.labels = &source;
   }

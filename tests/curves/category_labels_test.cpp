@@ -79,6 +79,36 @@ TEST_F(CategoryLabelTest, TicksTakeTheTextsOfTheirIndexes) {
   EXPECT_EQ(Labels(kAxisRoleX, kAxisValue, 0, 0, 2), (L{"0", "1", "2"}));
 }
 
+// A processed curve's axis shows the labels of its processed side (a
+// histogram's bins), except for the kinds whose output keeps the source's
+// points (a sort).
+TEST_F(CategoryLabelTest, ProcessedCurvesLabelFromTheirOutput) {
+  Worksheet* out = DocFindOrAddWorksheet("Out", doc);
+  const char* bins[] = {"0 to 1", "1 to 2", "2 to 3"};
+  for (int r = 0; r < 3; ++r) {
+    WorksheetSetText(out, 0, r + 1, 0, bins[r]);
+    WorksheetSetNumber(out, 0, r + 1, 1, r + 5.0);
+  }
+  HGLOBAL data = PageObjGetData(curve);
+  {
+    DataLock<CurveRecord> r(data);
+    r->curveKind[1] = 2;
+    r->sideFlags = CURVE_SIDE_PROCESSED;
+  }
+  CurveSetOutputSheet(data, 1);
+  BuildCurveRoles(data, -1, 1);
+  using L = std::vector<std::string>;
+  const struct {
+    int processKind;
+    L labels;
+  } cases[] = {{4, {"0 to 1", "1 to 2", "2 to 3"}}, {2, {"Jan", "Feb", "Mar"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.processKind);
+    CurveSetProcessKind(data, c.processKind);
+    EXPECT_EQ(Labels(kAxisRoleX, kAxisCategory, 0, 0, 2), c.labels);
+  }
+}
+
 // Word-wrapped labels break at the distance to the next tick; without the
 // flag a label keeps its one line.
 TEST_F(CategoryLabelTest, WrappedLabelsBreakAtTheTickInterval) {
