@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Abort.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveData.h"
 #include "chart/GraphAxes.h"
@@ -11,10 +12,11 @@
 #include "chart/ObjectList.h"
 #include "chart/ObjectMove.h"
 #include "chart/PageObject.h"
+#include "chart/ProcessingSeam.h"
 #include "gfx/DrawState.h"
 #include "gfx/LegendCollector.h"
 #include "gfx/Path.h"
-#include "base/Abort.h"
+#include "shell/AppOptions.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
@@ -329,6 +331,10 @@ void DrawPageObjects(HDC dc, ChartDoc* doc, int page, const RECT* clip) {
   if (!doc || n == 0) return;
   AppDrawContext().outputDC = dc;
   GfxBeginDrawing(0);
+  // With automatic recalculation the processed curves are brought up to
+  // date with their data before anything of them is drawn.
+  if (g_appOptions && g_appOptions->processAutoRecalc)
+    if (auto process = AppCurveProcessing().processPageCurves) process(doc, 1);
   DrawBackdrop(doc, FindPageBackdrop(doc, 0, page));
   // The abort is polled before each object drawn; objects passed over cost
   // next to nothing, so they poll only every kSkipsPerPoll.

@@ -14,9 +14,11 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/ProcessingSeam.h"
+#include "chart/Selection.h"
 #include "res/ssdlg.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
+#include "shell/ChartEditing.h"
 #include "shell/CurveProcessing.h"
 #include "shell/PageWindow.h"
 #include "sheet/window/SheetWindow.h"
@@ -615,6 +617,27 @@ TEST_F(CurveProcessingTest, TheNoFitTemplateIsNeverOpenedAndKeepsItsRanges) {
     EXPECT_EQ(std::memcmp(&p->x, &before.x, sizeof before.x), 0);
     EXPECT_EQ(std::memcmp(&p->y, &before.y, sizeof before.y), 0);
   });
+}
+
+// Drawing the page brings a curve whose data changed up to date only with
+// ProcessAutoRecalc on; off, it stays as it was until Recalc Data.
+TEST_F(CurveProcessingTest, APageDrawnWithAutoRecalcProcessesChangedCurves) {
+  for (bool automatic : {false, true}) {
+    SCOPED_TRACE(automatic);
+    WriteSettings(automatic ? "ProcessAutoRecalc=1\n" : "");
+    Run("", SW_SHOWNORMAL, [automatic] {
+      ProcessedCurve c;
+      SetCurveProcessing(c.chart, c.curve, kProcSort, 0, 0);
+      ASSERT_TRUE(c.Output());
+      WorksheetSetNumber(c.data, 0, 1, 1, 100);
+      NotifySheetChanged(c.doc, c.data, 0);
+      ASSERT_FALSE(c.Processed());
+      UpdateWindow(PageDrawWindow(c.chart));
+      EXPECT_EQ(c.Processed(), automatic);
+      EXPECT_EQ(c.Number(c.Output(), 1, 1), automatic ? 100 : 9) << "the largest first";
+    });
+    shell::testing::ResetApplication();
+  }
 }
 
 }  // namespace
