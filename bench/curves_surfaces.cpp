@@ -33,7 +33,6 @@
 namespace {
 
 constexpr int kSurface = 11, kVectors = 9, kTable = 17, kScatter = 10, kContours = 16;
-constexpr int kRoleXVelocity = 40, kRoleYVelocity = 41, kRoleRowLabels = 2, kRoleColumnLabels = 3, kRoleValues = 5;
 
 struct Page : win::test::MemoryCanvas {
   Page() : MemoryCanvas(1600, 1200, true) {
@@ -225,7 +224,7 @@ void Table(benchmark::State& state) {
     for (int s = 0; s < 20; ++s) WorksheetSetNumber(c.sheet, 0, 1 + p, 1 + s, p * 20 + s);
   c.Role(kRoleRowLabels, CellRange{});
   c.Role(kRoleColumnLabels, CellRange{});
-  c.Role(kRoleValues, Block(1, 1, 500, 20));
+  c.Role(kRoleDataLabels, Block(1, 1, 500, 20));
   c.Role(kRoleColorCoding, CellRange{});
   CurveRecord& r = c.Curve();
   r.symbolWidth = 60;

@@ -38,14 +38,46 @@ static_assert(sizeof(CurveKindEntry) == 8 && sizeof(CurveRoleEntry) == 22);
 constexpr int kMaxCurveRoles = 12;
 constexpr int kLastCurveKind = 36;
 
-// Role codes.
+// Role codes: what a role holds. The role tables of the resources and the
+// roles stored in documents carry them, and the renderers find their data by
+// them. One code serves several kinds; the names after a code are the
+// meanings it has in those kinds.
 constexpr int kRoleCategoryText = 1;
+constexpr int kRoleRowLabels = 2;     // also the X-axis labels
+constexpr int kRoleColumnLabels = 3;  // also the Y-axis labels
 constexpr int kRoleLegendLabels = 4;
-constexpr int kRoleDataLabels = 5;
-constexpr int kRoleX = 33;
-constexpr int kRoleY = 34;
-constexpr int kRoleZ = 35;
+constexpr int kRoleDataLabels = 5;  // also the cells of a table chart
+constexpr int kRoleSliceLabels = 6;
+constexpr int kRoleStarNames = 7;
+constexpr int kRoleX = 33;  // also start times, dates and X means
+constexpr int kRoleY = 34;  // also bar, test and fitted values and Y means
+constexpr int kRoleZ = 35;  // also grid bars, ribbons and fitted Z values
+constexpr int kRoleStarValues = 36;
+constexpr int kRoleFirstCurve = 37;
+constexpr int kRoleDataValues = 38;  // of a scatter matrix
+constexpr int kRoleSliceValues = 39;
+constexpr int kRoleXVelocity = 40;
+constexpr int kRoleDuration = kRoleXVelocity;
+constexpr int kRoleXDeviation = kRoleXVelocity;
+constexpr int kRoleYVelocity = 41;
+constexpr int kRoleErrorValues = kRoleYVelocity;
+constexpr int kRoleYDeviation = kRoleYVelocity;
+constexpr int kRoleZVelocity = 42;
+constexpr int kRoleXMin = 43;
+constexpr int kRoleYMin = 44;
+constexpr int kRoleLowValues = kRoleYMin;
+constexpr int kRoleXMax = 46;
+constexpr int kRoleYMax = 47;
+constexpr int kRoleHighValues = kRoleYMax;
 constexpr int kRoleColorCoding = 49;
+constexpr int kRoleArea = 50;
+constexpr int kRoleHeight = 51;
+constexpr int kRoleInputValues = 59;  // what a regression or a surface grid is fitted to
+constexpr int kRolePercentiles = 60;
+constexpr int kRoleBoxValues = 61;
+constexpr int kRoleOpenValues = 62;
+constexpr int kRoleCloseValues = 63;
+constexpr int kRoleCurveRange = 97;
 
 // 1 with the count (and with `rows` given, the rows in table order); 0 and
 // count 0 for a kind without a row or a missing resource.

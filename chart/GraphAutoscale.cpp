@@ -26,7 +26,6 @@ constexpr uint8_t kAutoAny = kAutoMin | kAutoMax | kAutoMajor | kAutoMinor;
 // The processing kind whose curve keeps counting its source side.
 constexpr int kProcessKindKeepsSource = 2;
 // The linked-scatter kind's data-values role.
-constexpr int kRoleDataValues = 38;
 // A curve's colour-map option (colorOptions bit 1).
 constexpr uint8_t kCurveColorMap = 0x02;
 // The widening of a type-9 graph's common range: its cube's diagonal.

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kRolePercentiles = 60, kRoleBoxValues = 61, kRoleTestValues = 34;
 constexpr double kPercent = 0.01, kDepthQuarters = 0.0025;
 constexpr double kNotchShare = 0.66, kCapShare = 0.25;
 constexpr int kSampleHits = 16;
@@ -293,7 +292,7 @@ int32_t WalkBoxSamples(ChartDoc* doc, HGLOBAL curveData, int side, int series, b
   CurvePtrArray* roles = SideRoles(curveData, side);
   if (!roles) return 0;
   values = FindRoleVariable(doc, roles, kRoleBoxValues);
-  samples = FindRoleVariable(doc, roles, kRoleTestValues);
+  samples = FindRoleVariable(doc, roles, kRoleY);
   labels = FindRoleVariable(doc, roles, kRoleDataLabels);
   const int count = std::min<int>(samples.var ? samples.series : 0, values.var ? values.series : 0);
   const int32_t points = samples.Present() ? samples.points : 0;

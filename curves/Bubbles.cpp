@@ -29,7 +29,6 @@ const SceneLight kBubbleLight{-0.58, -0.58, -0.58, 0.2, 0.6, 0.1, 2};
 
 namespace {
 
-constexpr int kRoleLabels = 5, kRoleArea = 50, kRoleHeight = 51, kRoleColor = 49;
 constexpr int kAbortPollPoints = 100;
 constexpr uint8_t kLogScaling = 0x01, kSizeFollowsArea = 0x02, kHeightFollowsValue = 0x04;
 constexpr uint8_t kColorCodingOption = 0x02;
@@ -210,8 +209,8 @@ int32_t IterateBubblePoints(ChartDoc* doc, HGLOBAL curveData, int side, BubblePo
   y = FindRoleVariable(doc, roles, kRoleY);
   area = FindRoleVariable(doc, roles, kRoleArea);
   height = FindRoleVariable(doc, roles, kRoleHeight);
-  color = FindRoleVariable(doc, roles, kRoleColor);
-  labels = FindRoleVariable(doc, roles, kRoleLabels);
+  color = FindRoleVariable(doc, roles, kRoleColorCoding);
+  labels = FindRoleVariable(doc, roles, kRoleDataLabels);
   const int32_t count = x.var && y.var ? std::min(x.points, y.points) : 0;
   BubblePoint r;
   int32_t result = 0, ordinal = 0;

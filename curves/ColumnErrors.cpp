@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kRoleBarValues = 34, kRoleErrorValues = 41;
 constexpr int kAbortPollPoints = 100;
 constexpr double kPercent = 0.01;
 constexpr int kPartColumn = 0, kPartError = 1;
@@ -37,7 +36,7 @@ bool ReadColumnRoles(ChartDoc* doc, HGLOBAL curveData, int side, ColumnRoles* r)
   DataLock<CurveRecord> c(curveData);
   CurvePtrArray* roles = SideRoles(c.get(), side);
   if (!roles) return false;
-  r->values = FindRoleVariable(doc, roles, kRoleBarValues);
+  r->values = FindRoleVariable(doc, roles, kRoleY);
   r->errors = FindRoleVariable(doc, roles, kRoleErrorValues);
   r->labels = FindRoleVariable(doc, roles, kRoleDataLabels);
   r->valueSeries = r->values.var ? r->values.series : 1;

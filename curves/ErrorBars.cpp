@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int kRoleXMin = 43, kRoleXMean = 33, kRoleXMax = 46, kRoleXDev = 40, kRoleYMin = 44, kRoleYMean = 34,
-              kRoleYMax = 47, kRoleYDev = 41, kRoleColor = 49;
 constexpr uint8_t kColorOptionColorMap = 0x02;
 constexpr int kWingUnit = 10;  // the wing width counts points, ten page units each
 constexpr int kHitsPerCurve = 64;
@@ -48,8 +46,8 @@ bool ReadErrorRoles(ChartDoc* doc, HGLOBAL curveData, int side, ErrorRoles* r, u
   if (!roles) return false;
   RoleVariable* slots[] = {&r->xMin,  &r->xMean, &r->xMax, &r->xDev,   &r->yMin,
                            &r->yMean, &r->yMax,  &r->yDev, &r->labels, &r->color};
-  const int codes[] = {kRoleXMin,  kRoleXMean, kRoleXMax, kRoleXDev,       kRoleYMin,
-                       kRoleYMean, kRoleYMax,  kRoleYDev, kRoleDataLabels, kRoleColor};
+  const int codes[] = {kRoleXMin, kRoleX,    kRoleXMax,       kRoleXDeviation, kRoleYMin,
+                       kRoleY,    kRoleYMax, kRoleYDeviation, kRoleDataLabels, kRoleColorCoding};
   for (int i = 0; i < 10; ++i) *slots[i] = FindRoleVariable(doc, roles, codes[i]);
   *options = c->styleOptions;
   ElementAttrs a;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kRoleDuration = 40;
 constexpr int kStartTextChars = 79;  // a start time's text is read this long
 
 struct GanttWalk {

@@ -3,10 +3,8 @@
 // roles read the same cells shifted by its number of blocks.
 #pragma once
 
+#include "chart/CurveRoles.h"
 #include "curves/CurvePoints.h"
-
-constexpr int kRoleCurveRange = 97;
-constexpr int kRoleFirstCurve = 37;
 
 // `filter` a curve number, -1 for all.
 int32_t ForEachPairedPoint(const CurveData* data, int filter, PointCallback callback, void* context);

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <new>
 
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 #include "calc/DataSeam.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveData.h"
+#include "chart/CurveRoles.h"
 #include "chart/FrameSeam.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
@@ -17,15 +20,12 @@
 #include "gfx/DrawState.h"
 #include "gfx/LegendCollector.h"
 #include "gfx/View.h"
-#include "base/Abort.h"
-#include "base/MessageBox.h"
 #include "text/TextBlockSeam.h"
 
 const SceneLight kPieLight{-0.58, -0.58, -0.58, 0.3, 0.5, 0.1, 2};
 
 namespace {
 
-constexpr int kRoleSliceLabels = 6, kRoleSliceValues = 39, kRoleLegend = 4;
 constexpr int kAbortPollPoints = 100;
 constexpr int kLabelInside = 4;
 constexpr uint8_t kLabelsShown = 15;
@@ -211,7 +211,7 @@ int IteratePieSeries(ChartDoc* doc, HGLOBAL curveData, int side, PieSeriesFn cal
   CurvePtrArray* roles = SideRoles(curveData, side);
   if (!roles) return 0;
   values = FindRoleVariable(doc, roles, kRoleSliceValues);
-  legend = FindRoleVariable(doc, roles, kRoleLegend);
+  legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
   int result = 0;
   int16_t ordinal = 0;
   for (int s = 0; values.var && s < values.series; ++s) {

@@ -20,7 +20,7 @@ struct RegressionWalk {
   int32_t points;
   ExtraRole input;
 
-  explicit RegressionWalk(const CurveData* data) : d(data), input(ReadExtraRole(data, kRoleInputY)) {
+  explicit RegressionWalk(const CurveData* data) : d(data), input(ReadExtraRole(data, kRoleInputValues)) {
     hasX = RoleReadable(d, kPresentX);
     hasY = RoleReadable(d, kPresentY);
     const bool px = d->present & kPresentX, py = d->present & kPresentY;

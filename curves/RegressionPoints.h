@@ -3,11 +3,11 @@
 // series, and the extents autoscaling reads.
 #pragma once
 
+#include "chart/CurveRoles.h"
 #include "curves/CurvePoints.h"
 
 // Curve option: the residuals (and the measured values) show.
 constexpr uint8_t kShowResiduals = 0x01;
-constexpr int kRoleInputY = 59;
 
 int32_t ForEachRegressionPoint(const CurveData* data, int filter, PointCallback callback, void* context);
 // With legend texts; hidden series only with `includeHidden`.

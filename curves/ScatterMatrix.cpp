@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kRoleDataValues = 38;
 constexpr int kWholeSeries = -1;
 constexpr int kAbortPollPoints = 100;
 constexpr uint8_t kColorOptionColorMap = 0x02;

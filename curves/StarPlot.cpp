@@ -7,7 +7,10 @@
 #include <cstring>
 #include <new>
 
+#include "base/Abort.h"
+#include "base/MessageBox.h"
 #include "chart/CurveData.h"
+#include "chart/CurveRoles.h"
 #include "chart/KindRecords.h"
 #include "curves/DeliverElement.h"
 #include "curves/RendererFrame.h"
@@ -16,14 +19,11 @@
 #include "gfx/DrawState.h"
 #include "gfx/View.h"
 #include "res/graphdlg.h"
-#include "base/Abort.h"
-#include "base/MessageBox.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
 
-constexpr int kRoleStarValues = 36, kRoleStarNames = 7, kRoleSpokeLabels = 5, kRoleColor = 49;
 constexpr int kAbortPollPoints = 100;
 constexpr int kKeyCells = 4;  // the key takes two by two cells
 constexpr double kFullTurn = 6.28318537;
@@ -39,8 +39,8 @@ bool ReadStarRoles(ChartDoc* doc, HGLOBAL curveData, int side, StarRoles* r) {
   if (!roles) return false;
   r->values = FindRoleVariable(doc, roles, kRoleStarValues);
   r->names = FindRoleVariable(doc, roles, kRoleStarNames);
-  r->labels = FindRoleVariable(doc, roles, kRoleSpokeLabels);
-  r->colors = FindRoleVariable(doc, roles, kRoleColor);
+  r->labels = FindRoleVariable(doc, roles, kRoleDataLabels);
+  r->colors = FindRoleVariable(doc, roles, kRoleColorCoding);
   return true;
 }
 

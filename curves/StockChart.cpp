@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "base/Abort.h"
 #include "calc/DataSeam.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveData.h"
+#include "chart/CurveRoles.h"
 #include "chart/FrameSeam.h"
 #include "chart/KindRecords.h"
 #include "curves/CurveLegend.h"
@@ -28,14 +30,11 @@
 #include "gfx/View.h"
 #include "res/graphdlg.h"
 #include "sheet/Dates.h"
-#include "base/Abort.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
 
-constexpr int kRoleDates = 33, kRoleHigh = 47, kRoleLow = 44, kRoleOpen = 62, kRoleClose = 63, kRoleColor = 49,
-              kRoleLabels = 5;
 constexpr uint8_t kShowOpen = 0x01, kShowClose = 0x02, kGainLossColors = 0x04;
 constexpr uint8_t kColorOptionColorMap = 0x02;
 constexpr int kAbortPollPoints = 100;
@@ -455,13 +454,13 @@ int32_t WalkStockPoints(ChartDoc* doc, HGLOBAL curveData, int side, bool labels,
     DataLock<CurveRecord> c(curveData);
     CurvePtrArray* roles = SideRoles(c.get(), side);
     if (!roles) return 0;
-    r.dates = FindRoleVariable(doc, roles, kRoleDates);
-    r.high = FindRoleVariable(doc, roles, kRoleHigh);
-    r.low = FindRoleVariable(doc, roles, kRoleLow);
-    r.open = FindRoleVariable(doc, roles, kRoleOpen);
-    r.close = FindRoleVariable(doc, roles, kRoleClose);
-    r.color = FindRoleVariable(doc, roles, kRoleColor);
-    r.labels = FindRoleVariable(doc, roles, kRoleLabels);
+    r.dates = FindRoleVariable(doc, roles, kRoleX);
+    r.high = FindRoleVariable(doc, roles, kRoleHighValues);
+    r.low = FindRoleVariable(doc, roles, kRoleLowValues);
+    r.open = FindRoleVariable(doc, roles, kRoleOpenValues);
+    r.close = FindRoleVariable(doc, roles, kRoleCloseValues);
+    r.color = FindRoleVariable(doc, roles, kRoleColorCoding);
+    r.labels = FindRoleVariable(doc, roles, kRoleDataLabels);
     options = c->styleOptions;
   }
   const int32_t n = r.dates.Present() ? r.dates.points : 0;

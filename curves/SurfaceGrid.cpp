@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kRoleInputZ = 59;
 constexpr int kWholeSeries = -1;
 constexpr uint8_t kShowResiduals = 0x01;  // display byte bit 0
 
@@ -56,7 +55,7 @@ struct Grid {
     z = FindRoleVariable(doc, roles, kRoleZ);
     color = FindRoleVariable(doc, roles, kRoleColorCoding);
     label = FindRoleVariable(doc, roles, kRoleDataLabels);
-    inputZ = FindRoleVariable(doc, roles, kRoleInputZ);
+    inputZ = FindRoleVariable(doc, roles, kRoleInputValues);
     overrides = CurveHasOverrides(curve);
     Size();
     return true;

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/Abort.h"
 #include "chart/ChartDoc.h"
+#include "chart/CurveRoles.h"
 #include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
 #include "chart/PageDraw.h"
@@ -22,7 +24,6 @@
 #include "gfx/DrawState.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"
-#include "base/Abort.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Strings.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr int kTableKind = 17;
-constexpr int kRoleRowLabels = 2, kRoleColumnLabels = 3, kRoleDataValues = 5, kRoleColorCoding = 49;
 constexpr uint8_t kHorizontalLines = 0x04, kVerticalLines = 0x08, kTitleSeparators = 0x10, kAlternateRows = 0x20,
                   kAlternateColumns = 0x40;
 constexpr uint8_t kColorOptionColorMap = 0x02;
@@ -65,7 +65,7 @@ struct TableRoles {
     if (!list) return false;
     rows = FindRoleVariable(doc, list, kRoleRowLabels);
     columns = FindRoleVariable(doc, list, kRoleColumnLabels);
-    values = FindRoleVariable(doc, list, kRoleDataValues);
+    values = FindRoleVariable(doc, list, kRoleDataLabels);  // the cells are the data-label role
     colors = FindRoleVariable(doc, list, kRoleColorCoding);
     m = std::max(values.HasCells() ? values.series : 0, columns.HasCells() ? columns.series : 0);
     n = std::max(values.HasCells() ? values.points : 0, rows.HasCells() ? rows.points : 0);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kRoleXVelocity = 40, kRoleYVelocity = 41, kRoleZVelocity = 42;
 constexpr int kWholeSeries = -1;
 constexpr int64_t kMaxCombinations = 32768;  // the series number is 16 bits wide
 constexpr int kAbortPollPoints = 100;

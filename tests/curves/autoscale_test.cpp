@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int kLinkedScatterPoints = 18;
-constexpr int kRoleDataValues = 38;
 constexpr uint8_t kAutoAll = kAutoMin | kAutoMax | kAutoMajor | kAutoMinor;
 
 // A graph of one type and its axes and curves over one worksheet.

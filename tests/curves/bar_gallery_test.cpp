@@ -10,21 +10,20 @@
 #include <random>
 #include <string>
 
+#include "base/FillBitmaps.h"
 #include "chart/ChartDoc.h"
+#include "chart/CurveRoles.h"
 #include "curves/Bars2D.h"
 #include "curves/Bars3D.h"
 #include "curves/Bubbles.h"
 #include "curves/Pies.h"
 #include "gfx/ColorMap.h"
-#include "base/FillBitmaps.h"
 #include "tests/curves/GraphFixture.h"
 #include "win/test/Png.h"
 
 namespace {
 
 constexpr int kPanel = 300, kColumnsOfPanels = 4, kRowsOfPanels = 4, kTwips = 15;
-constexpr int kRoleDuration = 40, kRoleSliceValues = 39, kRoleSliceLabels = 6, kRoleArea = 50, kRoleHeight = 51,
-              kRoleColor = 49;
 
 class GalleryTest : public GraphTest {
  protected:
@@ -186,7 +185,7 @@ TEST_F(GalleryTest, EveryKindDrawsOnAPage) {
     SetRole(bub, kRoleY, Columns(0, 1, 5, 1));
     SetRole(bub, kRoleArea, Columns(0, 2, 5, 1));
     SetRole(bub, kRoleHeight, Columns(0, 3, 5, 1));
-    SetRole(bub, kRoleColor, Columns(0, 4, 5, 1));
+    SetRole(bub, kRoleColorCoding, Columns(0, 4, 5, 1));
     {
       DataLock<CurveRecord> r(PageObjGetData(bub));
       r->colorOptions = 0x02;

@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kHorizontalBars = 1, kColumns = 2, kGantt = 7, kBoxWhisker = 6, kHistogram = 12, kPareto = 14;
-constexpr int kRoleDuration = 40;
 
 class BarTest : public GraphTest {
  protected:

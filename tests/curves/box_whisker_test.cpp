@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/CurveRoles.h"
 #include "curves/BoxWhisker.h"
 #include "curves/RendererFrame.h"
 #include "gfx/SceneList.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kBox = 6, kBox3D = 35, kRolePercentiles = 60, kRoleBoxValues = 61, kRoleTestValues = 34;
+constexpr int kBox = 6, kBox3D = 35;
 constexpr uint8_t kMedian = 0x01, kNotch = 0x02, kBoxPart = 0x04, kWhiskers = 0x08, kSamples = 0x10;
 
 class BoxTest : public GraphTest {
@@ -30,7 +31,7 @@ class BoxTest : public GraphTest {
     HGLOBAL c = Curve(kind, parts, 0, width);
     SetRole(c, kRolePercentiles, Columns(0, 0, 8, 1));
     SetRole(c, kRoleBoxValues, Columns(0, 0, 8, static_cast<int16_t>(boxes)));
-    SetRole(c, kRoleTestValues, Columns(0, 10, 20, static_cast<int16_t>(boxes)));
+    SetRole(c, kRoleY, Columns(0, 10, 20, static_cast<int16_t>(boxes)));
     return c;
   }
   std::vector<std::array<int, 4>> Segments() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/ChartDoc.h"
+#include "chart/CurveRoles.h"
 #include "curves/Bubbles.h"
 #include "gfx/ColorMap.h"
 #include "gfx/FillStylePool.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kBubbleKind = 15, kPieBubbleKind = 5;
-constexpr int kRoleArea = 50, kRoleHeight = 51, kRoleColor = 49, kRoleSliceValues = 39;
 constexpr uint8_t kLog = 0x01, kSize = 0x02, kHeight = 0x04;
 
 TEST(BubbleScale, AreaAndHeightGiveTheFactors) {
@@ -153,7 +153,7 @@ TEST_F(BubbleTest, ColourCodingTakesTheMapsColourEvenWithAFullPool) {
   Column(3, {-5, 50});  // below and above the map's levels
   SetColorMap();
   HGLOBAL c = Bubbles(2);
-  SetRole(c, kRoleColor, Columns(0, 3, 2, 1));
+  SetRole(c, kRoleColorCoding, Columns(0, 3, 2, 1));
   {
     DataLock<CurveRecord> r(PageObjGetData(c));
     r->colorOptions = 0x02;
@@ -183,7 +183,7 @@ TEST_F(BubbleTest, TheRotationPreviewGetsNeitherColoursNorLabels) {
   WorksheetSetText(sheet, 0, 1, 4, "b");
   SetColorMap();
   HGLOBAL c = Bubbles(2);
-  SetRole(c, kRoleColor, Columns(0, 3, 2, 1));
+  SetRole(c, kRoleColorCoding, Columns(0, 3, 2, 1));
   SetRole(c, kRoleDataLabels, Columns(0, 4, 2, 1));
   {
     DataLock<CurveRecord> r(PageObjGetData(c));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/CurveRoles.h"
 #include "curves/DepthList.h"
 #include "curves/ParametricSurface.h"
 #include "gfx/LineStylePool.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kParametric = 33, kRoleColor = 49;
+constexpr int kParametric = 33;
 constexpr COLORREF kPen = RGB(0, 0, 200), kFill = RGB(200, 200, 0), kSecond = RGB(200, 0, 0), kShadow = RGB(60, 60, 60);
 
 std::vector<DepthPrimitive> Records(const DepthList& list) {
@@ -194,7 +195,7 @@ class ParametricTest : public DepthListTest {
     SetRole(c, kRoleX, Columns(0, 0, n, static_cast<int16_t>(s)));
     SetRole(c, kRoleY, Columns(0, static_cast<int16_t>(s), n, static_cast<int16_t>(s)));
     SetRole(c, kRoleZ, Columns(0, static_cast<int16_t>(2 * s), n, static_cast<int16_t>(s)));
-    SetRole(c, kRoleColor, Columns(0, static_cast<int16_t>(3 * s), n, static_cast<int16_t>(s)));
+    SetRole(c, kRoleColorCoding, Columns(0, static_cast<int16_t>(3 * s), n, static_cast<int16_t>(s)));
     {
       DataLock<CurveRecord> r(Data(c));
       r->colorOptions = colorOptions;

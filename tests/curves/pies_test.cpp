@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/ChartDoc.h"
+#include "chart/CurveRoles.h"
 #include "curves/PieSectors.h"
 #include "curves/Pies.h"
 #include "gfx/LineStyle.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kPieKind = 3;
-constexpr int kRoleSliceValues = 39, kRoleSliceLabels = 6;
 
 // ---- Sectors ----------------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "chart/CurveRoles.h"
 #include "chart/PageDraw.h"
 #include "curves/PlotRenderers.h"
 #include "curves/TableChart.h"
@@ -26,7 +27,6 @@ using namespace surface_test;
 namespace {
 
 constexpr int kSurface = 11, kRegressionSurface = 34, kVectors = 9, kTable = 17;
-constexpr int kRoleInputZ = 59, kRoleXVelocity = 40, kRoleYVelocity = 41;
 constexpr COLORREF kFill = RGB(90, 160, 220), kSecond = RGB(200, 40, 40), kShadow = RGB(250, 210, 60);
 
 class PicturesTest : public GfxTest {
@@ -131,7 +131,7 @@ TEST_P(SurfacePictureTest, ShowsItsScheme) {
     for (int p = 0; p < 12; ++p)
       for (int s = 0; s < 10; ++s)
         c.Set(1 + p, 12 + s, 2 + std::sin(p * 0.6) * std::cos(s * 0.5) + ((p + s) % 3 - 1) * 0.4);
-    c.Role(curve, kRoleInputZ, Block(1, 12, 12, 10));
+    c.Role(curve, kRoleInputValues, Block(1, 12, 12, 10));
     c.Role(curve, kRoleColorCoding, Block(1, 1, 12, 10));
     CurveRecord& r = c.CurveRec(curve);
     r.displayByte |= 0x01;

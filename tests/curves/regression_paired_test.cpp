@@ -60,7 +60,7 @@ TEST_F(FamilyTest, ResidualsRunFromFittedToMeasuredValues) {
     HGLOBAL curve = doc.Curve(kRegression);
     SetRole(curve, kRoleX, Columns(0, 0, 4, 1));
     SetRole(curve, kRoleY, Columns(0, 1, 4, 1));
-    SetRole(curve, kRoleInputY, Columns(0, 2, 4, 1));
+    SetRole(curve, kRoleInputValues, Columns(0, 2, 4, 1));
     Set(curve, [&](CurveRecord* r) {
       r->displayByte = c.show ? kShowResiduals : 0;
       r->symbolWord = kCircle;
@@ -97,7 +97,7 @@ TEST_F(FamilyTest, OnlyFittedSeriesWithAMeasuredSeriesGetResiduals) {
   HGLOBAL curve = doc.Curve(kRegression);
   SetRole(curve, kRoleX, Columns(0, 0, 3, 1));
   SetRole(curve, kRoleY, Columns(0, 1, 3, 2));
-  SetRole(curve, kRoleInputY, Columns(0, 3, 3, 1));
+  SetRole(curve, kRoleInputValues, Columns(0, 3, 3, 1));
   Set(curve, [](CurveRecord* r) { r->displayByte = kShowResiduals; });
   Axes(0, 2, 0, 400);
   Render(doc.doc, curve, DrawRegressionCurve);

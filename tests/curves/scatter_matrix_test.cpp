@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart/CurveRoles.h"
 #include "chart/PageDraw.h"
 #include "curves/PlotRenderers.h"
 #include "curves/ScatterMatrix.h"
@@ -19,7 +20,6 @@ using namespace surface_test;
 namespace {
 
 constexpr int kLinkedScatter = 18;
-constexpr int kRoleDataValues = 38;
 
 class MatrixTest : public TraceTest {
  protected:

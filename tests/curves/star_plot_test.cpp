@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/CurveRoles.h"
 #include "curves/RendererFrame.h"
 #include "curves/StarPlot.h"
 #include "gfx/LineStylePool.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kStar = 19, kRoleStarValues = 36, kRoleStarNames = 7, kRoleSpokeLabels = 5;
+constexpr int kStar = 19;
 constexpr uint8_t kShowKey = 0x01, kFrameStars = 0x04;
 
 // A context whose frame holds only a graph of that page size and a curve.
@@ -191,8 +192,8 @@ class StarDrawTest : public GraphTest {
     HGLOBAL c = Curve(kStar, options, 0, 80);
     SetRole(c, kRoleStarValues, Columns(0, 0, 3, 2));
     SetRole(c, kRoleStarNames, Columns(0, 4, 1, 2));
-    SetRole(c, kRoleSpokeLabels, Columns(0, 3, 3, 1));
-    for (int code : {kRoleStarValues, kRoleStarNames, kRoleSpokeLabels}) SeriesAlongColumns(c, code);
+    SetRole(c, kRoleDataLabels, Columns(0, 3, 3, 1));
+    for (int code : {kRoleStarValues, kRoleStarNames, kRoleDataLabels}) SeriesAlongColumns(c, code);
     return c;
   }
   static void SeriesAlongColumns(HGLOBAL c, int code) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/CurveRoles.h"
 #include "curves/StockChart.h"
 #include "gfx/LegendCollector.h"
 #include "gfx/LineStylePool.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kHiLoClose = 8, kCandles = 36;
-constexpr int kRoleDates = 33, kRoleHigh = 47, kRoleLow = 44, kRoleOpen = 62, kRoleClose = 63;
 constexpr uint8_t kOpenClose = 0x03, kGainLoss = 0x04;
 constexpr COLORREF kStyleColor = RGB(0, 0, 200), kLossColor = RGB(220, 0, 0), kOwnColor = RGB(0, 150, 0);
 
@@ -32,7 +32,7 @@ class StockTest : public GraphTest {
   // Columns 0 dates, 1 high, 2 low, 3 open, 4 close of `rows` rows.
   HGLOBAL Stock(int kind, uint8_t options, int rows, uint8_t width = 20) {
     HGLOBAL c = Curve(kind, options, 0, width);
-    const int codes[] = {kRoleDates, kRoleHigh, kRoleLow, kRoleOpen, kRoleClose};
+    const int codes[] = {kRoleX, kRoleHighValues, kRoleLowValues, kRoleOpenValues, kRoleCloseValues};
     for (int i = 0; i < 5; ++i) SetRole(c, codes[i], Columns(0, static_cast<int16_t>(i), rows, 1));
     DataLock<CurveRecord> r(Data(c));
     r->attrs.lineStyle =

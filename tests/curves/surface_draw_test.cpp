@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/CurveRoles.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
 #include "curves/ColorMapShading.h"
@@ -28,7 +29,6 @@ using namespace surface_test;
 namespace {
 
 constexpr int kSurface = 11, kRegressionSurface = 34;
-constexpr int kRoleInputZ = 59;
 
 class SurfaceDrawTest : public TraceTest {
  protected:
@@ -307,7 +307,7 @@ TEST_F(SurfaceDrawTest, ResidualsBelowComeBeforeTheirCellAboveAfter) {
     c.NoRole(surface, kRoleColorCoding);
     for (int p = 0; p < 2; ++p)
       for (int s = 0; s < 2; ++s) c.Set(1 + p, 5 + s, p + 0.5 * s + k.input);
-    c.Role(surface, kRoleInputZ, Block(1, 5, 2, 2));
+    c.Role(surface, kRoleInputValues, Block(1, 5, 2, 2));
     CurveRecord& o = c.CurveRec(surface);
     o.attrs.flags |= SA_FILLED;
     o.displayByte |= 0x01;                                       // show residuals

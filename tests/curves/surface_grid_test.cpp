@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/CurveExtents.h"
+#include "chart/CurveRoles.h"
 #include "curves/CurveExtentsRegistry.h"
 #include "curves/SurfaceGrid.h"
 #include "tests/curves/SurfaceFixture.h"
@@ -18,7 +19,6 @@ using namespace surface_test;
 namespace {
 
 constexpr int kSurface = 11, kRegressionSurface = 34, kParametricSurface = 33;
-constexpr int kRoleInputZ = 59;
 
 struct CellSeen {
   int s0, s1;
@@ -168,7 +168,7 @@ TEST(SurfaceGrid, ExtentsOfTheThreeKinds) {
     Grid g(c, curve, 3, 2);
     for (int p = 0; p < 3; ++p)
       for (int s = 0; s < 2; ++s) c.Set(1 + p, 5 + s, p == 1 && s == 1 ? 50.0 : -7.0);
-    c.Role(curve, kRoleInputZ, Block(1, 5, 3, 2));
+    c.Role(curve, kRoleInputValues, Block(1, 5, 3, 2));
     double lo, hi;
     GetRegressionSurfaceExtents(c.doc, PageObjGetData(curve), 0, nullptr, nullptr, nullptr, nullptr, &lo, &hi);
     EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(0.0, 2.5));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/CurveRoles.h"
 #include "chart/PageDraw.h"
 #include "curves/PlotRenderers.h"
 #include "curves/TableChart.h"
@@ -18,7 +19,6 @@ using namespace surface_test;
 namespace {
 
 constexpr int kTable = 17;
-constexpr int kRoleRowLabels = 2, kRoleColumnLabels = 3, kRoleDataValues = 5;
 
 class TableTest : public TraceTest {
  protected:
@@ -33,7 +33,7 @@ class TableTest : public TraceTest {
     // 3 series of 4 points: data at rows 1-4, columns 1-3.
     for (int p = 0; p < 4; ++p)
       for (int s = 0; s < 3; ++s) chart.Set(1 + p, 1 + s, 10 * p + s);
-    chart.Role(curve, kRoleDataValues, Block(1, 1, 4, 3));
+    chart.Role(curve, kRoleDataLabels, Block(1, 1, 4, 3));
     chart.NoRole(curve, kRoleRowLabels);
     chart.NoRole(curve, kRoleColumnLabels);
     chart.NoRole(curve, kRoleColorCoding);
@@ -206,7 +206,7 @@ TEST_F(TableTest, HitRecordsStopAtTheObjectsLimit) {
   // curve's block holds no more.
   for (int p = 0; p < 100; ++p)
     for (int s = 0; s < 50; ++s) chart.Set(1 + p, 1 + s, s);
-  chart.Role(curve, kRoleDataValues, Block(1, 1, 100, 50));
+  chart.Role(curve, kRoleDataLabels, Block(1, 1, 100, 50));
   CurveRecord& c = chart.CurveRec(curve);
   c.symbolWidth = 10;
   chart.Done(curve);

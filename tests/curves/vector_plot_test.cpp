@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart/CurveRoles.h"
 #include "chart/PageDraw.h"
 #include "curves/PlotRenderers.h"
 #include "curves/VectorPlot.h"
@@ -19,7 +20,6 @@ using namespace surface_test;
 namespace {
 
 constexpr int kVectors = 9, kVectors3D = 29;
-constexpr int kRoleXVelocity = 40, kRoleYVelocity = 41, kRoleZVelocity = 42;
 
 struct Arrow {
   int x1, y1, x2, y2;

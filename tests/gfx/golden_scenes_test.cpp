@@ -510,7 +510,7 @@ void LinesScene(std::mt19937& rng) {
         HGLOBAL fit = SceneCurve(doc, 30);
         SetRoleRows(fit, kRoleX, 5, 1, 10);
         SetRoleRows(fit, kRoleY, 6, 1, 10);
-        SetRoleRows(fit, kRoleInputY, 0, 1, 10);
+        SetRoleRows(fit, kRoleInputValues, 0, 1, 10);
         SceneLine(doc, fit, PS_SOLID, 40, RGB(128, 0, 128));
         {
           DataLock<CurveRecord> r(PageObjGetData(fit));
