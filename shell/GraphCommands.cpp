@@ -63,10 +63,7 @@ void FillStyleList(HWND dlg) {
 // text; -1 when none.
 int CurrentRow(HWND dlg) { return ComboChosenData(dlg, IDC_GS_STYLES); }
 
-void DrawSample(HWND dlg) {
-  HWND sample = GetDlgItem(dlg, IDC_GS_SAMPLE);
-  HDC dc = GetDC(sample);
-  if (!dc) return;
+void DrawSample(HDC dc, HWND dlg) {
   RECT r = {0, 0, kSampleWidth, kSampleHeight};
   FillRect(dc, &r, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
   HPEN grey = CreatePen(PS_SOLID, 1, kSampleGrey);
@@ -96,7 +93,29 @@ void DrawSample(HWND dlg) {
       DeleteObject(bitmap);
     }
   }
-  ReleaseDC(sample, dc);
+}
+
+// The sample control paints the current row's picture itself, so that it
+// shows as soon as the dialog does and no later paint of the control wipes it.
+LRESULT CALLBACK SampleProc(HWND sample, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(sample, &ps);
+      DrawSample(dc, GetParent(sample));
+      EndPaint(sample, &ps);
+      return 0;
+    }
+    default: return DefWindowProc(sample, msg, wp, lp);
+  }
+}
+
+// A change of the current row shows its sample now.
+void RedrawSample(HWND dlg) {
+  HWND sample = GetDlgItem(dlg, IDC_GS_SAMPLE);
+  InvalidateRect(sample, nullptr, FALSE);
+  UpdateWindow(sample);
 }
 
 void InitGraphSelection(HWND dlg) {
@@ -109,10 +128,17 @@ void InitGraphSelection(HWND dlg) {
   CheckDlgButton(dlg, IDC_GS_3D, s.threeD ? 1 : 0);
   FillStyleList(dlg);
   HWND combo = GetDlgItem(dlg, IDC_GS_STYLES);
-  if (s.name[0]) SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), PtrToLParam(s.name));
-  if (SendMessage(combo, CB_GETCURSEL, 0, 0) < 0) SendMessage(combo, CB_SETCURSEL, 0, 0);
-  SetWindowPos(GetDlgItem(dlg, IDC_GS_SAMPLE), HWND(), 0, 0, kSampleWidth, kSampleHeight,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  // The selected graph's style is looked up by name; a name no row has (a
+  // graph of mixed styles) stays typed with no row current.
+  if (s.name[0]) {
+    LRESULT at = SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam(s.name));
+    SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    if (at < 0) SetWindowText(combo, s.name);
+  }
+  HWND sample = GetDlgItem(dlg, IDC_GS_SAMPLE);
+  SetWindowLong(sample, GWL_WNDPROC, ProcToLong(SampleProc));
+  SetWindowPos(sample, HWND(), 0, 0, kSampleWidth, kSampleHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // OK: the current row's style goes back in the request.
@@ -153,7 +179,6 @@ BOOL GraphSelectionDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   if (DialogLookMessage(dlg, msg, wp, lp, &result)) return result;
   switch (msg) {
     case WM_INITDIALOG: InitGraphSelection(dlg); return TRUE;
-    case WM_PAINT: DrawSample(dlg); return FALSE;
     case WM_COMMAND:
       switch (LOWORD(wp)) {
         case IDC_GS_BUSINESS:
@@ -162,11 +187,11 @@ BOOL GraphSelectionDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         case IDC_GS_3D:
           FillStyleList(dlg);
           SendMessage(GetDlgItem(dlg, IDC_GS_STYLES), CB_SETCURSEL, 0, 0);
-          DrawSample(dlg);
+          RedrawSample(dlg);
           return TRUE;
         case IDC_GS_STYLES:
           if (HIWORD(lp) == CBN_DBLCLK && TakeRow(dlg)) EndDialog(dlg, IDOK);
-          if (HIWORD(lp) == CBN_SELCHANGE || HIWORD(lp) == CBN_EDITCHANGE) DrawSample(dlg);
+          if (HIWORD(lp) == CBN_SELCHANGE || HIWORD(lp) == CBN_EDITCHANGE) RedrawSample(dlg);
           return TRUE;
         case IDOK:
           if (TakeRow(dlg)) EndDialog(dlg, IDOK);

@@ -46,6 +46,25 @@ TEST_F(ListBoxTest, SortedListsInsertInDictionaryOrderWithoutRegardToCase) {
   EXPECT_EQ(SendMessage(lb, LB_INSERTSTRING, 99, PtrToLParam("x")), LB_ERR);
 }
 
+// A list made with a vertical bar shows it whenever its items outgrow it,
+// also after it was emptied and the bar went away.
+TEST_F(ListBoxTest, TheScrollBarComesBackWhenARefilledListOutgrowsItsBox) {
+  HWND lb = Make("ListBox", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, {10, 10, 200, 80}, 60);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    SendMessage(lb, LB_RESETCONTENT, 0, 0);
+    EXPECT_FALSE(GetWindowLong(lb, GWL_STYLE) & WS_VSCROLL) << "no bar for an empty list";
+    for (int i = 0; i < 20; ++i) SendMessage(lb, LB_ADDSTRING, 0, PtrToLParam(std::to_string(i).c_str()));
+    EXPECT_TRUE(GetWindowLong(lb, GWL_STYLE) & WS_VSCROLL);
+    int lo = 0, hi = 0;
+    GetScrollRange(lb, SB_VERT, &lo, &hi);
+    RECT client;
+    GetClientRect(lb, &client);
+    const int shown = client.bottom / static_cast<int>(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(hi, 20 - shown) << "the last item can be scrolled to";
+  }
+}
+
 TEST_F(ListBoxTest, SingleSelectionFollowsClicksKeysAndMessages) {
   HWND lb = Make("ListBox", "", WS_BORDER | LBS_NOTIFY, {10, 10, 200, 200}, 60);
   for (const char* s : {"a", "b", "c", "d"}) SendMessage(lb, LB_ADDSTRING, 0, PtrToLParam(s));

@@ -39,6 +39,10 @@ struct List {
   bool tracking = false;
   HFONT font;
   HWND combo;        // the combo box this list belongs to, if any
+  // Made with scroll bars: they come and go with the items, so the style
+  // bits alone cannot tell whether a bar is wanted.
+  bool vscroll = false;
+  bool hscroll = false;
 };
 
 StateTable<List> g_lists;
@@ -125,7 +129,7 @@ int VisibleCount(HWND h, const List* l) {
 
 void UpdateScroll(HWND h, List* l) {
   if (MultiColumn(h)) {
-    if (!(Style(h) & WS_HSCROLL)) return;
+    if (!l->hscroll) return;
     int rows = RowsPerColumn(h, l);
     int cols = (Count(l) + rows - 1) / rows;
     int shown = std::max(1, Client(h).right / ColumnWidth(h, l));
@@ -133,7 +137,7 @@ void UpdateScroll(HWND h, List* l) {
     SetScrollPos(h, SB_HORZ, l->top / rows, TRUE);
     return;
   }
-  if (!(Style(h) & WS_VSCROLL)) return;
+  if (!l->vscroll) return;
   int max_top = std::max(0, Count(l) - VisibleCount(h, l));
   if (max_top == 0 && !(Style(h) & LBS_DISABLENOSCROLL)) {
     SetScrollRange(h, SB_VERT, 0, 0, TRUE);
@@ -939,6 +943,9 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     l = g_lists.Make(h);
     l->combo = g_next_combo;
     g_next_combo = HWND();
+    const DWORD style = StyleOf(h);
+    l->vscroll = (style & WS_VSCROLL) != 0;
+    l->hscroll = (style & WS_HSCROLL) != 0;
   }
   if (!l) return DefWindowProc(h, msg, wp, lp);
   return Answer(h, l, msg, wp, lp);
