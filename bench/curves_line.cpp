@@ -2,11 +2,18 @@
 // mapped in twips as the page window maps it (so a line style's widths are
 // the pixels named), the graph filling it and its axes placed beforehand: by
 // line style, with symbols on every point, labels on every 100th, the
-// extents, and how soon an abort returns.
+// extents, and how soon an abort returns. When QDV_LINE_WALK names a file
+// of "x y" device pixels (the walk the line peer strokes, x a linear
+// function of the point's index), the curve draws those points instead: x
+// from the index on an axis spanning the page less a pixel (so within a
+// pixel of the file's x), y from the file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "bench/Headless.h"
 #include "calc/DataVariable.h"
@@ -32,7 +39,23 @@
 namespace {
 
 constexpr int kWidth = 1600, kHeight = 1200, kTwips = 15;
-enum LineKind { kSolid1 = 0, kMitred3 = 1, kDashed1 = 2 };
+enum LineKind { kSolid1 = 0, kMitred3 = 1, kDashed1 = 2, kDashed3 = 3 };
+
+// The rows of the peer's walk, read once; empty when no file is named or it
+// cannot be read.
+const std::vector<int>& PeerWalkRows() {
+  static const std::vector<int> rows = [] {
+    std::vector<int> out;
+    const char* name = std::getenv("QDV_LINE_WALK");
+    FILE* f = name ? std::fopen(name, "r") : nullptr;
+    if (!f) return out;
+    int x, y;
+    while (std::fscanf(f, "%d %d", &x, &y) == 2) out.push_back(y);
+    std::fclose(f);
+    return out;
+  }();
+  return rows;
+}
 
 struct LinePage {
   explicit LinePage(int points, int kind) : canvas(kWidth, kHeight, true) {
@@ -46,13 +69,23 @@ struct LinePage {
       DataLock<GraphRecord> g(PageObjGetData(graph));
       g->graphType = kGraphRect;
     }
-    std::mt19937 random(7);
-    std::normal_distribution<double> step(0.0, 1.0);
-    double y = 0, low = 0, high = 0;
-    for (int r = 0; r < points; ++r) {
-      y += step(random);
-      low = std::min(low, y), high = std::max(high, y);
-      WorksheetSetNumber(sheet, 0, r, 0, y);
+    double low = 0, high = 0;
+    const std::vector<int>& walk = PeerWalkRows();
+    if (walk.empty()) {
+      std::mt19937 random(7);
+      std::normal_distribution<double> step(0.0, 1.0);
+      double y = 0;
+      for (int r = 0; r < points; ++r) {
+        y += step(random);
+        low = std::min(low, y), high = std::max(high, y);
+        WorksheetSetNumber(sheet, 0, r, 0, y);
+      }
+    } else {
+      // A Y axis from 0 to the page's height puts value v on pixel row
+      // height - v.
+      points = static_cast<int>(walk.size());
+      for (int r = 0; r < points; ++r) WorksheetSetNumber(sheet, 0, r, 0, kHeight - walk[r]);
+      high = kHeight;
     }
     curve = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
     HGLOBAL data = PageObjGetData(curve);
@@ -69,6 +102,7 @@ struct LinePage {
     BuildCurveRoles(data, -1, 0);
     SetY(points);
     axes[0] = Axis(kAxisRoleX, 0, points - 1);
+    if (!walk.empty()) axes[0].worldLength = (kWidth - 1.0) / kWidth;
     axes[1] = Axis(kAxisRoleY, low, high);
     axes[2] = Axis(kAxisRoleZ, -1, 1);
     AxisRecord* list[] = {&axes[0], &axes[1], &axes[2]};
@@ -104,8 +138,8 @@ struct LinePage {
   int AddLineStyle(int kind) {
     LineStyleRecord r;
     DefaultLineStyleRecord(&r);
-    r.width = kind == kMitred3 ? 45 : 15;
-    if (kind == kDashed1) r.dashMask = ExpandDashMask(0xCC, 8);
+    r.width = kind == kMitred3 || kind == kDashed3 ? 45 : 15;
+    if (kind == kDashed1 || kind == kDashed3) r.dashMask = ExpandDashMask(0xCC, 8);
     return LineStylePoolAddRecord(r, doc->lineStyles.get());
   }
   void SetY(int points) {
@@ -145,7 +179,7 @@ void LineCurve(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * points);
 }
 BENCHMARK(LineCurve)
-    ->ArgsProduct({{10000, 100000, 1000000}, {kSolid1, kMitred3, kDashed1}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {kSolid1, kMitred3, kDashed1, kDashed3}})
     ->Unit(benchmark::kMillisecond);
 
 void LineCurveSymbols(benchmark::State& state) {

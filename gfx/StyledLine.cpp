@@ -276,6 +276,8 @@ struct DashWalk {
   POINT off{};
 };
 
+int DashBitAt(const DashWalk& w, int phase) { return (w.dash >> (31 - (phase / w.size) % 32)) & 1; }
+
 // Paints the run from its first pixel up to `end`, the pixel after its last.
 void PaintRun(DashWalk& w, POINT end) {
   if (w.run < 0) return;
@@ -303,7 +305,7 @@ void SetHairlineDashPixels(HDC dc, const POINT* points, int count, LineStyle* s,
 void DashPixel(int x, int y, LPARAM data) {
   DashWalk& w = *reinterpret_cast<DashWalk*>(data);
   LineStyle* s = w.s;
-  int bit = (w.dash >> (31 - (s->dashPhase / w.size) % 32)) & 1;
+  int bit = DashBitAt(w, s->dashPhase);
   ++s->dashPhase;
   if (bit != w.run) {
     PaintRun(w, POINT{x, y});
@@ -319,6 +321,51 @@ void SetPixelMapping(HDC dc) {
   SetMapMode(dc, MM_ANISOTROPIC);
   SetWindowOrg(dc, static_cast<int16_t>(LOWORD(vo)), static_cast<int16_t>(HIWORD(vo)));
   SetWindowExt(dc, static_cast<int16_t>(LOWORD(ve)), static_cast<int16_t>(HIWORD(ve)));
+}
+
+// The pixels of a level or upright segment the painter would walk one by
+// one, taken a stretch of one dash bit at a time: the bit changes only where
+// the phase crosses a multiple of the dash size.
+void WalkStraight(DashWalk& w, POINT a, POINT b) {
+  const POINT unit{(b.x > a.x) - (b.x < a.x), (b.y > a.y) - (b.y < a.y)};
+  const int n = std::abs(b.x - a.x) + std::abs(b.y - a.y) + 1;
+  const int phase = w.s->dashPhase;
+  // The phase is never negative: its dash unit and the place in it.
+  int unitIndex = phase / w.size, into = phase % w.size;
+  auto bitOf = [&](int u) { return static_cast<int>((w.dash >> (31 - (u & 31))) & 1); };
+  for (int k = 0; k < n;) {
+    const int bit = bitOf(unitIndex);
+    int next = k + w.size - into;
+    into = 0;
+    ++unitIndex;
+    while (next < n && bitOf(unitIndex) == bit) next += w.size, ++unitIndex;
+    if (bit != w.run) {
+      const POINT at{a.x + k * unit.x, a.y + k * unit.y};
+      PaintRun(w, at);
+      w.run = bit;
+      w.first = at;
+    }
+    k = next;
+  }
+  w.last = b;
+  w.s->dashPhase = phase + n;
+}
+
+// The runs of one wide segment in device pixels, from its first pixel to its
+// last; the shared vertex is counted once.
+void WalkDashes(DashWalk& w, POINT a, POINT b) {
+  w.run = -1;
+  w.off = Offset(a, b, w.size);
+  if (a.x == b.x || a.y == b.y) {
+    WalkStraight(w, a, b);
+  } else {
+    LineDDA(a.x, a.y, b.x, b.y, DashPixel, reinterpret_cast<LPARAM>(&w));
+    DashPixel(b.x, b.y, reinterpret_cast<LPARAM>(&w));
+  }
+  int dx = b.x - a.x, dy = b.y - a.y;
+  bool alongX = std::abs(dx) >= std::abs(dy);
+  PaintRun(w, POINT{w.last.x + (alongX ? (dx > 0) - (dx < 0) : 0), w.last.y + (alongX ? 0 : (dy > 0) - (dy < 0))});
+  --w.s->dashPhase;
 }
 
 void DashedSegment(HDC dc, LineStyle* s, POINT a, POINT b) {
@@ -343,23 +390,16 @@ void DashedSegment(HDC dc, LineStyle* s, POINT a, POINT b) {
     SaveDC(dc);
     SetPixelMapping(dc);
   }
-  DashWalk w{dc, s, ExpandDashMask(s->dashMask, 8), std::max<int>(1, s->deviceWidth),
-             s->deviceWidth <= 1 && !metafile};
-  w.off = Offset(p[0], p[1], w.size);
+  DashWalk w{dc, s, ExpandDashMask(s->dashMask, 8), std::max<int>(1, s->deviceWidth), s->deviceWidth <= 1 && !metafile};
   if (w.hairline) {
     SetHairlineDashPixels(dc, p, 2, s, w.dash);
+    --s->dashPhase;
   } else {
     // Wide dashes in the colour are gathered under the pixel mapping.
     std::optional<ShapeGather> dashes;
     if (!metafile && s->period <= 1) dashes.emplace(dc, s->colorBrush[0]);
-    LineDDA(p[0].x, p[0].y, p[1].x, p[1].y, DashPixel, reinterpret_cast<LPARAM>(&w));
-    DashPixel(p[1].x, p[1].y, reinterpret_cast<LPARAM>(&w));
-    int dx = p[1].x - p[0].x, dy = p[1].y - p[0].y;
-    bool alongX = std::abs(dx) >= std::abs(dy);
-    PaintRun(w, POINT{w.last.x + (alongX ? (dx > 0) - (dx < 0) : 0), w.last.y + (alongX ? 0 : (dy > 0) - (dy < 0))});
+    WalkDashes(w, p[0], p[1]);
   }
-  // The shared vertex is counted once.
-  --s->dashPhase;
   if (metafile)
     DeleteDC(ic);
   else
@@ -534,6 +574,39 @@ void DashedHairline(HDC dc, const POINT* points, int count, LineStyle* s) {
   s->dashPhase = 0;
 }
 
+bool DashedWideRuns(const LineStyle* s) {
+  return !Solid(s) && s->dashMode != 0 && s->deviceWidth > 1 && s->join != 0 && s->period <= 1 &&
+         !AppDrawContext().metafile && s->colorBrush[0] && s->colorBrush[1];
+}
+
+// A wide dashed line of two or more points as the vertex sequence draws it,
+// caps and all: the same runs segment by segment, under one pixel mapping
+// and one gather for all its segments but the last (the end cap's dot comes
+// before the last segment).
+void DashedWide(HDC dc, const POINT* points, int count, LineStyle* s) {
+  const POINT end = points[count - 1];
+  std::vector<POINT> dev = CappedPoints(dc, points, count, s);
+  LPtoDP(dc, dev.data(), count);
+  DashWalk w{dc, s, ExpandDashMask(s->dashMask, 8), s->deviceWidth, false};
+  auto walk = [&](int from, int to) {
+    SaveDC(dc);
+    SetPixelMapping(dc);
+    {
+      ShapeGather dashes(dc, s->colorBrush[0]);
+      // A segment that stays on one pixel paints nothing and leaves the
+      // phase as it was.
+      for (int i = from; i < to; ++i)
+        if (!Same(dev[i], dev[i + 1])) WalkDashes(w, dev[i], dev[i + 1]);
+    }
+    RestoreDC(dc, -1);
+  };
+  walk(0, count - 2);
+  if (s->cap == kCapRounded) StyledLineDot(dc, end.x, end.y, s);
+  walk(count - 2, count - 1);
+  s->vertexCount = 0;
+  s->dashPhase = 0;
+}
+
 }  // namespace
 
 void StyledLineDot(HDC hdc, int x, int y, LineStyle* s) {
@@ -693,6 +766,10 @@ int StyledPolyline(HDC hdc, const POINT* points, int count, LineStyle* s) {
   ToolGuard guard(hdc);
   if (DashedHairlineRuns(hdc, s)) {
     DashedHairline(hdc, points, count, s);
+    return 1;
+  }
+  if (DashedWideRuns(s)) {
+    DashedWide(hdc, points, count, s);
     return 1;
   }
   if (SolidHairlinePolyline(s)) {

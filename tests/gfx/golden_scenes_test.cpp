@@ -46,6 +46,7 @@
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
 #include "gfx/SceneList.h"
+#include "gfx/StyledLine.h"
 #include "gfx/View.h"
 #include "sheet/Worksheet.h"
 #include "shell/ObjectText.h"
@@ -114,6 +115,34 @@ void StrokesScene(std::mt19937& rng) {
     GfxMoveTo(Pick(rng, 200), Pick(rng, 200), 0);
     for (int k = 0, n = 1 + Pick(rng, 4); k < n; ++k) GfxLineTo(Pick(rng, 200), Pick(rng, 200), 0);
     GfxStroke();
+  }
+}
+
+// Wide dashed polylines as the dashed painter walks them: level, upright and
+// slanted segments and repeated points, every cap, the gaps left or painted
+// in the second colour, the phase carried across the vertices.
+void WideDashesScene(std::mt19937& rng) {
+  static const uint8_t kDashes[] = {0xCC, 0xF0, 0xA0, 0xE4};
+  HDC dc = AppDrawContext().outputDC;
+  for (int i = 0; i < 24; ++i) {
+    LineStyle s;
+    LineStyleInit(kDashes[Pick(rng, 4)], 0x80, 2 + Pick(rng, 5), 1, PickColor(rng), PickColor(rng), Pick(rng, 2),
+                  Pick(rng, 3), 1 + Pick(rng, 2), 1, 1440, 1440, &s);
+    POINT pts[12];
+    const int n = 2 + Pick(rng, 10);
+    pts[0] = POINT{Pick(rng, 200), Pick(rng, 200)};
+    for (int k = 1; k < n; ++k) {
+      POINT p = pts[k - 1];
+      switch (Pick(rng, 4)) {
+        case 0: p.x += Pick(rng, 61) - 30; break;
+        case 1: p.y += Pick(rng, 61) - 30; break;
+        case 2: p.x += Pick(rng, 41) - 20, p.y += Pick(rng, 41) - 20; break;
+        default: break;
+      }
+      pts[k] = p;
+    }
+    StyledPolyline(dc, pts, n, &s);
+    LineStyleFreeTools(&s);
   }
 }
 
@@ -784,6 +813,8 @@ const GoldenScene kGoldenScenes[] = {
     {"Bars1", BarsScene, 1, 0xc0f57bd058fd2c43ull},
     {"Stats1", StatsScene, 1, 0xf0bb3d1e65108333ull},
     {"Stats2", Stats2Scene, 1, 0x2c8b8dc9e384df61ull},
+    {"WideDashes1", WideDashesScene, 1, 0xa3bd2017bdb1ab2bull},
+    {"WideDashes2", WideDashesScene, 2, 0x7cba209cc8251757ull},
 };
 
 void PrintTo(const GoldenScene& scene, std::ostream* out) { *out << scene.name; }
