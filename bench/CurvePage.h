@@ -14,7 +14,7 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/DrawState.h"
 #include "gfx/View.h"
 #include "sheet/Worksheet.h"

@@ -7,7 +7,7 @@
 #include "bench/CurvePage.h"
 #include "chart/AxisObjectDraw.h"
 #include "chart/GraphAxes.h"
-#include "gfx/AxisMarks.h"
+#include "axes/AxisMarks.h"
 
 namespace {
 

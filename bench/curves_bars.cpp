@@ -20,7 +20,7 @@
 #include "curves/Bubbles.h"
 #include "curves/Pies.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/DrawState.h"
 #include "gfx/SceneList.h"
 #include "gfx/View.h"

@@ -25,7 +25,7 @@
 #include "curves/CurvePoints.h"
 #include "curves/LineCurve.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/DashMasks.h"
 #include "gfx/DrawState.h"
 #include "gfx/LineStylePool.h"

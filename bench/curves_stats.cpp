@@ -26,7 +26,7 @@
 #include "curves/StarPlot.h"
 #include "curves/StockChart.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/DrawState.h"
 #include "gfx/View.h"
 #include "sheet/Worksheet.h"

@@ -19,7 +19,7 @@
 #include "curves/PlotRenderers.h"
 #include "curves/TableChart.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/ColorMap.h"
 #include "gfx/DrawState.h"
 #include "gfx/View.h"

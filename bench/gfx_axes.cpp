@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "gfx/AxisMap.h"
-#include "gfx/AxisTicks.h"
+#include "axes/AxisMap.h"
+#include "axes/AxisTicks.h"
 #include "gfx/DrawState.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"

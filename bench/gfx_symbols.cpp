@@ -7,7 +7,7 @@
 #include "gfx/DataSymbol.h"
 #include "gfx/DrawState.h"
 #include "gfx/FillStyle.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/LineStyle.h"
 #include "gfx/Smoothing.h"
 #include "win/gdi.h"

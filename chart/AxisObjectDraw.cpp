@@ -7,7 +7,7 @@
 #include "chart/ObjectList.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
-#include "gfx/AxisDraw.h"
+#include "axes/AxisDraw.h"
 #include "gfx/View.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"

@@ -12,7 +12,7 @@
 #include "chart/CurveRoles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/DrawState.h"
 #include "gfx/View.h"
 #include "res/misc.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "win/base.h"
 
 class ChartDoc;

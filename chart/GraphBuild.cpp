@@ -12,7 +12,7 @@
 #include "chart/PageObject.h"
 #include "chart/ProcessingSeam.h"
 #include "dialogs/StandardPalette.h"
-#include "gfx/AxisTicks.h"
+#include "axes/AxisTicks.h"
 #include "gfx/ColorMap.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"

@@ -6,8 +6,8 @@
 #include "chart/ObjectList.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
-#include "gfx/AxisMap.h"
-#include "gfx/GraphFrames.h"
+#include "axes/AxisMap.h"
+#include "axes/GraphFrames.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
-#include "gfx/LegendDraw.h"
+#include "axes/LegendDraw.h"
 #include "win/kernel/DataLock.h"
 
 void DrawLegendObject(ChartDoc* doc, HGLOBAL graph, HGLOBAL legend) {

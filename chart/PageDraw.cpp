@@ -14,7 +14,7 @@
 #include "chart/PageObject.h"
 #include "chart/ProcessingSeam.h"
 #include "gfx/DrawState.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/Path.h"
 #include "shell/AppOptions.h"
 #include "win/kernel/DataLock.h"

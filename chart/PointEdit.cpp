@@ -15,7 +15,7 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "shell/ViewMapping.h"
 #include "base/HandleList.h"
 #include "win/gdi.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "curves/RoleVariables.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "win/base.h"
 
 class ChartDoc;

@@ -8,7 +8,7 @@
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
 #include "curves/Bars2D.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/View.h"
 #include "win/kernel/DataLock.h"
 

@@ -10,7 +10,7 @@
 #include "curves/RendererFrame.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DrawState.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"
 #include "base/Abort.h"

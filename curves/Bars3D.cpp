@@ -17,7 +17,7 @@
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DrawState.h"
 #include "gfx/FillStyle.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/Path.h"
 #include "gfx/SceneList.h"
 #include "gfx/StylePools.h"

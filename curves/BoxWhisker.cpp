@@ -21,7 +21,7 @@
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DataSymbol.h"
 #include "gfx/DrawState.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"
 #include "base/Abort.h"

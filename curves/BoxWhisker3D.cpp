@@ -13,7 +13,7 @@
 #include "curves/BoxWhisker.h"
 #include "curves/RendererFrame.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/SceneList.h"
 #include "gfx/View.h"
 #include "base/Abort.h"

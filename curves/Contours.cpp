@@ -17,7 +17,7 @@
 #include "curves/SurfaceDraw.h"
 #include "gfx/DashMasks.h"
 #include "gfx/DrawState.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/LineStyle.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"

@@ -6,7 +6,7 @@
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/DrawState.h"
 #include "win/kernel/DataLock.h"
 

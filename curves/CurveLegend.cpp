@@ -3,7 +3,7 @@
 #include "chart/CurveRoles.h"
 #include "chart/KindRecords.h"
 #include "curves/RoleVariables.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/ColorMap.h"
 #include "base/Abort.h"
 

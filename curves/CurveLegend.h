@@ -7,7 +7,7 @@
 #include "chart/CurveData.h"
 #include "chart/KindRecords.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 
 // For the snapshot's current series at `point`; 1 when it added what it
 // should, 0 when it added nothing (no legend on the graph, a later break

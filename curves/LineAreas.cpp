@@ -2,7 +2,7 @@
 // fill plane, filled in sub-paths that the path buffer can hold, shaded in
 // quadrilaterals, or in smoothed strips.
 #include "curves/LineContext.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/ColorMap.h"
 #include "gfx/DrawState.h"
 #include "gfx/Path.h"

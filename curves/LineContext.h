@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "curves/RendererFrame.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/View.h"
 
 class CTextBlock;

@@ -8,7 +8,7 @@
 #include "gfx/ColorMap.h"
 #include "gfx/DataSymbol.h"
 #include "gfx/DrawState.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/LineStyle.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"

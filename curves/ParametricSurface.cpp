@@ -13,7 +13,7 @@
 #include "curves/RendererFrame.h"
 #include "curves/SurfaceGrid.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/DrawState.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"

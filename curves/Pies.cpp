@@ -18,7 +18,7 @@
 #include "curves/RoleVariables.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DrawState.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/View.h"
 #include "text/TextBlockSeam.h"
 

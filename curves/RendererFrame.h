@@ -10,7 +10,7 @@
 #include "chart/CurveData.h"
 #include "curves/CurvePoints.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/ColorMap.h"
 #include "gfx/StylePools.h"
 

@@ -18,7 +18,7 @@
 #include "curves/StatsRenderers.h"
 #include "dialogs/ElementAttrs.h"
 #include "gfx/DrawState.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/Path.h"
 #include "gfx/SceneList.h"
 #include "gfx/Smoothing.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "curves/CurvePoints.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/ColorMap.h"
 #include "gfx/StylePools.h"
 

@@ -23,7 +23,7 @@
 #include "gfx/FillStyle.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/Gradient.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/LineStyle.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"

@@ -13,7 +13,7 @@
 #include "curves/CurveLegend.h"
 #include "curves/LockedCurveData.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/DataSymbol.h"
 #include "gfx/DrawState.h"
 #include "gfx/Gradient.h"

@@ -11,7 +11,7 @@
 #include "calc/DataSeam.h"
 #include "chart/CurveRoles.h"
 #include "curves/RoleVariables.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/View.h"
 #include "base/Abort.h"
 #include "base/MessageBox.h"

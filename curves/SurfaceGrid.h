@@ -9,7 +9,7 @@
 
 #include "chart/CurveData.h"
 #include "curves/CurvePoints.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 
 class ChartDoc;
 

@@ -16,7 +16,7 @@
 #include "curves/StatsRenderers.h"
 #include "dialogs/ElementAttrs.h"
 #include "docio/ObjectRecords.h"
-#include "gfx/AxisRange.h"
+#include "axes/AxisRange.h"
 #include "shell/Application.h"
 #include "shell/ChartCommands.h"
 #include "shell/ChartEditing.h"

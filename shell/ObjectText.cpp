@@ -6,7 +6,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "sheet/FormatNumber.h"
 #include "sheet/NumberFormat.h"
 #include "base/FontRecord.h"

@@ -17,7 +17,7 @@
 #include "chart/PageObject.h"
 #include "chart/PointEdit.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/View.h"
 #include "res/graphdlg.h"
 #include "sheet/Worksheet.h"

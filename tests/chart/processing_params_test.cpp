@@ -14,7 +14,7 @@
 #include "chart/CurveRoles.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
-#include "gfx/AxisRange.h"
+#include "axes/AxisRange.h"
 #include "sheet/Worksheet.h"
 #include "win/kernel/DataLock.h"
 

@@ -19,7 +19,7 @@
 #include "curves/BarLayout.h"
 #include "curves/Bars2D.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/DrawState.h"
 #include "gfx/View.h"
 #include "sheet/Dates.h"

@@ -13,7 +13,7 @@
 #include "curves/Contours.h"
 #include "curves/CurveDrawer.h"
 #include "curves/PlotRenderers.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "shell/ObjectText.h"
 #include "tests/curves/SurfaceFixture.h"
 #include "tests/gfx/Fixture.h"

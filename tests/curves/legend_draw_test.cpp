@@ -8,8 +8,8 @@
 
 #include "chart/LegendDrawer.h"
 #include "chart/ObjectList.h"
-#include "gfx/LegendCollector.h"
-#include "gfx/LegendDraw.h"
+#include "axes/LegendCollector.h"
+#include "axes/LegendDraw.h"
 #include "shell/ObjectText.h"
 #include "tests/curves/CurveFixture.h"
 

@@ -12,7 +12,7 @@
 #include "curves/CurveLegend.h"
 #include "curves/LineCurve.h"
 #include "gfx/Gradient.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "shell/ObjectText.h"
 #include "tests/curves/CurveFixture.h"
 #include "win/base/Census.h"

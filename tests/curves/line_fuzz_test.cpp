@@ -12,7 +12,7 @@
 #include <string>
 
 #include "curves/LineCurve.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/LineStylePool.h"
 #include "shell/ObjectText.h"
 #include "tests/curves/GraphFixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "curves/Ribbons.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "shell/ObjectText.h"
 #include "tests/curves/CountingCapture.h"
 #include "tests/curves/GraphFixture.h"

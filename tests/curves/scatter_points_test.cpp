@@ -8,7 +8,7 @@
 #include "chart/PageDraw.h"
 #include "curves/CurvePoints.h"
 #include "curves/PlotRenderers.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "shell/ObjectText.h"
 #include "tests/curves/SurfaceFixture.h"
 #include "tests/gfx/Fixture.h"

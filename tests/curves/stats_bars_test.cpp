@@ -10,7 +10,7 @@
 
 #include "curves/ErrorBars.h"
 #include "curves/Histogram.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/LineStylePool.h"
 #include "shell/ObjectText.h"
 #include "base/Abort.h"

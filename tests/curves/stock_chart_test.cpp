@@ -10,7 +10,7 @@
 
 #include "chart/CurveRoles.h"
 #include "curves/StockChart.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/StyleRecords.h"
 #include "shell/ObjectText.h"

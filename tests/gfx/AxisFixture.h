@@ -10,8 +10,8 @@
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
-#include "gfx/AxisDraw.h"
-#include "gfx/AxisMarks.h"
+#include "axes/AxisDraw.h"
+#include "axes/AxisMarks.h"
 #include "gfx/View.h"
 #include "tests/gfx/Fixture.h"
 

@@ -1,6 +1,6 @@
 // The line of a straight axis on the trace DC: whole, or broken with its two
 // half-circle marks.
-#include "gfx/AxisMarks.h"
+#include "axes/AxisMarks.h"
 #include "gfx/View.h"
 #include "tests/gfx/Fixture.h"
 

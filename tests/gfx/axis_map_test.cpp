@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "calc/FormulaPass.h"
-#include "gfx/AxisMap.h"
-#include "gfx/AxisTicks.h"
+#include "axes/AxisMap.h"
+#include "axes/AxisTicks.h"
 #include "gfx/View.h"
 #include "sheet/Dates.h"
 #include "base/Abort.h"

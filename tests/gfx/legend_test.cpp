@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/FillStyle.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/LineStyle.h"
 #include "shell/ObjectText.h"
 

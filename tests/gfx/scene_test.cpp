@@ -400,7 +400,7 @@ TEST_F(ScenePlaybackTest, PlaysFarFirstAndKeepsStylesForMissingEntries) {
 }  // namespace
 
 // Grid lines of an axis through the trace device.
-#include "gfx/AxisMarks.h"
+#include "axes/AxisMarks.h"
 
 namespace {
 

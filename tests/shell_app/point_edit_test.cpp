@@ -22,7 +22,7 @@
 #include "chart/PointEdit.h"
 #include "chart/Selection.h"
 #include "dialogs/ElementAttrs.h"
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"

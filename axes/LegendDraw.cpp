@@ -1,4 +1,4 @@
-#include "gfx/LegendDraw.h"
+#include "axes/LegendDraw.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "gfx/ColorMap.h"
 #include "gfx/DataSymbol.h"
 #include "gfx/DrawState.h"
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 #include "gfx/LineStyle.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"

@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "chart/FrameSeam.h"
-#include "gfx/AxisDraw.h"
-#include "gfx/AxisMarks.h"
+#include "axes/AxisDraw.h"
+#include "axes/AxisMarks.h"
 #include "gfx/DrawState.h"
 #include "gfx/LineStyle.h"
 #include "gfx/Path.h"

@@ -1,11 +1,11 @@
-#include "gfx/LegendCollector.h"
+#include "axes/LegendCollector.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "gfx/FillStyle.h"
 #include "gfx/LineStyle.h"
 #include "gfx/StyleRecords.h"

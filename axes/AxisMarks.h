@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "chart/KindRecords.h"
-#include "gfx/AxisMap.h"
-#include "gfx/AxisTicks.h"
+#include "axes/AxisMap.h"
+#include "axes/AxisTicks.h"
 #include "gfx/StylePools.h"
 
 class CTextBlock;

@@ -1,4 +1,4 @@
-#include "gfx/AxisMarks.h"
+#include "axes/AxisMarks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "gfx/AxisTicks.h"
+#include "axes/AxisTicks.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 #include "sheet/Dates.h"
 #include "base/Abort.h"
 

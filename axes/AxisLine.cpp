@@ -1,5 +1,5 @@
 // The line of a straight axis, with its break marks.
-#include "gfx/AxisMarks.h"
+#include "axes/AxisMarks.h"
 
 #include "gfx/DrawState.h"
 #include "gfx/Path.h"

@@ -3,8 +3,8 @@
 // point (turned by the twist in 3-D); and which walls carry its grid lines.
 #include <algorithm>
 
-#include "gfx/AxisDraw.h"
-#include "gfx/AxisMarks.h"
+#include "axes/AxisDraw.h"
+#include "axes/AxisMarks.h"
 #include "gfx/Clip.h"
 #include "gfx/DrawState.h"
 #include "gfx/View.h"

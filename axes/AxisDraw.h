@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "chart/KindRecords.h"
-#include "gfx/AxisMap.h"
-#include "gfx/AxisTicks.h"
+#include "axes/AxisMap.h"
+#include "axes/AxisTicks.h"
 #include "gfx/StylePools.h"
 #include "win/base.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "gfx/AxisDraw.h"
-#include "gfx/AxisMarks.h"
+#include "axes/AxisDraw.h"
+#include "axes/AxisMarks.h"
 #include "gfx/DrawState.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"

@@ -1,12 +1,12 @@
 // Graph frames by graph type.
-#include "gfx/GraphFrames.h"
+#include "axes/GraphFrames.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "chart/FrameSeam.h"
-#include "gfx/AxisMap.h"
-#include "gfx/AxisMarks.h"
+#include "axes/AxisMap.h"
+#include "axes/AxisMarks.h"
 #include "gfx/DrawState.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gfx/AxisMap.h"
-#include "gfx/AxisTicks.h"
+#include "axes/AxisMap.h"
+#include "axes/AxisTicks.h"
 #include "sheet/Dates.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "gfx/AxisMap.h"
+#include "axes/AxisMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "gfx/AxisRange.h"
+#include "axes/AxisRange.h"
 
 #include "calc/DataSeam.h"
-#include "gfx/AxisTicks.h"
+#include "axes/AxisTicks.h"
 
 void RegisterAxisRange() { AppDataVariableServices().niceAxisRange = NiceAxisRange; }
