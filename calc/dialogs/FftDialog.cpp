@@ -1,4 +1,4 @@
-#include "shell/FftDialog.h"
+#include "calc/dialogs/FftDialog.h"
 
 #include "calc/ProcessingKinds.h"
 #include "calc/ProcessingParams.h"
@@ -6,7 +6,7 @@
 #include "res/ssdlg.h"
 #include "sheet/CellRange.h"
 #include "ui/DialogLook.h"
-#include "shell/ProcDialogCommon.h"
+#include "calc/dialogs/ProcDialogCommon.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Dialog.h"
 

@@ -1,4 +1,4 @@
-#include "shell/RegressionDialog.h"
+#include "calc/dialogs/RegressionDialog.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "res/ssdlg.h"
 #include "ui/DialogFields.h"
 #include "ui/DialogLook.h"
-#include "shell/ProcDialogCommon.h"
+#include "calc/dialogs/ProcDialogCommon.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Dialog.h"
 

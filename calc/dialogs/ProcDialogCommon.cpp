@@ -1,4 +1,4 @@
-#include "shell/ProcDialogCommon.h"
+#include "calc/dialogs/ProcDialogCommon.h"
 
 #include <algorithm>
 #include <string>

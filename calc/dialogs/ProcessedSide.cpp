@@ -1,4 +1,4 @@
-#include "shell/ProcessedSide.h"
+#include "calc/dialogs/ProcessedSide.h"
 
 #include "calc/ProcessingParams.h"
 #include "chart/ChartDoc.h"
