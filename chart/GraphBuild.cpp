@@ -11,7 +11,7 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/ProcessingSeam.h"
-#include "dialogs/StandardPalette.h"
+#include "gfx/StandardPalette.h"
 #include "axes/AxisTicks.h"
 #include "gfx/ColorMap.h"
 #include "gfx/FillStylePool.h"

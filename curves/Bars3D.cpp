@@ -5,7 +5,7 @@
 #include <new>
 
 #include "calc/DataSeam.h"
-#include "chart/BlendColor.h"
+#include "gfx/BlendColor.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveData.h"
 #include "chart/CurveRoles.h"

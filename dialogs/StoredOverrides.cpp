@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "chart/ChartDoc.h"
-#include "docio/FontCheck.h"
+#include "text/FontCheck.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
 #include "sheet/NumberFormat.h"

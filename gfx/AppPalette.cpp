@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "dialogs/StandardPalette.h"
+#include "gfx/StandardPalette.h"
 #include "gfx/DisplayIC.h"
 #include "gfx/DrawState.h"
 #include "base/MessageBox.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "chart/BlendColor.h"
+#include "gfx/BlendColor.h"
 #include "win/gdi.h"
 
 void GfxGradientFillRect(HDC hdc, int left, int top, int right, int bottom);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "chart/BlendColor.h"
+#include "gfx/BlendColor.h"
 #include "chart/ChartDoc.h"
 #include "curves/Bars2D.h"
 #include "curves/Bars3D.h"

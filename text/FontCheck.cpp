@@ -1,4 +1,4 @@
-#include "docio/FontCheck.h"
+#include "text/FontCheck.h"
 
 #include "text/FontCache.h"
 

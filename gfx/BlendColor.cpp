@@ -1,4 +1,4 @@
-#include "chart/BlendColor.h"
+#include "gfx/BlendColor.h"
 
 COLORREF BlendColorHalf(COLORREF a, COLORREF b) {
   return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,

@@ -1,4 +1,4 @@
-#include "dialogs/StandardPalette.h"
+#include "gfx/StandardPalette.h"
 
 #include <cmath>
 
