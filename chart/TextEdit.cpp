@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
@@ -13,9 +14,7 @@
 #include "dialogs/CurrentAttrs.h"
 #include "gfx/View.h"
 #include "res/misc.h"
-#include "shell/FrameServices.h"
 #include "shell/ViewMapping.h"
-#include "base/MessageWindows.h"
 #include "text/StoredText.h"
 #include "text/TextStory.h"
 #include "win/classlib/Exceptions.h"
@@ -39,6 +38,15 @@ HWND g_openEditor;
 // had unsaved changes before it: a new text closed empty leaves no trace.
 HGLOBAL g_madeObject;
 bool g_docWasModified;
+
+// The page picture a new text object's editor paints over.
+struct Background {
+  HDC dc;
+  HBITMAP bitmap;
+  HBITMAP old;
+  HWND window;
+};
+Background g_background;
 
 // The object's frame from its placement, in device pixels.
 RECT ObjectFrameDevice(ChartDoc* doc, HGLOBAL object) {
@@ -88,19 +96,9 @@ HGLOBAL NewTextObject(ChartDoc* doc) {
   return object;
 }
 
-void DeleteObject(ChartDoc* doc, HGLOBAL object) {
+void DeleteTextObject(ChartDoc* doc, HGLOBAL object) {
   int index = DocObjectIndex(doc, object);
   if (index < DocObjectTotal(doc)) DocDeleteObjectAt(doc, index);
-}
-
-// Paragraph marks and line breaks alone show nothing.
-bool StoryHasText(CTextStory* story) {
-  for (int i = 0; i < ParagraphCount(story); ++i) {
-    const Paragraph* p = StoryParagraph(i, story);
-    for (uint32_t k = 0; k < p->length; ++k)
-      if (p->Text()[k] != '\r' && p->Text()[k] != '\n') return true;
-  }
-  return false;
 }
 
 // A text object closed without text is taken off the page rather than kept
@@ -110,7 +108,7 @@ void DropEmptyText(CTextStory* story) {
   ChartDoc* doc = PageObjGetDoc(object);
   if (!doc) return;
   InvalidateObjectArea(doc->window, object);
-  DeleteObject(doc, object);
+  DeleteTextObject(doc, object);
   if (object == g_madeObject && !g_docWasModified) DocSetModified(doc, 0);
   story->object = HGLOBAL();
 }
@@ -187,6 +185,8 @@ HWND BeginTextEdit(HWND window, const RECT* device_rect, HGLOBAL object) {
   AppCurrentView().originX = AppCurrentView().originY = 0;
   CTextStory* story = CreateEditStory(object, width, height);
   HWND editor = HWND();
+  // A new object is edited over the page as it stands, an existing one over white.
+  CaptureEditBackground(draw, made != HGLOBAL());
   if (story) {
     editor = CreateWindow("ZCEditRect", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r.left, r.top, 2, 2, draw,
                           HMENU(uint16_t{IDC_TEXT_EDITOR}), HINSTANCE(), story);
@@ -194,7 +194,8 @@ HWND BeginTextEdit(HWND window, const RECT* device_rect, HGLOBAL object) {
   }
   if (!editor) {
     // Nothing is left of an editor that did not open: not the empty object.
-    if (made) DeleteObject(doc, made);
+    FreeEditBackground();
+    if (made) DeleteTextObject(doc, made);
     SetCurrentView(doc);
     return HWND();
   }
@@ -215,27 +216,50 @@ void CloseTextEditor(HWND editor) {
   DestroyWindow(editor);
 }
 
-LRESULT EditRectWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_CREATE: {
-      auto* cs = LParamToPtr<const CREATESTRUCT>(lp);
-      SetWindowLong(window, 0, reinterpret_cast<LONG_PTR>(cs ? cs->lpCreateParams : nullptr));
-      return 0;
-    }
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      if (auto use_keys = AppFrameServices().useTextEditorKeys) use_keys(msg == WM_SETFOCUS);
-      return 0;
-    case WM_KEYDOWN:
-      if (wp == VK_ESCAPE) PostMessage(window, WM_CLOSE, 0, 0);
-      return 0;
-    case WM_CLOSE: CloseTextEditor(window); return 0;
-    case WM_DESTROY: {
-      delete reinterpret_cast<CTextStory*>(GetWindowLong(window, 0));
-      SetWindowLong(window, 0, 0);
-      if (g_openEditor == window) g_openEditor = HWND(), g_madeObject = HGLOBAL();
-      return 0;
-    }
-    default: return DefWindowProc(window, msg, wp, lp);
+void CaptureEditBackground(HWND draw, bool take) {
+  if (!take) return FreeEditBackground();
+  RECT c;
+  GetClientRect(draw, &c);
+  HDC dc = GetDC(draw);
+  if (!g_background.dc) g_background.dc = CreateCompatibleDC(dc);
+  HBITMAP made =
+      g_background.dc ? CreateCompatibleBitmap(dc, std::abs(c.right) + 1, std::abs(c.bottom) + 1) : HBITMAP();
+  if (!made) {
+    ReleaseDC(draw, dc);
+    return FreeEditBackground();
   }
+  HGDIOBJ old = SelectObject(g_background.dc, made);
+  if (g_background.bitmap) {
+    DeleteObject(g_background.bitmap);
+  } else {
+    g_background.old = HBITMAP(old.value);
+  }
+  g_background.bitmap = made;
+  g_background.window = draw;
+  BitBlt(g_background.dc, 0, 0, c.right, c.bottom, dc, 0, 0, SRCCOPY);
+  ReleaseDC(draw, dc);
+}
+
+void FreeEditBackground() {
+  if (g_background.dc) {
+    if (g_background.old) SelectObject(g_background.dc, g_background.old);
+    DeleteDC(g_background.dc);
+  }
+  if (g_background.bitmap) DeleteObject(g_background.bitmap);
+  g_background = Background{};
+}
+
+int BlitEditBackground(HDC dc, HWND editor, int width, int height) {
+  if (!g_background.dc || !g_background.bitmap || !IsWindow(g_background.window)) return -1;
+  POINT from{0, 0}, base{0, 0};
+  ClientToScreen(editor, &from);
+  ClientToScreen(g_background.window, &base);
+  return BitBlt(dc, 0, 0, width, height, g_background.dc, from.x - base.x, from.y - base.y, SRCCOPY) ? 1 : 0;
+}
+
+void ForgetTextEditor(HWND editor) {
+  if (g_openEditor != editor) return;
+  FreeEditBackground();
+  g_openEditor = HWND();
+  g_madeObject = HGLOBAL();
 }

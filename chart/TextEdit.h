@@ -21,9 +21,16 @@ HWND BeginTextEdit(HWND chart_window, const RECT* device_rect, HGLOBAL text_obje
 // The story an editor of the given text area edits the object in; 0 for
 // other kinds or when it cannot be made.
 CTextStory* CreateEditStory(HGLOBAL text_object, int32_t width, int32_t height);
-// Closing the editor (its WM_CLOSE): the text goes back into its object, and
-// an object left without text is deleted rather than kept; then the window
-// goes.
+// Closing the editor (its WM_CLOSE, after its text went into the object): an
+// object left without text is deleted rather than kept, the keys go back to
+// the page, then the window goes.
 void CloseTextEditor(HWND editor);
-// The window procedure of class ZCEditRect.
-LRESULT EditRectWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+// The page picture under a new text object, which its editor paints over:
+// taken from the drawing window when `take` is set, else freed.
+void CaptureEditBackground(HWND draw, bool take);
+void FreeEditBackground();
+// Copies the captured picture under the editor into the DC; -1 without one.
+int BlitEditBackground(HDC dc, HWND editor, int width, int height);
+// The editor is going: it is no longer the active one, and the picture
+// under it is freed.
+void ForgetTextEditor(HWND editor);

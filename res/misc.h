@@ -311,6 +311,9 @@
 #define IDC_TOOLBAR_COLOR 298
 #define IDC_TOOLBAR_ZOOM 300
 #define IDC_TEXT_EDITOR 918  // the in-place text editor in a drawing window
+#define IDC_EDITOR_VSCROLL 916  // its scroll bar, beside it in the drawing window
+#define IDC_TEXT_RULER 919      // the text ruler over it
+#define IDC_SYMBOL_PICKER 920   // the symbol picker
 
 // ---- commands the program posts, and command ranges filled at run time
 #define IDM_RECENT_FILE_FIRST    170   // the recent-file items, 170-173

@@ -2,10 +2,13 @@
 // at start-up: each row calls its slot when it is filled.
 #include "shell/ChartCommandRoutes.h"
 
+#include "chart/ChartDoc.h"
 #include "chart/PageObject.h"
+#include "chart/TextEdit.h"
 #include "res/misc.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/PageWindow.h"
+#include "base/HandleList.h"
 #include "base/MessageWindows.h"
 #include "win/user.h"
 
@@ -48,6 +51,19 @@ int FilesAndPrinting(HWND window, ChartDoc* doc, UINT id) {
   }
 }
 
+// A text object alone in the selection is formatted by editing its text in
+// place; anything else opens its format dialog.
+void FormatSelection(HWND window) {
+  ChartDoc* doc = DocOfChartWindow(window);
+  HGLOBAL selection = doc ? DocSelectionList(doc) : HGLOBAL();
+  HGLOBAL first = HandleListItem(selection);
+  if (first && HandleListCount(selection) == 1 && PageObjGetKind(first) == OBJ_TEXT) {
+    BeginTextEdit(window, nullptr, first);
+    return;
+  }
+  Call(AppChartCommandTargets().formatSelection, window);
+}
+
 int Formatting(HWND window, UINT id) {
   const ChartCommandTargets& t = AppChartCommandTargets();
   switch (id) {
@@ -55,7 +71,7 @@ int Formatting(HWND window, UINT id) {
     case IDM_ROTATE_GRAPH: Call(t.rotateGraph, window); return 1;
     case IDM_LINE_STYLE: Call(t.runLineStyleDesigner, window); return 1;
     case IDM_FILL: Call(t.runObjectFill, window); return 1;
-    case IDM_STYLE: Call(t.formatSelection, window); return 1;
+    case IDM_STYLE: FormatSelection(window); return 1;
     case IDM_NUMBERS: Call(t.formatSelectionNumbers, window); return 1;
     case IDM_COLOR: Call(t.runColorSelection, window); return 1;
     case IDM_CURVE_SYMBOLS: Call(t.curveSymbols, window); return 1;

@@ -220,12 +220,14 @@ void DrawingToolsCommand(HWND window) {
   SetFocus(window);
 }
 
-// Undo goes to an open in-place editor first; else the page snapshot, which
-// may belong to another chart window, is undone there, on its page.
-void UndoCommand(UINT id, UINT lp_high) {
+// Undo goes to an open in-place editor first (a nonzero lParam undoes there,
+// from the menu as from the keys; 0 would only take a snapshot); else the
+// page snapshot, which may belong to another chart window, is undone there,
+// on its page.
+void UndoCommand(UINT id) {
   HWND editor = id == IDM_UNDO ? GetActiveTextEditor() : HWND();
   if (editor) {
-    SendMessage(editor, WM_COMMAND, id, MAKELPARAM(0, lp_high));
+    SendMessage(editor, WM_COMMAND, id, MAKELPARAM(1, 1));
     return;
   }
   ChartDoc* doc = AppChartUndo().document;
@@ -275,7 +277,7 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
     case IDM_SAVE:
     case IDM_SAVE_AS: SaveChartCommand(window, id == IDM_SAVE_AS); return 1;
     case IDM_UNDO:
-    case IDM_REDO: UndoCommand(id, lp_high); return 1;
+    case IDM_REDO: UndoCommand(id); return 1;
     case IDM_PASTE: PasteCommand(window, lp_high); return 1;
     case IDM_CUT: CutCommand(window, doc, first); return 1;
     case IDM_COPY: CopyCommand(window, doc, first, 0); return 1;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
@@ -13,6 +14,7 @@
 #include "chart/PageUndo.h"
 #include "chart/PointEdit.h"
 #include "chart/Selection.h"
+#include "chart/TextEdit.h"
 #include "dialogs/CurrentAttrs.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
@@ -22,8 +24,8 @@
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/Settings.h"
-#include "base/HandleList.h"
 #include "text/TextObjects.h"
+#include "text/editor/TextEditor.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Clipboard.h"
 #include "win/user/Menu.h"
@@ -131,7 +133,9 @@ void FileAndEditItems(HWND window, HMENU menu, ChartDoc* doc, const MenuFacts& f
   Enable(menu, IDM_SAVE_DATA_AS, curve);
   Enable(menu, IDM_SAVE_GALLERY_GRAPH, f.graphPart);
   bool paste = PasteAvailable();
-  Enable(menu, IDM_PASTE, f.editor || paste);
+  HWND draw = PageDrawWindow(window);
+  HWND editor = f.editor ? GetDlgItem(draw, IDC_TEXT_EDITOR) : HWND();
+  Enable(menu, IDM_PASTE, editor ? SendMessage(editor, kEditQuery, kQueryCanPaste, 0) != 0 : paste);
   Enable(menu, IDM_PASTE_SPECIAL, !f.editor && paste);
   // The caption and Explore Data tools copy nothing of the page.
   const int tool = g_appState.currentTool;
@@ -141,6 +145,8 @@ void FileAndEditItems(HWND window, HMENU menu, ChartDoc* doc, const MenuFacts& f
   Enable(menu, IDM_CLEAR, f.editor || f.selection || f.pages);
   Enable(menu, IDM_EXPORT_PICTURE, f.selection);
   UpdateChartUndoMenu(window, menu);
+  // The open editor's own undo decides.
+  if (editor) Enable(menu, IDM_UNDO, SendMessage(editor, kEditQuery, kQueryCanUndo, 0) != 0);
 }
 
 void ViewItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {

@@ -1,6 +1,7 @@
 // The program's window classes, registered once at start-up in this order.
 #include <cstdint>
 
+#include "base/MessageBox.h"
 #include "chart/TextEdit.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
@@ -10,6 +11,7 @@
 #include "shell/PageWindow.h"
 #include "sheet/window/SheetWindow.h"
 #include "base/MessageBox.h"
+#include "text/editor/TextEditor.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 

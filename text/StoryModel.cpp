@@ -122,6 +122,15 @@ int32_t StoryTextLength(CTextStory* s) {
   return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
 }
 
+bool StoryHasText(CTextStory* s) {
+  for (int i = 0; i < ParagraphCount(s); ++i) {
+    const Paragraph* p = StoryParagraph(i, s);
+    for (uint32_t k = 0; k < p->length; ++k)
+      if (p->Text()[k] != kCR && p->Text()[k] != kLF) return true;
+  }
+  return false;
+}
+
 int32_t ParagraphStartPosition(int index, CTextStory* s) {
   int64_t total = 0;
   int n = std::min(index, ParagraphCount(s));

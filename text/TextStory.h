@@ -115,6 +115,14 @@ class CTextStory : public CObject {
   uint8_t flags = 0;       // kStory*
   int32_t laidOutWidth = 0;
   int32_t visibleHeight = 0;
+  // The in-place editor's state: the furthest scroll offset, its off-screen
+  // bitmap and the one-shot flags its paint clears.
+  int32_t scrollMax = 0;
+  HBITMAP offscreen;
+  uint8_t takeCaretX = 0;     // the caret's x becomes the remembered x at the next paint
+  uint8_t busy = 0;           // characters are ignored until the next paint
+  uint8_t bringIntoView = 0;  // the caret is scrolled into view at the next paint
+  uint8_t wholeLines = 0;     // the highlight starts at the left edge
 };
 
 // ---- Life -------------------------------------------------------------------------
@@ -134,6 +142,8 @@ void SetStoryZoom(uint32_t zoom, CTextStory* story);  // divisor low word, multi
 int ParagraphCount(const CTextStory* story);
 Paragraph* StoryParagraph(int index, CTextStory* story);
 int32_t StoryTextLength(CTextStory* story);
+// Whether any character shows: paragraph marks and line breaks alone do not.
+bool StoryHasText(CTextStory* story);
 int32_t ParagraphStartPosition(int index, CTextStory* story);
 // Index and offset of a position; at or past the end: index = count, the rest as offset.
 void PositionToParagraph(int32_t position, int* index, int32_t* offset, CTextStory* story);

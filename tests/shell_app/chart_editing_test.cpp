@@ -158,8 +158,11 @@ TEST_F(ChartEditTest, SmallCaptionBoxOpensTheDefaultTextArea) {
     EXPECT_EQ(TextObjectIsBulleted(made), 0);
     CTextStory* story = StoryOf(editor);
     ASSERT_TRUE(story);
-    EXPECT_EQ(story->availWidth, 4320);
-    EXPECT_EQ(story->availHeight, 1440);
+    // The window's client, back in twips, gives the text area: the default
+    // within the pixels' rounding at each corner.
+    const double pixel = 1440.0 / 96 * story->zoomMul / story->zoomDiv;
+    EXPECT_NEAR(story->availWidth, 4320, 2 * pixel);
+    EXPECT_NEAR(story->availHeight, 1440, 2 * pixel);
     EXPECT_EQ(story->wrapWidth, 0);
     EXPECT_EQ(story->originX, 90);
     EXPECT_EQ(story->originY, -90);
