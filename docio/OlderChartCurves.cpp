@@ -95,7 +95,7 @@ CellRange SelectorRange(int kind, int selector, int column, int table) {
 int FindDataSheet(ChartDoc* doc, const std::string& name) {
   for (int i = 0; i < DocWorksheetCount(doc); ++i) {
     Worksheet* ws = DocGetWorksheet(doc, i);
-    if (ws && ws->file_type == 0 && win::Cp1252CompareNoCase(ws->path, name) == 0) return i;
+    if (ws && ws->file_type == kDataFileNative && win::Cp1252CompareNoCase(ws->path, name) == 0) return i;
   }
   return -1;
 }
@@ -120,7 +120,7 @@ int DataSheetFor(ChartDoc* doc, const std::string& name) {
   std::string path;
   if (!LocateDataFile(name, &path)) return -1;
   const std::string& stored = path.empty() ? name : path;
-  Worksheet* ws = WorksheetCreate(stored.c_str(), path.empty() ? kNoDataFile : 0, path.empty() ? 1 : 0);
+  Worksheet* ws = WorksheetCreate(stored.c_str(), path.empty() ? kNoDataFile : kDataFileNative, path.empty() ? 1 : 0);
   if (!ws) {
     WarningId(IDS_NO_MEMORY);
     return -1;

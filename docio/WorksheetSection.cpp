@@ -645,21 +645,11 @@ int ReloadLinkedData(Worksheet* ws) {
   ShowStatusId(IDS_LOADING_DATA);
   int result = 0;
   switch (ws->file_type) {
-    case 0:
-      result = ReadDataFile(ws->path, ws);
-      break;
-    case 1:
-      result = ReadTextDataFile(ws->path, ws);
-      break;
-    case 2:
-      result = ImportDifFile(ws->path, ws);
-      break;
-    case 3:
-      result = ImportLotusFile(ws->path, ws);
-      break;
-    case 4:
-      result = ImportExcelFile(ws->path, ws);
-      break;
+    case kDataFileNative: result = ReadDataFile(ws->path, ws); break;
+    case kDataFileText: result = ReadTextDataFile(ws->path, ws); break;
+    case kDataFileDif: result = ImportDifFile(ws->path, ws); break;
+    case kDataFileLotus: result = ImportLotusFile(ws->path, ws); break;
+    case kDataFileExcel: result = ImportExcelFile(ws->path, ws); break;
     default:
       if (auto import = AppWorksheetSectionSlots().import_data_file)
         result = import(ws->path, ws->file_type, ws);

@@ -54,7 +54,17 @@ constexpr uint8_t kDisplayGridlines = 0x02;
 constexpr uint8_t kCalcDegrees = 0x08;
 constexpr uint8_t kCalcEdited = 0x10;
 
-constexpr uint8_t kNoDataFile = 255;
+// The data-file type byte: which reader fills a worksheet linked to a data
+// file. The codes are those of the data formats in the file-type index.
+enum DataFileType : uint8_t {
+  kDataFileNative = 0,  // .DAT, the one the program also writes
+  kDataFileText = 1,
+  kDataFileDif = 2,
+  kDataFileLotus = 3,
+  kDataFileExcel = 4,
+  kDataFileQuattro = 9,  // offered, but no reader takes it
+  kNoDataFile = 255,
+};
 
 class Worksheet {
  public:

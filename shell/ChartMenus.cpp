@@ -40,7 +40,6 @@ constexpr int kLabelsPosition = 9;
 constexpr int kTableCurve = 17;
 constexpr int kPieCurve = 3;
 constexpr int kPieBubbleCurve = 5;
-constexpr uint8_t kDataFileText = 0;
 constexpr UINT kMenuTextLength = 65;
 
 // What the menu state is decided from, gathered in one pass over the selection.
@@ -129,7 +128,7 @@ void FileAndEditItems(HWND window, HMENU menu, ChartDoc* doc, const MenuFacts& f
   Enable(menu, IDM_SAVE, DocIsModified(doc));
   bool curve = f.kind == OBJ_CURVE;
   Worksheet* sheet = curve ? DocGetWorksheet(doc, DocObjectWorksheet(doc, f.first, 0)) : nullptr;
-  Enable(menu, IDM_SAVE_DATA, sheet && sheet->file_type == kDataFileText);
+  Enable(menu, IDM_SAVE_DATA, sheet && sheet->file_type == kDataFileNative);
   Enable(menu, IDM_SAVE_DATA_AS, curve);
   Enable(menu, IDM_SAVE_GALLERY_GRAPH, f.graphPart);
   bool paste = PasteAvailable();

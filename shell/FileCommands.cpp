@@ -189,8 +189,6 @@ int ImportWholeFileData(const char* path, Worksheet* /*ws*/) {
 
 namespace {
 
-constexpr uint8_t kFileTypeQuattro = 9;
-
 bool ChooseMovedDataFile(char* path, uint8_t* type) {
   char title[kFileBuffer] = "";
   int chosen = *type;
@@ -211,7 +209,7 @@ bool ChooseOlderDataFile(char* path, int size) {
 }
 
 int ImportOtherDataFile(const char* path, uint8_t type, Worksheet* ws) {
-  if (type == kFileTypeQuattro) return ImportWholeFileData(path, ws);
+  if (type == kDataFileQuattro) return ImportWholeFileData(path, ws);
   WarningIdNamed(IDS_UNKNOWN_FORMAT, path);
   return 0;
 }
@@ -226,7 +224,8 @@ void RegisterFileCommands() {
 }
 
 int FileTypeOfFilter(UINT filter, DWORD index) {
-  static const int kData[] = {0, 1, 2, 3, 4, 9};
+  static const int kData[] = {kDataFileNative, kDataFileText,  kDataFileDif,
+                              kDataFileLotus,  kDataFileExcel, kDataFileQuattro};
   static const int kAll[] = {0, 1, 2, 3, 4, 14, 5, 6};
   static const int kCharts[] = {14, 5, 6};
   auto pick = [index](const int* table, DWORD n) { return index >= 1 && index <= n ? table[index - 1] : 0; };
@@ -387,7 +386,7 @@ int SaveChartCommand(HWND chart, int askName) {
 int SaveWorksheetAs(Worksheet* ws) {
   if (!ws) return 0;
   char file[kFileBuffer] = "", title[kTitleBuffer] = "";
-  if (ws->file_type == 0) lstrcpyn(file, ws->path, sizeof file);
+  if (ws->file_type == kDataFileNative) lstrcpyn(file, ws->path, sizeof file);
   if (!ShowSaveFileDialog(AppFrame(), IDS_FILTER_DATA, file, title, "DAT")) return 0;
   WaitCursor wait;
   return WriteDataFile(file, ws);
@@ -399,7 +398,7 @@ int SaveCurveDataFile() {
   if (PageObjGetKind(first) != OBJ_CURVE) return 0;
   Worksheet* ws = DocGetWorksheet(doc, DocObjectWorksheet(doc, first, 0));
   // Only a worksheet read from a .DAT file is written back to it.
-  if (!ws || ws->file_type != 0) return 0;
+  if (!ws || ws->file_type != kDataFileNative) return 0;
   WaitCursor wait;
   WorksheetMergeOverlays(ws);
   DocSetModified(doc, 1);

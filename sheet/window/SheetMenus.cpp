@@ -27,7 +27,6 @@ constexpr int kGraphMenu = 3;
 constexpr int kRangeAssociationPosition = 2;
 constexpr int kFirstRoleItemPosition = 4;
 constexpr int kRoleNameLength = 40;
-constexpr uint8_t kNativeDataFile = 0;
 
 void Enable(HMENU menu, UINT id, bool on) { EnableMenuCommand(menu, id, on); }
 void Check(HMENU menu, UINT id, bool on) { CheckMenuCommand(menu, id, on); }
@@ -45,7 +44,7 @@ void EditAndFileItems(HMENU menu, const CSheetWindow& object) {
   Enable(menu, IDM_PASTE, text);
   Enable(menu, IDM_PASTE_LINK, !links && text && IsClipboardFormatAvailable(RegisterClipboardFormat("Link")));
   Enable(menu, IDM_SHEET_LINKS, data_file || (ws && ws->links != HGLOBAL()));
-  Enable(menu, IDM_SHEET_SAVE_DATA, ws && ws->file_type == kNativeDataFile);
+  Enable(menu, IDM_SHEET_SAVE_DATA, ws && ws->file_type == kDataFileNative);
   Enable(menu, IDM_CLEAR_TAG, data_file);
   Enable(menu, IDM_CLEAR_LINK, links);
 }

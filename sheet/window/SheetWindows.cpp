@@ -72,7 +72,7 @@ bool SheetWindowBind(CSheetWindow* object, ChartDoc* doc, Worksheet* sheet, int 
   if (!sheet) {
     char name[64];
     MakeWorksheetName(doc, name, sizeof name);
-    sheet = WorksheetCreate(name, 0, 1);
+    sheet = WorksheetCreate(name, kDataFileNative, 1);
     int index;
     if (!sheet || !DocAddWorksheet(doc, &index, sheet, name)) {
       if (sheet) WorksheetDelete(sheet);
