@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <vector>
 
 #include "win/base/Faults.h"
@@ -16,8 +18,10 @@
 namespace win::kernel {
 namespace {
 
-// The temporaries are the target's name, a dot and mkstemp's six letters.
-constexpr const char* kTempSuffix = ".XXXXXX";
+// The temporaries are the target's name, our mark and mkstemp's six letters;
+// earlier ones had a dot and the six letters alone.
+constexpr const char* kTempMark = ".~qdv";
+constexpr const char* kTempSuffix = ".~qdvXXXXXX";
 constexpr size_t kTempLetters = 6;
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -41,26 +45,38 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool IsTemporaryOf(const std::string& entry, const std::string& name) {
-  if (entry.size() != name.size() + 1 + kTempLetters || entry.compare(0, name.size(), name) != 0 ||
-      entry[name.size()] != '.')
-    return false;
-  for (size_t i = name.size() + 1; i < entry.size(); ++i) {
-    char c = entry[i];
+bool AllLetters(const std::string& s, size_t from) {
+  for (size_t i = from; i < s.size(); ++i) {
+    char c = s[i];
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   }
   return true;
 }
 
+// One of ours for any target: a name, the mark and six letters.
+bool IsMarkedTemporary(const std::string& entry) {
+  const size_t mark = std::char_traits<char>::length(kTempMark);
+  return entry.size() > mark + kTempLetters &&
+         entry.compare(entry.size() - kTempLetters - mark, mark, kTempMark) == 0 &&
+         AllLetters(entry, entry.size() - kTempLetters);
+}
+
+// An earlier temporary of `name`: the name, a dot and six letters.
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+  return entry.size() == name.size() + 1 + kTempLetters && entry.compare(0, name.size(), name) == 0 &&
+         entry[name.size()] == '.' && AllLetters(entry, name.size() + 1);
+}
+
 // A writer holds a lock on its temporary until it is renamed: one that can be
-// locked was left by a writer that died, and goes.
+// locked was left by a writer that died, and goes, whichever file of the
+// folder it was to replace.
 void RemoveStaleTemporaries(const std::string& host_path) {
   const std::string folder = FolderOf(host_path), name = NameOf(host_path);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   std::vector<std::string> stale;
   while (dirent* e = ::readdir(dir)) {
-    if (IsTemporaryOf(e->d_name, name)) stale.push_back(folder + "/" + e->d_name);
+    if (IsMarkedTemporary(e->d_name) || IsTemporaryOf(e->d_name, name)) stale.push_back(folder + "/" + e->d_name);
   }
   ::closedir(dir);
   for (const std::string& path : stale) {
@@ -99,6 +115,24 @@ bool OnKernelFileSystem(int fd) {
   return ::fstatfs(fd, &fs) == 0 && (fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC);
 }
 
+// The file a chain of symbolic links ends at, so that a save through a link
+// replaces its target and keeps it. A link into a folder that does not exist
+// is a missing file: the path itself.
+std::string LinkTarget(const std::string& link) {
+  std::string path = link;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return link;
+    std::string next(buf, static_cast<size_t>(n));
+    path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
+  }
+  struct stat folder;
+  return ::stat(FolderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) ? path : link;
+}
+
 }  // namespace
 
 int OpenRegularFile(const std::string& host_path, int flags) {
@@ -118,7 +152,12 @@ int OpenRegularFile(const std::string& host_path, int flags) {
   return fd;
 }
 
-bool ReplaceFileContents(const std::string& host_path, std::string_view bytes) {
+bool ReplaceFileContents(const std::string& link_path, std::string_view bytes) {
+  // A write past the file-size limit fails like a full disk instead of
+  // ending the program.
+  static const bool ignored = (std::signal(SIGXFSZ, SIG_IGN), true);
+  (void)ignored;
+  const std::string host_path = LinkTarget(link_path);
   struct stat old;
   mode_t mode = 0644;
   if (::stat(host_path.c_str(), &old) == 0) {

@@ -8,7 +8,9 @@
 
 namespace win::kernel {
 
-// Answers false, leaving the old file (if any) as it was, when any step fails.
+// Answers false, leaving the old file (if any) as it was, when any step fails
+// (a write past the file-size limit too). A symbolic link's target is
+// replaced and the link kept.
 bool ReplaceFileContents(const std::string& host_path, std::string_view bytes);
 // Opens a regular file without waiting (O_NONBLOCK, then cleared); -1 with
 // errno EACCES for a FIFO, device, socket or folder. `flags` are open(2)'s;
