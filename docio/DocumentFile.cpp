@@ -669,9 +669,26 @@ int ReadNativeDocument(ChartDoc* doc, const uint8_t* data, size_t size, const ch
   }
 }
 
+namespace {
+
+// The first bytes say whether a file is a document at all, so that another
+// file is refused before it is read whole. One that cannot be read here is
+// left to the whole read, which says why.
+bool MayBeDocument(const char* path) {
+  HFILE f = path ? _lopen(path, OF_READ) : HFILE_ERROR;
+  if (f == HFILE_ERROR) return true;
+  uint8_t head[kDocSignatureSize + kDocVersionSize] = {};
+  const UINT got = _lread(f, head, sizeof head);
+  _lclose(f);
+  long version = 0;
+  return got == HFILE_ERROR || DetectFileType(head, got, &version, true) != kFileTypeUnknown;
+}
+
+}  // namespace
 
 int ReadDocument(ChartDoc* doc, const char* path) {
   if (!doc) return 0;
+  if (!MayBeDocument(path)) return Fail(IDS_UNKNOWN_FORMAT, path);
   CMemoryFile file(path);
   if (file.failed()) return 0;
   DocDeleteContents(doc);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DocioTest.h"
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
@@ -12,7 +13,7 @@
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
 #include "sheet/NumberFormat.h"
-#include "base/HandleList.h"
+#include "win/base/Faults.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Files.h"
@@ -215,6 +216,19 @@ TEST_F(DocumentFileTest, RoomForFile) {
     win::test::SetDiskFreeSpace(c.free);
     EXPECT_EQ(HasRoomForFile(c.path, 1000), c.fits) << c.path << " " << c.free;
   }
+}
+
+// Another kind of file is refused from its first bytes, before anything
+// holds it whole: the first block asked for would have held it.
+TEST_F(DocumentFileTest, ANonDocumentIsRefusedBeforeItIsReadWhole) {
+  std::string path = Put("photo.qdx", "\x89PNG\r\n\x1a\n" + std::string(1 << 20, 'z'));
+  ChartDoc* back = NewDoc();
+  BoxLog boxes;
+  win::faults::FailNth(win::faults::Kind::Global, 1);
+  EXPECT_EQ(ReadDocument(back, path.c_str()), 0);
+  win::faults::Reset();
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text.substr(0, boxes.Boxes()[0].text.find('\n')), "Unknown file format.");
 }
 
 TEST_F(DocumentFileTest, DamagedDocumentsFailWithOneBox) {
