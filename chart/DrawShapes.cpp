@@ -115,8 +115,9 @@ void DrawArrowObject(ChartDoc* doc, HGLOBAL object) {
     r = *lock;
   }
   const ViewParams& v = r.view;
-  const int p0x = ClampToShort(v.originX + v.scaleX), p0y = ClampToShort(v.originY + v.scaleY);
-  const int p1x = ClampToShort(v.originX + v.angleX), p1y = ClampToShort(v.originY + v.angleY);
+  const int64_t x = v.originX, y = v.originY;
+  const int p0x = ClampToShort(x + v.scaleX), p0y = ClampToShort(y + v.scaleY);
+  const int p1x = ClampToShort(x + v.angleX), p1y = ClampToShort(y + v.angleY);
   const int mx = ClampToShort(v.originX), my = ClampToShort(v.originY);
   const int w = ShaftWidth(doc, r.attrs.lineStyle), head = 10 * r.headSize;
   switch (r.headStyle) {
@@ -143,18 +144,26 @@ void DrawArcObject(ChartDoc*, HGLOBAL object) {
   }
   const ViewParams& v = r.view;
   const int cx = ClampToShort(v.originX), cy = ClampToShort(v.originY);
-  int left = cx - v.scaleX / 2, top = cy + v.scaleY / 2, right = left + v.scaleX, bottom = top - v.scaleY;
-  const int x1 = ClampToShort(cx + r.startX), y1 = ClampToShort(cy + r.startY);
-  const int x2 = ClampToShort(cx + r.endX), y2 = ClampToShort(cy + r.endY);
+  // The box from the centre and the sizes (64 bits), and a square one on the
+  // smaller side for a circle.
+  const auto box = [&](int64_t w, int64_t h) {
+    const int64_t l = cx - w / 2, t = cy + h / 2;
+    return RECT{ClampToFar(l), ClampToFar(t), ClampToFar(l + w), ClampToFar(t - h)};
+  };
+  const RECT b = box(v.scaleX, v.scaleY);
+  int left = b.left, top = b.top, right = b.right, bottom = b.bottom;
+  const int x1 = ClampToShort(int64_t(cx) + r.startX), y1 = ClampToShort(int64_t(cy) + r.startY);
+  const int x2 = ClampToShort(int64_t(cx) + r.endX), y2 = ClampToShort(int64_t(cy) + r.endY);
   const bool filled = (r.attrs.flags & SA_FILLED) != 0;
   switch (r.shape) {
     case 1: GfxPie(left, top, right, bottom, x1, y1, x2, y2); break;
-    case 4:
-      if (v.scaleX <= v.scaleY) {
-        top = cy + v.scaleX / 2, bottom = top - v.scaleX;
-      } else {
-        left = cx - v.scaleY / 2, right = left + v.scaleY;
-      }
+    case 4: {
+      const RECT square = v.scaleX <= v.scaleY ? box(v.scaleX, v.scaleX) : box(v.scaleY, v.scaleY);
+      if (v.scaleX <= v.scaleY)
+        top = square.top, bottom = square.bottom;
+      else
+        left = square.left, right = square.right;
+    }
       [[fallthrough]];
     case 3: GfxEllipse(left, top, right, bottom); break;
     case 2: GfxChord(left, top, right, bottom, x1, y1, x2, y2); break;

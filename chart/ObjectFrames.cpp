@@ -100,8 +100,9 @@ void DrawPictureObject(ChartDoc*, HGLOBAL object) {
     own = RECT{ClampToShort(r->frameLeft), ClampToShort(r->frameTop), ClampToShort(r->frameRight),
                ClampToShort(r->frameBottom)};
   }
-  POINT corners[2] = {{ClampToShort(v.originX - v.scaleX / 2), ClampToShort(v.originY + v.scaleY / 2)},
-                      {ClampToShort(v.originX + v.scaleX / 2), ClampToShort(v.originY - v.scaleY / 2)}};
+  const int64_t x = v.originX, y = v.originY;
+  POINT corners[2] = {{ClampToShort(x - v.scaleX / 2), ClampToShort(y + v.scaleY / 2)},
+                      {ClampToShort(x + v.scaleX / 2), ClampToShort(y - v.scaleY / 2)}};
   for (const POINT& c : corners) GfxAddToExtents(c.x, c.y);
   const DrawContext& ctx = AppDrawContext();
   HDC dc = ctx.outputDC;

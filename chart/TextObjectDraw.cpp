@@ -116,13 +116,14 @@ int LayoutTextObject(CTextStory* story, HGLOBAL object, StoryRect* box) {
   TextObjectFacts facts;
   if (!ReadTextObject(object, &facts)) return 0;
   const ViewParams& v = facts.view;
-  const int32_t left = v.originX - v.scaleX / 2, top = v.originY + v.scaleY / 2;
+  const int32_t left = ClampToFar(int64_t(v.originX) - v.scaleX / 2),
+                top = ClampToFar(int64_t(v.originY) + v.scaleY / 2);
   BindStoryToObject(story, object);
   if (ChartDoc* doc = PageObjGetDoc(object)) story->pageWindow = doc->window;
   if (facts.textFlags & kTextShadowFlag) story->effects |= kStoryShadow;
   if (!LoadStoryFromObject(story)) return 0;
   SetStoryOrigin(left + kTextInset, top - kTextInset, story);
-  story->wrapWidth = facts.bulleted ? std::max<int32_t>(v.scaleX - 2 * kTextInset, 1) : 0;
+  story->wrapWidth = facts.bulleted ? std::clamp<int64_t>(int64_t(v.scaleX) - 2 * kTextInset, 1, kFarTwips) : 0;
   LayoutStoryLines(box, story);
   return 1;
 }
@@ -190,7 +191,8 @@ void DrawTextObject(ChartDoc* doc, HGLOBAL object) {
   FitScales(box, facts.bulleted, &view);
   PageObjSetViewParams(object, view);
   SetObjectViewTransform(object);
-  const int32_t left = view.originX - view.scaleX / 2, top = view.originY + view.scaleY / 2;
+  const int32_t left = ClampToFar(int64_t(view.originX) - view.scaleX / 2);
+  const int32_t top = ClampToFar(int64_t(view.originY) + view.scaleY / 2);
   ShiftStory(left + kTextInset - story.originX, top - kTextInset - story.originY, angle, &story);
   GfxSetBevelOutside(1);
   DrawFrameRect(doc, &attrs, -0.5, -0.5, 0.5, 0.5);

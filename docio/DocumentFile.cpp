@@ -69,6 +69,13 @@ void TakeSetup(const uint8_t* h, int at, PrintSetup* s) {
   int32_t* v[6] = {&s->width, &s->height, &s->left, &s->right, &s->top, &s->bottom};
   for (int i = 0; i < 6; ++i) *v[i] = GetI32(h + at + 4 * i);
 }
+// More than 2^24 twips (about 300 metres) is no page's size or margin.
+bool SetupInReach(const PrintSetup& s) {
+  constexpr int32_t kMaxSetupTwips = 1 << 24;
+  for (int32_t v : {s.width, s.height, s.left, s.right, s.top, s.bottom})
+    if (v < -kMaxSetupTwips || v > kMaxSetupTwips) return false;
+  return true;
+}
 void PutPrinter(std::string* h, int at, const PrinterNames& p) {
   std::memcpy(&(*h)[at], p.driver, strnlen(p.driver, 31));
   std::memcpy(&(*h)[at + 32], p.device, strnlen(p.device, 31));
@@ -612,6 +619,7 @@ int ReadNativeBody(ChartDoc* doc, const uint8_t* data, size_t size, const char* 
   const int plots = GetU16(h + kHPlots);
   if (plots && !AppDocumentFileSlots().read_function_plots) return Fail(IDS_INCOMPATIBLE_VERSION, name);
   TakeHeader(h, doc);
+  if (!SetupInReach(doc->sheetSetup) || !SetupInReach(doc->pageSetup)) return Fail(IDS_UNEXPECTED_EOF, name);
   if (!SkipBlocks(h, &in) || !ReadWindowRecords(doc, &in, h[kHWindowCount], GetU16(h + kHWindowBytes)))
     return Fail(IDS_UNEXPECTED_EOF, name);
   // The section reader shows its own message.

@@ -32,11 +32,17 @@ void GfxUnprojectPoint(int dx, int dy, int16_t depth, double* x, double* y, doub
 bool IsRotated3DView();
 
 // The value clamped to -32767 ... 32767.
-inline int16_t ClampToShort(int32_t v) {
+inline int16_t ClampToShort(int64_t v) {
   if (v < -32767) return -32767;
   if (v > 32767) return 32767;
   return static_cast<int16_t>(v);
 }
+
+// Page positions worked out from a file's fields, in 64 bits, are kept within
+// this many twips of the origin, far beyond any page, so that sums and halves
+// of a few of them still fit 32 bits.
+constexpr int32_t kFarTwips = 1 << 29;
+inline int32_t ClampToFar(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -kFarTwips, kFarTwips)); }
 
 // Toward zero into 32 bits, saturated; NaN gives 0.
 inline int32_t TruncToInt32(double v) {

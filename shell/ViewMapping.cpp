@@ -258,8 +258,8 @@ int GetPageAreaRect(const ChartDoc* doc, RECT* out) {
   const PrintSetup& p = doc->pageSetup;
   out->left = 0;
   out->top = 0;
-  out->right = static_cast<int16_t>(p.width - p.left - p.right + 1);
-  out->bottom = static_cast<int16_t>(p.top + p.bottom - p.height - 1);
+  out->right = ClampToShort(int64_t(p.width) - p.left - p.right + 1);
+  out->bottom = ClampToShort(int64_t(p.top) + p.bottom - p.height - 1);
   return 1;
 }
 

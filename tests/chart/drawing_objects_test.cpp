@@ -350,3 +350,51 @@ TEST_F(DrawingObjects, PictureIsItsMetafileScaledToTheFrame) {
 }
 
 }  // namespace
+
+// A file may give any 32-bit position and size: the drawers work them out in
+// 64 bits and draw at the page's ends instead of overflowing.
+class FarDrawingObjects : public DrawingObjects {
+ protected:
+  HGLOBAL Far(int kind, int32_t origin, int32_t scale) {
+    HGLOBAL o = Place(kind, 0, 0, 1, 1);
+    ViewParams v;
+    PageObjGetViewParams(o, &v);
+    v.originX = v.originY = origin;
+    v.scaleX = v.scaleY = scale;
+    v.angleX = v.angleY = static_cast<int16_t>(scale > 0 ? 32767 : -32767);
+    PageObjSetViewParams(o, v);
+    return o;
+  }
+};
+
+TEST_F(FarDrawingObjects, ArrowsArcsAndPicturesAtTheEndsOfThe32BitRangeDrawAtThePagesEnds) {
+  const int32_t kEnds[][2] = {
+      {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}};
+  for (const auto& e : kEnds) {
+    SCOPED_TRACE(testing::Message() << e[0] << " " << e[1]);
+    const int end = e[0] > 0 ? 32767 : -32767;
+    HGLOBAL arrow = Far(OBJ_ARROW, e[0], e[1]);
+    {
+      DataLock<ArrowRecord> r(PageObjGetData(arrow));
+      r->headStyle = 2;
+      r->headSize = 6;
+    }
+    DrawObject(nullptr, doc_, HGLOBAL(), arrow);
+    const std::vector<Hit> hits = Hits(arrow);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[1].x, end);
+    EXPECT_EQ(hits[1].y, end);
+    for (uint8_t shape = 0; shape <= 4; ++shape) {
+      HGLOBAL arc = Far(OBJ_ARC, e[0], e[1]);
+      {
+        DataLock<ArcRecord> r(PageObjGetData(arc));
+        r->shape = shape;
+        r->startX = r->endY = e[1];
+        r->startY = r->endX = e[0];
+      }
+      DrawObject(nullptr, doc_, HGLOBAL(), arc);
+      EXPECT_EQ(Hits(arc).size(), 8u);
+    }
+    DrawObject(nullptr, doc_, HGLOBAL(), Far(OBJ_PICTURE, e[0], e[1]));
+  }
+}

@@ -126,6 +126,25 @@ TEST_F(TextObjects, CaptionFrameIsItsTextBoxPlus180) {
   EXPECT_EQ(first.subKind & 0x7F, OBJ_TEXT);
 }
 
+// A file may place a text anywhere in 32 bits with any frame: its layout and
+// drawing work in 64 bits and draw at the page's ends instead of overflowing.
+TEST_F(TextObjects, TextsAtTheEndsOfThe32BitRangeDrawWithoutOverflowing) {
+  const int32_t kEnds[][2] = {
+      {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}};
+  for (const auto& e : kEnds)
+    for (bool bulleted : {false, true}) {
+      SCOPED_TRACE(testing::Message() << e[0] << " " << e[1] << " " << bulleted);
+      trace.Clear();
+      HGLOBAL o = Text(e[0], e[0], e[1], e[1], "Far away", bulleted);
+      DrawObject(nullptr, doc_, HGLOBAL(), o);
+      // A frame of no width wraps at every character.
+      std::string drawn;
+      for (const auto& t : trace.Calls("TextOut")) drawn += t.text;
+      std::erase(drawn, ' ');
+      EXPECT_EQ(drawn, "Faraway");
+    }
+}
+
 // A bulleted text keeps its width and wraps inside it, 90 twips in from
 // each side; its height grows to its lines.
 TEST_F(TextObjects, BulletedTextKeepsItsWidthAndWraps) {

@@ -187,7 +187,14 @@ TEST_F(DocumentFileTest, SignaturesAndVersions) {
   const double v22 = 2.2;
   std::memcpy(old_chart.data(), &v22, 8);
   std::memcpy(&old_chart[8], "Sales chart", 11);
+  // Page set-ups of a width and a margin no page has.
+  std::string far_width = good, far_margin = good;
+  const int32_t kFar[2] = {INT32_MAX, INT32_MIN};
+  std::memcpy(&far_width[h + 516 + 24], &kFar[0], 4);
+  std::memcpy(&far_margin[h + 516 + 8], &kFar[1], 4);
   const Case cases[] = {
+      {far_width, "Unexpected end-of-file encountered!"},
+      {far_margin, "Unexpected end-of-file encountered!"},
       {v300000, "Incompatible file version."},
       {old_chart, "Incompatible file version."},
       {std::string(100, 'z'), "Unknown file format."},

@@ -91,6 +91,13 @@ TEST_F(ViewMapping, DocumentPointsAndPageArea) {
   EXPECT_EQ(area.right, 15841);
   EXPECT_EQ(area.bottom, -12241);
   EXPECT_EQ(GetPageAreaRect(nullptr, &area), 0);
+  // Sizes and margins at the ends of 32 bits give the page's ends.
+  const PrintSetup kept = d.doc->pageSetup;
+  d.doc->pageSetup = PrintSetup{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  ASSERT_EQ(GetPageAreaRect(d.doc, &area), 1);
+  EXPECT_EQ(area.right, 32767);
+  EXPECT_EQ(area.bottom, 32767);
+  d.doc->pageSetup = kept;
 
   d.doc->zoomNum = 1024;
   d.doc->zoomDen = 2048;
