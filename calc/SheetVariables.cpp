@@ -1,6 +1,8 @@
 #include "calc/SheetVariables.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "sheet/Worksheet.h"
 #include "base/HandleList.h"
@@ -21,32 +23,35 @@ HGLOBAL EachVariable(const Worksheet* ws, F f) {
   return HGLOBAL();
 }
 
-bool SameName(const SheetVariable& v, const char* name) {
-  return std::strncmp(v.name, name, sizeof v.name) == 0;
-}
-
 void SetName(SheetVariable& v, const char* name) {
   std::memset(v.name, 0, sizeof v.name);
   std::strncpy(v.name, name, sizeof v.name - 1);
 }
 
+std::string NameOf(const SheetVariable& v) { return std::string(v.name, strnlen(v.name, sizeof v.name)); }
+
+// Takes the block out of the list and the index and frees it.
+void Remove(Worksheet* ws, HGLOBAL h) {
+  if (DataLock<const SheetVariable> v(h); v) ws->variable_names.erase(NameOf(*v));
+  HandleListRemove(&ws->variables, h);
+  GlobalFree(h);
+}
+
 }  // namespace
 
 HGLOBAL FindSheetVariable(const Worksheet* ws, const char* name) {
-  if (!name) return HGLOBAL();
-  return EachVariable(ws, [&](const SheetVariable& v) { return SameName(v, name); });
+  if (!ws || !name) return HGLOBAL();
+  // A name longer than the field holds is no variable's.
+  if (strnlen(name, sizeof SheetVariable::name) >= sizeof SheetVariable::name) return HGLOBAL();
+  auto it = ws->variable_names.find(std::string_view(name));
+  return it == ws->variable_names.end() ? HGLOBAL() : it->second;
 }
 
 int GetSheetVariableRange(const Worksheet* ws, const char* name, CellRange* range) {
-  if (!name) return 0;
-  bool found = false;
-  EachVariable(ws, [&](const SheetVariable& v) {
-    if (!SameName(v, name)) return false;
-    if (range) *range = v.range;
-    found = true;
-    return true;
-  });
-  return found ? 1 : 0;
+  DataLock<const SheetVariable> v(FindSheetVariable(ws, name));
+  if (!v) return 0;
+  if (range) *range = v->range;
+  return 1;
 }
 
 int DefineSheetVariable(Worksheet* ws, const char* name, const CellRange& range) {
@@ -59,30 +64,42 @@ int DefineSheetVariable(Worksheet* ws, const char* name, const CellRange& range)
   }
   HGLOBAL h = GlobalAlloc(GHND, sizeof(SheetVariable));
   if (!h) return 0;
+  std::string key;
   {
     DataLock<SheetVariable> v(h);
     v->range = range;
     SetName(*v, name);
+    key = NameOf(*v);
   }
   if (!HandleListAppend(&ws->variables, h)) {
     GlobalFree(h);
     return 0;
   }
+  ws->variable_names[key] = h;
+  return 1;
+}
+
+int RenameSheetVariable(Worksheet* ws, HGLOBAL block, const char* name, const CellRange& range) {
+  if (!ws || !name) return 0;
+  HGLOBAL holder = FindSheetVariable(ws, name);
+  if (holder && holder != block) return 0;
+  DataLock<SheetVariable> v(block);
+  if (!v) return 0;
+  ws->variable_names.erase(NameOf(*v));
+  v->range = range;
+  SetName(*v, name);
+  ws->variable_names[NameOf(*v)] = block;
   return 1;
 }
 
 void DeleteSheetVariable(Worksheet* ws, const char* name) {
-  HGLOBAL h = FindSheetVariable(ws, name);
-  if (!h) return;
-  HandleListRemove(&ws->variables, h);
-  GlobalFree(h);
+  if (HGLOBAL h = FindSheetVariable(ws, name)) Remove(ws, h);
 }
 
 int DeleteSheetVariableInRange(Worksheet* ws, const CellRange& range) {
   HGLOBAL h = EachVariable(ws, [&](const SheetVariable& v) { return RangesOverlap(v.range, range); });
   if (!h) return 0;
-  HandleListRemove(&ws->variables, h);
-  GlobalFree(h);
+  Remove(ws, h);
   return 1;
 }
 

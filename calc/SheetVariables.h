@@ -25,6 +25,8 @@ int GetSheetVariableRange(const Worksheet* ws, const char* name, CellRange* rang
 // Replaces the range of the variable of that name or appends a new one; 0
 // when memory fails.
 int DefineSheetVariable(Worksheet* ws, const char* name, const CellRange& range);
+// Gives the variable `block` a new name and range; 0 when another holds the name.
+int RenameSheetVariable(Worksheet* ws, HGLOBAL block, const char* name, const CellRange& range);
 void DeleteSheetVariable(Worksheet* ws, const char* name);
 // Removes the first variable whose range overlaps; 1 when one was removed.
 int DeleteSheetVariableInRange(Worksheet* ws, const CellRange& range);

@@ -92,6 +92,7 @@ struct ExcelImport {
   std::vector<ExcelFormat> formats;
   std::vector<uint16_t> streams;    // open substreams' types, outermost first
   int formula_row = -1, formula_column = -1;
+  bool names_refused = false;  // memory ran out for one: the rest are skipped, said once
   char text[kBodySize + 1];
 };
 
@@ -246,7 +247,7 @@ void ReadFormat(ExcelImport* im, const uint8_t* body, int length, int at) {
 }
 
 void ReadName(ExcelImport* im, const uint8_t* body, int length) {
-  if (length < 6 || (body[0] & 0x20)) return;
+  if (length < 6 || (body[0] & 0x20) || im->names_refused) return;
   const int name_length = body[3], formula_length = U16(body + 4);
   if (name_length < 1 || formula_length < 1 || 6 + name_length >= length) return;
   std::string name(reinterpret_cast<const char*>(body + 6), size_t(name_length));
@@ -276,7 +277,9 @@ void ReadName(ExcelImport* im, const uint8_t* body, int length) {
   } else {
     return;
   }
-  if (!DefineSheetVariable(im->ws, name.c_str(), range)) NoMemoryMessage();
+  if (DefineSheetVariable(im->ws, name.c_str(), range)) return;
+  im->names_refused = true;
+  NoMemoryMessage();
 }
 
 void ReadDimensions(ExcelImport* im, const uint8_t* body, int length, DWORD file_size) {

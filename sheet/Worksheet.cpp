@@ -169,6 +169,7 @@ bool WorksheetFreeContents(Worksheet* ws) {
   ws->error_text_item = 0;
   ws->error_text_cells = 0;
   HandleListFreeAll(&ws->variables);
+  ws->variable_names.clear();
   for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
     HGLOBAL item = HandleListItem(n);
     if (DataLock<const RangeFormula> rf(item); rf) GlobalFree(rf->code);

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "sheet/BlockList.h"
 #include "sheet/CellFlags.h"
@@ -82,6 +84,8 @@ class Worksheet {
   HGLOBAL sub_heap;
   // Handle lists (heads of HandleList, 0 when empty).
   HGLOBAL variables;       // SheetVariable blocks
+  // The same blocks by name, so that one is found among many at once.
+  std::map<std::string, HGLOBAL, std::less<>> variable_names;
   HGLOBAL range_formulas;  // RangeFormula blocks
   HGLOBAL links;           // SheetLink records: sub-heap handles in the item words
   HGLOBAL advises;         // SheetAdvise records: sub-heap handles in the item words

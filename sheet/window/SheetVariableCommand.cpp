@@ -158,12 +158,7 @@ void EditSelected(HWND dialog, CSheetWindow* object) {
     MessageBoxId(dialog, MB_OK | MB_ICONEXCLAMATION, IDS_VARIABLE_NAME_USED, edit.name.c_str());
     return;
   }
-  {
-    DataLock<SheetVariable> v(block);
-    if (!v) return;
-    v->range = edit.range;
-    std::snprintf(v->name, sizeof v->name, "%s", edit.name.c_str());
-  }
+  if (!RenameSheetVariable(object->worksheet, block, edit.name.c_str(), edit.range)) return;
   SheetWindowSetModified(object, true);
   if (edit.name != old_name) {
     SendMessage(list, LB_DELETESTRING, index, 0);

@@ -5,13 +5,14 @@
 #include "ExcelFixtures.h"
 #include <cstring>
 
-#include "calc/SheetVariables.h"
-#include "sheet/CellFormat.h"
-#include "sheet/NumberFormat.h"
+#include "base/Abort.h"
 #include "base/HandleList.h"
+#include "calc/SheetVariables.h"
 #include "docio/SheetImport.h"
 #include "docio/WorksheetSection.h"
-#include "base/Abort.h"
+#include "sheet/CellFormat.h"
+#include "sheet/NumberFormat.h"
+#include "win/test/Watchdog.h"
 
 namespace {
 
@@ -151,6 +152,31 @@ TEST_F(ExcelImportTest, NamesBecomeVariablesWithTheirAbsoluteBits) {
   EXPECT_EQ(int(r.flags), kRangeIsRange | kRangeFirstTableAbs | kRangeLastTableAbs | kRangeFirstRowAbs | kRangeLastColumnAbs);
   EXPECT_FALSE(GetSheetVariableRange(ws, "H", &r));
   EXPECT_FALSE(GetSheetVariableRange(ws, "Const", &r));
+}
+
+// 65,000 names are more than the handles can hold: those that fit are found
+// at once each, and running out says so once.
+TEST_F(ExcelImportTest, ManyNamesImportQuicklyWithOneBoxWhenMemoryRunsOut) {
+  win::test::Watchdog dog(20);
+  std::string book = Bof4();
+  const std::string cell = "\x24" + U16(1) + char(1);
+  char name[16];
+  for (int i = 0; i < 65000; ++i) {
+    std::snprintf(name, sizeof name, "N%05d", i);
+    book += Name(name, cell);
+  }
+  book += Number(0, 0, 0, 7) + kEof;
+  BoxLog boxes;
+  Import(book);
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_EQ(boxes.Texts()[0].rfind("Insufficient memory", 0), 0u) << boxes.Texts()[0];
+  EXPECT_EQ(Cell(0, 0), "n:7");
+  CellRange r{};
+  EXPECT_TRUE(GetSheetVariableRange(ws, "N00000", &r));
+  EXPECT_TRUE(GetSheetVariableRange(ws, "N20000", &r));
+  EXPECT_FALSE(GetSheetVariableRange(ws, "N64999", &r));
+  WorksheetDelete(ws);
+  ws = nullptr;
 }
 
 TEST_F(ExcelImportTest, SubstreamsNest) {
