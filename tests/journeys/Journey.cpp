@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "shell/Application.h"
 #include "win/base/Census.h"
@@ -19,6 +20,7 @@
 #include "win/gdi/Screen.h"
 #include "win/test/Harness.h"
 #include "win/user/Input.h"
+#include "win/user/Internal.h"
 #include "win/user/MenuPopup.h"
 #include "win/user/MenuStore.h"
 #include "win/user/MessageBoxWindow.h"
@@ -347,6 +349,24 @@ void Shot(const std::string& name) {
   if (!win::test::ScreenPng(path)) ADD_FAILURE() << "could not write " << path;
 }
 
+int PixelsUnlikeAFreshPaint(const std::string& name) {
+  NoteStep("comparing the screen with a fresh paint: " + name);
+  Settle();
+  auto copy = [] {
+    win::gdi::ScreenBits bits = win::gdi::Screen();
+    return std::vector<uint32_t>(bits.pixels, bits.pixels + bits.height * (bits.stride / 4));
+  };
+  const std::vector<uint32_t> left = copy();
+  Shot(name);
+  win::script::Push([] { win::user::ExposeScreen(RECT{0, 0, 32767, 32767}); }, "every window painted again");
+  Turn();
+  const std::vector<uint32_t> fresh = copy();
+  int differing = 0;
+  for (size_t i = 0; i < left.size() && i < fresh.size(); ++i) differing += left[i] != fresh[i];
+  if (differing) Shot(name + " painted afresh");
+  return differing;
+}
+
 void ExitProgram() {
   if (g.programEnded) return;
   Menu({"File", "Exit"});
@@ -401,7 +421,9 @@ void Journey::TearDown() {
 
 void Journey::Run(std::function<void()> body, const std::string& command_line) {
   // A first run in the process loads what stays for it (cursors, icons,
-  // accelerator tables), so the census is taken from a second one.
+  // accelerator tables, the message boxes' icons), so the census is taken
+  // from a second one. The first opens a worksheet window, maximised, closes
+  // it and answers the save question on the way out.
   static bool warmed = false;
   if (!warmed) {
     warmed = true;
@@ -409,6 +431,15 @@ void Journey::Run(std::function<void()> body, const std::string& command_line) {
         [] {
           WaitFor("QuickStart", [] { return static_cast<bool>(WindowShowing("Create a new graph...")); });
           Key(VK_ESCAPE);
+          Key('N', kCtrl);
+          if (HWND dlg = WaitForWindow("New File", "the New File dialog")) {
+            Click(Centre(ChildByText(dlg, "Spreadsheet")));
+            Click(Centre(ChildByText(dlg, "OK")));
+          }
+          if (HWND sheet = ChildByText(Frame(), "Spreadsheet1")) {
+            ShowWindow(sheet, SW_MAXIMIZE);
+            Key(VK_F4, kCtrl);
+          }
           ExitProgram();
         },
         "", false);

@@ -36,6 +36,7 @@
 // Seeing:
 //   ScreenPixel(pt)  CaptionActive(hwnd)  Shot(name): a PNG of the screen in
 //   $QDV_JOURNEY_PNG/<journey>/NN-name.png (default: build/.../journeys)
+//   PixelsUnlikeAFreshPaint(name): the screen against every window painted again
 #pragma once
 
 #include <functional>
@@ -100,6 +101,11 @@ COLORREF ScreenPixel(POINT screen);
 bool CaptionActive(HWND hwnd);
 // Writes the screen as the journey's next PNG.
 void Shot(const std::string& name);
+// How many pixels of the screen as it stands differ from a fresh paint of
+// every window (frames and clients, parents before children): 0 when
+// nothing stale is left. Writes the screen as it stood, and, when they
+// differ, the fresh paint too.
+int PixelsUnlikeAFreshPaint(const std::string& name);
 
 // Ends the program as a user does: File > Exit, "No" to every question
 // about unsaved changes; fails when the program does not end.

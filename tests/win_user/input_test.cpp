@@ -317,4 +317,37 @@ TEST_F(Frame, WheelScrollsTheNearestWindowWithTheBar) {
   EXPECT_TRUE(Only({WM_VSCROLL}).empty());
 }
 
+// A window whose bars are scroll-bar controls of its own (split panes, a
+// page beside its drawing area) gets the control's line messages, naming the
+// control beside the pointer; a hidden control does not count.
+TEST_F(Frame, WheelScrollsByTheBarControlBesideThePointer) {
+  DestroyWindow(child);
+  HWND upper = CreateWindow("ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 480, 0, 16, 120, frame,
+                            HMENU(uint16_t{21}), HINSTANCE(), nullptr);
+  HWND lower = CreateWindow("ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 480, 120, 16, 120, frame,
+                            HMENU(uint16_t{22}), HINSTANCE(), nullptr);
+  CreateWindow("ScrollBar", "", WS_CHILD | SBS_VERT, 0, 0, 16, 240, frame, HMENU(uint16_t{23}), HINSTANCE(), nullptr);
+  PumpUntilIdle();
+  Log().clear();
+  const struct {
+    POINT at;
+    int notches;
+    HWND bar;
+    WPARAM code;
+  } cases[] = {{{200, 60}, -1, upper, SB_LINEDOWN}, {{200, 180}, 1, lower, SB_LINEUP}};
+  for (const auto& c : cases) {
+    POINT s = OnScreen(frame, c.at);
+    win::user::InjectWheel(s.x, s.y, c.notches, false);
+    PumpUntilIdle();
+    auto seen = Only({WM_VSCROLL});
+    ASSERT_EQ(seen.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(seen[i].hwnd, frame);
+      EXPECT_EQ(seen[i].wp, i < 3 ? c.code : WPARAM{SB_ENDSCROLL});
+      EXPECT_EQ(HIWORD(seen[i].lp), c.bar.value);
+    }
+    Log().clear();
+  }
+}
+
 }  // namespace

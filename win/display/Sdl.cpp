@@ -282,8 +282,12 @@ class SdlBackend : public user::Backend {
       case SDL_MOUSEWHEEL: {
         POINT pt;
         GetCursorPos(&pt);
-        if (e.wheel.y) user::InjectWheel(pt.x, pt.y, e.wheel.y, false);
-        if (e.wheel.x) user::InjectWheel(pt.x, pt.y, e.wheel.x, true);
+        // Notches away from the user (and to the left) are positive,
+        // whichever way the desktop turns the wheel's numbers; SDL counts
+        // a turn to the right as positive.
+        const int sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        if (e.wheel.y) user::InjectWheel(pt.x, pt.y, sign * e.wheel.y, false);
+        if (e.wheel.x) user::InjectWheel(pt.x, pt.y, -sign * e.wheel.x, true);
         break;
       }
       case SDL_KEYDOWN:

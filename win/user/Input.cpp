@@ -3,15 +3,18 @@
 // cursor setting, double clicks and capture all happen then.
 #include "win/user/Input.h"
 
+#include <strings.h>
+
 #include <cstdlib>
 #include <deque>
 
 #include "win/base/Clock.h"
-#include "win/user/Metrics.h"
 #include "win/user/Focus.h"
 #include "win/user/Internal.h"
+#include "win/user/Metrics.h"
 #include "win/user/Queue.h"
 #include "win/user/Rect.h"
+#include "win/user/ScrollBar.h"
 
 namespace win::user {
 namespace {
@@ -165,18 +168,40 @@ void CookMouse(const Raw& r) {
   }
 }
 
-// The wheel scrolls the nearest window under the pointer that has the bar.
+// A shown, enabled scroll-bar control of this direction among the window's
+// own children: the one beside the pointer when there are several (split
+// panes), else the first.
+HWND BarControlOf(Wnd* w, bool horizontal, POINT screen) {
+  HWND first;
+  for (HWND c : w->children) {
+    Wnd* cw = GetWnd(c);
+    if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED) || !cw->cls) continue;
+    if (strcasecmp(cw->cls->name.c_str(), "ScrollBar") != 0 || ((cw->style & SBS_VERT) != 0) == horizontal) continue;
+    RECT r;
+    GetWindowRect(c, &r);
+    if (horizontal ? screen.x >= r.left && screen.x < r.right : screen.y >= r.top && screen.y < r.bottom) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+// The wheel scrolls the nearest window under the pointer that has the bar,
+// its own or a scroll-bar control of its own, by three lines a notch, as the
+// bar would: the line messages go to the window, with the control named.
 void CookWheel(const Raw& r) {
   DWORD bar = r.horizontal ? WS_HSCROLL : WS_VSCROLL;
-  HWND h = WindowFromPoint({r.x, r.y});
-  Wnd* w = GetWnd(h);
-  while (w && !(w->style & bar)) w = (w->style & WS_CHILD) ? GetWnd(w->parent) : nullptr;
+  const POINT at{r.x, r.y};
+  Wnd* w = GetWnd(WindowFromPoint(at));
+  HWND control;
+  while (w && !(w->style & bar) && !(control = BarControlOf(w, r.horizontal, at)))
+    w = (w->style & WS_CHILD) ? GetWnd(w->parent) : nullptr;
   if (!w) return;
   UINT msg = r.horizontal ? WM_HSCROLL : WM_VSCROLL;
   WPARAM code = r.clicks > 0 ? SB_LINEUP : SB_LINEDOWN;
+  const LPARAM lp = control ? MAKELPARAM(0, control.value) : 0;
   int lines = std::abs(r.clicks) * 3;
-  for (int i = 0; i < lines; ++i) Emit(w->self, msg, code, 0, r);
-  Emit(w->self, msg, SB_ENDSCROLL, 0, r);
+  for (int i = 0; i < lines; ++i) Emit(w->self, msg, code, lp, r);
+  Emit(w->self, msg, SB_ENDSCROLL, lp, r);
 }
 
 void CookKey(const Raw& r) {
