@@ -1,13 +1,14 @@
 // The release of what start-up made, from the application object's destructor.
+#include "base/FillBitmaps.h"
+#include "base/IntlSettings.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "gfx/DrawState.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
-#include "base/FillBitmaps.h"
-#include "base/IntlSettings.h"
-#include "base/MessageWindows.h"
+#include "text/ReferenceIC.h"
 #include "text/StrokeFont.h"
 #include "win/gdi.h"
 #include "win/user.h"
@@ -43,6 +44,7 @@ void FreeAppResources() {
   FreeFillBitmaps();
   GfxFreeDrawingTools();
   FreeStrokeFont();
+  FreeTextScreenIC();
   DestroyAppIntlSettings();
   if (g_appOptions) {
     FreeSettings(g_appOptions);

@@ -3,9 +3,18 @@
 #include "gfx/DisplayIC.h"
 #include "gfx/DrawState.h"
 
+namespace {
+HDC g_screenIC;
+}  // namespace
+
 HDC TextScreenIC() {
-  static HDC ic = CreateDisplayIC();
-  return ic;
+  if (!g_screenIC) g_screenIC = CreateDisplayIC();
+  return g_screenIC;
+}
+
+void FreeTextScreenIC() {
+  if (g_screenIC) DeleteDC(g_screenIC);
+  g_screenIC = HDC();
 }
 
 HDC TextPrinterDC() { return AppDrawContext().printerDC; }
