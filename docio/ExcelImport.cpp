@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Abort.h"
+#include "base/HandleList.h"
+#include "base/LittleEndian.h"
+#include "base/MemoryFile.h"
+#include "base/MessageBox.h"
+#include "base/Status.h"
 #include "calc/SheetVariables.h"
 #include "docio/NumericText.h"
 #include "docio/SheetImport.h"
@@ -20,11 +26,6 @@
 #include "sheet/Dates.h"
 #include "sheet/FormatNumber.h"
 #include "sheet/Worksheet.h"
-#include "base/Abort.h"
-#include "base/HandleList.h"
-#include "base/MemoryFile.h"
-#include "base/MessageBox.h"
-#include "base/Status.h"
 #include "win/kernel.h"
 #include "win/user.h"
 
@@ -44,7 +45,6 @@ enum : uint16_t {
 constexpr uint16_t kBiff5Bof = 0x0809;
 constexpr uint16_t kWorksheetStream = 0x0010;
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 double F64(const uint8_t* p) {
   double v;
   std::memcpy(&v, p, sizeof v);
@@ -171,7 +171,7 @@ void ConvertBiff3Xf(const uint8_t in[12], uint8_t out[12]) {
   std::memset(out, 0, 12);
   out[0] = in[0];
   out[1] = in[1];
-  const uint16_t word = uint16_t((U16(in + 2) & 0x0007) | (U16(in + 4) & 0xFFF0));  // parent style to bits 4-15
+  const uint16_t word = uint16_t((GetU16(in + 2) & 0x0007) | (GetU16(in + 4) & 0xFFF0));  // parent style to bits 4-15
   out[2] = uint8_t(word);
   out[3] = uint8_t(word >> 8);
   out[4] = in[4] & 0x0F;  // alignment and wrap
@@ -248,7 +248,7 @@ void ReadFormat(ExcelImport* im, const uint8_t* body, int length, int at) {
 
 void ReadName(ExcelImport* im, const uint8_t* body, int length) {
   if (length < 6 || (body[0] & 0x20) || im->names_refused) return;
-  const int name_length = body[3], formula_length = U16(body + 4);
+  const int name_length = body[3], formula_length = GetU16(body + 4);
   if (name_length < 1 || formula_length < 1 || 6 + name_length >= length) return;
   std::string name(reinterpret_cast<const char*>(body + 6), size_t(name_length));
   const uint8_t* f = body + 6 + name_length;
@@ -263,13 +263,14 @@ void ReadName(ExcelImport* im, const uint8_t* body, int length) {
     return int32_t(row_word & 0x3FFF);
   };
   if ((token == 0x04 || token == 0x0C) && f_length >= 4) {
-    range.first_row = corner(U16(f + 1), kRangeFirstColumnAbs | kRangeLastColumnAbs, kRangeFirstRowAbs | kRangeLastRowAbs);
+    range.first_row =
+        corner(GetU16(f + 1), kRangeFirstColumnAbs | kRangeLastColumnAbs, kRangeFirstRowAbs | kRangeLastRowAbs);
     range.first_column = f[3];
     range.row_count = 1;
     range.column_count = 1;
   } else if ((token == 0x05 || token == 0x0D) && f_length >= 7) {
-    range.first_row = corner(U16(f + 1), kRangeFirstColumnAbs, kRangeFirstRowAbs);
-    const int32_t last_row = corner(U16(f + 3), kRangeLastColumnAbs, kRangeLastRowAbs);
+    range.first_row = corner(GetU16(f + 1), kRangeFirstColumnAbs, kRangeFirstRowAbs);
+    const int32_t last_row = corner(GetU16(f + 3), kRangeLastColumnAbs, kRangeLastRowAbs);
     range.first_column = f[5];
     range.row_count = std::max(1, last_row - range.first_row + 1);
     range.column_count = int16_t(std::max(1, f[6] - f[5] + 1));
@@ -284,7 +285,7 @@ void ReadName(ExcelImport* im, const uint8_t* body, int length) {
 
 void ReadDimensions(ExcelImport* im, const uint8_t* body, int length, DWORD file_size) {
   if (length < 8 || !InWorksheet(im)) return;
-  const int rows = U16(body + 2) - 1, columns = U16(body + 6) - 1;
+  const int rows = GetU16(body + 2) - 1, columns = GetU16(body + 6) - 1;
   if (rows < 0 || columns < 0) return;
   // Sized only when the file could hold that many cells; else the data decide.
   if (int64_t(rows + 1) * (columns + 1) * kBytesPerCell > file_size) return;
@@ -294,12 +295,12 @@ void ReadDimensions(ExcelImport* im, const uint8_t* body, int length, DWORD file
 // A FORMULA's result of the BIFF3/4 layout at `at` (BIFF2: 7), the cell's XF
 // for a number (-1: none).
 void ReadFormulaResult(ExcelImport* im, const uint8_t* body, int length, int at, int xf) {
-  const int row = U16(body), column = U16(body + 2);
+  const int row = GetU16(body), column = GetU16(body + 2);
   im->formula_row = row;
   im->formula_column = column;
   if (length < at + 8) return;
   const uint8_t* result = body + at;
-  if (U16(result + 6) != 0xFFFF) {
+  if (GetU16(result + 6) != 0xFFFF) {
     if (xf < 0) return StoreNumber(im, row, column, F64(result));
     return StoreExcelNumber(im, row, column, xf, F64(result));
   }
@@ -314,7 +315,7 @@ void ReadString(ExcelImport* im, const uint8_t* body, int length, bool wide) {
   if (im->formula_row < 0) return;
   const int header = wide ? 2 : 1;
   if (length < header) return;
-  StoreText(im, im->formula_row, im->formula_column, BodyText(im, body, length, header, wide ? U16(body) : body[0]));
+  StoreText(im, im->formula_row, im->formula_column, BodyText(im, body, length, header, wide ? GetU16(body) : body[0]));
   im->formula_row = im->formula_column = -1;
 }
 
@@ -322,10 +323,10 @@ void ReadExcelRecord2(int type, const uint8_t* body, int length, ExcelImport* im
   if (type == kFormat) return ReadFormat(im, body, length, 0);
   if (type == kString) return ReadString(im, body, length, false);
   if (length < 7) return;
-  const int row = U16(body), column = U16(body + 2);
+  const int row = GetU16(body), column = GetU16(body + 2);
   switch (type) {
     case kInteger:
-      if (length >= 9) StoreNumber(im, row, column, U16(body + 7));
+      if (length >= 9) StoreNumber(im, row, column, GetU16(body + 7));
       return;
     case kNumber:
       if (length >= 15) StoreNumber(im, row, column, F64(body + 7));
@@ -353,16 +354,16 @@ void ReadExcelRecord3(int type, const uint8_t* body, int length, ExcelImport* im
     default: break;
   }
   if (length < 6) return;
-  const int row = U16(body), column = U16(body + 2), xf = U16(body + 4);
+  const int row = GetU16(body), column = GetU16(body + 2), xf = GetU16(body + 4);
   switch (type) {
     case kNumber:
       if (length >= 14) StoreExcelNumber(im, row, column, xf, F64(body + 6));
       return;
     case kRk:
-      if (length >= 10) StoreExcelNumber(im, row, column, xf, DecodeRkValue(uint32_t(U16(body + 6)) | uint32_t(U16(body + 8)) << 16));
+      if (length >= 10) StoreExcelNumber(im, row, column, xf, DecodeRkValue(GetU32(body + 6)));
       return;
     case kLabel:
-      if (length >= 8) StoreText(im, row, column, BodyText(im, body, length, 8, U16(body + 6)));
+      if (length >= 8) StoreText(im, row, column, BodyText(im, body, length, 8, GetU16(body + 6)));
       return;
     case kBoolErr:
       if (length < 8) return;
@@ -388,7 +389,7 @@ enum class Outcome { kRunning, kDone, kError };
 
 Outcome ReadBof(ExcelImport* im, uint16_t family, const uint8_t* body, int length) {
   im->version = family == 0x0400 ? 4 : family == 0x0200 ? 3 : 2;
-  im->streams.push_back(length >= 4 ? U16(body + 2) : kWorksheetStream);
+  im->streams.push_back(length >= 4 ? GetU16(body + 2) : kWorksheetStream);
   static const UINT kProgress[] = {IDS_IMPORTING_EXCEL2, IDS_IMPORTING_EXCEL3, IDS_IMPORTING_EXCEL4};
   ShowStatusId(kProgress[im->version - 2]);
   return Outcome::kRunning;
@@ -407,8 +408,8 @@ Outcome ReadRecord(ExcelImport* im, uint16_t raw, const uint8_t* body, int lengt
   if (raw > 0x04FF) return Outcome::kRunning;  // no family this reader knows
   if (type == kBof) return ReadBof(im, family, body, length);
   if (type == kEof) return ReadEof(im);
-  if (type == kCodePage) return im->code_page = length >= 2 ? CodePageTable(U16(body)) : nullptr, Outcome::kRunning;
-  if (type == kDateMode) return im->date1904 = length >= 2 && U16(body) == 1, Outcome::kRunning;
+  if (type == kCodePage) return im->code_page = length >= 2 ? CodePageTable(GetU16(body)) : nullptr, Outcome::kRunning;
+  if (type == kDateMode) return im->date1904 = length >= 2 && GetU16(body) == 1, Outcome::kRunning;
   if (family == 0x0400) ReadExcelRecord4(type, body, length, im, file_size);
   else if (family == 0x0200) ReadExcelRecord3(type, body, length, im, file_size);
   else ReadExcelRecord2(type, body, length, im);
@@ -422,7 +423,7 @@ int ReadExcelRecords(CMemoryFile* file, ExcelImport* im) {
   for (bool first = true;; first = false) {
     if (CheckUserAbort()) return 1;
     if (size - pos < 4) return im->version && im->streams.empty() && !first ? 1 : 0;
-    const uint16_t raw = U16(data + pos), length = U16(data + pos + 2);
+    const uint16_t raw = GetU16(data + pos), length = GetU16(data + pos + 2);
     pos += 4;
     if (size - pos < length) return 0;
     const uint8_t* body = data + pos;
@@ -441,7 +442,7 @@ bool IsBiff5File(CMemoryFile* file) {
   const uint8_t* data = file->data();
   const DWORD size = file->size();
   if (size >= 8 && std::memcmp(data, kCompound, 8) == 0) return true;
-  return size >= 2 && U16(data) == kBiff5Bof;
+  return size >= 2 && GetU16(data) == kBiff5Bof;
 }
 
 int ImportExcelFile(const char* path, Worksheet* ws) {

@@ -9,16 +9,17 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/Abort.h"
+#include "base/LittleEndian.h"
+#include "base/MemoryFile.h"
+#include "base/MessageBox.h"
+#include "base/Status.h"
+#include "base/TextRoutines.h"
 #include "docio/SheetImport.h"
 #include "res/oledlg.h"
 #include "res/ssdlg.h"
 #include "sheet/Dates.h"
 #include "sheet/Worksheet.h"
-#include "base/Abort.h"
-#include "base/MemoryFile.h"
-#include "base/MessageBox.h"
-#include "base/Status.h"
-#include "base/TextRoutines.h"
 #include "win/kernel.h"
 #include "win/user.h"
 
@@ -35,8 +36,6 @@ enum : uint16_t {
   kRowFormat = 0x13, kErrCell = 0x14, kNaCell = 0x15, kLabel3 = 0x16, kNumber3 = 0x17, kSmallNumber = 0x18,
   kFormula3 = 0x19,
 };
-
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // A row's 0x0013 record: its kind and format data.
 struct RowFormat {
@@ -76,7 +75,7 @@ const char* LabelText(LotusImport* im, Body b, int prefix) {
 
 bool Wk1Range(LotusImport* im, Body b, DWORD file_size) {
   if (b.length < 8) return false;
-  const int columns = U16(b.p + 4) - 1, rows = U16(b.p + 6) - 1;
+  const int columns = GetU16(b.p + 4) - 1, rows = GetU16(b.p + 6) - 1;
   if (columns < 0 || rows < 0) return true;
   // Sized only when the file could hold that many cells; else the data decide.
   if (int64_t(rows + 1) * (columns + 1) * kBytesPerCell > file_size) return true;
@@ -88,8 +87,8 @@ bool Wk1Range(LotusImport* im, Body b, DWORD file_size) {
 // A double whose exponent bits are all set (an infinity or a NaN) is "ERR".
 bool Wk1Number(LotusImport* im, Body b) {
   if (b.length < 13) return false;
-  const int column = U16(b.p + 1), row = U16(b.p + 3);
-  if ((U16(b.p + 11) & 0x7FF0) == 0x7FF0) return StoreText(im->ws, 0, row, column, "ERR");
+  const int column = GetU16(b.p + 1), row = GetU16(b.p + 3);
+  if ((GetU16(b.p + 11) & 0x7FF0) == 0x7FF0) return StoreText(im->ws, 0, row, column, "ERR");
   double value;
   std::memcpy(&value, b.p + 5, sizeof value);
   return WorksheetSetNumber(im->ws, 0, row, column, value);
@@ -100,12 +99,11 @@ bool Wk1Record(LotusImport* im, uint16_t opcode, Body b, DWORD file_size) {
     case kRange:
       return Wk1Range(im, b, file_size);
     case kInteger:
-      return b.length >= 7 && WorksheetSetNumber(im->ws, 0, U16(b.p + 3), U16(b.p + 1), int16_t(U16(b.p + 5)));
+      return b.length >= 7 && WorksheetSetNumber(im->ws, 0, GetU16(b.p + 3), GetU16(b.p + 1), int16_t(GetU16(b.p + 5)));
     case kNumber:
     case kFormula:
       return Wk1Number(im, b);
-    case kLabel:
-      return b.length >= 5 && StoreText(im->ws, 0, U16(b.p + 3), U16(b.p + 1), LabelText(im, b, 5));
+    case kLabel: return b.length >= 5 && StoreText(im->ws, 0, GetU16(b.p + 3), GetU16(b.p + 1), LabelText(im, b, 5));
     default:
       return true;  // NAME and the rest: skipped by their length
   }
@@ -134,22 +132,23 @@ bool StoreWk3Value(LotusImport* im, int sheet, int row, int column, double value
 bool Wk3Text(LotusImport* im, const uint8_t* cell, const char* text) {
   const int table = SheetTable(im->ws, cell[2]);
   if (table == -1) return true;
-  return table >= 0 && StoreText(im->ws, table, U16(cell), cell[3], text);
+  return table >= 0 && StoreText(im->ws, table, GetU16(cell), cell[3], text);
 }
 
 bool Wk3Extended(LotusImport* im, Body b) {
   if (b.length < 14) return false;
-  if (U16(b.p + 12) == 0xFFFF) return true;  // no value
+  if (GetU16(b.p + 12) == 0xFFFF) return true;  // no value
   double value;
   if (!LotusExtendedToDouble(b.p + 4, &value)) return Wk3Text(im, b.p, "ERR");
-  return StoreWk3Value(im, b.p[2], U16(b.p), b.p[3], value);
+  return StoreWk3Value(im, b.p[2], GetU16(b.p), b.p[3], value);
 }
 
 bool Wk3Record(LotusImport* im, uint16_t opcode, Body b) {
   switch (opcode) {
     case kRowFormat:
       if (b.length < 4) return false;
-      im->formats[RowKey(b.p[0], U16(b.p + 2))] = RowFormat{b.p[1], std::string(reinterpret_cast<const char*>(b.p + 4), b.length - 4u)};
+      im->formats[RowKey(b.p[0], GetU16(b.p + 2))] =
+          RowFormat{b.p[1], std::string(reinterpret_cast<const char*>(b.p + 4), b.length - 4u)};
       return true;
     case kErrCell:
     case kNaCell:
@@ -160,7 +159,7 @@ bool Wk3Record(LotusImport* im, uint16_t opcode, Body b) {
     case kFormula3:
       return Wk3Extended(im, b);
     case kSmallNumber:
-      return b.length >= 6 && StoreWk3Value(im, b.p[2], U16(b.p), b.p[3], DecodeLotusSmallNumber(U16(b.p + 4)));
+      return b.length >= 6 && StoreWk3Value(im, b.p[2], GetU16(b.p), b.p[3], DecodeLotusSmallNumber(GetU16(b.p + 4)));
     default:
       return true;
   }
@@ -194,7 +193,7 @@ Outcome ReadRecords(LotusImport* im, CMemoryFile* file) {
   for (bool first = true;; first = false) {
     if (CheckUserAbort()) return Outcome::kDone;
     if (size - pos < 4) return Outcome::kError;
-    const uint16_t opcode = U16(data + pos), length = U16(data + pos + 2);
+    const uint16_t opcode = GetU16(data + pos), length = GetU16(data + pos + 2);
     pos += 4;
     if (size - pos < length) return Outcome::kError;
     Body body{data + pos, length};
@@ -203,7 +202,7 @@ Outcome ReadRecords(LotusImport* im, CMemoryFile* file) {
     if (opcode == kEof) return Outcome::kDone;
     if (opcode == kBof) {
       if (length < 2) return Outcome::kError;
-      im->wk3 = U16(body.p) >= 0x1000;
+      im->wk3 = GetU16(body.p) >= 0x1000;
       progress.Start(im->wk3);
     }
     progress.Show(pos, size);
@@ -223,7 +222,7 @@ double DecodeLotusSmallNumber(uint16_t encoded) {
 bool LotusExtendedToDouble(const uint8_t bytes[10], double* out) {
   uint64_t mantissa = 0;
   for (int i = 7; i >= 0; --i) mantissa = mantissa << 8 | bytes[i];
-  const uint16_t top = U16(bytes + 8);
+  const uint16_t top = GetU16(bytes + 8);
   const int exponent = top & 0x7FFF;
   if (exponent == 0x7FFF) return false;
   double value = std::ldexp(double(mantissa), exponent - 16383 - 63);
@@ -241,7 +240,7 @@ int FindLotusCellFormat(uint8_t out[4], int row, int column, int sheet, const vo
     if (it->second.kind == 2) {
       if (d.size() < 4) return 0;
       sheet = uint8_t(d[0]);
-      row = U16(reinterpret_cast<const uint8_t*>(d.data()) + 2);
+      row = GetU16(reinterpret_cast<const uint8_t*>(d.data()) + 2);
       continue;
     }
     if (it->second.kind != 0) return 0;

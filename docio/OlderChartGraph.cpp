@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/FontRecord.h"
+#include "base/LittleEndian.h"
+#include "base/MessageBox.h"
 #include "chart/ChartDoc.h"
 #include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
@@ -12,8 +15,6 @@
 #include "docio/OlderChartParts.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
-#include "base/FontRecord.h"
-#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
@@ -43,8 +44,6 @@ constexpr int16_t kLabelFontHeight = 320;
 constexpr double kPowerLimit = 300;  // 10^x kept within the doubles
 constexpr double kProbabilityLow = 0.0001, kProbabilityHigh = 0.9999;
 constexpr COLORREF kWhite = 0xFFFFFF;
-
-uint16_t Word(const uint8_t* r, int at) { return static_cast<uint16_t>(r[at] | r[at + 1] << 8); }
 
 double Double(const uint8_t* r, int at) {
   double d;
@@ -135,10 +134,10 @@ void AxisRange(const uint8_t* r, AxisRecord* a) {
 void AxisTicksAndLabels(const uint8_t* r, const OlderGraphSettings& s, int i, AxisRecord* a) {
   const int t = s.w[0];
   a->autoscale = static_cast<uint8_t>(a->autoscale & ~0x0F);
-  if (Word(r, kAxTicks) != 0 && !(t == 5 && i == 1)) a->autoscale |= 0x0F;
+  if (GetU16(r + kAxTicks) != 0 && !(t == 5 && i == 1)) a->autoscale |= 0x0F;
   if (t == 7 && i == 1) a->flags |= 0x02;
   if (a->multiplier != 1.0 && a->multiplier != 0.0) a->flags |= 0x04;
-  a->conversion = static_cast<uint8_t>(Word(r, kAxConversion));
+  a->conversion = static_cast<uint8_t>(GetU16(r + kAxConversion));
   a->tickFlags = s.w[1] ? (t == 1 || t == 4 ? 13 : 12) : 0;
   a->unnamed152 = 0;
   a->majorTickLength = 14;
@@ -147,13 +146,13 @@ void AxisTicksAndLabels(const uint8_t* r, const OlderGraphSettings& s, int i, Ax
   if (s.w[1]) a->showFlags |= 0x04;
   a->unnamed155 = 0;
   a->labelFlags |= 0x04;
-  switch (Word(r, kAxLabelForm)) {
+  switch (GetU16(r + kAxLabelForm)) {
     case 1: a->labelFlags |= 0x01; break;
     case 2: a->labelFlags |= 0x02; break;
     case 3: a->labelFlags &= ~0x04; break;
     default: break;
   }
-  a->labelOrientation = static_cast<uint8_t>(Word(r, kAxOrientation));
+  a->labelOrientation = static_cast<uint8_t>(GetU16(r + kAxOrientation));
   a->unnamed93 = 0;
   a->labelDistance = 16;
   a->labelIncrement = 1;
@@ -164,9 +163,9 @@ bool FillAxis(ChartDoc* doc, HGLOBAL axis, OlderImportContext* c, int i) {
   const int t = c->settings.w[0];
   DataLock<AxisRecord> a(PageObjGetData(axis));
   if (!a) return false;
-  int line = LineStylePoolFindOrAdd(1, OlderPenStyle(Word(r, kAxPenPattern)), 0, OlderColour(Word(r, kAxLineColour)),
-                                    doc->lineStyles.get());
-  if (line < 0 || !AxisFont(doc, kAxisFontHeight, OlderColour(Word(r, kAxFontColour)), &a->titleAttrs.font) ||
+  int line = LineStylePoolFindOrAdd(1, OlderPenStyle(GetU16(r + kAxPenPattern)), 0,
+                                    OlderColour(GetU16(r + kAxLineColour)), doc->lineStyles.get());
+  if (line < 0 || !AxisFont(doc, kAxisFontHeight, OlderColour(GetU16(r + kAxFontColour)), &a->titleAttrs.font) ||
       !AxisFont(doc, kLabelFontHeight, 0, &a->attrs.font))
     return false;
   a->attrs.lineStyle = static_cast<uint8_t>(line);
@@ -176,7 +175,7 @@ bool FillAxis(ChartDoc* doc, HGLOBAL axis, OlderImportContext* c, int i) {
   a->scale = r[kAxScale] <= 2 ? r[kAxScale] : 0;
   a->axisType = AxisTypeOf(t, i);
   a->location = a->axisType == 2 ? 2 : 0;
-  a->offset = static_cast<int16_t>(Word(r, kAxOffset)) * 0.01;
+  a->offset = static_cast<int16_t>(GetU16(r + kAxOffset)) * 0.01;
   a->worldOrigin = -0.5;
   a->worldLength = 1.0;
   a->multiplier = Finite(Double(r, kAxMultiplier), 1.0);

@@ -28,7 +28,6 @@ constexpr int kOldAttrsSize = 100;
 constexpr int kOldViewAt = 100;
 constexpr int kViewAt = 64;
 
-int16_t GetI16(const uint8_t* p) { return static_cast<int16_t>(GetU16(p)); }
 // An older 16-bit value in a current 32-bit field.
 void Widen(const uint8_t* from, uint8_t* to, int count) {
   for (int i = 0; i < count; ++i) SetI32At(to + 4 * i, GetI16(from + 2 * i));

@@ -1,5 +1,5 @@
-// Little-endian fields of stored records: appended to a byte string, set at
-// an offset, read from bytes, and a reader bounded by the bytes it was given.
+// Stored records: their little-endian fields (base/LittleEndian.h), texts of
+// fixed fields, and a reader bounded by the bytes it was given.
 #pragma once
 
 #include <cstddef>
@@ -7,32 +7,8 @@
 #include <cstring>
 #include <string>
 
-inline void PutBytes(std::string* out, const void* data, size_t size) {
-  out->append(static_cast<const char*>(data), size);
-}
-inline void PutU8(std::string* out, uint8_t v) { out->push_back(static_cast<char>(v)); }
-inline void PutU16(std::string* out, uint16_t v) {
-  PutU8(out, static_cast<uint8_t>(v));
-  PutU8(out, static_cast<uint8_t>(v >> 8));
-}
-inline void PutI32(std::string* out, int32_t v) {
-  uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) PutU8(out, static_cast<uint8_t>(u >> (8 * i)));
-}
-inline void SetU16(std::string* out, size_t at, uint16_t v) {
-  (*out)[at] = static_cast<char>(v);
-  (*out)[at + 1] = static_cast<char>(v >> 8);
-}
-inline void SetI32(std::string* out, size_t at, int32_t v) {
-  uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) (*out)[at + i] = static_cast<char>(u >> (8 * i));
-}
-inline void SetU16At(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-inline void SetI32At(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
-inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline int32_t GetI32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
-}
+#include "base/LittleEndian.h"
+
 // A text of a stored field, which may lack its NUL: ended inside the field
 // and inside the destination.
 inline void CopyField(char* dest, size_t room, const uint8_t* field, size_t field_size) {

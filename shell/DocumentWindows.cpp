@@ -5,16 +5,17 @@
 #include <cstring>
 #include <vector>
 
+#include "base/HandleList.h"
+#include "base/LittleEndian.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
-#include "shell/PageWindow.h"
 #include "sheet/window/SheetWindow.h"
-#include "base/HandleList.h"
-#include "base/MessageWindows.h"
+#include "shell/PageWindow.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 
@@ -26,9 +27,6 @@ constexpr int kRecordMin = 24;
 constexpr int kSheetRecordMin = 52;
 constexpr uint8_t kRecordChart = 1;
 constexpr uint8_t kRecordSheet = 2;
-
-uint16_t Word(const uint8_t* r, int at) { return static_cast<uint16_t>(r[at] | (r[at + 1] << 8)); }
-int16_t Short(const uint8_t* r, int at) { return static_cast<int16_t>(Word(r, at)); }
 
 std::vector<HWND> MdiChildren() {
   std::vector<HWND> out;
@@ -46,11 +44,11 @@ WINDOWPLACEMENT PlacementOf(const uint8_t* r) {
   WINDOWPLACEMENT wp{};
   wp.length = sizeof wp;
   wp.flags = WPF_SETMINPOSITION;
-  const UINT show = Word(r, 6);
+  const UINT show = GetU16(r + 6);
   wp.showCmd = static_cast<uint16_t>(show <= SW_RESTORE ? show : SW_SHOWNORMAL);
-  wp.ptMinPosition = POINT16{Short(r, 8), Short(r, 10)};
-  wp.ptMaxPosition = POINT16{Short(r, 12), Short(r, 14)};
-  RECT n{Short(r, 16), Short(r, 18), Short(r, 20), Short(r, 22)};
+  wp.ptMinPosition = POINT16{GetI16(r + 8), GetI16(r + 10)};
+  wp.ptMaxPosition = POINT16{GetI16(r + 12), GetI16(r + 14)};
+  RECT n{GetI16(r + 16), GetI16(r + 18), GetI16(r + 20), GetI16(r + 22)};
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (HWND client = AppMdiClient()) GetClientRect(client, &area);
   const int sw = std::max<int>(area.right, 1), sh = std::max<int>(area.bottom, 1);
@@ -68,7 +66,7 @@ WINDOWPLACEMENT PlacementOf(const uint8_t* r) {
 // 0 when the worksheet is not the document's.
 HWND OpenSavedSheet(ChartDoc* doc, const uint8_t* r, size_t size, const WINDOWPLACEMENT& wp) {
   if (size < kSheetRecordMin) return HWND();
-  const int index = Short(r, 26);
+  const int index = GetI16(r + 26);
   Worksheet* sheet = index >= 0 && index < kMaxWorksheets ? DocGetWorksheet(doc, index) : nullptr;
   if (!sheet) return HWND();
   CSheetWindow* object = NewSheetWindow(doc, sheet, 0, 0);
@@ -76,8 +74,8 @@ HWND OpenSavedSheet(ChartDoc* doc, const uint8_t* r, size_t size, const WINDOWPL
   SheetDisplayState state;
   state.table = r[29];
   std::memcpy(&state.selection, r + 30, sizeof state.selection);
-  state.verticalSplit = Short(r, 48);
-  state.horizontalSplit = Short(r, 50);
+  state.verticalSplit = GetI16(r + 48);
+  state.horizontalSplit = GetI16(r + 50);
   char name[128] = "";
   WorksheetGetName(sheet, name, sizeof name);
   const RECT16& n = wp.rcNormalPosition;
@@ -146,8 +144,8 @@ void RestoreDocumentWindows(ChartDoc* doc) {
   for (auto it = records.rbegin(); it != records.rend(); ++it) {
     DataLock<const uint8_t> r(*it);
     const size_t held = r ? GlobalSize(*it) : 0;
-    if (held < kRecordMin || Word(r.get(), 0) < kRecordMin || Word(r.get(), 0) > held) continue;
-    const size_t size = Word(r.get(), 0);
+    if (held < kRecordMin || GetU16(r.get()) < kRecordMin || GetU16(r.get()) > held) continue;
+    const size_t size = GetU16(r.get());
     const WINDOWPLACEMENT wp = PlacementOf(r.get());
     HWND window;
     const uint8_t kind = r.get()[2];

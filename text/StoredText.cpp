@@ -4,9 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/LittleEndian.h"
+#include "base/MessageBox.h"
 #include "chart/KindRecords.h"
 #include "chart/TextSeam.h"
-#include "base/MessageBox.h"
 #include "text/StoryEdit.h"
 #include "text/StoryInternal.h"
 
@@ -81,9 +82,9 @@ void ReadRecords(const uint8_t* records, uint32_t length, int32_t position, Reco
   uint32_t at = 0;
   while (length - at >= kTaggedHeaderSize) {
     const uint8_t* h = records + at;
-    auto type = static_cast<uint16_t>(h[0] | (h[1] << 8));
-    uint32_t len = h[2] | (h[3] << 8);
-    int32_t value = static_cast<int32_t>(h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<uint32_t>(h[7]) << 24));
+    const uint16_t type = GetU16(h);
+    const uint32_t len = GetU16(h + 2);
+    const int32_t value = GetI32(h + 4);
     if (len > length - at - kTaggedHeaderSize) return;
     at += kTaggedHeaderSize + len;
     if (StoredRecordLength(type) == 0 || len != StoredRecordLength(type)) continue;  // unknown or malformed

@@ -3,15 +3,16 @@
 #include <cstring>
 #include <string>
 
+#include "base/Abort.h"
+#include "base/LittleEndian.h"
+#include "base/MemoryFile.h"
+#include "base/MessageBox.h"
+#include "base/Status.h"
 #include "gfx/DrawState.h"
 #include "gfx/Path.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "shell/FrameServices.h"
-#include "base/Abort.h"
-#include "base/MemoryFile.h"
-#include "base/MessageBox.h"
-#include "base/Status.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 
@@ -42,17 +43,15 @@ std::string StrokeFontPath(int index) {
   return path + kStrokeFontFiles[index];
 }
 
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 // Reads the glyph records into the table. A record that runs past the end
 // ends the reading; one with a code above 255 or more than 209 points is
 // passed over. False when a points block cannot be had.
 bool ReadGlyphs(const uint8_t* data, DWORD size, StrokeGlyph* table) {
-  const uint16_t count = Word(data);
+  const uint16_t count = GetU16(data);
   DWORD at = 6;
   for (int g = 0; g < count && size - at >= kGlyphHeaderBytes; ++g) {
     const uint8_t* rec = data + at;
-    const uint16_t code = Word(rec), n = Word(rec + 4);
+    const uint16_t code = GetU16(rec), n = GetU16(rec + 4);
     if (size - at - kGlyphHeaderBytes < 3u * n) break;
     at += kGlyphHeaderBytes + 3u * n;
     if (code >= kStrokeGlyphs || n > kStrokeGlyphMaxPoints) continue;
@@ -87,8 +86,8 @@ int ReadStrokeFontFile(int index, StrokeGlyph* table) {
   CMemoryFile file(path.c_str());
   if (file.failed()) return 0;
   if (file.size() < 6) return 1;
-  f.em = Word(file.data() + 2);
-  f.second = Word(file.data() + 4);
+  f.em = GetU16(file.data() + 2);
+  f.second = GetU16(file.data() + 4);
   if (!ReadGlyphs(file.data(), file.size(), table)) {
     NoMemoryMessage();
     FreeGlyphPoints(table);
