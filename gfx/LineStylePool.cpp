@@ -5,26 +5,10 @@
 #include "gfx/BorderStyles.h"
 #include "gfx/DashMasks.h"
 #include "gfx/DisplayIC.h"
-#include "win/classlib/Exceptions.h"
 
 LineStylePool::LineStylePool() { StylePoolInit(this); }
 
-LineStylePool::~LineStylePool() { Clear(); }
-
-void LineStylePool::Clear() {
-  for (int i = 0; i < Count(); ++i) delete At(i);
-  styles.RemoveAll();
-}
-
-void LineStylePool::RemoveAt(int index) {
-  if (index < 0 || index >= Count()) return;
-  delete At(index);
-  styles.RemoveAt(index);
-}
-
 int LineStylePool::AddRecord(const LineStyleRecord& record) { return LineStylePoolAddRecord(record, this); }
-
-LineStyle* GetArrayElement(int index, const LineStylePool* pool) { return pool ? pool->At(index) : nullptr; }
 
 void StylePoolInit(LineStylePool* pool) {
   int x, y;
@@ -34,21 +18,6 @@ void StylePoolInit(LineStylePool* pool) {
 }
 
 namespace {
-
-// Appends an owned style; -1 (the style deleted) when the pool is full or
-// the array cannot grow.
-int Append(LineStylePool* pool, LineStyle* style) {
-  if (pool->Count() >= kMaxPoolEntries) {
-    delete style;
-    return -1;
-  }
-  try {
-    return pool->styles.Add(style);
-  } catch (const CMemoryException&) {
-    delete style;
-    return -1;
-  }
-}
 
 bool SameFields(const LineStyle& s, uint8_t dashMask, uint8_t crossMask, int width, int period, COLORREF color,
                 COLORREF secondColor, int gaps, int cap, int join, int dashMode) {
@@ -60,14 +29,12 @@ bool SameFields(const LineStyle& s, uint8_t dashMask, uint8_t crossMask, int wid
 }  // namespace
 
 int LineStylePoolFindOrAddPreset(int preset, int colorIndex, int resX, int resY, LineStylePool* pool) {
-  for (int i = 0; i < pool->Count(); ++i) {
-    LineStyle* s = pool->At(i);
-    if (s && s->presetId == preset && s->variant == colorIndex) return i;
-  }
+  const int found = pool->Find([&](const LineStyle& s) { return s.presetId == preset && s.variant == colorIndex; });
+  if (found >= 0) return found;
   LineStyle* s = NewLineStyle();
   if (!s) return -1;
   LineStyleFromBorderPreset(preset, colorIndex, resX, resY, s);
-  return Append(pool, s);
+  return pool->Append(s);
 }
 
 int LineStylePoolFindOrAdd(int lineCount, int penStyle, int width, COLORREF color, LineStylePool* pool) {
@@ -88,15 +55,14 @@ int LineStylePoolFindOrAddExplicit(uint8_t dashMask, uint8_t crossMask, int widt
                                    COLORREF secondColor, int gaps, int cap, int join, int dashMode, int resX,
                                    int resY, LineStylePool* pool) {
   period = std::clamp(period, 1, 32);  // as the style will keep it
-  for (int i = 0; i < pool->Count(); ++i) {
-    LineStyle* s = pool->At(i);
-    if (s && SameFields(*s, dashMask, crossMask, width, period, color, secondColor, gaps, cap, join, dashMode))
-      return i;
-  }
+  const int found = pool->Find([&](const LineStyle& s) {
+    return SameFields(s, dashMask, crossMask, width, period, color, secondColor, gaps, cap, join, dashMode);
+  });
+  if (found >= 0) return found;
   LineStyle* s = NewLineStyle();
   if (!s) return -1;
   LineStyleInit(dashMask, crossMask, width, period, color, secondColor, gaps, cap, join, dashMode, resX, resY, s);
-  return Append(pool, s);
+  return pool->Append(s);
 }
 
 int LineStylePoolAddRecord(const LineStyleRecord& r, LineStylePool* pool) {
@@ -104,16 +70,15 @@ int LineStylePoolAddRecord(const LineStyleRecord& r, LineStylePool* pool) {
   // Compared as they will read back: the period and width as a style keeps them.
   LineStyle probe;
   LineStyleFromRecord(r, &probe);
-  for (int i = 0; i < pool->Count(); ++i) {
-    LineStyle* s = pool->At(i);
-    if (s && SameFields(*s, probe.dashMask, probe.crossMask, probe.width, probe.period, probe.color,
-                        probe.secondColor, probe.transparentGaps, probe.cap, probe.join, probe.dashMode))
-      return i;
-  }
+  const int found = pool->Find([&](const LineStyle& s) {
+    return SameFields(s, probe.dashMask, probe.crossMask, probe.width, probe.period, probe.color, probe.secondColor,
+                      probe.transparentGaps, probe.cap, probe.join, probe.dashMode);
+  });
+  if (found >= 0) return found;
   LineStyle* s = NewLineStyle();
   if (!s) return -1;
   LineStyleFromRecord(r, s);
-  return Append(pool, s);
+  return pool->Append(s);
 }
 
 void LineStylePoolSetScale(int resX, int resY, LineStylePool* pool) {
@@ -133,13 +98,5 @@ void LineStylePoolClear(LineStylePool* pool) {
 }
 
 int WriteLineStylePool(StyleStreamWrite write, void* stream, long* size, int flags, const LineStylePool* pool) {
-  for (int i = 0; i < pool->Count(); ++i) {
-    LineStyle* s = pool->At(i);
-    if (!s) continue;
-    LineStyleRecord r;
-    LineStyleToRecord(&r, s);
-    if (!write(stream, &r, sizeof r, flags)) return 0;
-    if (size) *size += sizeof r;
-  }
-  return 1;
+  return WriteStylePool<LineStyleRecord>(write, stream, size, flags, pool, LineStyleToRecord);
 }
