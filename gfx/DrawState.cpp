@@ -247,97 +247,75 @@ void GfxRealizeTools() {
   s.brushDirty = 0;
 }
 
+namespace {
+
+// One field of the drawing state: a change marks the tool made from it for
+// remaking (when it makes one) and reaches the copy of the selected style,
+// so that the style's later uses draw as set. The old value is the answer.
+template <class T, class Style, class Mirror>
+T ChangeField(T* field, T value, uint8_t* dirty, Style* copy, Mirror mirror) {
+  const T old = *field;
+  if (old == value) return old;
+  *field = value;
+  if (dirty) *dirty = 1;
+  if (copy) mirror(copy, value);
+  return old;
+}
+
+template <class T>
+T ChangeField(T* field, T value) {
+  const T old = *field;
+  *field = value;
+  return old;
+}
+
+}  // namespace
+
 COLORREF GfxSetPenColor(COLORREF color) {
   DrawState& s = AppDrawState();
-  COLORREF old = s.penColor;
-  if (old == color) return old;
-  s.penColor = color;
-  s.penDirty = 1;
-  if (s.lineStyleCopy) LineStyleSetColor(s.lineStyleCopy, color);
-  return old;
+  return ChangeField(&s.penColor, color, &s.penDirty, s.lineStyleCopy, LineStyleSetColor);
 }
 
 uint8_t GfxSetPenStyle(uint8_t style) {
   DrawState& s = AppDrawState();
-  uint8_t old = s.penStyle;
-  if (old == style) return old;
-  s.penStyle = style;
-  s.penDirty = 1;
-  if (s.lineStyleCopy) LineStyleSetPenStyle(s.lineStyleCopy, style);
-  return old;
+  return ChangeField(&s.penStyle, style, &s.penDirty, s.lineStyleCopy, LineStyleSetPenStyle);
 }
 
 int16_t GfxSetPenWidth(int16_t width) {
   DrawState& s = AppDrawState();
-  int16_t old = s.penWidth;
-  if (old == width) return old;
-  s.penWidth = width;
-  s.penDirty = 1;
-  if (s.lineStyleCopy) LineStyleSetWidth(s.lineStyleCopy, width);
-  return old;
+  return ChangeField(&s.penWidth, width, &s.penDirty, s.lineStyleCopy, LineStyleSetWidth);
 }
 
 void GfxSetLineCap(int16_t cap) {
   DrawState& s = AppDrawState();
-  if (s.lineCap == cap) return;
-  s.lineCap = cap;
-  if (s.lineStyleCopy) LineStyleSetCap(s.lineStyleCopy, cap);
+  ChangeField(&s.lineCap, cap, nullptr, s.lineStyleCopy, LineStyleSetCap);
 }
 
 void GfxSetLineJoin(int16_t join) {
   DrawState& s = AppDrawState();
-  if (s.lineJoin == join) return;
-  s.lineJoin = join;
-  if (s.lineStyleCopy) LineStyleSetJoin(s.lineStyleCopy, join);
+  ChangeField(&s.lineJoin, join, nullptr, s.lineStyleCopy, LineStyleSetJoin);
 }
 
 COLORREF GfxSetFillColor(COLORREF color) {
   DrawState& s = AppDrawState();
-  COLORREF old = s.fillColor;
-  if (old == color) return old;
-  s.fillColor = color;
-  s.brushDirty = 1;
-  if (s.fillStyleCopy) FillStyleSetColor(s.fillStyleCopy, color);
-  return old;
+  return ChangeField(&s.fillColor, color, &s.brushDirty, s.fillStyleCopy, FillStyleSetColor);
 }
 
 uint8_t GfxSetFillPattern(uint8_t pattern) {
   DrawState& s = AppDrawState();
-  uint8_t old = s.fillPattern;
-  if (old == pattern) return old;
-  s.fillPattern = pattern;
-  s.brushDirty = 1;
-  if (s.fillStyleCopy) FillStyleSetPattern(s.fillStyleCopy, pattern);
-  return old;
+  return ChangeField(&s.fillPattern, pattern, &s.brushDirty, s.fillStyleCopy, FillStyleSetPattern);
 }
 
 uint8_t GfxSetFillKind(uint8_t kind) {
   DrawState& s = AppDrawState();
-  uint8_t old = s.fillKind;
-  if (old == kind) return old;
-  s.fillKind = kind;
-  s.brushDirty = 1;
-  if (s.fillStyleCopy) FillStyleSetKind(s.fillStyleCopy, kind);
-  return old;
+  return ChangeField(&s.fillKind, kind, &s.brushDirty, s.fillStyleCopy, FillStyleSetKind);
 }
 
-COLORREF GfxSetFillBackColor(COLORREF color) {
-  COLORREF old = AppDrawState().fillBackColor;
-  AppDrawState().fillBackColor = color;
-  return old;
-}
+COLORREF GfxSetFillBackColor(COLORREF color) { return ChangeField(&AppDrawState().fillBackColor, color); }
 
-COLORREF GfxSetShadowColor(COLORREF color) {
-  COLORREF old = AppDrawState().shadowColor;
-  AppDrawState().shadowColor = color;
-  return old;
-}
+COLORREF GfxSetShadowColor(COLORREF color) { return ChangeField(&AppDrawState().shadowColor, color); }
 
-uint8_t GfxSetGradient(uint8_t kind) {
-  uint8_t old = AppDrawState().gradient;
-  AppDrawState().gradient = kind;
-  return old;
-}
+uint8_t GfxSetGradient(uint8_t kind) { return ChangeField(&AppDrawState().gradient, kind); }
 
 void GfxSetEffect(uint8_t effect) { AppDrawState().effect = effect; }
 
