@@ -375,6 +375,9 @@ LRESULT SheetWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       if (auto command = AppChildHandlers().sheetCommand) return command(window, static_cast<UINT>(wp), lp);
       return 0;
+    case WM_QUERYENDSESSION:
+      // A worksheet window always agrees to close: its chart asks about the changes.
+      return 0;
     default:
       break;
   }

@@ -187,19 +187,27 @@ void DoubleClick(POINT screen) {
   Turn();
 }
 
-void Drag(POINT from, POINT to, int steps) {
-  NoteStep("drag");
+void MouseDown(POINT screen) {
   SpaceClick();
-  win::user::InjectMouseMove(from.x, from.y);
-  win::user::InjectButton(win::user::Button::Left, true, from.x, from.y);
+  win::user::InjectMouseMove(screen.x, screen.y);
+  win::user::InjectButton(win::user::Button::Left, true, screen.x, screen.y);
   Turn();
-  Wait(kDragDelayMs);
-  for (int i = 1; i <= steps; ++i) {
-    MoveMouse({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
-  }
-  win::user::InjectButton(win::user::Button::Left, false, to.x, to.y);
+}
+
+void MouseUp(POINT screen) {
+  win::user::InjectMouseMove(screen.x, screen.y);
+  win::user::InjectButton(win::user::Button::Left, false, screen.x, screen.y);
   g.lastClick = win::clock::Now64();
   Turn();
+}
+
+void Drag(POINT from, POINT to, int steps) {
+  NoteStep("drag");
+  MouseDown(from);
+  Wait(kDragDelayMs);
+  for (int i = 1; i <= steps; ++i)
+    MoveMouse({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+  MouseUp(to);
 }
 
 void Wheel(POINT screen, int notches) {
@@ -367,6 +375,10 @@ int PixelsUnlikeAFreshPaint(const std::string& name) {
   return differing;
 }
 
+void CloseQuickStart() {
+  if (WaitFor("QuickStart", [] { return static_cast<bool>(WindowShowing("Create a new graph...")); })) Key(VK_ESCAPE);
+}
+
 void ExitProgram() {
   if (g.programEnded) return;
   Menu({"File", "Exit"});
@@ -423,14 +435,19 @@ void Journey::Run(std::function<void()> body, const std::string& command_line) {
   // A first run in the process loads what stays for it (cursors, icons,
   // accelerator tables, the message boxes' icons), so the census is taken
   // from a second one. The first opens a worksheet window, maximised, closes
-  // it and answers the save question on the way out.
+  // it and answers the save question on the way out. The system's stock
+  // icons and cursors stay once loaded, as on the platform.
   static bool warmed = false;
   if (!warmed) {
     warmed = true;
+    for (LPCSTR icon : {IDI_APPLICATION, IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK})
+      LoadIcon(HINSTANCE(), icon);
+    for (LPCSTR cursor : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_UPARROW, IDC_SIZE, IDC_ICON, IDC_SIZENWSE,
+                          IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS})
+      LoadCursor(HINSTANCE(), cursor);
     RunOnce(
         [] {
-          WaitFor("QuickStart", [] { return static_cast<bool>(WindowShowing("Create a new graph...")); });
-          Key(VK_ESCAPE);
+          CloseQuickStart();
           Key('N', kCtrl);
           if (HWND dlg = WaitForWindow("New File", "the New File dialog")) {
             Click(Centre(ChildByText(dlg, "Spreadsheet")));

@@ -24,7 +24,7 @@
 //
 // Input (each returns once the program is idle again):
 //   Key(vk, mods)  Type(text)  Click(pt)  RightClick(pt)  DoubleClick(pt)
-//   Drag(from, to)  Wheel(pt, notches)  MoveMouse(pt)
+//   Drag(from, to)  MouseDown(pt)  MouseUp(pt)  Wheel(pt, notches)  MoveMouse(pt)
 // Time and waiting (virtual time; nothing waits on the wall clock):
 //   Settle()  Wait(ms)  WaitFor(what, condition, ms): false and a failure
 //   naming `what` when it does not come
@@ -37,6 +37,8 @@
 //   ScreenPixel(pt)  CaptionActive(hwnd)  Shot(name): a PNG of the screen in
 //   $QDV_JOURNEY_PNG/<journey>/NN-name.png (default: build/.../journeys)
 //   PixelsUnlikeAFreshPaint(name): the screen against every window painted again
+// Starting and ending: CloseQuickStart()  ExitProgram()
+// Worksheet windows: tests/journeys/Sheet.h.
 #pragma once
 
 #include <functional>
@@ -56,6 +58,9 @@ void MoveMouse(POINT screen);
 void Click(POINT screen);
 void RightClick(POINT screen);
 void DoubleClick(POINT screen);
+// The left button pressed or released at a point (after a move there).
+void MouseDown(POINT screen);
+void MouseUp(POINT screen);
 // A press, a wait past the drag delay, moves in steps and the release.
 void Drag(POINT from, POINT to, int steps = 8);
 void Wheel(POINT screen, int notches);
@@ -107,6 +112,8 @@ void Shot(const std::string& name);
 // differ, the fresh paint too.
 int PixelsUnlikeAFreshPaint(const std::string& name);
 
+// Waits for QuickStart at start-up and closes it with Esc.
+void CloseQuickStart();
 // Ends the program as a user does: File > Exit, "No" to every question
 // about unsaved changes; fails when the program does not end.
 void ExitProgram();

@@ -9,11 +9,12 @@
 #include <functional>
 #include <string>
 
+#include "base/MessageWindows.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
-#include "base/MessageWindows.h"
 #include "tests/shell/TempConfig.h"
 #include "win/test/Harness.h"
+#include "win/user/MessageBox.h"
 
 class AppTest : public TempConfig {
  protected:
@@ -37,11 +38,18 @@ class AppTest : public TempConfig {
     Write(StartDir() + "/qdravimo.ini", "[Settings]\nQuickStart=0\n" + palette + settings_lines);
   }
   // Runs the program; `while_running` sees it idle after start-up and the
-  // frame is then closed (unless the step closed it).
+  // frame is then closed (unless the step closed it), with No to the
+  // questions about unsaved changes that closing asks.
   int Run(const std::string& command_line, int show, std::function<void()> while_running) {
     win::test::ScriptStep([while_running] {
       if (while_running) while_running();
-      if (AppFrame()) SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+      if (AppFrame()) {
+        win::test::MessageBoxRecorder closing;
+        closing.OnUnscripted([](const win::test::RecordedBox& box, const std::string&) {
+          return win::IsMessageBoxAnswer(box.style, IDNO) ? IDNO : IDOK;
+        });
+        SendMessage(AppFrame(), WM_CLOSE, 0, 0);
+      }
       if (AppFrame()) DestroyWindow(AppFrame());
     }, "look at the running program");
     std::string line = command_line;

@@ -711,12 +711,14 @@ TEST_F(SheetWindowTest, TablesAndGoTo) {
           int t;
           ASSERT_TRUE(WorksheetAddTable(object->worksheet, 0, 0, &t));
         }
-        MessageBoxRecorder boxes;
-        boxes.Answer(IDOK);
-        SendMessage(AppFrame(), WM_COMMAND, IDM_NEW_TABLE, 0);
-        ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(boxes.Boxes()[0].text, "Max spreadsheet table count exceeded.");
-        EXPECT_EQ(WorksheetTableCount(object->worksheet), kMaxTable);
+        {
+          MessageBoxRecorder boxes;
+          boxes.Answer(IDOK);
+          SendMessage(AppFrame(), WM_COMMAND, IDM_NEW_TABLE, 0);
+          ASSERT_EQ(boxes.Boxes().size(), 1u);
+          EXPECT_EQ(boxes.Boxes()[0].text, "Max spreadsheet table count exceeded.");
+          EXPECT_EQ(WorksheetTableCount(object->worksheet), kMaxTable);
+        }
         if (AppFrame()) SendMessage(AppFrame(), WM_CLOSE, 0, 0);
         if (AppFrame()) DestroyWindow(AppFrame());
       },
