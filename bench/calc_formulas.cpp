@@ -122,10 +122,9 @@ BENCHMARK(BM_RangeFunctionsInRangeFormulas)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// Many single-cell formulas in a chain (as many as the handles allow), one
-// edit at its start.
-void BM_EditSingleCellChain(benchmark::State& state) {
-  int32_t cells = static_cast<int32_t>(state.range(0));
+// Many single-cell formulas in a chain ("A2=A1+1", "A3=A2+1", ...): the
+// whole chain recalculated, and one edit at its head.
+Worksheet* SingleCellChain(int32_t cells) {
   Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
   WorksheetSetNumber(ws, 0, 0, 0, 1.0);
   for (int32_t i = 1; i <= cells; ++i) {
@@ -133,6 +132,21 @@ void BM_EditSingleCellChain(benchmark::State& state) {
     CompileRangeFormula(ws, nullptr, text.c_str());
   }
   RecalcRanges(ws, nullptr);
+  return ws;
+}
+
+void BM_RecalcSingleCellChain(benchmark::State& state) {
+  const int32_t cells = static_cast<int32_t>(state.range(0));
+  Worksheet* ws = SingleCellChain(cells);
+  for (auto _ : state) benchmark::DoNotOptimize(RecalcRanges(ws, nullptr));
+  state.SetItemsProcessed(state.iterations() * cells);
+  WorksheetDelete(ws);
+}
+BENCHMARK(BM_RecalcSingleCellChain)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+void BM_EditSingleCellChain(benchmark::State& state) {
+  const int32_t cells = static_cast<int32_t>(state.range(0));
+  Worksheet* ws = SingleCellChain(cells);
   CellRange a1 = Column(0, 0, 1);
   a1.flags = 0;
   double v = 1;
@@ -143,6 +157,6 @@ void BM_EditSingleCellChain(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * cells);
   WorksheetDelete(ws);
 }
-BENCHMARK(BM_EditSingleCellChain)->Arg(5000)->Arg(15000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditSingleCellChain)->Arg(5000)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,23 +4,20 @@
 
 #include "sheet/RangeFormula.h"
 #include "sheet/Worksheet.h"
-#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 FormulaIndex::FormulaIndex(const Worksheet* ws) {
   if (!ws) return;
   // The codes go into one block, read in the order the list gives them.
   std::vector<size_t> offsets;
-  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
-    HGLOBAL item = HandleListItem(n);
+  for (HGLOBAL item : ws->range_formulas) {
     DataLock<const RangeFormula> rf(item);
     if (!rf) continue;
     IndexedFormula f{rf->range, item, nullptr, 0};
     offsets.push_back(codes_.size());
-    if (DataLock<const uint8_t> code(rf->code); code) {
-      f.length = static_cast<uint16_t>(std::min<DWORD>(rf->code_length, GlobalSize(rf->code)));
-      codes_.insert(codes_.end(), code.get(), code.get() + f.length);
-    }
+    f.length = static_cast<uint16_t>(
+        std::min<DWORD>(rf->code_length, GlobalSize(item) - static_cast<DWORD>(sizeof(RangeFormula))));
+    codes_.insert(codes_.end(), RangeFormulaCode(rf.get()), RangeFormulaCode(rf.get()) + f.length);
     const CellRange& r = f.range;
     size_t i = formulas_.size();
     formulas_.push_back(f);

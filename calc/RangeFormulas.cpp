@@ -8,7 +8,6 @@
 #include "calc/FormulaPass.h"
 #include "sheet/CellsInUse.h"
 #include "sheet/Worksheet.h"
-#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
@@ -76,42 +75,21 @@ int DefineRangeFormula(Worksheet* ws, const CellRange& range, const uint8_t* cod
     existing = item;
   }
   if (existing) {
-    HGLOBAL newCode = CopyCode(code, codeLength);
-    if (!newCode) return 0;
-    // The old range loses its marks first, so that no cell keeps a mark
-    // without a formula over it.
     CellRange old;
     {
       DataLock<const RangeFormula> rf(existing);
-      if (!rf) {
-        GlobalFree(newCode);
-        return 0;
-      }
+      if (!rf) return 0;
       old = rf->range;
     }
+    if (!SetRangeFormulaCode(existing, code, codeLength)) return 0;
+    // The old range loses its marks before the new one is marked, so that
+    // no cell keeps a mark without a formula over it.
     SetMarkOverRange(ws, old, kCellInRangeFormula, false);
-    {
-      DataLock<RangeFormula> rf(existing);
-      GlobalFree(rf->code);
-      rf->code_length = codeLength;
-      rf->code = newCode;
-    }
     SetRangeFormulaRange(ws, existing, range);
   } else {
-    HGLOBAL record = GlobalAlloc(GHND, sizeof(RangeFormula));
-    HGLOBAL newCode = record ? CopyCode(code, codeLength) : HGLOBAL();
-    if (!newCode) {
-      if (record) GlobalFree(record);
-      return 0;
-    }
-    {
-      DataLock<RangeFormula> rf(record);
-      rf->range = range;
-      rf->code_length = codeLength;
-      rf->code = newCode;
-    }
+    HGLOBAL record = NewRangeFormulaRecord(range, code, codeLength);
+    if (!record) return 0;
     if (!AppendRangeFormula(ws, record)) {
-      GlobalFree(newCode);
       GlobalFree(record);
       return 0;
     }
@@ -177,10 +155,8 @@ HGLOBAL FindRangeFormula(const Worksheet* ws, const CellRange& range, int* table
   if (found.empty()) return HGLOBAL();
   if (found.size() == 1)
     return OverlapsWithOffsets(found[0], range, tableOffset, rowOffset, columnOffset) ? found[0] : HGLOBAL();
-  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
-    HGLOBAL item = HandleListItem(n);
+  for (HGLOBAL item : ws->range_formulas)
     if (OverlapsWithOffsets(item, range, tableOffset, rowOffset, columnOffset)) return item;
-  }
   return HGLOBAL();
 }
 
@@ -189,22 +165,15 @@ HGLOBAL GetCellFormula(const Worksheet* ws, int table, int32_t row, int column, 
   if (position) *position = FormulaPosition{};
   if (codeLength) *codeLength = 0;
   if (!ws) return HGLOBAL();
-  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
-    HGLOBAL item = HandleListItem(n);
+  for (HGLOBAL item : ws->range_formulas) {
     DataLock<const RangeFormula> rf(item);
     if (!rf || !RangeContains(table, row, column, rf->range)) continue;
-    HGLOBAL copy;
-    bool haveCode;
-    {
-      DataLock<const uint8_t> code(rf->code);
-      haveCode = bool(code);
-      copy = CopyCode(code.get(), haveCode ? rf->code_length : 0);
-    }
+    HGLOBAL copy = CopyCode(RangeFormulaCode(rf.get()), rf->code_length);
     if (copy) {
       if (position)
         *position = FormulaPosition{static_cast<uint8_t>(table - rf->range.first_table), row - rf->range.first_row,
                                     static_cast<int16_t>(column - rf->range.first_column)};
-      if (codeLength) *codeLength = haveCode ? rf->code_length : 0;
+      if (codeLength) *codeLength = rf->code_length;
     }
     return copy;
   }
@@ -213,8 +182,7 @@ HGLOBAL GetCellFormula(const Worksheet* ws, int table, int32_t row, int column, 
 
 int GetCellFormulaRange(const Worksheet* ws, int table, int32_t row, int column, CellRange* range) {
   if (!ws) return 0;
-  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
-    HGLOBAL item = HandleListItem(n);
+  for (HGLOBAL item : ws->range_formulas) {
     DataLock<const RangeFormula> rf(item);
     if (rf && RangeContains(table, row, column, rf->range)) {
       if (range) *range = rf->range;
@@ -228,15 +196,12 @@ int RemoveRangeFormulaInRange(Worksheet* ws, const CellRange& range) {
   HGLOBAL record = FindRangeFormula(ws, range, nullptr, nullptr, nullptr);
   if (!record) return 0;
   CellRange r;
-  HGLOBAL code;
   {
     DataLock<const RangeFormula> rf(record);
     r = rf->range;
-    code = rf->code;
   }
   SetMarkOverRange(ws, r, kCellInRangeFormula, false);
   UnlinkRangeFormula(ws, record);
-  if (code) GlobalFree(code);
   GlobalFree(record);
   return 1;
 }

@@ -84,16 +84,14 @@ Piece Links(const Worksheet* ws, const CellRange* within = nullptr) {
 // The formulas (those overlapping `within`, when given).
 Piece Formulas(const Worksheet* ws, const CellRange* within = nullptr) {
   Piece p;
-  ForEachItem(ws->range_formulas, [&](HGLOBAL item) {
+  for (HGLOBAL item : ws->range_formulas) {
     DataLock<const RangeFormula> rf(item);
-    if (!rf || (within && !RangesOverlap(rf->range, *within))) return;
-    DataLock<const uint8_t> code(rf->code);
-    uint16_t length = code ? rf->code_length : 0;
+    if (!rf || (within && !RangesOverlap(rf->range, *within))) continue;
     PutBytes(&p.bytes, &rf->range, sizeof(CellRange));
-    PutU16(&p.bytes, length);
-    if (length) p.bytes.append(reinterpret_cast<const char*>(code.get()), length);
+    PutU16(&p.bytes, rf->code_length);
+    if (rf->code_length) p.bytes.append(reinterpret_cast<const char*>(RangeFormulaCode(rf.get())), rf->code_length);
     ++p.count;
-  });
+  }
   return p;
 }
 

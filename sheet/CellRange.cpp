@@ -6,7 +6,6 @@
 #include "sheet/CellsInUse.h"
 #include "sheet/RangeFormula.h"
 #include "sheet/Worksheet.h"
-#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 char* ColumnLetters(int column, char* buffer) {
@@ -186,8 +185,7 @@ bool CellInRangeFormula(const Worksheet* ws, int table, int32_t row, int column)
 
 bool IsRangeFormulaAnchor(const Worksheet* ws, int table, int32_t row, int column) {
   if (!ws) return false;
-  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
-    HGLOBAL item = HandleListItem(n);
+  for (HGLOBAL item : ws->range_formulas) {
     DataLock<const RangeFormula> rf(item);
     if (rf && rf->range.first_table == table && rf->range.first_row == row && rf->range.first_column == column)
       return true;

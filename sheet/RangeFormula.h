@@ -1,6 +1,7 @@
-// The part of a range formula record that the cell store reads: its range,
-// then the code length and the handle of its formula code block. The
-// formula side owns the rest of its meaning.
+// A range formula record: its range and the length of its formula code,
+// the code following in the same block, so that a formula takes one global
+// block (the list that holds them takes none). The cell store reads the
+// range; the formula side owns the rest of its meaning.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,18 @@
 struct RangeFormula {
   CellRange range;
   uint16_t code_length;
-  HGLOBAL code;
 };
 #pragma pack(pop)
-static_assert(sizeof(RangeFormula) == 20);
+static_assert(sizeof(RangeFormula) == 18);
+
+// The code after the record; `code_length` bytes.
+inline const uint8_t* RangeFormulaCode(const RangeFormula* rf) { return reinterpret_cast<const uint8_t*>(rf + 1); }
+// A new record block over the range holding a copy of the code; 0 when
+// memory (or a global handle) runs out.
+HGLOBAL NewRangeFormulaRecord(const CellRange& range, const uint8_t* code, uint16_t length);
+// The same block holding new code; false (the record as it was) when memory
+// runs out.
+bool SetRangeFormulaCode(HGLOBAL record, const uint8_t* code, uint16_t length);
 
 class Worksheet;
 

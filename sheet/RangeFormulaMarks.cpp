@@ -1,11 +1,12 @@
 // The formula marks of the cells, and the index of where the range formulas
 // lie that keeps marking a growing table proportional to what it gains.
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "sheet/CellStore.h"
 #include "sheet/RangeFormula.h"
 #include "sheet/RangeFormulaIndex.h"
-#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
@@ -23,8 +24,7 @@ RangeFormulaIndex& Index(const Worksheet* ws) {
   if (!sheet->formula_index) sheet->formula_index = std::make_unique<RangeFormulaIndex>();
   RangeFormulaIndex& index = *sheet->formula_index;
   index.Clear();
-  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
-    HGLOBAL item = HandleListItem(n);
+  for (HGLOBAL item : ws->range_formulas) {
     CellRange range;
     if (ReadRange(item, &range)) index.Add(item, range);
   }
@@ -62,10 +62,37 @@ void MarkFormulasInBlock(Worksheet* ws, int t, int32_t r0, int32_t r1, int c0, i
 
 }  // namespace
 
+HGLOBAL NewRangeFormulaRecord(const CellRange& range, const uint8_t* code, uint16_t length) {
+  HGLOBAL record = GlobalAlloc(GHND, static_cast<DWORD>(sizeof(RangeFormula) + length));
+  DataLock<RangeFormula> rf(record);
+  if (!rf) {
+    if (record) GlobalFree(record);
+    return HGLOBAL();
+  }
+  rf->range = range;
+  rf->code_length = length;
+  if (length) std::memcpy(rf.get() + 1, code, length);
+  return record;
+}
+
+bool SetRangeFormulaCode(HGLOBAL record, const uint8_t* code, uint16_t length) {
+  if (!GlobalReAlloc(record, static_cast<DWORD>(sizeof(RangeFormula) + length), GMEM_MOVEABLE)) return false;
+  DataLock<RangeFormula> rf(record);
+  if (!rf) return false;
+  rf->code_length = length;
+  if (length) std::memcpy(rf.get() + 1, code, length);
+  return true;
+}
+
 bool AppendRangeFormula(Worksheet* ws, HGLOBAL record) {
   if (!ws) return false;
   CellRange range;
-  if (!ReadRange(record, &range) || !HandleListAppend(&ws->range_formulas, record)) return false;
+  if (!ReadRange(record, &range)) return false;
+  try {
+    ws->range_formulas.push_back(record);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   ws->formula_cache.reset();
   Index(ws).Add(record, range);
   return true;
@@ -73,7 +100,8 @@ bool AppendRangeFormula(Worksheet* ws, HGLOBAL record) {
 
 void UnlinkRangeFormula(Worksheet* ws, HGLOBAL record) {
   if (!ws) return;
-  HandleListRemove(&ws->range_formulas, record);
+  std::vector<HGLOBAL>& list = ws->range_formulas;
+  list.erase(std::remove(list.begin(), list.end(), record), list.end());
   ws->formula_cache.reset();
   Index(ws).Remove(record);
 }
@@ -106,8 +134,8 @@ void MarkRangeFormulaCells(Worksheet* ws) {
   ws->formula_index_stale = true;
   ws->formula_cache.reset();
   const RangeFormulaIndex& index = Index(ws);
-  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
-    const FormulaSpan* s = index.SpanOf(HandleListItem(n));
+  for (HGLOBAL item : ws->range_formulas) {
+    const FormulaSpan* s = index.SpanOf(item);
     if (!s) continue;
     int last = std::min(s->last_table, ws->table_count - 1);
     for (int t = s->first_table; t <= last; ++t)
@@ -116,7 +144,7 @@ void MarkRangeFormulaCells(Worksheet* ws) {
 }
 
 void MarkNewRangeFormulaCells(Worksheet* ws, int table, int32_t old_rows, int old_columns) {
-  if (!ws || table < 0 || table >= ws->table_count || !ws->range_formulas) return;
+  if (!ws || table < 0 || table >= ws->table_count || ws->range_formulas.empty()) return;
   const SheetTable& t = ws->tables[table];
   int32_t rows = std::min(t.rows, t.row_capacity);
   int columns = std::min<int>(t.columns, t.stride);

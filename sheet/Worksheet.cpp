@@ -170,11 +170,8 @@ bool WorksheetFreeContents(Worksheet* ws) {
   ws->error_text_cells = 0;
   HandleListFreeAll(&ws->variables);
   ws->variable_names.clear();
-  for (HGLOBAL n = ws->range_formulas; n; n = HandleListNext(n)) {
-    HGLOBAL item = HandleListItem(n);
-    if (DataLock<const RangeFormula> rf(item); rf) GlobalFree(rf->code);
-  }
-  HandleListFreeAll(&ws->range_formulas);
+  for (HGLOBAL item : ws->range_formulas) GlobalFree(item);
+  ws->range_formulas.clear();
   ws->formula_index.reset();
   ws->formula_index_stale = false;
   ws->formula_cache.reset();

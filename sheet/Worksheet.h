@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sheet/BlockList.h"
 #include "sheet/CellFlags.h"
@@ -86,7 +87,7 @@ class Worksheet {
   HGLOBAL variables;       // SheetVariable blocks
   // The same blocks by name, so that one is found among many at once.
   std::map<std::string, HGLOBAL, std::less<>> variable_names;
-  HGLOBAL range_formulas;  // RangeFormula blocks
+  std::vector<HGLOBAL> range_formulas;  // RangeFormula blocks, in the order defined
   HGLOBAL links;           // SheetLink records: sub-heap handles in the item words
   HGLOBAL advises;         // SheetAdvise records: sub-heap handles in the item words
   HGLOBAL cell_styles;     // CellStyle blocks

@@ -89,15 +89,9 @@ TEST(FormulaMarks, AListReadWholeIsTakenUp) {
   sheet.Set(3, 3, 1);
   const Bytes code = Num(1);
   ASSERT_EQ(DefineRangeFormula(sheet.ws, Block(0, 0, 0, 2, 1), code.data(), static_cast<uint16_t>(code.size())), 1);
-  HGLOBAL record = GlobalAlloc(GHND, sizeof(RangeFormula));
-  HGLOBAL recordCode = GlobalAlloc(GHND, code.size());
-  {
-    DataLock<RangeFormula> rf(record);
-    rf->range = Block(0, 0, 2, kOpenRows, 1);
-    rf->code_length = static_cast<uint16_t>(code.size());
-    rf->code = recordCode;
-  }
-  ASSERT_TRUE(HandleListAppend(&sheet.ws->range_formulas, record));
+  HGLOBAL record = NewRangeFormulaRecord(Block(0, 0, 2, kOpenRows, 1), code.data(), static_cast<uint16_t>(code.size()));
+  ASSERT_TRUE(record);
+  sheet.ws->range_formulas.push_back(record);
   MarkRangeFormulaCells(sheet.ws);
   EXPECT_TRUE(Marked(sheet.ws, 0, 3, 2));
   sheet.Set(9, 0, 1);

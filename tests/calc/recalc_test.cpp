@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "calc/CellReference.h"
 #include "calc/FormulaEval.h"
@@ -215,6 +216,24 @@ TEST_F(Recalc, LongChainRecalculatesWithoutDeepStack) {
   sheet.Set(kCells - 1, 0, 11);
   EXPECT_EQ(Changed(Cell(0, kCells - 1, 0)), 1);
   EXPECT_EQ(sheet.Number(0, 0), kCells + 10);
+}
+
+// Sixty thousand formulas of one cell each fit in a worksheet (each takes a
+// single global block), recalculate, and follow an edit at the chain's head.
+TEST_F(Recalc, SixtyThousandSingleCellFormulasFollowTheirHead) {
+  constexpr int32_t kCells = 60000;
+  sheet.Set(0, 0, 1);
+  for (int32_t i = 1; i <= kCells; ++i) {
+    const std::string text = "A" + std::to_string(i + 1) + "=A" + std::to_string(i) + "+1";
+    ASSERT_TRUE(Define(text.c_str())) << text;
+  }
+  EXPECT_EQ(RecalcAll(), 1);
+  EXPECT_EQ(sheet.Number(kCells, 0), kCells + 1);
+  sheet.Set(0, 0, 100);
+  EXPECT_EQ(Changed(Cell(0, 0, 0)), 1);
+  EXPECT_EQ(sheet.Number(kCells / 2, 0), kCells / 2 + 100);
+  EXPECT_EQ(sheet.Number(kCells, 0), kCells + 100);
+  EXPECT_TRUE(ShownBoxes().empty());
 }
 
 // What one edit's pass keeps of the formulas for the next follows every

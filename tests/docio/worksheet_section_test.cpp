@@ -295,7 +295,7 @@ TEST_F(WorksheetSectionTest, RangeSnapshotsRestoreTheirRange) {
   ASSERT_EQ(SnapshotSheetRange(&snap, s, d2), 1);
   EXPECT_EQ(snap.counts[0], 1);
   ASSERT_EQ(RestoreSheetRangeSnapshot(s, snap), 1);
-  EXPECT_EQ(HandleListCount(s->range_formulas), 1);
+  EXPECT_EQ(s->range_formulas.size(), 1u);
   EXPECT_TRUE(CellInRangeFormula(s, 0, 0, 3));
   FreeSheetRangeSnapshot(&snap);
 
