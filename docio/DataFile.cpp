@@ -341,6 +341,7 @@ int WriteDataFile(const char* path, const Worksheet* ws) {
 int ReadDataFile(const char* path, Worksheet* ws) {
   CMemoryFile file(path);
   if (file.failed()) return 0;
+  TableGrowthLimit limit(file.size());
   ClearUserAbort();
   DataTokenReader reader{&file};
   for (int k = 0;; ++k) {
@@ -375,6 +376,7 @@ int ReadDataFile(const char* path, Worksheet* ws) {
 int ReadTextDataFile(const char* path, Worksheet* ws) {
   CMemoryFile file(path);
   if (file.failed()) return 0;
+  TableGrowthLimit limit(file.size());
   ClearUserAbort();
   DataTokenReader reader{&file};
   return FreeFormInto(&reader, ws, 0, path, true);

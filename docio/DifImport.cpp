@@ -156,6 +156,7 @@ int ReadDifLine(CMemoryFile* file, char* buffer, int size) {
 int ImportDifFile(const char* path, Worksheet* ws) {
   CMemoryFile file(path);
   if (file.failed()) return 0;
+  TableGrowthLimit limit(file.size());
   HCURSOR old = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
   ShowStatusId(IDS_IMPORTING_DIF);
   DifReader reader{&file, {}};

@@ -699,6 +699,7 @@ int ReadDocument(ChartDoc* doc, const char* path) {
   if (!MayBeDocument(path)) return Fail(IDS_UNKNOWN_FORMAT, path);
   CMemoryFile file(path);
   if (file.failed()) return 0;
+  TableGrowthLimit limit(file.size());
   DocDeleteContents(doc);
   if (ReadNativeDocument(doc, file.data(), file.size(), path, true)) return 1;
   // A half-read document never remains.

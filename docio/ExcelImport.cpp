@@ -448,6 +448,7 @@ bool IsBiff5File(CMemoryFile* file) {
 int ImportExcelFile(const char* path, Worksheet* ws) {
   CMemoryFile file(path);
   if (file.failed()) return 0;
+  TableGrowthLimit limit(file.size());
   if (IsBiff5File(&file)) {
     MessageBoxId(nullptr, MB_OK | MB_ICONEXCLAMATION, IDS_EXCEL5_FILE, path);
     return 0;

@@ -288,6 +288,7 @@ int FormatLotusDate(char* out, int size, double value, const uint8_t item[4]) {
 int ImportLotusFile(const char* path, Worksheet* ws) {
   CMemoryFile file(path);
   if (file.failed()) return 0;
+  TableGrowthLimit limit(file.size());
   auto* im = new (std::nothrow) LotusImport;
   if (!im) return NoMemoryMessage(), 0;
   im->ws = ws;

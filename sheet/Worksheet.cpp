@@ -23,6 +23,16 @@ namespace {
 // A table's arrays hold at most this many slots (12 bytes each): a store far
 // out refuses with "Insufficient memory" instead of asking for gigabytes.
 constexpr uint64_t kMaxTableSlots = uint64_t(1) << 25;
+// What a file being read may make tables grow by: 2 Mi slots (24 MB) and 16
+// per byte of the file.
+constexpr uint64_t kReadFloorSlots = uint64_t(1) << 21, kReadSlotsPerByte = 16;
+
+struct GrowthLimit {
+  bool active = false;
+  uint64_t left = 0;
+  bool said = false;
+};
+GrowthLimit g_growth;
 
 void CopyCut(char* dest, size_t room, const char* src) {
   if (!room) return;
@@ -101,6 +111,18 @@ void FreeArrays(SheetTable& t) {
 }
 
 void ShowNoMemory() { WarningIdOwner(AppMessageWindows().frame, IDS_NO_MEMORY); }
+
+// Takes `slots` from the limit of the file being read, if any; past it the
+// growth is refused, said once for the whole read.
+bool AllowGrowth(uint64_t slots) {
+  if (!g_growth.active || slots <= g_growth.left) {
+    if (g_growth.active) g_growth.left -= slots;
+    return true;
+  }
+  if (!g_growth.said) ShowNoMemory();
+  g_growth.said = true;
+  return false;
+}
 
 int32_t RoundUpRows(int64_t rows) {
   int64_t cap = (rows + kRowQuantum - 1) / kRowQuantum * kRowQuantum;
@@ -237,6 +259,14 @@ bool WorksheetSetFileType(Worksheet* ws, uint8_t type) {
 
 int WorksheetTableCount(const Worksheet* ws) { return ws ? ws->table_count : 0; }
 
+TableGrowthLimit::TableGrowthLimit(uint64_t file_bytes)
+    : active_(g_growth.active), left_(g_growth.left), said_(g_growth.said) {
+  const uint64_t allowance = kReadFloorSlots + std::min<uint64_t>(file_bytes, uint64_t(1) << 40) * kReadSlotsPerByte;
+  g_growth = GrowthLimit{true, allowance, false};
+}
+
+TableGrowthLimit::~TableGrowthLimit() { g_growth = GrowthLimit{active_, left_, said_}; }
+
 bool WorksheetAddTable(Worksheet* ws, int32_t rows, int columns, int* out_table) {
   if (!ws || ws->table_count >= kMaxTables || rows < 0 || columns < 0) return false;
   SheetTable t{};
@@ -244,7 +274,8 @@ bool WorksheetAddTable(Worksheet* ws, int32_t rows, int columns, int* out_table)
   t.columns = static_cast<int16_t>(std::min(columns, kMaxColumn + 1));
   t.row_capacity = rows ? RoundUpRows(rows) : 0;
   t.stride = static_cast<int16_t>(columns ? std::min(columns + 1, int(kMaxStride)) : 0);
-  if (!AllocArrays(t, uint64_t(t.row_capacity) * uint64_t(t.stride))) return false;
+  const uint64_t slots = uint64_t(t.row_capacity) * uint64_t(t.stride);
+  if ((slots <= kMaxTableSlots && !AllowGrowth(slots)) || !AllocArrays(t, slots)) return false;
   int index = ws->table_count;
   if (ws->table_pins > 0) PinTable(t);
   ws->tables[index] = t;
@@ -267,6 +298,7 @@ bool WorksheetGrowTable(Worksheet* ws, int table, int32_t rows, int columns) {
     ShowNoMemory();
     return false;
   }
+  if (!AllowGrowth(slots - std::min(slots, old_slots))) return false;
   // Each array that grows keeps its new size on a later failure; the old layout
   // stays valid inside the larger blocks.
   const UINT flags = GMEM_MOVEABLE | GMEM_ZEROINIT;

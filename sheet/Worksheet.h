@@ -123,6 +123,25 @@ class Worksheet {
   ChartDoc* document = nullptr;
 };
 
+// While one lives (a file being read), the tables of every worksheet may grow
+// by at most a fixed allowance and a few slots per byte of the file, so that
+// the sizes and far cells a file names cannot take much more memory than its
+// data. A growth past it fails before anything is allocated, with one
+// "Insufficient memory" for the whole read. A file read inside another brings
+// its own allowance.
+class TableGrowthLimit {
+ public:
+  explicit TableGrowthLimit(uint64_t file_bytes);
+  ~TableGrowthLimit();
+  TableGrowthLimit(const TableGrowthLimit&) = delete;
+  TableGrowthLimit& operator=(const TableGrowthLimit&) = delete;
+
+ private:
+  bool active_;
+  uint64_t left_;
+  bool said_;
+};
+
 // ---- The worksheet as a whole ---------------------------------------------------
 // Null without a message when memory runs out.
 Worksheet* WorksheetCreate(const char* path, uint8_t file_type, int table_count);
