@@ -35,7 +35,8 @@ constexpr int32_t kProgressCells = 100;
 void AppendText(std::string* out, const char* text) {
   *out += '"';
   for (const char* p = text; *p; ++p) {
-    if (*p == '"' || *p == '\\') *out += '\\';
+    // A carriage return would end the row: escaped, it is the text's own.
+    if (*p == '"' || *p == '\\' || *p == '\r') *out += '\\';
     *out += *p;
   }
   *out += "\" ";

@@ -62,6 +62,30 @@ TEST_F(DataFileTest, WritesCellFormsAndReadsThemBack) {
   WorksheetDelete(back);
 }
 
+// A line break inside a text is written escaped, so that it reads back as
+// that text and leaves every other cell where it was.
+TEST_F(DataFileTest, ATextHoldingALineBreakReadsBackWhole) {
+  Worksheet* s = Sheet();
+  WorksheetSetText(s, 0, 0, 0, "line one\r\nline two\r");
+  WorksheetSetNumber(s, 0, 0, 1, 5);
+  WorksheetSetText(s, 0, 1, 0, "next row");
+  ASSERT_EQ(WriteDataFile(Dos("cr.dat").c_str(), s), 1);
+  Worksheet* back = WorksheetCreate("", kNoDataFile, 1);
+  ASSERT_EQ(ReadDataFile(Dos("cr.dat").c_str(), back), 1);
+  std::swap(ws, back);
+  EXPECT_EQ(Text(0, 0, 0), "line one\r\nline two\r");
+  double v = 0;
+  ASSERT_TRUE(WorksheetGetNumber(ws, 0, 0, 1, &v));
+  EXPECT_EQ(v, 5);
+  EXPECT_EQ(Text(0, 1, 0), "next row");
+  int32_t rows = 0;
+  int16_t columns = 0;
+  WorksheetTableSize(ws, 0, &rows, &columns);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(columns, 2);
+  WorksheetDelete(back);
+}
+
 struct TokenCase {
   const char* bytes;
   std::vector<DataToken> kinds;
