@@ -19,6 +19,7 @@
 #include "win/base/ScriptPump.h"
 #include "win/gdi/Screen.h"
 #include "win/test/Harness.h"
+#include "win/test/Png.h"
 #include "win/user/Input.h"
 #include "win/user/Internal.h"
 #include "win/user/MenuPopup.h"
@@ -350,10 +351,14 @@ bool CaptionActive(HWND hwnd) {
   return hits >= 8;
 }
 
-void Shot(const std::string& name) {
+static std::string NextShotPath(const std::string& name) {
   char number[8];
   std::snprintf(number, sizeof number, "%02d-", ++g.shots);
-  std::string path = g.pngDir + "/" + number + FileNamePart(name) + ".png";
+  return g.pngDir + "/" + number + FileNamePart(name) + ".png";
+}
+
+void Shot(const std::string& name) {
+  const std::string path = NextShotPath(name);
   if (!win::test::ScreenPng(path)) ADD_FAILURE() << "could not write " << path;
 }
 
@@ -377,6 +382,11 @@ int PixelsUnlikeAFreshPaint(const std::string& name) {
 
 void CloseQuickStart() {
   if (WaitFor("QuickStart", [] { return static_cast<bool>(WindowShowing("Create a new graph...")); })) Key(VK_ESCAPE);
+}
+
+void ShotOf(HDC dc, const std::string& name) {
+  const std::string path = NextShotPath(name);
+  if (!win::test::SaveDcPng(dc, path)) ADD_FAILURE() << "could not write " << path;
 }
 
 void ExitProgram() {
@@ -448,14 +458,17 @@ void Journey::Run(std::function<void()> body, const std::string& command_line) {
     RunOnce(
         [] {
           CloseQuickStart();
+          // A spreadsheet window's first showing loads its icons, and the
+          // first graph the display context that text is measured on.
           Key('N', kCtrl);
-          if (HWND dlg = WaitForWindow("New File", "the New File dialog")) {
-            Click(Centre(ChildByText(dlg, "Spreadsheet")));
-            Click(Centre(ChildByText(dlg, "OK")));
-          }
-          if (HWND sheet = ChildByText(Frame(), "Spreadsheet1")) {
-            ShowWindow(sheet, SW_MAXIMIZE);
-            Key(VK_F4, kCtrl);
+          if (HWND dialog = WaitForWindow("New File", "the New File dialog")) {
+            Click(Centre(ChildByText(dialog, "Spreadsheet")));
+            Click(Centre(ChildByText(dialog, "OK")));
+            Type("1"), Key(VK_RETURN);
+            Menu({"Graph", "Add Graph..."});
+            if (WaitForWindow("Graph Selection", "Graph Selection")) Key(VK_RETURN);
+            if (HWND hints = Window("Helpful Hints")) Click(Centre(ChildByText(hints, "Close")));
+            Click(Centre(ChildByText(ChildByText(Frame(), "Spreadsheet1"), "Ok")));
           }
           ExitProgram();
         },

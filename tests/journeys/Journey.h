@@ -111,6 +111,8 @@ void Shot(const std::string& name);
 // nothing stale is left. Writes the screen as it stood, and, when they
 // differ, the fresh paint too.
 int PixelsUnlikeAFreshPaint(const std::string& name);
+// Writes the pixels a memory DC draws on (a montage of screens) the same way.
+void ShotOf(HDC dc, const std::string& name);
 
 // Waits for QuickStart at start-up and closes it with Esc.
 void CloseQuickStart();

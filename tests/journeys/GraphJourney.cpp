@@ -1,0 +1,150 @@
+#include "tests/journeys/GraphJourney.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "chart/ChartDoc.h"
+#include "chart/KindRecords.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "res/graphdlg.h"
+#include "shell/PageWindow.h"
+#include "win/kernel/DataLock.h"
+#include "win/user/Controls.h"
+
+namespace journey {
+namespace {
+
+constexpr int kListTop = 20;  // Up presses that reach the top of any style list
+
+HWND ComboList(HWND combo) {
+  for (HWND c = GetWindow(combo, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char name[32] = {};
+    GetClassName(c, name, sizeof name);
+    if (std::strcmp(name, "ListBox") == 0 || std::strcmp(name, "ComboLBox") == 0) return c;
+  }
+  return HWND();
+}
+
+// The screen centre of the list's item, or {-1, -1} when it is out of view.
+POINT ItemOnScreen(HWND list, int index) {
+  RECT item, client;
+  if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), PtrToLParam(&item)) == LB_ERR) return {-1, -1};
+  GetClientRect(list, &client);
+  if (item.top < client.top || item.bottom > client.bottom) return {-1, -1};
+  POINT p{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  ClientToScreen(list, &p);
+  return p;
+}
+
+// The style at `index` of the list: a click on it when it is in view, else
+// a click into the list and the arrows from its top.
+void ChooseStyle(HWND list, int index) {
+  POINT at = ItemOnScreen(list, index);
+  if (at.x >= 0) return Click(at);
+  Click(Centre(list));
+  for (int i = 0; i < kListTop; ++i) Key(VK_UP);
+  for (int i = 0; i < index; ++i) Key(VK_DOWN);
+}
+
+}  // namespace
+
+bool NewSpreadsheet() {
+  Key('N', kCtrl);
+  HWND dialog = WaitForWindow("New File", "the New File dialog");
+  if (!dialog) return false;
+  Click(Centre(ChildByText(dialog, "Spreadsheet")));
+  Click(Centre(ChildByText(dialog, "OK")));
+  return WaitFor("a spreadsheet window", [] {
+    HWND active = HWND(SendMessage(GetParent(ChildByText(Frame(), "UNTITLED1")), WM_MDIGETACTIVE, 0, 0));
+    char text[64] = {};
+    if (active) GetWindowText(active, text, sizeof text);
+    return std::strncmp(text, "Spreadsheet", 11) == 0;
+  });
+}
+
+void TypeTable(const Table& rows) {
+  for (const auto& row : rows) {
+    for (const auto& cell : row) {
+      if (!cell.empty()) Type(cell), Key(VK_RETURN);
+      Key(VK_RIGHT);
+    }
+    Key(VK_DOWN);
+    for (size_t i = 0; i < row.size(); ++i) Key(VK_LEFT);
+  }
+  for (size_t i = 0; i < rows.size(); ++i) Key(VK_UP);
+}
+
+void SelectFromA1(int rows, int columns) {
+  Key(VK_HOME, kCtrl);
+  for (int i = 1; i < rows; ++i) Key(VK_DOWN, kShift);
+  for (int i = 1; i < columns; ++i) Key(VK_RIGHT, kShift);
+}
+
+bool AddGraph(const std::string& category, bool three_d, const std::string& style) {
+  if (!Menu({"Graph", "Add Graph..."})) {
+    ADD_FAILURE() << "no Graph > Add Graph...";
+    return false;
+  }
+  HWND dialog = WaitForWindow("Graph Selection", "Graph Selection");
+  if (!dialog) return false;
+  HWND list = ComboList(GetDlgItem(dialog, IDC_GS_STYLES));
+  Click(Centre(ChildByText(dialog, category)));
+  HWND box = ChildByText(dialog, "3-D Graphs");
+  if ((SendMessage(box, BM_GETCHECK, 0, 0) != 0) != three_d) Click(Centre(box));
+  const int index =
+      static_cast<int>(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam(style.c_str())));
+  if (index < 0) {
+    ADD_FAILURE() << "Graph Selection does not list " << style;
+    Click(Centre(ChildByText(dialog, "Cancel")));
+    return false;
+  }
+  ChooseStyle(list, index);
+  char chosen[128] = {};
+  SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(SendMessage(list, LB_GETCURSEL, 0, 0)), PtrToLParam(chosen));
+  EXPECT_EQ(chosen, style) << "the style chosen";
+  Click(Centre(ChildByText(dialog, "OK")));
+  if (Window("Graph Selection")) {
+    ADD_FAILURE() << "Graph Selection stayed open for " << style;
+    return false;
+  }
+  if (HWND hints = Window("Helpful Hints")) Click(Centre(ChildByText(hints, "Close")));
+  return true;
+}
+
+HWND ChartWindow() { return ChildByText(Frame(), "UNTITLED1"); }
+
+ChartDoc* ChartDocument() { return PageWindowDoc(ChartWindow()); }
+
+AxisLimits LastGraphAxis(int role) {
+  ChartDoc* doc = ChartDocument();
+  int graph = -1;
+  for (int i = 0; i < DocObjectTotal(doc); ++i)
+    if (PageObjGetKind(DocGetObject(doc, i)) == OBJ_GRAPH && !PageObjIsUndoCopy(DocGetObject(doc, i))) graph = i;
+  if (graph < 0) return {};
+  for (int i = graph + 1; i <= DocGroupEnd(doc, graph); ++i) {
+    HGLOBAL o = DocGetObject(doc, i);
+    if (PageObjGetKind(o) != OBJ_AXIS) continue;
+    DataLock<AxisRecord> a(PageObjGetData(o));
+    if (a && a->axisType == role) return {a->rangeStart, a->rangeEnd, a->majorStep, true};
+  }
+  return {};
+}
+
+void ExpectAxisFits(const AxisLimits& l, double low, double high, const std::string& what) {
+  SCOPED_TRACE(what);
+  ASSERT_TRUE(l.found) << "no such axis";
+  EXPECT_LT(l.start, l.end) << "limits the right way round";
+  EXPECT_LE(l.start, low);
+  EXPECT_GE(l.end, high);
+  ASSERT_GT(l.step, 0);
+  const double steps = (l.end - l.start) / l.step;
+  EXPECT_NEAR(steps, std::round(steps), 1e-9) << "whole steps";
+  EXPECT_GE(steps, 2);
+  EXPECT_LE(steps, 12);
+  EXPECT_LT(l.end - l.start, 3 * (high - low)) << "the range is near the data's";
+}
+
+}  // namespace journey

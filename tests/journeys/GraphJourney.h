@@ -1,0 +1,47 @@
+// Steps of the graph journeys: a spreadsheet typed by keys, a block selected
+// by Shift and the arrows, Graph > Add Graph with a style chosen in Graph
+// Selection, and the records of the graph the user
+// made, read after the fact for the figures the screen shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/journeys/Journey.h"
+
+class ChartDoc;
+
+namespace journey {
+
+using Table = std::vector<std::vector<std::string>>;
+
+// File > New..., Spreadsheet, OK; false when no spreadsheet window came.
+bool NewSpreadsheet();
+// Types the rows from the active cell on, each cell ended with Enter, an
+// empty text skipping its cell; the active cell ends where it began.
+void TypeTable(const Table& rows);
+// Ctrl+Home, then Shift with the arrows over rows x columns cells.
+void SelectFromA1(int rows, int columns);
+
+// Graph > Add Graph..., the category radio and the 3-D box clicked, the
+// style clicked in the list (or, out of view, reached by the arrows), OK;
+// a Helpful Hints window that comes is closed. False, with a failure, when
+// the dialog or the style is not there.
+bool AddGraph(const std::string& category, bool three_d, const std::string& style);
+
+// The chart window UNTITLED1 and its document.
+HWND ChartWindow();
+ChartDoc* ChartDocument();
+
+// The automatic or fixed limits and major step of the value axis of a role
+// in the last graph of the chart, as last drawn.
+struct AxisLimits {
+  double start = 0, end = 0, step = 0;
+  bool found = false;
+};
+AxisLimits LastGraphAxis(int role);
+// Fails unless the limits hold [low, high] with 2 to 12 whole steps and a
+// range near the data's.
+void ExpectAxisFits(const AxisLimits& limits, double low, double high, const std::string& what);
+
+}  // namespace journey

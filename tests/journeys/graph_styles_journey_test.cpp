@@ -1,0 +1,253 @@
+// Every graph style as a user makes it: data typed into a new spreadsheet,
+// the block selected by keys, Graph > Add Graph, the style chosen in Graph
+// Selection, OK. Each graph's value axes hold its data
+// with tidy steps, and one montage shows all the styles to look at.
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "axes/AxisMap.h"
+#include "tests/journeys/GraphJourney.h"
+
+namespace {
+
+using namespace journey;
+
+enum class Data { Series, Matrix, Stock };
+
+// A value axis and the data it must hold.
+struct Holds {
+  int role;
+  double low, high;
+};
+
+struct Style {
+  const char* category;
+  bool threeD;
+  const char* name;
+  Data data;
+  std::vector<Holds> holds;
+};
+
+// Names in row 1; 1 to 10 down A, 3x^2 + 40 (43 to 340) down B, 10x + 60
+// (70 to 160) down C and 5x + 200 (205 to 250) down D.
+Table SeriesTable() {
+  Table t = {{"X", "Square", "Line", "Slope"}};
+  for (int x = 1; x <= 10; ++x)
+    t.push_back(
+        {std::to_string(x), std::to_string(3 * x * x + 40), std::to_string(10 * x + 60), std::to_string(5 * x + 200)});
+  return t;
+}
+
+// A 10 x 10 matrix: y from 1 to 10 along row 1, x down A, 3xy + 40 (43 to
+// 340) inside.
+Table MatrixTable() {
+  Table t(11);
+  t[0].push_back("");
+  for (int y = 1; y <= 10; ++y) t[0].push_back(std::to_string(y));
+  for (int x = 1; x <= 10; ++x) {
+    t[x].push_back(std::to_string(x));
+    for (int y = 1; y <= 10; ++y) t[x].push_back(std::to_string(3 * x * y + 40));
+  }
+  return t;
+}
+
+// Ten days of open, high, low and close: lows from 100, highs up to 215.
+Table StockTable() {
+  Table t = {{"Day", "Open", "High", "Low", "Close"}};
+  for (int d = 1; d <= 10; ++d) {
+    const int open = 100 + 10 * d;
+    t.push_back({std::to_string(d), std::to_string(open), std::to_string(open + 15), std::to_string(open - 10),
+                 std::to_string(open + (d % 2 ? 6 : -6))});
+  }
+  return t;
+}
+
+const Holds kY{kAxisRoleY, 43, 340}, kX{kAxisRoleX, 43, 340}, kZ{kAxisRoleZ, 43, 340};
+
+const Style kStyles[] = {
+    {"Business", false, "Area chart", Data::Series, {{kAxisRoleY, 318, 750}}},
+    {"Business", false, "Bar chart", Data::Series, {kX}},
+    {"Business", false, "Bubble chart", Data::Series, {}},
+    {"Business", false, "Candlestick chart", Data::Stock, {{kAxisRoleY, 100, 215}}},
+    {"Business", false, "Column chart", Data::Series, {kY}},
+    {"Business", false, "Gantt chart", Data::Series, {}},
+    {"Business", false, "Group map", Data::Series, {}},
+    {"Business", false, "Hi-lo-close chart", Data::Stock, {{kAxisRoleY, 100, 215}}},
+    {"Business", false, "Line chart", Data::Series, {kY}},
+    {"Business", false, "Pie-bubbles", Data::Series, {}},
+    {"Business", false, "Pie chart", Data::Series, {}},
+    {"Business", false, "Spider plot", Data::Series, {}},
+    {"Business", false, "Table chart", Data::Series, {}},
+    {"Business", true, "Bar chart", Data::Series, {kX}},
+    {"Business", true, "Bubble chart", Data::Series, {}},
+    {"Business", true, "Column chart (oblique)", Data::Series, {kZ}},
+    {"Business", true, "Group map", Data::Series, {}},
+    {"Business", true, "Pie-bubbles", Data::Series, {}},
+    {"Business", true, "Pie chart", Data::Series, {}},
+    {"Business", true, "Ribbon chart", Data::Series, {kZ}},
+    {"Business", true, "Column chart (front-facing)", Data::Series, {kY}},
+    {"Statistical", false, "Box-whisker plot (no processing)", Data::Series, {}},
+    {"Statistical", false, "Box-whisker plot", Data::Series, {kY}},
+    {"Statistical", false, "Column-error plot", Data::Series, {}},
+    {"Statistical", false, "Error-bar plot (no processing)", Data::Series, {}},
+    {"Statistical", false, "Error-bar plot", Data::Series, {kY}},
+    {"Statistical", false, "Histogram (no processing)", Data::Series, {}},
+    {"Statistical", false, "Histogram", Data::Series, {}},
+    {"Statistical", false, "Linked-scatter plot", Data::Series, {}},
+    {"Statistical", false, "Pareto chart (no processing)", Data::Series, {}},
+    {"Statistical", false, "Pareto chart", Data::Series, {}},
+    {"Statistical", false, "Scatter plot", Data::Series, {kX, {kAxisRoleY, 70, 160}}},
+    {"Statistical", false, "Star plot", Data::Series, {}},
+    {"Statistical", true, "Box-whisker plot (no processing)", Data::Series, {}},
+    {"Statistical", true, "Box-whisker plot", Data::Series, {}},
+    {"Statistical", true, "Histogram (no processing)", Data::Series, {}},
+    {"Statistical", true, "Histogram", Data::Series, {}},
+    {"Statistical", true, "Scatter plot", Data::Series, {kX, {kAxisRoleY, 70, 160}, {kAxisRoleZ, 205, 250}}},
+    {"Technical", false, "Contour plot", Data::Matrix, {}},
+    {"Technical", false, "Contour plot (no processing)", Data::Matrix, {}},
+    {"Technical", false, "Polar plot", Data::Series, {{kAxisRolePolarRadius, 43, 340}}},
+    {"Technical", false, "Smith chart", Data::Series, {}},
+    {"Technical", false, "Spectral plot", Data::Matrix, {}},
+    {"Technical", false, "Vector plot", Data::Series, {}},
+    {"Technical", false, "X-Y plot", Data::Series, {{kAxisRoleX, 1, 10}, kY}},
+    {"Technical", false, "Paired x-y plot", Data::Series, {}},
+    {"Technical", true, "Polar plot", Data::Series, {}},
+    {"Technical", true, "Contour plot from curves", Data::Series, {}},
+    {"Technical", true, "Shadow-contour plot", Data::Matrix, {}},
+    {"Technical", true, "Smith chart", Data::Series, {}},
+    {"Technical", true, "Surface plot from matrix", Data::Matrix, {}},
+    {"Technical", true, "Surface plot from triplets", Data::Series, {}},
+    {"Technical", true, "Trajectory plot", Data::Series, {{kAxisRoleX, 1, 10}, kY, {kAxisRoleZ, 70, 160}}},
+    {"Technical", true, "Vector plot", Data::Series, {}},
+    {"Technical", true, "Parametric surface plot", Data::Matrix, {}},
+};
+
+// One tile per style: the chart window's page as the screen shows it.
+class Montage {
+ public:
+  static constexpr int kColumns = 8, kTileW = 400, kTileH = 320, kLabelH = 18;
+  explicit Montage(int tiles) {
+    const int rows = (tiles + kColumns - 1) / kColumns;
+    HDC screen = GetDC(HWND());
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, kColumns * kTileW, rows * (kTileH + kLabelH));
+    ReleaseDC(HWND(), screen);
+    old_ = SelectObject(dc_, bitmap_);
+    const RECT all{0, 0, kColumns * kTileW, rows * (kTileH + kLabelH)};
+    FillRect(dc_, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  }
+  ~Montage() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  void Add(HWND window, const std::string& label) {
+    RECT r;
+    GetClientRect(window, &r);
+    POINT at{0, 0};
+    ClientToScreen(window, &at);
+    const int x = (count_ % kColumns) * kTileW, y = (count_ / kColumns) * (kTileH + kLabelH);
+    HDC screen = GetDC(HWND());
+    StretchBlt(dc_, x, y + kLabelH, kTileW, kTileH, screen, at.x, at.y, r.right, r.bottom, SRCCOPY);
+    ReleaseDC(HWND(), screen);
+    TextOut(dc_, x + 4, y + 2, label.c_str(), static_cast<int>(label.size()));
+    ++count_;
+  }
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+  int count_ = 0;
+};
+
+// Window > "n caption": the window comes to the top, active.
+void ActivateByWindowMenu(HWND window) {
+  char caption[128] = {};
+  GetWindowText(window, caption, sizeof caption);
+  Click(MenuBarItem("Window"));
+  for (int n = 1; n <= 9; ++n) {
+    POINT at = MenuItem(std::to_string(n) + " " + caption);
+    if (at.x >= 0) return Click(at);
+  }
+  ADD_FAILURE() << "the Window menu does not list " << caption;
+  Key(VK_ESCAPE), Key(VK_ESCAPE);
+}
+
+// The spreadsheet of each kind of data, typed once and selected whole.
+struct Sheets {
+  HWND window[3] = {};
+  int rows[3] = {}, columns[3] = {};
+};
+
+bool TypeSheet(Sheets* s, Data data) {
+  const Table t = data == Data::Series ? SeriesTable() : data == Data::Matrix ? MatrixTable() : StockTable();
+  if (!NewSpreadsheet()) return false;
+  HWND mdi = GetParent(ChartWindow());
+  HWND window = HWND(SendMessage(mdi, WM_MDIGETACTIVE, 0, 0));
+  TypeTable(t);
+  SelectFromA1(static_cast<int>(t.size()), static_cast<int>(t[0].size()));
+  s->window[static_cast<int>(data)] = window;
+  return true;
+}
+
+// The styles of one category, 2-D, 3-D or both, each made from its data,
+// checked and put into the category's montage.
+void StylesOf(const std::string& category, std::initializer_list<bool> dims = {false, true}) {
+  auto wanted = [&](const Style& s) {
+    return s.category == category && std::find(dims.begin(), dims.end(), s.threeD) != dims.end();
+  };
+  if (!WaitFor("QuickStart", [] { return WindowShowing("Create a new graph...") != HWND(); })) return;
+  Key(VK_ESCAPE);
+  Sheets sheets;
+  bool needs[3] = {};
+  int count = 0;
+  for (const Style& s : kStyles)
+    if (wanted(s)) needs[static_cast<int>(s.data)] = true, ++count;
+  for (Data d : {Data::Stock, Data::Matrix, Data::Series})
+    if (needs[static_cast<int>(d)] && !TypeSheet(&sheets, d)) return;
+  Shot("typed");
+  Montage montage(count);
+  for (const Style& s : kStyles) {
+    if (!wanted(s)) continue;
+    const std::string what = std::string(s.category) + (s.threeD ? " 3-D " : " ") + s.name;
+    SCOPED_TRACE(what);
+    ActivateByWindowMenu(sheets.window[static_cast<int>(s.data)]);
+    if (!AddGraph(s.category, s.threeD, s.name)) continue;
+    ActivateByWindowMenu(ChartWindow());
+    montage.Add(ChartWindow(), what);
+    for (const Holds& h : s.holds)
+      ExpectAxisFits(LastGraphAxis(h.role), h.low, h.high, "role " + std::to_string(h.role));
+    // The next style starts from an empty page again.
+    Key('Z', kCtrl);
+  }
+  ShotOf(montage.dc(), category + (dims.size() == 1 ? (*dims.begin() ? " 3-D" : " 2-D") : "") + " styles");
+  for (HWND w : sheets.window) {
+    if (!w) continue;
+    ActivateByWindowMenu(w);
+    Click(Centre(ChildByText(w, "Ok")));
+  }
+  ExitProgram();
+}
+
+TEST_F(Journey, EveryBusinessStyleFitsItsData) {
+  Run([] { StylesOf("Business"); });
+}
+
+TEST_F(Journey, EveryStatisticalStyleFitsItsData) {
+  Run([] { StylesOf("Statistical"); });
+}
+
+TEST_F(Journey, EveryTechnical2DStyleFitsItsData) {
+  Run([] { StylesOf("Technical", {false}); });
+}
+
+TEST_F(Journey, EveryTechnical3DStyleFitsItsData) {
+  Run([] { StylesOf("Technical", {true}); });
+}
+
+}  // namespace
