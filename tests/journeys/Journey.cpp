@@ -444,9 +444,10 @@ void Journey::TearDown() {
 void Journey::Run(std::function<void()> body, const std::string& command_line) {
   // A first run in the process loads what stays for it (cursors, icons,
   // accelerator tables, the message boxes' icons), so the census is taken
-  // from a second one. The first opens a worksheet window, maximised, closes
-  // it and answers the save question on the way out. The system's stock
-  // icons and cursors stay once loaded, as on the platform.
+  // from a second one. The first opens a worksheet window, makes a graph of
+  // it, maximises and closes it and answers the save question on the way
+  // out. The system's stock icons and cursors stay once loaded, as on the
+  // platform.
   static bool warmed = false;
   if (!warmed) {
     warmed = true;
@@ -468,7 +469,10 @@ void Journey::Run(std::function<void()> body, const std::string& command_line) {
             Menu({"Graph", "Add Graph..."});
             if (WaitForWindow("Graph Selection", "Graph Selection")) Key(VK_RETURN);
             if (HWND hints = Window("Helpful Hints")) Click(Centre(ChildByText(hints, "Close")));
-            Click(Centre(ChildByText(ChildByText(Frame(), "Spreadsheet1"), "Ok")));
+            if (HWND sheet = ChildByText(Frame(), "Spreadsheet1")) {
+              ShowWindow(sheet, SW_MAXIMIZE);
+              Click(Centre(ChildByText(sheet, "Ok")));
+            }
           }
           ExitProgram();
         },
