@@ -51,20 +51,6 @@ void ChooseStyle(HWND list, int index) {
 
 }  // namespace
 
-bool NewSpreadsheet() {
-  Key('N', kCtrl);
-  HWND dialog = WaitForWindow("New File", "the New File dialog");
-  if (!dialog) return false;
-  Click(Centre(ChildByText(dialog, "Spreadsheet")));
-  Click(Centre(ChildByText(dialog, "OK")));
-  return WaitFor("a spreadsheet window", [] {
-    HWND active = HWND(SendMessage(GetParent(ChildByText(Frame(), "UNTITLED1")), WM_MDIGETACTIVE, 0, 0));
-    char text[64] = {};
-    if (active) GetWindowText(active, text, sizeof text);
-    return std::strncmp(text, "Spreadsheet", 11) == 0;
-  });
-}
-
 void TypeTable(const Table& rows) {
   for (const auto& row : rows) {
     for (const auto& cell : row) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/journeys/Journey.h"
+#include "tests/journeys/Sheet.h"
 
 class ChartDoc;
 
@@ -15,8 +16,6 @@ namespace journey {
 
 using Table = std::vector<std::vector<std::string>>;
 
-// File > New..., Spreadsheet, OK; false when no spreadsheet window came.
-bool NewSpreadsheet();
 // Types the rows from the active cell on, each cell ended with Enter, an
 // empty text skipping its cell; the active cell ends where it began.
 void TypeTable(const Table& rows);

@@ -186,9 +186,8 @@ struct Sheets {
 
 bool TypeSheet(Sheets* s, Data data) {
   const Table t = data == Data::Series ? SeriesTable() : data == Data::Matrix ? MatrixTable() : StockTable();
-  if (!NewSpreadsheet()) return false;
-  HWND mdi = GetParent(ChartWindow());
-  HWND window = HWND(SendMessage(mdi, WM_MDIGETACTIVE, 0, 0));
+  HWND window = NewSpreadsheet();
+  if (!window) return false;
   TypeTable(t);
   SelectFromA1(static_cast<int>(t.size()), static_cast<int>(t[0].size()));
   s->window[static_cast<int>(data)] = window;
