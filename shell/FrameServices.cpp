@@ -2,6 +2,7 @@
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
 
+#include "axes/AxisRange.h"
 #include "chart/AxisObjectDraw.h"
 #include "chart/CurveData.h"
 #include "chart/CurveRoles.h"
@@ -16,16 +17,16 @@
 #include "curves/StatsRenderers.h"
 #include "dialogs/ElementAttrs.h"
 #include "docio/ObjectRecords.h"
-#include "axes/AxisRange.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/Application.h"
 #include "shell/ChartCommands.h"
 #include "shell/ChartEditing.h"
 #include "shell/ChartMenus.h"
 #include "shell/CurveProcessing.h"
 #include "shell/FileCommands.h"
+#include "shell/ImportTextFile.h"
 #include "shell/ObjectText.h"
 #include "shell/Settings.h"
-#include "sheet/window/SheetWindow.h"
 #include "shell/ToolbarState.h"
 #include "spin/ZgSpin.h"
 
@@ -48,6 +49,7 @@ void StartSubsystems() {
   RegisterChartMenus();
   RegisterObjectRecords();
   RegisterFileCommands();
+  RegisterTextImport();
   RegisterCurveRoles();
   RegisterCurveData();
   RegisterChartEditing();

@@ -263,12 +263,54 @@ int LoadStoryFromObjectAt(CTextStory* s, int32_t position, int32_t* count) {
   uint32_t runLength = hRuns ? std::min<uint32_t>(td.count2, GlobalSize(hRuns)) : 0;
   const char* text = textLength ? static_cast<const char*>(GlobalLock(hText)) : nullptr;
   const uint8_t* runs = runLength ? static_cast<const uint8_t*>(GlobalLock(hRuns)) : nullptr;
+  if (!runs) runLength = 0;
   if ((textLength && !text) || (runLength && !runs)) return -1;
   StoredTextDefaults d{&font, &cf, &attrs.paragraph, &s->defaultFormat, 2, 0};
   int first = InsertStoredText(text, textLength, runs, runLength, d, position, count, s);
   if (text) GlobalUnlock(hText);
   if (runs) GlobalUnlock(hRuns);
   return first;
+}
+
+int32_t InsertTextDataAt(int32_t position, const TextData* td, CTextStory* s) {
+  HGLOBAL hText = HGLOBAL::FromWord(td->text), hRuns = HGLOBAL::FromWord(td->runs);
+  const uint32_t textLength = hText ? std::min<uint32_t>(td->length, GlobalSize(hText)) : 0;
+  uint32_t runLength = hRuns ? std::min<uint32_t>(td->count2, GlobalSize(hRuns)) : 0;
+  if (!textLength) return 0;
+  const char* text = static_cast<const char*>(GlobalLock(hText));
+  const uint8_t* runs = runLength ? static_cast<const uint8_t*>(GlobalLock(hRuns)) : nullptr;
+  const int32_t before = StoryTextLength(s);
+  if (text) {
+    // Stored text goes in as whole paragraphs: inside a paragraph its head
+    // is cut off first, and joined to the first new one afterwards; at the
+    // end of a last paragraph without its CR, the break put before the new
+    // text is taken out again.
+    StoredTextDefaults d{&s->defaultFont, &s->defaultChar, &s->defaultLayout, &s->defaultFormat, 16, 0};
+    int i;
+    int32_t offset;
+    PositionToParagraph(position, &i, &offset, s);
+    const int n = ParagraphCount(s);
+    const Paragraph* last = n > 0 ? StoryParagraph(n - 1, s) : nullptr;
+    if (i == n && last && (!last->length || last->Text()[last->length - 1] != kCR)) {
+      const int32_t length = static_cast<int32_t>(last->length);
+      if (InsertStoredText(text, textLength, runs, runLength, d, StoryTextLength(s), nullptr, s) >= 0) {
+        const Paragraph* q = StoryParagraph(n - 1, s);
+        if (q->length == static_cast<uint32_t>(length) + 1 && q->Text()[length] == kCR &&
+            DeleteParagraphChars(n - 1, length, length, s) && JoinParagraphs(n - 1, s))
+          DeleteParagraph(n, s);
+      }
+    } else if (i < n && offset > 0) {
+      if (SplitParagraph(i, offset, s) &&
+          InsertStoredText(text, textLength, runs, runLength, d, ParagraphStartPosition(i + 1, s), nullptr, s) >= 0 &&
+          JoinParagraphs(i, s))
+        DeleteParagraph(i + 1, s);
+    } else {
+      InsertStoredText(text, textLength, runs, runLength, d, position, nullptr, s);
+    }
+    GlobalUnlock(hText);
+  }
+  if (runs) GlobalUnlock(hRuns);
+  return StoryTextLength(s) - before;
 }
 
 int LoadStoryFromObject(CTextStory* s) {

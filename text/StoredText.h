@@ -57,6 +57,10 @@ int InsertStoredText(const char* text, uint32_t textLength, const uint8_t* recor
 // ended by -1). False with "Insufficient memory" when memory runs out.
 bool GatherStoryText(TextData* out, const int* list, CTextStory* story);
 
+// Stored text put in at the position under the story's own defaults; the
+// characters added.
+int32_t InsertTextDataAt(int32_t position, const TextData* data, CTextStory* story);
+
 int LoadStoryFromObject(CTextStory* story);
 int LoadStoryFromObjectAt(CTextStory* story, int32_t position, int32_t* count);
 int SaveStoryToObject(CTextStory* story);

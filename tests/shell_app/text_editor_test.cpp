@@ -21,6 +21,7 @@
 #include "text/StoryLayout.h"
 #include "text/TextStory.h"
 #include "text/editor/TextEditor.h"
+#include "win/commdlg.h"
 #include "win/kernel/HostPath.h"
 #include "win/user/Clipboard.h"
 
@@ -363,6 +364,71 @@ TEST_F(TextEditorTest, TextPastTheBottomGetsAScrollBar) {
     EXPECT_GT(s->firstLineOffset, 0);
     SendMessage(editor, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(bar));
+  });
+}
+
+}  // namespace
+
+namespace {
+
+void PutOnClipboard(UINT format, const std::string& bytes) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
+  std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+  GlobalUnlock(h);
+  SetClipboardData(format, h);
+}
+
+// Paste takes the clipboard's RTF before its plain text, and RTF that does
+// not read pastes nothing.
+TEST_F(TextEditorTest, PasteTakesRtfFirst) {
+  OnChart([](HWND chart, ChartDoc*) {
+    HWND editor = OpenCaption(chart, {150, 150});
+    ASSERT_TRUE(editor);
+    win::test::Type("<>");
+    Key(VK_LEFT);
+    const UINT rtf = RegisterClipboardFormat("Rich Text Format");
+    for (const char* offered : {"{\\rtf1\\ansi {\\i x}y}", "{\\rtf1\\ansi x"}) {
+      ASSERT_TRUE(OpenClipboard(AppFrame()));
+      EmptyClipboard();
+      PutOnClipboard(rtf, offered);  // no NUL: the block's size bounds it
+      PutOnClipboard(CF_TEXT, std::string("plain") + '\0');
+      CloseClipboard();
+      Key(UINT{'V'}, kCtrl);
+    }
+    EXPECT_EQ(StoryText(editor), "<xy>");
+    EXPECT_EQ(Caret(editor), 3);
+    SendMessage(editor, WM_CLOSE, 0, 0);
+  });
+}
+
+// Insert Text File: an RTF file goes in at the editor's caret; a file that
+// is not RTF becomes a text object of its plain text.
+TEST_F(TextEditorTest, InsertTextFileReadsRtfAndPlainText) {
+  Write(StartDir() + "/Notes.RTF", "{\\rtf1\\ansi\\plain Q2\\par}");
+  Write(StartDir() + "/notes.txt", "{\\rtf0 not rtf}");
+  OnChart([&](HWND chart, ChartDoc* doc) {
+    auto choose = [&](const std::string& name) {
+      const std::string dos = win::HostPath::ToDos(StartDir() + "/" + name);
+      win::test::ScriptStep(
+          [dos] {
+            HWND dlg = GetActiveWindow();
+            SetDlgItemText(dlg, edt1, dos.c_str());
+            SendMessage(dlg, WM_COMMAND, IDOK, 0);
+          },
+          "choose " + name);
+    };
+    HWND editor = OpenCaption(chart, {150, 150});
+    ASSERT_TRUE(editor);
+    win::test::Type("Q1");
+    choose("Notes.RTF");
+    SendMessage(chart, WM_COMMAND, IDM_INSERT_TEXT_FILE, 0);
+    EXPECT_EQ(StoryText(editor), "Q1Q2\r");
+    SendMessage(editor, WM_CLOSE, 0, 0);
+    choose("notes.txt");
+    SendMessage(chart, WM_COMMAND, IDM_INSERT_TEXT_FILE, 0);
+    std::vector<HGLOBAL> texts = TextObjects(doc);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(ObjectText(texts[1]), "{\\rtf0 not rtf}");
   });
 }
 

@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "base/MessageWindows.h"
+#include "base/WaitCursor.h"
 #include "res/misc.h"
+#include "text/RtfReader.h"
+#include "text/StoredText.h"
 #include "text/StoryEdit.h"
 #include "text/StoryLayout.h"
 #include "text/StoryUndo.h"
@@ -232,11 +235,43 @@ bool PasteText(HWND editor, CTextStory* s) {
   return pasted;
 }
 
-void PasteCommand(HWND editor, CTextStory* s) {
-  if (EditorPasteFormat() != CF_TEXT) return;
+UINT RtfFormat() { return RegisterClipboardFormat(kRtfFormatName); }
+
+// The clipboard's RTF at the caret; nothing when it does not read.
+bool PasteRtf(HWND editor, CTextStory* s) {
+  if (!OpenClipboard(AppFrame() ? AppFrame() : editor)) return false;
+  TextData text{};
+  bool read = false;
+  HGLOBAL data(GetClipboardData(RtfFormat()).value);
+  if (DataLock<char> bytes{data}) read = ReadRtf(&text, GlobalSize(data), bytes.get()) != 0;
+  CloseClipboard();
+  if (!read) return false;
+  s->caret += InsertTextDataAt(s->caret, &text, s);
+  FreeTextData(&text);
+  return true;
+}
+
+// The text and its formats in place of the selection.
+void InsertTextCommand(HWND editor, CTextStory* s, const TextData* text) {
   SnapshotStoryForUndo(s);
   DeleteSelection(s);
-  PasteText(editor, s);
+  if (text) s->caret += InsertTextDataAt(s->caret, text, s);
+  s->anchor = s->activeEnd = s->caret;
+  s->takeCaretX = s->bringIntoView = 1;
+  RepaintEditor(editor);
+  RefreshEditorFormats(editor, true, true);
+}
+
+void PasteCommand(HWND editor, CTextStory* s) {
+  const UINT format = EditorPasteFormat();
+  if (!format) return;
+  SnapshotStoryForUndo(s);
+  DeleteSelection(s);
+  WaitCursor wait;
+  if (format == CF_TEXT)
+    PasteText(editor, s);
+  else
+    PasteRtf(editor, s);
   s->anchor = s->activeEnd = s->caret;
   s->takeCaretX = s->bringIntoView = 1;
   RepaintEditor(editor);
@@ -330,6 +365,7 @@ void EditorChar(HWND editor, CTextStory* s, unsigned char code, int repeat) {
 }
 
 UINT EditorPasteFormat() {
+  if (IsClipboardFormatAvailable(RtfFormat())) return RtfFormat();
   if (IsClipboardFormatAvailable(CF_TEXT)) return CF_TEXT;
   return 0;
 }
@@ -345,6 +381,7 @@ LRESULT EditorCommand(HWND editor, CTextStory* s, UINT id, LPARAM lp) {
       break;
     case IDM_COPY: CopySelection(editor, s); break;
     case IDM_PASTE: PasteCommand(editor, s); break;
+    case IDM_INSERT_TEXT_FILE: InsertTextCommand(editor, s, LParamToPtr<const TextData>(lp)); break;
     case IDM_CLEAR: ClearCommand(editor, s); break;
     case IDM_ALIGN_LEFT:
     case IDM_ALIGN_RIGHT:
