@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
@@ -32,8 +35,6 @@
 #include "shell/PointEdit.h"
 #include "shell/RotationTracker.h"
 #include "shell/ViewMapping.h"
-#include "base/HandleList.h"
-#include "base/MessageWindows.h"
 #include "win/test/Harness.h"
 
 namespace {

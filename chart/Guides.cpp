@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/Selection.h"
 #include "shell/ViewMapping.h"
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/FunctionPlots.h"
 #include "chart/ObjectList.h"
 #include "chart/ObjectTree.h"
@@ -11,7 +13,6 @@
 #include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "shell/ViewMapping.h"
-#include "base/HandleList.h"
 #include "win/classlib/ObList.h"
 #include "win/kernel/DataLock.h"
 

@@ -6,18 +6,19 @@
 #include <memory>
 #include <vector>
 
+#include "axes/AxisMap.h"
+#include "base/HandleList.h"
 #include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveArrays.h"
 #include "chart/CurveData.h"
 #include "chart/CurveRoles.h"
+#include "chart/DocView.h"
 #include "chart/GraphAxes.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
-#include "axes/AxisMap.h"
 #include "shell/ViewMapping.h"
-#include "base/HandleList.h"
 #include "win/gdi.h"
 #include "win/kernel/DataLock.h"
 

@@ -8,16 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/Status.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "shell/FrameServices.h"
 #include "shell/ViewMapping.h"
-#include "base/HandleList.h"
-#include "base/MessageBox.h"
-#include "base/Status.h"
 #include "win/gdi.h"
 #include "win/kernel/DataLock.h"
 

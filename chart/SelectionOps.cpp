@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
@@ -11,8 +14,6 @@
 #include "gfx/View.h"
 #include "res/misc.h"
 #include "shell/ViewMapping.h"
-#include "base/HandleList.h"
-#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"

@@ -1,6 +1,9 @@
 #include "shell/DrawWnd.h"
 
+#include "base/Abort.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/Guides.h"
 #include "chart/PageDraw.h"
 #include "chart/Selection.h"
@@ -12,10 +15,8 @@
 #include "shell/MouseTracking.h"
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
-#include "shell/ViewMapping.h"
-#include "base/Abort.h"
-#include "base/MessageWindows.h"
 #include "shell/ToolbarState.h"
+#include "shell/ViewMapping.h"
 #include "win/classlib/Exceptions.h"
 #include "win/gdi.h"
 

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/FrameSeam.h"
 #include "chart/Guides.h"
 #include "chart/ObjectList.h"
@@ -21,7 +23,6 @@
 #include "shell/AppState.h"
 #include "shell/MouseTracking.h"
 #include "shell/ViewMapping.h"
-#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

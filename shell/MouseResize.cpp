@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/HandleList.h"
+#include "base/MulDiv.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/DrawShapes.h"
 #include "chart/Guides.h"
 #include "chart/ObjectFrames.h"
@@ -21,8 +24,6 @@
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
 #include "shell/ViewMapping.h"
-#include "base/HandleList.h"
-#include "base/MulDiv.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "base/HandleList.h"
+#include "base/Measure.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/Guides.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
@@ -14,13 +17,11 @@
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
-#include "base/Measure.h"
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
 #include "shell/RotationTracker.h"
 #include "shell/ToolTracking.h"
 #include "shell/ViewMapping.h"
-#include "base/HandleList.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
@@ -16,7 +18,6 @@
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
 #include "shell/ViewMapping.h"
-#include "base/HandleList.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

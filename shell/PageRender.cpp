@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/ObjectList.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"

@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/PageWindow.h"
-#include "shell/ViewMapping.h"
 #include "shell/ToolbarState.h"
+#include "shell/ViewMapping.h"
 #include "win/kernel.h"
 
 namespace {

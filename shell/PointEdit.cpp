@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/IntlSettings.h"
+#include "base/Measure.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
+#include "base/Status.h"
 #include "calc/CellEntry.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveData.h"
+#include "chart/DocView.h"
 #include "chart/ObjectList.h"
 #include "chart/PageChanged.h"
 #include "chart/PageObject.h"
@@ -17,18 +23,13 @@
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
+#include "sheet/window/SheetEntry.h"
 #include "shell/AppState.h"
 #include "shell/ChartEditing.h"
 #include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
-#include "base/Measure.h"
-#include "sheet/window/SheetEntry.h"
 #include "shell/ToolbarState.h"
 #include "shell/ViewMapping.h"
-#include "base/IntlSettings.h"
-#include "base/MessageBox.h"
-#include "base/MessageWindows.h"
-#include "base/Status.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -2,14 +2,15 @@
 // a press on a curve starts editing it and picks the point nearest the
 // pointer, a move after the drag delay drags that point, and the release
 // asks whether the dragged value is to be kept.
+#include "base/MessageBox.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/Selection.h"
 #include "res/graphdlg.h"
 #include "shell/AppOptions.h"
 #include "shell/MouseTracking.h"
 #include "shell/PointEdit.h"
 #include "shell/ViewMapping.h"
-#include "base/MessageBox.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/Status.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/PageChanged.h"
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
@@ -17,7 +19,6 @@
 #include "shell/MouseTracking.h"
 #include "shell/PageRender.h"
 #include "shell/ViewMapping.h"
-#include "base/Status.h"
 #include "win/classlib/Exceptions.h"
 
 IMPLEMENT_DYNAMIC(CRotationTracker, CObject)

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/HandleList.h"
+#include "base/MulDiv.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/DrawShapes.h"
 #include "chart/PageUndo.h"
 #include "chart/Selection.h"
@@ -17,10 +20,8 @@
 #include "shell/MouseTracking.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
-#include "shell/ViewMapping.h"
-#include "base/HandleList.h"
-#include "base/MulDiv.h"
 #include "shell/ToolbarState.h"
+#include "shell/ViewMapping.h"
 
 namespace {
 

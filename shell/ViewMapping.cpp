@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "chart/ChartDoc.h"
 #include "gfx/View.h"
 #include "shell/AppState.h"
 #include "base/MulDiv.h"
@@ -18,7 +17,6 @@ Zoom ZoomOf(uint32_t zoom) {
   int num = static_cast<int16_t>(zoom & 0xFFFF), den = static_cast<int16_t>(zoom >> 16);
   return {num < 1 ? 1 : num, den < 1 ? 1 : den};
 }
-uint32_t DocZoom(const ChartDoc* doc) { return doc->zoomNum | (static_cast<uint32_t>(doc->zoomDen) << 16); }
 
 // Pixels per inch at the zoom, at least 1 so that a tiny zoom still divides.
 int ScaleOf(int logPixels, Zoom z) {
@@ -52,13 +50,6 @@ void SetCurrentViewValues(int16_t zoomNum, int16_t zoomDen, int32_t originY, int
   v.zoomDen = zoomDen;
   v.originY = originY;
   v.originX = originX;
-}
-
-int SetCurrentView(const ChartDoc* doc) {
-  if (!doc) return 0;
-  SetCurrentViewValues(static_cast<int16_t>(doc->zoomNum), static_cast<int16_t>(doc->zoomDen), doc->originY,
-                       doc->originX);
-  return 1;
 }
 
 HDC& AppCurrentDrawDC() {
@@ -198,45 +189,11 @@ void LogicalToDeviceXY(int x, int y, int* outX, int* outY, bool zoomed) {
 }
 void LogicalToDevicePoint(int x, int y, POINT* out, bool zoomed) { *out = ConvertPoint(x, y, zoomed, true); }
 
-int PageToDevicePoints(const ChartDoc* doc, POINT16* points, int count) {
-  if (!doc) return 0;
-  Zoom z = ZoomOf(DocZoom(doc));
+void ZoomedPixelsPerInch(uint32_t zoom, int* sx, int* sy) {
+  Zoom z = ZoomOf(zoom);
   const DisplayResolution& r = AppDisplayResolution();
-  int sx = ScaleOf(r.x, z), sy = ScaleOf(r.y, z);
-  for (int i = count - 1; i >= 0; --i) {
-    points[i].x = static_cast<int16_t>(MulDivLong(points[i].x - doc->originX, sx, 1440));
-    points[i].y = static_cast<int16_t>(MulDivLong(points[i].y - doc->originY, sy, -1440));
-  }
-  return 1;
-}
-
-int DevicePointsToPage(const ChartDoc* doc, POINT16* points, int count) {
-  if (!doc) return 0;
-  Zoom z = ZoomOf(DocZoom(doc));
-  const DisplayResolution& r = AppDisplayResolution();
-  int sx = ScaleOf(r.x, z), sy = ScaleOf(r.y, z);
-  int16_t ox = static_cast<int16_t>(doc->originX), oy = static_cast<int16_t>(doc->originY);
-  for (int i = 0; i < count; ++i) {
-    points[i].x = static_cast<int16_t>(ox + MulDiv(points[i].x, 1440, sx));
-    points[i].y = static_cast<int16_t>(oy + MulDiv(points[i].y, -1440, sy));
-  }
-  return 1;
-}
-
-int DevicePointToPage32(const ChartDoc* doc, POINT device, POINT* page) {
-  if (!doc) return 0;
-  Zoom z = ZoomOf(DocZoom(doc));
-  const DisplayResolution& r = AppDisplayResolution();
-  int sx = ScaleOf(r.x, z), sy = ScaleOf(r.y, z);
-  page->x = doc->originX + MulDivLong(device.x, 1440, sx);
-  page->y = doc->originY + MulDivLong(device.y, -1440, sy);
-  return 1;
-}
-
-int ViewPageToDevice(const ChartDoc* doc, int32_t x, int32_t y, int16_t* outX, int16_t* outY) {
-  if (!doc) return 0;
-  PageToDeviceXY(x, y, outX, outY, DocZoom(doc), doc->originY, doc->originX);
-  return 1;
+  *sx = ScaleOf(r.x, z);
+  *sy = ScaleOf(r.y, z);
 }
 
 void DeviceToPageTwips(int32_t x, int32_t y, int32_t* outX, int32_t* outY, uint32_t zoom, int32_t originY,
@@ -251,25 +208,6 @@ void DeviceToPageTwips(int32_t x, int32_t y, int32_t* outX, int32_t* outY, uint3
   };
   if (outX) *outX = static_cast<int32_t>(static_cast<uint32_t>(originX) + static_cast<uint32_t>(twips(x, sx)));
   if (outY) *outY = static_cast<int32_t>(static_cast<uint32_t>(originY) + static_cast<uint32_t>(twips(y, sy)));
-}
-
-int GetPageAreaRect(const ChartDoc* doc, RECT* out) {
-  if (!doc) return 0;
-  const PrintSetup& p = doc->pageSetup;
-  out->left = 0;
-  out->top = 0;
-  out->right = ClampToShort(int64_t(p.width) - p.left - p.right + 1);
-  out->bottom = ClampToShort(int64_t(p.top) + p.bottom - p.height - 1);
-  return 1;
-}
-
-int GetPageDeviceRect(const ChartDoc* doc, RECT* out) {
-  if (!GetPageAreaRect(doc, out)) return 0;
-  POINT16 p[2] = {{static_cast<int16_t>(out->left), static_cast<int16_t>(out->top)},
-                  {static_cast<int16_t>(out->right), static_cast<int16_t>(out->bottom)}};
-  PageToDevicePoints(doc, p, 2);
-  *out = {p[0].x, p[0].y, p[1].x, p[1].y};
-  return 1;
 }
 
 void ProjectedLengthToWorld(double* out, double length) {

@@ -7,8 +7,6 @@
 
 #include "win/gdi.h"
 
-class ChartDoc;
-
 // LOGPIXELSX / LOGPIXELSY of the display, read once at start-up.
 struct DisplayResolution {
   int16_t x = 96, y = 96;
@@ -32,10 +30,6 @@ struct TrackedMapping {
   int32_t windowExtX = 1, windowExtY = 1;
 };
 TrackedMapping& AppTrackedMapping();
-
-// Copies the document's zoom pair and view origin into the current view; 0
-// for a null document.
-int SetCurrentView(const ChartDoc* doc);
 
 // The DC the page drawing draws on, whose mapping is tracked, and the printer
 // DC of the page being printed; null when there is none.
@@ -70,21 +64,12 @@ void DeviceToLogicalPoint(int x, int y, POINT* out, bool zoomed);
 void LogicalToDeviceXY(int x, int y, int* outX, int* outY, bool zoomed);
 void LogicalToDevicePoint(int x, int y, POINT* out, bool zoomed);
 
-// 16-bit page points to device points in place with the document's zoom and
-// origin, and back; 0 for a null document.
-int PageToDevicePoints(const ChartDoc* doc, POINT16* points, int count);
-int DevicePointsToPage(const ChartDoc* doc, POINT16* points, int count);
-// A device point to page twips without narrowing to 16 bits.
-int DevicePointToPage32(const ChartDoc* doc, POINT device, POINT* page);
-int ViewPageToDevice(const ChartDoc* doc, int32_t x, int32_t y, int16_t* outX, int16_t* outY);
+// Display pixels per inch at a zoom pair (low word over high word), each at
+// least 1 so that a tiny zoom still divides.
+void ZoomedPixelsPerInch(uint32_t zoom, int* sx, int* sy);
 // Device units to page twips in 32 bits; either output may be null.
 void DeviceToPageTwips(int32_t x, int32_t y, int32_t* outX, int32_t* outY, uint32_t zoom, int32_t originY,
                        int32_t originX);
-
-// The printable area in page twips, y downward negative, and the same on the
-// device; 0 for a null document.
-int GetPageAreaRect(const ChartDoc* doc, RECT* out);
-int GetPageDeviceRect(const ChartDoc* doc, RECT* out);
 
 // The page length that the unit segment of the current 3-D view covers on the
 // device, divided into `length`.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "gfx/View.h"
 #include "shell/ViewMapping.h"
 #include "win/gdi.h"

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
@@ -21,6 +24,7 @@
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
+#include "shell/AppState.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/ChartCommands.h"
 #include "shell/ContextMenu.h"
@@ -28,15 +32,12 @@
 #include "shell/FrameServices.h"
 #include "shell/GraphCommands.h"
 #include "shell/PageWindow.h"
-#include "shell/AppState.h"
 #include "shell/ViewMapping.h"
-#include "base/HandleList.h"
-#include "base/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
-#include "text/TextObjects.h"
 #include "tests/shell_app/ChartEditFixture.h"
-#include "win/kernel/DataLock.h"
+#include "text/TextObjects.h"
 #include "win/gdi/Dib.h"
+#include "win/kernel/DataLock.h"
 #include "win/user/Menu.h"
 #include "win/windows.h"
 

@@ -6,6 +6,7 @@
 
 #include "chart/ArrowStyle.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
@@ -15,6 +16,7 @@
 #include "gfx/LineStylePool.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/DrawWnd.h"
 #include "shell/DrawingTools.h"
 #include "shell/EntryBar.h"
@@ -22,7 +24,6 @@
 #include "shell/FrameServices.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
-#include "sheet/window/SheetWindow.h"
 #include "shell/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel/DataLock.h"

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/Guides.h"
 #include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
@@ -25,7 +27,6 @@
 #include "shell/PageWindow.h"
 #include "shell/RotationTracker.h"
 #include "shell/ViewMapping.h"
-#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "tests/shell_app/MouseScript.h"
 #include "win/base/Census.h"

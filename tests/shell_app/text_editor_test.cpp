@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "chart/DocView.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"

@@ -7,17 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
+#include "base/TaggedRecord.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
 #include "res/misc.h"
 #include "shell/PageWindow.h"
-#include "shell/ViewMapping.h"
-#include "base/HandleList.h"
 #include "shell/ToolbarState.h"
-#include "base/MessageWindows.h"
-#include "base/TaggedRecord.h"
+#include "shell/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
 #include "tests/shell_app/ToolbarRecorder.h"
 #include "text/StoredText.h"

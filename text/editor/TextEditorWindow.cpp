@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageChanged.h"
