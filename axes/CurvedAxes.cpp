@@ -13,7 +13,7 @@
 #include "gfx/LineStyle.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/Abort.h"
 #include "text/StrokeScale.h"
 #include "text/TextBlockSeam.h"

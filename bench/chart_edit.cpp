@@ -34,7 +34,7 @@
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
 #include "shell/RotationTracker.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/test/Harness.h"
 
 namespace {

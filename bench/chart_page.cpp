@@ -17,7 +17,7 @@
 #include "win/kernel/DataLock.h"
 #include "win/test/Harness.h"
 #include "win/test/MemoryCanvas.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 
 namespace {
 

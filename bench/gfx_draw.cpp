@@ -8,7 +8,7 @@
 #include "gfx/LineStyle.h"
 #include "gfx/Path.h"
 #include "gfx/StyledLine.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/FillBitmaps.h"
 #include "win/gdi.h"
 #include "win/test/MemoryCanvas.h"

@@ -10,7 +10,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "text/StoredText.h"
 #include "text/StoryEdit.h"
 #include "text/StoryLayout.h"

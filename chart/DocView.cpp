@@ -3,7 +3,7 @@
 #include "base/MulDiv.h"
 #include "chart/ChartDoc.h"
 #include "gfx/View.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/kernel.h"
 
 namespace {

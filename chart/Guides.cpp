@@ -5,7 +5,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/DocView.h"
 #include "chart/Selection.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 
 namespace {
 

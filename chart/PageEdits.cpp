@@ -12,7 +12,7 @@
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
 #include "chart/Selection.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/classlib/ObList.h"
 #include "win/kernel/DataLock.h"
 

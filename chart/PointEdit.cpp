@@ -18,7 +18,7 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/gdi.h"
 #include "win/kernel/DataLock.h"
 

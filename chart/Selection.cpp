@@ -18,7 +18,7 @@
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "shell/FrameServices.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/gdi.h"
 #include "win/kernel/DataLock.h"
 

@@ -13,7 +13,7 @@
 #include "chart/Selection.h"
 #include "gfx/View.h"
 #include "res/misc.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "dialogs/CurrentAttrs.h"
 #include "gfx/View.h"
 #include "res/misc.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "text/StoredText.h"
 #include "text/TextStory.h"
 #include "win/classlib/Exceptions.h"

@@ -7,7 +7,7 @@
 #include "gfx/DisplayIC.h"
 #include "gfx/DrawState.h"
 #include "gfx/View.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 
 namespace {
 

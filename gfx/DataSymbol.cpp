@@ -9,7 +9,7 @@
 #include "gfx/Path.h"
 #include "gfx/SceneCapture.h"
 #include "gfx/View.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/MulDiv.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "gfx/LineStylePool.h"
 #include "gfx/Path.h"
 #include "res/graphdlg.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/Abort.h"
 #include "base/HandleList.h"
 #include "base/MessageBox.h"

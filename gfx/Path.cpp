@@ -12,7 +12,7 @@
 #include "gfx/StyledLine.h"
 #include "gfx/View.h"
 #include "res/graphdlg.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/Abort.h"
 #include "base/MessageBox.h"
 

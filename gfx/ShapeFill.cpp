@@ -5,7 +5,7 @@
 
 #include "gfx/Clip.h"
 #include "gfx/DrawState.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/Abort.h"
 #include "base/FillBitmaps.h"
 #include "base/MessageBox.h"

@@ -16,7 +16,7 @@
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
 #include "shell/ToolbarState.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/classlib/Exceptions.h"
 #include "win/gdi.h"
 

@@ -24,7 +24,7 @@
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/FillBitmaps.h"
 #include "base/IntlSettings.h"
 #include "base/MessageBox.h"

@@ -22,7 +22,7 @@
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
 #include "shell/MouseTracking.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "shell/MouseTracking.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

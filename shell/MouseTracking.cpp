@@ -21,7 +21,7 @@
 #include "shell/PointEdit.h"
 #include "shell/RotationTracker.h"
 #include "shell/ToolTracking.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 
 namespace {
 

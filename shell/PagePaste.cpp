@@ -17,7 +17,7 @@
 #include "shell/PagePlacements.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/FontRecord.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"

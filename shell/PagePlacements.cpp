@@ -17,7 +17,7 @@
 #include "res/misc.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

@@ -12,7 +12,7 @@
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/PageWindow.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "shell/AppState.h"
 #include "shell/PageWindow.h"
 #include "shell/ToolbarState.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/kernel.h"
 
 namespace {

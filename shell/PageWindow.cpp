@@ -21,7 +21,7 @@
 #include "shell/PointEdit.h"
 #include "sheet/window/RangeWindows.h"
 #include "shell/Settings.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "shell/ToolbarState.h"
 #include "base/MessageWindows.h"
 #include "win/gdi.h"

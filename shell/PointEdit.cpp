@@ -29,7 +29,7 @@
 #include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
 #include "shell/ToolbarState.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "shell/AppOptions.h"
 #include "shell/MouseTracking.h"
 #include "shell/PointEdit.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 
 namespace {
 

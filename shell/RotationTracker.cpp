@@ -18,7 +18,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/MouseTracking.h"
 #include "shell/PageRender.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/classlib/Exceptions.h"
 
 IMPLEMENT_DYNAMIC(CRotationTracker, CObject)

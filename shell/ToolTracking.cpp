@@ -21,7 +21,7 @@
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
 #include "shell/ToolbarState.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gfx/View.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "text/ReferenceIC.h"
 #include "text/StoryInternal.h"
 #include "text/StoryLayout.h"

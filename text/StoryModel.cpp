@@ -5,7 +5,7 @@
 #include "chart/KindRecords.h"
 #include "chart/TextSeam.h"
 #include "gfx/View.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "text/ReferenceIC.h"
 #include "text/StoryInternal.h"
 #include "text/TextStory.h"

@@ -7,7 +7,7 @@
 #include "chart/TextSeam.h"
 #include "gfx/Path.h"
 #include "gfx/View.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "text/GlyphOutlines.h"
 #include "text/ReferenceIC.h"
 #include "text/StoryInternal.h"

@@ -10,7 +10,7 @@
 #include "sheet/SheetWindow.h"
 #include "shell/AppState.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/FontRecord.h"
 #include "base/MessageWindows.h"
 #include "win/kernel.h"

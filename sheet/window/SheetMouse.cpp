@@ -16,7 +16,7 @@
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetEntry.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"

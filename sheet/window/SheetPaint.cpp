@@ -8,7 +8,7 @@
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 

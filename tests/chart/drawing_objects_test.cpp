@@ -11,7 +11,7 @@
 #include "chart/PageObject.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/View.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/Abort.h"
 #include "tests/gfx/Fixture.h"
 #include "win/kernel/DataLock.h"

@@ -21,7 +21,7 @@
 #include "gfx/View.h"
 #include "res/graphdlg.h"
 #include "sheet/Worksheet.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/HandleList.h"
 #include "win/gdi.h"
 #include "win/kernel/DataLock.h"

@@ -21,7 +21,7 @@
 #include "chart/TextSeam.h"
 #include "gfx/View.h"
 #include "shell/FrameServices.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "tests/gfx/Fixture.h"
 #include "text/StrokeFont.h"
 #include "text/StrokeText.h"

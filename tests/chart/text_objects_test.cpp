@@ -14,7 +14,7 @@
 #include "chart/PageObject.h"
 #include "chart/TextObjectDraw.h"
 #include "chart/TextSeam.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "tests/gfx/Fixture.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"

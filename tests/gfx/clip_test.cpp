@@ -5,7 +5,7 @@
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/View.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/test/RasterPrinter.h"
 #include "win/test/TraceDc.h"
 

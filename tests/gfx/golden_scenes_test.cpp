@@ -50,7 +50,7 @@
 #include "gfx/View.h"
 #include "sheet/Worksheet.h"
 #include "shell/ObjectText.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "tests/gfx/Fixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/Png.h"

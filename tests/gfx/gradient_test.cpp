@@ -5,7 +5,7 @@
 
 #include "gfx/Gradient.h"
 #include "gfx/ShapeFill.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/test/RasterPrinter.h"
 #include "win/test/TraceDc.h"
 

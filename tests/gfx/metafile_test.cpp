@@ -5,7 +5,7 @@
 
 #include "gfx/ColorMap.h"
 #include "gfx/Gradient.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/kernel/Memory.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "gfx/DataSymbol.h"
 #include "gfx/SceneCapture.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "base/HandleList.h"
 #include "tests/gfx/Fixture.h"
 #include "win/kernel/DataLock.h"

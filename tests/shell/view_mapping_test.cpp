@@ -7,7 +7,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/DocView.h"
 #include "gfx/View.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "win/gdi.h"
 #include "win/test/Harness.h"
 

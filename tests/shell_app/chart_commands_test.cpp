@@ -32,7 +32,7 @@
 #include "shell/FrameServices.h"
 #include "shell/GraphCommands.h"
 #include "shell/PageWindow.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "text/TextObjects.h"

@@ -29,7 +29,7 @@
 #include "shell/FrameServices.h"
 #include "shell/PagePaste.h"
 #include "shell/PageWindow.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "text/StoryLayout.h"
 #include "text/TextStory.h"

@@ -24,7 +24,7 @@
 #include "shell/FrameServices.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/MessageBox.h"

@@ -26,7 +26,7 @@
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
 #include "shell/RotationTracker.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
 #include "tests/shell_app/MouseScript.h"
 #include "win/base/Census.h"

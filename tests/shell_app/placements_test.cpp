@@ -15,7 +15,7 @@
 #include "res/misc.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"

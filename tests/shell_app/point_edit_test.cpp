@@ -36,7 +36,7 @@
 #include "shell/MouseTracking.h"
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "tests/shell_app/MouseScript.h"
 #include "tests/shell_app/ToolbarRecorder.h"

@@ -15,7 +15,7 @@
 #include "shell/AppState.h"
 #include "shell/FileCommands.h"
 #include "shell/PageWindow.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "tests/shell_app/MouseScript.h"
 #include "text/StoryEdit.h"

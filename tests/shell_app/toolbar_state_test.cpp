@@ -18,7 +18,7 @@
 #include "res/misc.h"
 #include "shell/PageWindow.h"
 #include "shell/ToolbarState.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
 #include "tests/shell_app/ToolbarRecorder.h"
 #include "text/StoredText.h"

@@ -9,7 +9,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "chart/RotateText.h"
 #include "gfx/View.h"
 #include "sheet/NumberFormat.h"

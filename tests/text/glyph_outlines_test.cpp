@@ -14,7 +14,7 @@
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
 #include "gfx/View.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "text/GlyphOutlines.h"
 #include "text/TextBlockSeam.h"
 #include "win/test/Png.h"

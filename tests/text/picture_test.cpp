@@ -9,7 +9,7 @@
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "text/StoryLayout.h"
 #include "text/TextBlockSeam.h"
 #include "win/test/MemoryCanvas.h"

@@ -14,7 +14,7 @@
 #include "gfx/View.h"
 #include "res/misc.h"
 #include "shell/FrameServices.h"
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 #include "text/StoredText.h"
 #include "text/StoryEdit.h"
 #include "text/StoryLayout.h"

@@ -1,4 +1,4 @@
-#include "shell/ViewMapping.h"
+#include "gfx/ViewMapping.h"
 
 #include <cmath>
 
