@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "sheet/CellRange.h"
@@ -33,9 +32,24 @@ class FormulaIndex {
   static uint64_t Key(int table, int32_t row, int column) {
     return (uint64_t(uint8_t(table)) << 48) | (uint64_t(uint32_t(row)) << 16) | uint16_t(column);
   }
+  static constexpr uint64_t kNoKey = ~uint64_t{0};  // no cell has it: the table takes 8 bits
+  // Rows next to one another in a column take slots next to one another, so
+  // that a walk down a column reads the table in order; columns and tables
+  // start far apart.
+  size_t Slot(uint64_t key) const {
+    const uint64_t row = (key >> 16) & 0xFFFFFFFFu, column = key & 0xFFFF, table = key >> 48;
+    return static_cast<size_t>((row + column * 0x9E3779B1u + table * 0x85EBCA77u) & mask_);
+  }
+  void IndexSingles(const std::vector<size_t>& singles);
+
   std::vector<IndexedFormula> formulas_;
-  std::vector<uint8_t> codes_;                     // every formula's code end to end
-  std::unordered_map<uint64_t, size_t> singles_;  // one-cell formulas by their cell
-  std::vector<size_t> blocks_;                     // the others
+  std::vector<uint8_t> codes_;  // every formula's code end to end
+  // One-cell formulas by their cell, the first of a cell kept: open
+  // addressing in a table at most half full, each step a probe of the next
+  // slot, so that a lookup among many costs a cache line or two.
+  std::vector<uint64_t> singleKeys_;
+  std::vector<uint32_t> singleFormulas_;
+  size_t mask_ = 0;
+  std::vector<size_t> blocks_;  // the others
   mutable size_t lastBlock_ = 0;
 };
