@@ -221,17 +221,19 @@ class ReaderIndex {
           continue;
         }
         ForEachColumn(e, [&](uint32_t key) {
-          std::vector<Entry>& entries = columns_[key];
+          std::vector<Entry>& entries = columns_[key].entries;
           const int32_t last = RangeLastRow(e);
           for (int32_t b = e.first_row / kRowBlock; b <= last / kRowBlock; ++b)
             entries.push_back({b, e.first_row, last, i});
         });
       }
     }
-    for (auto& [key, entries] : columns_)
-      std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+    for (auto& [key, column] : columns_) {
+      std::sort(column.entries.begin(), column.entries.end(), [](const Entry& x, const Entry& y) {
         return x.block != y.block ? x.block < y.block : x.formula < y.formula;
       });
+      column.IndexBlocks();
+    }
   }
 
   // Appends the formulas that read the range, by position in the list, ascending.
@@ -259,9 +261,8 @@ class ReaderIndex {
     ForEachColumn(r, [&](uint32_t key) {
       auto it = columns_.find(key);
       if (it == columns_.end()) return;
-      const std::vector<Entry>& entries = it->second;
-      auto e = std::lower_bound(entries.begin(), entries.end(), first,
-                                [](const Entry& x, int32_t block) { return x.block < block; });
+      const std::vector<Entry>& entries = it->second.entries;
+      auto e = entries.begin() + static_cast<std::ptrdiff_t>(it->second.FirstAt(first));
       // A reference whose rows miss the range's is not a reader through this column.
       for (; e != entries.end() && e->block <= last; ++e)
         if (e->first_row <= lastRow && e->last_row >= r.first_row) consider(e->formula);
@@ -294,7 +295,38 @@ class ReaderIndex {
   }
   std::vector<CellRange> refs_;
   std::vector<size_t> firstRef_;  // where each formula's references start
-  std::unordered_map<uint32_t, std::vector<Entry>> columns_;
+  // A column's entries, and where each block's begin when the blocks they
+  // reach are few beside the entries (a walk down a chain then goes straight
+  // to its block instead of searching).
+  struct Column {
+    std::vector<Entry> entries;
+    int32_t firstBlock = 0;
+    std::vector<uint32_t> starts;  // for blocks firstBlock on, one past the last too
+
+    void IndexBlocks() {
+      if (entries.empty()) return;
+      firstBlock = entries.front().block;
+      const int64_t blocks = int64_t(entries.back().block) - firstBlock + 2;
+      if (blocks > 4 * int64_t(entries.size()) + 64) return;
+      starts.assign(static_cast<size_t>(blocks), 0);
+      size_t at = 0;
+      for (int64_t b = 0; b < blocks; ++b) {
+        while (at < entries.size() && entries[at].block < firstBlock + b) ++at;
+        starts[static_cast<size_t>(b)] = static_cast<uint32_t>(at);
+      }
+    }
+    // The first entry of `block` or after.
+    size_t FirstAt(int32_t block) const {
+      if (starts.empty())
+        return static_cast<size_t>(std::lower_bound(entries.begin(), entries.end(), block,
+                                                    [](const Entry& x, int32_t b) { return x.block < b; }) -
+                                   entries.begin());
+      if (block <= firstBlock) return 0;
+      const int64_t b = int64_t(block) - firstBlock;
+      return b >= int64_t(starts.size()) ? entries.size() : starts[static_cast<size_t>(b)];
+    }
+  };
+  std::unordered_map<uint32_t, Column> columns_;
   std::vector<size_t> wide_;
   std::vector<uint32_t> seen_;
   uint32_t epoch_ = 0;
