@@ -66,4 +66,12 @@ inline std::string Wk3Fixture() {
          Rec(0x17, Cell3(4, 0, 1) + std::string(8, '\x11') + U16(0x7FFE)) + Rec(0x1B, U16(6001) + "xxxx") + kEof;
 }
 
+// One number at the last row and column of each of six sheets: 118 bytes
+// whose cells would need 16.8 million slots a sheet.
+inline std::string FarCellsWk3() {
+  std::string wk3 = Rec(0x00, U16(0x1000));
+  for (int sheet = 0; sheet < 6; ++sheet) wk3 += Rec(0x17, Cell3(65535, sheet, 255) + Extended(1));
+  return wk3 + kEof;
+}
+
 }  // namespace lotus_fixtures

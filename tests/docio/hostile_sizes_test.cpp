@@ -32,13 +32,8 @@ void ExpectOneNoMemoryBox(const BoxLog& boxes) {
 
 class HostileSizesTest : public DocioTest {};
 
-// One number at the last row and column on each of six sheets: 118 bytes
-// that would take 16.8 million slots a sheet.
 TEST_F(HostileSizesTest, FarCellsOnSixLotusSheets) {
-  using namespace lotus_fixtures;
-  std::string wk3 = Rec(0x00, U16(0x1000));
-  for (int sheet = 0; sheet < 6; ++sheet) wk3 += Rec(0x17, Cell3(65535, sheet, 255) + Extended(1));
-  wk3 += kEof;
+  const std::string wk3 = lotus_fixtures::FarCellsWk3();
   BoxLog boxes;
   EXPECT_EQ(ImportLotusFile(Put("FAR.WK3", wk3).c_str(), Sheet()), 0);
   ExpectOneNoMemoryBox(boxes);

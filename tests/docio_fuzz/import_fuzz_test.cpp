@@ -25,6 +25,11 @@ TEST_F(ImportFuzzTest, Lotus) {
   FuzzReader(Writer("FUZZ.WK3"), lotus_fixtures::Wk3Fixture(), ImportLotusFile, messages);
 }
 
+// Far cells that a file's size does not warrant, cut and scrambled.
+TEST_F(ImportFuzzTest, LotusFarCells) {
+  FuzzReader(Writer("FAR.WK3"), lotus_fixtures::FarCellsWk3(), ImportLotusFile, messages);
+}
+
 TEST_F(ImportFuzzTest, Excel) {
   std::vector<std::string> excel = messages;
   excel.push_back("Cannot read Excel 5 file, ");
