@@ -70,5 +70,7 @@ void WarningIdNamed(UINT id, const char* name) {
   std::string upper = name;
   AnsiUpper(upper.data());
   std::string shown = std::string(text) + "\n\n" + upper;
-  Box(HWND(), shown.c_str(), MB_ICONWARNING);
+  // Owned by the frame, as the named warnings above are: closing it gives the
+  // frame back its keys.
+  Box(AppMessageWindows().frame, shown.c_str(), MB_ICONWARNING);
 }
