@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
@@ -374,9 +375,21 @@ int PixelsUnlikeAFreshPaint(const std::string& name) {
   win::script::Push([] { win::user::ExposeScreen(RECT{0, 0, 32767, 32767}); }, "every window painted again");
   Turn();
   const std::vector<uint32_t> fresh = copy();
+  const int row = win::gdi::Screen().stride / 4;
   int differing = 0;
-  for (size_t i = 0; i < left.size() && i < fresh.size(); ++i) differing += left[i] != fresh[i];
-  if (differing) Shot(name + " painted afresh");
+  RECT box{row, static_cast<LONG>(left.size()), -1, -1};
+  for (size_t i = 0; i < left.size() && i < fresh.size(); ++i) {
+    if (left[i] == fresh[i]) continue;
+    ++differing;
+    const LONG x = static_cast<LONG>(i % row), y = static_cast<LONG>(i / row);
+    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+  }
+  if (differing) {
+    Shot(name + " painted afresh");
+    std::fprintf(stderr, "%s: %d pixels differ from a fresh paint within (%ld,%ld)-(%ld,%ld)\n", name.c_str(),
+                 differing, static_cast<long>(box.left), static_cast<long>(box.top), static_cast<long>(box.right),
+                 static_cast<long>(box.bottom));
+  }
   return differing;
 }
 

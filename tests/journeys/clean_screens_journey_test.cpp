@@ -3,32 +3,15 @@
 // a fresh paint of the same windows gives, pixel for pixel.
 #include <string>
 
-#include "tests/journeys/Journey.h"
+#include "tests/journeys/ChartJourney.h"
 
 namespace {
 
 using namespace journey;
 
-void PastQuickStart() {
-  WaitFor("QuickStart", [] { return static_cast<bool>(WindowShowing("Create a new graph...")); });
-  Key(VK_ESCAPE);
-}
-
-// File > New..., Spreadsheet, OK: the worksheet window it opens.
-HWND NewWorksheetWindow(const std::string& name) {
-  if (!Menu({"File", "New..."})) return HWND();
-  HWND dlg = WaitForWindow("New File", "the New File dialog");
-  if (!dlg) return HWND();
-  Click(Centre(ChildByText(dlg, "Spreadsheet")));
-  Click(Centre(ChildByText(dlg, "OK")));
-  HWND sheet;
-  WaitFor("a worksheet window", [&] { return static_cast<bool>(sheet = ChildByText(Frame(), name)); });
-  return sheet;
-}
-
 TEST_F(Journey, MenusAndDialogsLeaveNothingBehind) {
   Run([] {
-    PastQuickStart();
+    CloseQuickStart();
     EXPECT_EQ(PixelsUnlikeAFreshPaint("start"), 0);
     Key('E', kAlt);
     EXPECT_TRUE(MenuShown("Undo")) << "Alt+E did not open Edit";
@@ -47,11 +30,11 @@ TEST_F(Journey, MenusAndDialogsLeaveNothingBehind) {
 // system-menu box, and maximised.
 TEST_F(Journey, ClosingAWorksheetWindowLeavesNothingBehind) {
   Run([] {
-    PastQuickStart();
+    CloseQuickStart();
     for (int way = 0; way < 3; ++way) {
       SCOPED_TRACE(way);
       const std::string name = "Spreadsheet" + std::to_string(way + 1);
-      HWND sheet = NewWorksheetWindow(name);
+      HWND sheet = NewSpreadsheet();
       ASSERT_TRUE(sheet);
       if (way == 2) ShowWindow(sheet, SW_MAXIMIZE);
       Settle();

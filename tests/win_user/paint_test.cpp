@@ -125,6 +125,36 @@ TEST_F(Frame, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
   EXPECT_EQ(upd.bottom, client.bottom);
 }
 
+// A window over part of the area splits what moves into boxes that take
+// their pixels from where others land: each row still arrives from the row
+// it scrolled from.
+TEST_F(Frame, ScrollWindowBesideACoveringWindowMovesEveryRowOnce) {
+  HDC dc = GetDC(child);
+  RECT client;
+  GetClientRect(child, &client);
+  for (int y = 0; y < client.bottom; ++y) {
+    RECT row{0, y, client.right, y + 1};
+    HBRUSH brush = CreateSolidBrush(RGB(y, 255 - y, 0));
+    FillRect(dc, &row, brush);
+    DeleteObject(brush);
+  }
+  ReleaseDC(child, dc);
+  ValidateRect(child, nullptr);
+  const POINT corner = OnScreen(child, {0, 0});
+  HWND cover = CreateWindow("TestChild", "", WS_POPUP | WS_VISIBLE, corner.x, corner.y, 50, 60, frame, HMENU(),
+                            HINSTANCE(), nullptr);
+  ASSERT_TRUE(cover);
+  ValidateRect(child, nullptr);
+  ScrollWindow(child, 0, 6, nullptr, nullptr);
+  for (int y = 60; y < 80; ++y) {
+    SCOPED_TRACE(y);
+    const uint32_t from =
+        static_cast<uint32_t>(y - 6);  // red and green of the row it came from, as the screen keeps them
+    EXPECT_EQ(ScreenPixel(OnScreen(child, {100, y})) & 0xFFFFFF, (from << 16) | ((255 - from) << 8));
+  }
+  DestroyWindow(cover);
+}
+
 TEST_F(Frame, MenuRestoresTheScreenUnderIt) {
   std::vector<uint32_t> before = ScreenCopy();
   ScriptPress(VK_ESCAPE);

@@ -15,17 +15,28 @@ using win::gdi::Region;
 
 namespace {
 
-void CopyBox(const RECT& dst, int dx, int dy) {
+// Moves the pixels of every box of `moved` (destinations) by (dx, dy). All
+// sources are read before anything is written: a box may take its pixels
+// from where another box lands (a region stepped round a window over the
+// area).
+void CopyBoxes(const std::vector<RECT>& boxes, int dx, int dy) {
   auto s = win::gdi::Screen();
-  int w = dst.right - dst.left, h = dst.bottom - dst.top;
-  std::vector<uint32_t> tmp(static_cast<size_t>(w) * static_cast<size_t>(h));
   auto row = [&](int y) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(s.pixels) + static_cast<size_t>(y) * s.stride);
   };
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&tmp[static_cast<size_t>(y * w)], row(dst.top + y - dy) + dst.left - dx, static_cast<size_t>(w) * 4);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(row(dst.top + y) + dst.left, &tmp[static_cast<size_t>(y * w)], static_cast<size_t>(w) * 4);
+  std::vector<std::vector<uint32_t>> saved;
+  for (const RECT& dst : boxes) {
+    const int w = dst.right - dst.left, h = dst.bottom - dst.top;
+    std::vector<uint32_t>& tmp = saved.emplace_back(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&tmp[static_cast<size_t>(y * w)], row(dst.top + y - dy) + dst.left - dx, static_cast<size_t>(w) * 4);
+  }
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const RECT& dst = boxes[i];
+    const int w = dst.right - dst.left, h = dst.bottom - dst.top;
+    for (int y = 0; y < h; ++y)
+      std::memcpy(row(dst.top + y) + dst.left, &saved[i][static_cast<size_t>(y * w)], static_cast<size_t>(w) * 4);
+  }
 }
 
 }  // namespace
@@ -47,7 +58,7 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
   Region moved(vis);
   moved.Offset(dx, dy);
   moved.Intersect(vis);
-  for (const RECT& box : moved.Rects()) CopyBox(box, dx, dy);
+  CopyBoxes(moved.Rects(), dx, dy);
   if (!moved.Empty()) ScreenChanged(moved.Box());
 
   // The update region inside the area moves with the pixels.
