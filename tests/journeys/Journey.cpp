@@ -64,6 +64,12 @@ void NoteStep(const std::string& what) {
 // Run by the program's loop whenever its queue is empty: the journey goes on
 // until its next turn.
 void ResumeJourney() {
+  // A paint that polls for input (the page's abort poll) comes here with its
+  // window half drawn: the journey waits until the paint is over.
+  if (win::user::PaintsInProgress()) {
+    win::script::Push(ResumeJourney, "the journey's next step");
+    return;
+  }
   std::unique_lock lock(g.m);
   g.journeyTurn = true;
   g.cv.notify_all();

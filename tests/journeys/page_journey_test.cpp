@@ -1,6 +1,7 @@
 // A chart page as a user works on it: zoomed and scrolled by the wheel it
-// paints as afresh; a graph dragged and undone is back pixel for pixel; the
-// Caption tool left with Esc leaves nothing.
+// paints as afresh; a graph dragged and undone is back pixel for pixel, a
+// rectangle resized and undone by Ctrl+Z too; the Caption tool left with Esc
+// leaves nothing.
 #include <string>
 #include <vector>
 
@@ -76,16 +77,26 @@ TEST_F(Journey, AZoomedPageScrolledByTheWheelPaintsAsAfresh) {
 
 namespace {
 
-// The drawing window's pixels as the screen shows them.
+// The drawing window's pixels as the screen shows them; where another
+// top-level window (the drawing-tools palette) lies over it, nothing.
 std::vector<COLORREF> PagePixels(HWND draw) {
+  std::vector<RECT> over;
+  for (HWND h = GetTopWindow(HWND()); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (h == Frame() || !IsWindowVisible(h)) continue;
+    RECT w;
+    GetWindowRect(h, &w);
+    over.push_back(w);
+  }
   RECT r;
   GetClientRect(draw, &r);
   std::vector<COLORREF> out;
-  for (int y = 0; y < r.bottom; y += 1)
-    for (int x = 0; x < r.right; x += 1) {
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x) {
       POINT p{x, y};
       ClientToScreen(draw, &p);
-      out.push_back(ScreenPixel(p));
+      bool covered = false;
+      for (const RECT& w : over) covered = covered || PtInRect(&w, p);
+      out.push_back(covered ? CLR_INVALID : ScreenPixel(p));
     }
   return out;
 }
@@ -135,12 +146,40 @@ TEST_F(Journey, EditsOnThePageUndoPixelForPixel) {
     ASSERT_GE(bar.x, 0) << "no column to click";
     Click(bar);
     Drag(bar, POINT{bar.x - 60, bar.y - 40});
-    Shot("the graph moved");
+    EXPECT_EQ(PixelsUnlikeAFreshPaint("the graph moved"), 0);
     EXPECT_FALSE(PagePixels(draw) == page) << "the drag moved nothing";
     EditUndo();
     Click(empty);
     Shot("the move undone");
     EXPECT_TRUE(PagePixels(draw) == page) << "Undo did not put the graph back as it was";
+
+    // A rectangle drawn; the tool stays for the next shape, so the palette's
+    // arrow ends it; a click selects the rectangle, its corner handle is
+    // dragged, and Ctrl+Z gives it its size back, unselected.
+    ASSERT_TRUE(Menu({"Insert", "Rectangle"}));
+    POINT from{client.right / 5, client.bottom * 8 / 10}, to{client.right / 3, client.bottom * 9 / 10};
+    ClientToScreen(draw, &from);
+    ClientToScreen(draw, &to);
+    Drag(from, to);
+    EXPECT_EQ(PixelsUnlikeAFreshPaint("a rectangle"), 0);
+    if (HWND tools = Window("Tools")) {
+      RECT t;
+      GetWindowRect(tools, &t);
+      POINT arrow{0, 12};
+      ClientToScreen(tools, &arrow);
+      arrow.x = (t.left + t.right) / 2;
+      Click(arrow);
+    }
+    const std::vector<COLORREF> drawn = PagePixels(draw);
+    Click(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+    const std::vector<COLORREF> selected = PagePixels(draw);
+    Drag(to, POINT{to.x + 40, to.y + 30});
+    EXPECT_EQ(PixelsUnlikeAFreshPaint("the rectangle resized"), 0);
+    EXPECT_FALSE(PagePixels(draw) == selected) << "the corner's drag changed nothing";
+    Key('Z', kCtrl);
+    EXPECT_EQ(PixelsUnlikeAFreshPaint("the resize undone"), 0);
+    // Undo leaves nothing selected.
+    EXPECT_TRUE(PagePixels(draw) == drawn) << "Ctrl+Z did not give the rectangle its size back";
 
     // The Caption tool clicked on the page and left with Esc: nothing stays.
     Click(empty);

@@ -48,6 +48,9 @@ void ExposeRegionIn(HWND root, const win::gdi::Region& screen_area);
 // Something may need painting now (a region grew, a window was shown):
 // the queue looks for WM_PAINT again.
 void NotePaintPending();
+// Paints begun (BeginPaint) and not yet ended: while one runs, the screen
+// shows a window half drawn.
+int PaintsInProgress();
 // The window's whole area (frame included) needs painting.
 void InvalidateWhole(HWND hwnd);
 }  // namespace win::user

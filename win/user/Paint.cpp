@@ -20,6 +20,9 @@ using win::gdi::Region;
 namespace win::user {
 namespace {
 
+// BeginPaint calls not yet ended by EndPaint.
+int g_paintsOpen = 0;
+
 RECT ScreenRect() {
   auto s = gdi::Screen();
   return {0, 0, s.width, s.height};
@@ -203,13 +206,14 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   paint.Offset(sc.left, sc.top);
   CaretOff(hwnd);
   ps->hdc = MakeDC(w, false, &paint);
+  if (ps->hdc) ++g_paintsOpen;
   ps->fErase = TRUE;
   if (erase && !paint.Empty()) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, ps->hdc.value, 0) ? FALSE : TRUE;
   return ps->hdc;
 }
 
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-  if (ps && ps->hdc) DeleteDC(ps->hdc);
+  if (ps && ps->hdc && DeleteDC(ps->hdc) && g_paintsOpen > 0) --g_paintsOpen;
   CaretOn(hwnd);
   Present(false);
 }
@@ -320,5 +324,7 @@ LRESULT DefEraseBackground(HWND hwnd, HDC hdc) {
   FillRect(hdc, &r, b);
   return 1;
 }
+
+int PaintsInProgress() { return g_paintsOpen; }
 
 }  // namespace win::user
