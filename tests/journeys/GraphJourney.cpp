@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "axes/AxisTicks.h"
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
@@ -100,23 +101,48 @@ bool AddGraph(const std::string& category, bool three_d, const std::string& styl
   return true;
 }
 
+void LetDrawingFinish() {
+  constexpr int kTurns = 300;  // more polls than a page of one graph makes
+  for (int i = 0; i < kTurns; ++i) Settle();
+}
+
 HWND ChartWindow() { return ChildByText(Frame(), "UNTITLED1"); }
 
 ChartDoc* ChartDocument() { return PageWindowDoc(ChartWindow()); }
 
-AxisLimits LastGraphAxis(int role) {
+namespace {
+
+// The axis object of a role in the last graph of the chart.
+HGLOBAL LastGraphAxisObject(int role) {
   ChartDoc* doc = ChartDocument();
   int graph = -1;
   for (int i = 0; i < DocObjectTotal(doc); ++i)
     if (PageObjGetKind(DocGetObject(doc, i)) == OBJ_GRAPH && !PageObjIsUndoCopy(DocGetObject(doc, i))) graph = i;
-  if (graph < 0) return {};
+  if (graph < 0) return HGLOBAL();
   for (int i = graph + 1; i <= DocGroupEnd(doc, graph); ++i) {
     HGLOBAL o = DocGetObject(doc, i);
     if (PageObjGetKind(o) != OBJ_AXIS) continue;
     DataLock<AxisRecord> a(PageObjGetData(o));
-    if (a && a->axisType == role) return {a->rangeStart, a->rangeEnd, a->majorStep, true};
+    if (a && a->axisType == role) return o;
   }
-  return {};
+  return HGLOBAL();
+}
+
+}  // namespace
+
+AxisLimits LastGraphAxis(int role) {
+  HGLOBAL axis = LastGraphAxisObject(role);
+  if (!axis) return {};
+  DataLock<AxisRecord> a(PageObjGetData(axis));
+  return {a->rangeStart, a->rangeEnd, a->majorStep, true};
+}
+
+void FixLastGraphMaximum(int role, double max) {
+  HGLOBAL axis = LastGraphAxisObject(role);
+  ASSERT_TRUE(axis) << "no axis of role " << role;
+  DataLock<AxisRecord> a(PageObjGetData(axis));
+  a->autoscale &= ~kAutoMax;
+  a->rangeEnd = max;
 }
 
 void ExpectAxisFits(const AxisLimits& l, double low, double high, const std::string& what) {

@@ -28,6 +28,10 @@ void SelectFromA1(int rows, int columns);
 // the dialog or the style is not there.
 bool AddGraph(const std::string& category, bool three_d, const std::string& style);
 
+// Drawing polls for an abort and each poll hands the journey a turn: the
+// turns that let a page of one graph be drawn to its end.
+void LetDrawingFinish();
+
 // The chart window UNTITLED1 and its document.
 HWND ChartWindow();
 ChartDoc* ChartDocument();
@@ -39,6 +43,9 @@ struct AxisLimits {
   bool found = false;
 };
 AxisLimits LastGraphAxis(int role);
+// Fixes the maximum of that axis at `max` in its stored limits, as the
+// axis dialog does (the automatic box unchecked).
+void FixLastGraphMaximum(int role, double max);
 // Fails unless the limits hold [low, high] with 2 to 12 whole steps and a
 // range near the data's.
 void ExpectAxisFits(const AxisLimits& limits, double low, double high, const std::string& what);
