@@ -141,6 +141,9 @@ void RestoreDocumentWindows(ChartDoc* doc) {
   if (!doc) return;
   std::vector<HGLOBAL> records;
   for (HGLOBAL n = doc->windowRecords; n; n = HandleListNext(n)) records.push_back(HandleListItem(n));
+  // The first record is the window that was on top and active when saved;
+  // walked last, it is made the active window again at the end.
+  HWND topmost;
   for (auto it = records.rbegin(); it != records.rend(); ++it) {
     DataLock<const uint8_t> r(*it);
     const size_t held = r ? GlobalSize(*it) : 0;
@@ -154,12 +157,15 @@ void RestoreDocumentWindows(ChartDoc* doc) {
       if (window && records.size() > 1) BringWindowToTop(window);
     } else if (kind == kRecordSheet) {
       window = OpenSavedSheet(doc, r.get(), size, wp);
+      if (window) topmost = window;
       if (wp.showCmd == SW_SHOWNORMAL) continue;
     } else {
       continue;
     }
+    if (window) topmost = window;
     if (window) SetWindowPlacement(window, &wp);
   }
+  if (topmost && IsWindow(topmost) && AppMdiClient()) SendMessage(AppMdiClient(), WM_MDIACTIVATE, topmost.value, 0);
   SetCurrentTool(0);
 }
 

@@ -133,15 +133,19 @@ BOOL Fail() {
 }
 
 // The document named on the command line in its chart window: 1, 0 when it
-// could not be read (nothing is left of it), -1 when no window could show it.
-int OpenCommandLineDocument(const std::string& word) {
+// could not be read (nothing is left of it), -1 when no window could show it;
+// `opened` gets the document shown.
+int OpenCommandLineDocument(const std::string& word, ChartDoc** opened) {
   HCURSOR old = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
   ChartDoc* doc = NewChartDoc(word.c_str(), 1);
   char title[256];
   lstrcpyn(title, FileNamePart(word.c_str()), sizeof title);
   const int read = doc && OpenDocumentFile(word.c_str(), title, doc);
   SetCursor(old);
-  if (read && CreatePageWindow(doc, doc->path, title)) return 1;
+  if (read && CreatePageWindow(doc, doc->path, title)) {
+    *opened = doc;
+    return 1;
+  }
   if (doc) {
     DocDeleteContents(doc);
     delete doc;
@@ -202,11 +206,12 @@ BOOL CApplication::InitInstance() {
   LoadString(inst, IDS_UNTITLED, s.untitledBase, sizeof s.untitledBase);
 
   bool opened = false;
+  ChartDoc* opened_doc = nullptr;
   if (!cmd.file.empty()) {
     std::string full;
     if (win::FileExists(cmd.file.c_str(), &full)) {
       win::FormatN(g_serverPathBuffer, sizeof g_serverPathBuffer, "%s", full.c_str());
-      const int read = OpenCommandLineDocument(cmd.file);
+      const int read = OpenCommandLineDocument(cmd.file, &opened_doc);
       if (read < 0) {
         DestroyWindow(frame);
         return Fail();
@@ -238,6 +243,8 @@ BOOL CApplication::InitInstance() {
     ShowWindow(frame, LoadMaximizeSetting() ? SW_SHOWMAXIMIZED : m_showCmd);
     UpdateWindow(frame);
     SendMessage(AppMdiClient(), WM_MDITILE, 0, 0);
+    // The document's saved windows come back as they were, over the tiling.
+    if (opened_doc) RestoreDocumentWindows(opened_doc);
     SendMessage(AppMdiClient(), WM_MDISETMENU, TRUE, 0);  // the Window list, now that its windows show
     if (g_appState.barFlags & BAR_DRAWINGTOOLS) {
       ShowDrawingTools(true);

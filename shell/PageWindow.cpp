@@ -5,25 +5,28 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
+#include "chart/Selection.h"
+#include "dialogs/CurrentAttrs.h"
 #include "gfx/AppPalette.h"
 #include "gfx/Gradient.h"
 #include "res/misc.h"
+#include "sheet/SheetWindow.h"
+#include "sheet/window/RangeWindows.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
-#include "chart/Selection.h"
-#include "dialogs/CurrentAttrs.h"
 #include "shell/DrawWnd.h"
 #include "shell/DrawingTools.h"
 #include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PointEdit.h"
-#include "sheet/window/RangeWindows.h"
 #include "shell/Settings.h"
 #include "gfx/ViewMapping.h"
 #include "shell/ToolbarState.h"
-#include "base/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 
@@ -47,8 +50,21 @@ void CreatePageChildren(HWND window, ChartDoc* doc) {
   g_appState.activeChild = window;
 }
 
+// A document's worksheet windows close before its worksheets are freed, so
+// that none of them paints a worksheet that is gone.
+void CloseDocumentSheetWindows(const ChartDoc* doc) {
+  HWND client = AppMdiClient();
+  if (!doc || !client) return;
+  std::vector<HWND> sheets;
+  for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (const CSheetWindow* sheet = SheetWindowObject(c); sheet && sheet->document == doc) sheets.push_back(c);
+  for (HWND c : sheets)
+    if (IsWindow(c)) SendMessage(client, WM_MDIDESTROY, c.value, 0);
+}
+
 void DestroyPageDoc(HWND window) {
   ChartDoc* doc = PageWindowDoc(window);
+  CloseDocumentSheetWindows(doc);
   SetWindowLong(window, CHILD_LONG_OBJECT, 0);
   if (g_appState.currentChart == window) g_appState.currentChart = HWND();
   if (g_appState.activeChild == window) g_appState.activeChild = HWND();

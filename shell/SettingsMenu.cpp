@@ -37,11 +37,13 @@ void UpdateRecentFileMenu() {
     char text[kSettingsValueSize + 8];
     std::snprintf(text, sizeof text, "&%d  %s", n + 1, path);
     const UINT id = IDM_RECENT_FILE_FIRST + n;
-    if (GetMenuState(bar, id, MF_BYCOMMAND) == static_cast<UINT>(-1)) {
+    // Looked for in the File menu alone: on the bar a pop-up whose handle
+    // equals the id would be taken for the item and replaced.
+    if (GetMenuState(file, id, MF_BYCOMMAND) == static_cast<UINT>(-1)) {
       if (n == 0) AppendMenu(file, MF_SEPARATOR, 0, nullptr);
       AppendMenu(file, MF_STRING, id, text);
     } else {
-      ModifyMenu(bar, id, MF_BYCOMMAND | MF_STRING, id, text);
+      ModifyMenu(file, id, MF_BYCOMMAND | MF_STRING, id, text);
     }
   }
 }

@@ -344,6 +344,19 @@ COLORREF ScreenPixel(POINT screen) {
   return RGB((xrgb >> 16) & 0xFF, (xrgb >> 8) & 0xFF, xrgb & 0xFF);
 }
 
+bool ShowsText(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+  // Inside any frame or inset the control draws around its text; a few
+  // pixels make a character.
+  constexpr int kFrame = 4, kGlyphPixels = 5;
+  int inked = 0;
+  for (int y = r.top + kFrame; y < r.bottom - kFrame; ++y)
+    for (int x = r.left + kFrame; x < r.right - kFrame; ++x) inked += ScreenPixel({x, y}) == ink;
+  return inked >= kGlyphPixels;
+}
+
 bool CaptionActive(HWND hwnd) {
   RECT r;
   GetWindowRect(hwnd, &r);
@@ -539,5 +552,6 @@ void Journey::RunOnce(std::function<void()> body, const std::string& command_lin
   if (!census_check) return;
   auto after = win::CensusSnapshot();
   for (const auto& [kind, count] : after)
-    EXPECT_EQ(count, census.count(kind) ? census.at(kind) : 0) << "live " << kind << " handles after Exit";
+    EXPECT_EQ(count, census.count(kind) ? census.at(kind) : 0)
+        << "live " << kind << " handles after Exit" << (command_line.empty() ? "" : " (run with " + command_line + ")");
 }

@@ -34,7 +34,7 @@
 //   MenuBarItem(text)  MenuItem(text)  MenuShown(text)  Menu({"File", "Save As..."})
 //   ShownBox()  BoxText(box)  AnswerBox(label)  Centre(hwnd)
 // Seeing:
-//   ScreenPixel(pt)  CaptionActive(hwnd)  Shot(name): a PNG of the screen in
+//   ScreenPixel(pt)  CaptionActive(hwnd)  ShowsText(hwnd)  Shot(name): a PNG of the screen in
 //   $QDV_JOURNEY_PNG/<journey>/NN-name.png (default: build/.../journeys)
 //   PixelsUnlikeAFreshPaint(name): the screen against every window painted again
 // Starting and ending: CloseQuickStart()  ExitProgram()
@@ -102,6 +102,8 @@ std::string BoxText(HWND box);
 bool AnswerBox(const std::string& label);
 
 COLORREF ScreenPixel(POINT screen);
+// Whether a window shows any text: pixels of the window-text colour inside it.
+bool ShowsText(HWND hwnd);
 // Whether the window's caption bar shows the active colour.
 bool CaptionActive(HWND hwnd);
 // Writes the screen as the journey's next PNG.

@@ -116,6 +116,8 @@ bool CellShownSelected(HWND sheet_window, const std::string& cell) {
 
 std::string ReferenceField() { return win::test::TextOf(EntryBarChild("ZCSStatic")); }
 
+bool ReferenceFieldShown() { return ShowsText(EntryBarChild("ZCSStatic")); }
+
 std::string EntryText() { return win::test::TextOf(EntryBarChild("Edit")); }
 
 bool CellNumber(HWND sheet_window, const std::string& cell, double* out) {

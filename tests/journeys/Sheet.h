@@ -21,6 +21,8 @@ POINT CellCentre(HWND sheet_window, const std::string& cell);
 bool CellShownSelected(HWND sheet_window, const std::string& cell);
 // The entry bar's reference field ("T1A1", "10R x 2C") and its entry text.
 std::string ReferenceField();
+// Whether the reference field shows its text on the screen.
+bool ReferenceFieldShown();
 std::string EntryText();
 // What the cell holds, read from the window's worksheet.
 bool CellNumber(HWND sheet_window, const std::string& cell, double* out);

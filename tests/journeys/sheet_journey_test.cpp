@@ -2,35 +2,17 @@
 // formula down the columns by keys, a selection by keys and by the mouse.
 #include <string>
 
-#include "tests/journeys/Journey.h"
-#include "tests/journeys/Sheet.h"
+#include "tests/journeys/GraphJourney.h"
 
 namespace {
 
 using namespace journey;
 
-// X in A1, Y in B1, 1..10 down A and 3x^2+40 down B as formulas, each
-// entry ended by Enter or an arrow key (Left and Right move the caret in the
-// entry, Tab goes a page to the right).
+// X in A1, Y in B1, 1..10 down A and 3x^2+40 down B as formulas.
 void TypeTheTable() {
-  Type("X");
-  Key(VK_RETURN);
-  Key(VK_RIGHT);
-  Type("Y");
-  Key(VK_DOWN);
-  Key(VK_LEFT);
-  for (int x = 1; x <= 10; ++x) {
-    Type(std::to_string(x));
-    Key(VK_DOWN);
-  }
-  Key(VK_HOME, kCtrl);
-  Key(VK_RIGHT);
-  Key(VK_DOWN);
-  for (int row = 2; row <= 11; ++row) {
-    Type("=3*A" + std::to_string(row) + "^2+40");
-    Key(VK_RETURN);
-    Key(VK_DOWN);
-  }
+  Table rows{{"X", "Y"}};
+  for (int row = 2; row <= 11; ++row) rows.push_back({std::to_string(row - 1), "=3*A" + std::to_string(row) + "^2+40"});
+  TypeTable(rows);
 }
 
 TEST_F(Journey, TheSheetTakesNamesNumbersAndFormulasByKeys) {

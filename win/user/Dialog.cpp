@@ -57,6 +57,25 @@ void ShowSaved(DialogState* st, HWND dlg) {
   if (f && IsChild(dlg, f)) st->saved_focus = f;
 }
 
+// The dialog manager keeps a dialog's focus across its activation: saved as
+// it loses it; given back (or to the first tab stop) as it gains it.
+void FollowActivation(HWND dlg, DialogState* st, WPARAM wp) {
+  if (LOWORD(wp) == WA_INACTIVE) {
+    ShowSaved(st, dlg);
+    return;
+  }
+  HWND f = st->saved_focus;
+  if (f && IsWindow(f) && IsChild(dlg, f)) {
+    SetFocus(f);
+    return;
+  }
+  HWND now = GetFocus();
+  if (now && IsChild(dlg, now)) return;
+  // Nobody chose a control: the first tab stop takes the focus as a dialog
+  // opening with it does, its text selected.
+  if (HWND first = GetNextDlgTabItem(dlg, HWND(), FALSE)) SetDialogFocus(dlg, first);
+}
+
 LRESULT DefaultDialogAnswer(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   DialogState* st = DialogOf(dlg);
   switch (msg) {
@@ -121,16 +140,7 @@ LRESULT DefaultDialogAnswer(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       return st ? st->font.value : 0;
     case WM_ACTIVATE:
       if (!st) break;
-      if (LOWORD(wp) == WA_INACTIVE) {
-        ShowSaved(st, dlg);
-      } else {
-        HWND f = st->saved_focus;
-        if (!f || !IsWindow(f) || !IsChild(dlg, f)) {
-          HWND now = GetFocus();
-          f = now && IsChild(dlg, now) ? now : GetNextDlgTabItem(dlg, HWND(), FALSE);
-        }
-        if (f) SetFocus(f);
-      }
+      FollowActivation(dlg, st, wp);
       return 0;
     case WM_SETFOCUS:
       if (st) {
@@ -345,6 +355,10 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     SetWindowLong(dlg, DWL_MSGRESULT, 0);
     BOOL handled = proc(dlg, msg, wp, lp);
     if (!IsWindow(dlg)) return handled;
+    // A procedure that answers WM_ACTIVATE itself (to repaint its frame)
+    // still has its focus kept by the dialog manager.
+    if (handled && msg == WM_ACTIVATE)
+      if (DialogState* st = DialogOf(dlg)) FollowActivation(dlg, st, wp);
     if (handled) {
       switch (msg) {
         case WM_CTLCOLOR:
