@@ -234,11 +234,7 @@ int32_t ForEachBarPoint(ChartDoc* doc, HGLOBAL curveData, int side, int filter, 
 int16_t ForEachBarSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool includeHidden, BarSeriesFn callback,
                          void* context) {
   RoleVariable x, y, legend;
-  CurvePtrArray* roles = SideRoles(curveData, side);
-  if (!roles) return 0;
-  x = FindRoleVariable(doc, roles, kRoleX);
-  y = FindRoleVariable(doc, roles, kRoleY);
-  legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
+  if (!FindSideRoles(doc, curveData, side, {{&x, kRoleX}, {&y, kRoleY}, {&legend, kRoleLegendLabels}})) return 0;
   return WalkBarSeries(curveData, side, x.var ? x.series : y.series, legend, includeHidden, callback, context);
 }
 

@@ -227,10 +227,7 @@ int32_t ForEachGridCell(ChartDoc* doc, HGLOBAL curveData, int side, bool reverse
                         void* context) {
   if (CheckUserAbort()) return 0;
   RoleVariable values, labels;
-  CurvePtrArray* roles = SideRoles(curveData, side);
-  if (!roles) return 0;
-  values = FindRoleVariable(doc, roles, kRoleBarValues);
-  labels = FindRoleVariable(doc, roles, kRoleDataLabels);
+  if (!FindSideRoles(doc, curveData, side, {{&values, kRoleBarValues}, {&labels, kRoleDataLabels}})) return 0;
   const int32_t columns = values.var ? values.points : 0;
   const int rows = values.var ? values.series : 0;
   BarPoint pt;

@@ -249,11 +249,9 @@ double BoxCentre(const BarGeometry& g, int slot, double position) { return slot 
 int32_t ForEachBoxStats(ChartDoc* doc, HGLOBAL curveData, int side, BoxStatsFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   RoleVariable percentiles, values, legend;
-  CurvePtrArray* roles = SideRoles(curveData, side);
-  if (!roles) return 0;
-  percentiles = FindRoleVariable(doc, roles, kRolePercentiles);
-  values = FindRoleVariable(doc, roles, kRoleBoxValues);
-  legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
+  if (!FindSideRoles(doc, curveData, side,
+                     {{&percentiles, kRolePercentiles}, {&values, kRoleBoxValues}, {&legend, kRoleLegendLabels}}))
+    return 0;
   const int32_t m = percentiles.Present() ? percentiles.points : 0;
   const int boxes = values.var ? values.series : 0;
   const int labels = legend.var ? legend.series : 0;
@@ -289,11 +287,8 @@ namespace {
 int32_t WalkBoxSamples(ChartDoc* doc, HGLOBAL curveData, int side, int series, bool texts, BoxSampleFn callback,
                        void* context) {
   RoleVariable values, samples, labels;
-  CurvePtrArray* roles = SideRoles(curveData, side);
-  if (!roles) return 0;
-  values = FindRoleVariable(doc, roles, kRoleBoxValues);
-  samples = FindRoleVariable(doc, roles, kRoleY);
-  labels = FindRoleVariable(doc, roles, kRoleDataLabels);
+  if (!FindSideRoles(doc, curveData, side, {{&values, kRoleBoxValues}, {&samples, kRoleY}, {&labels, kRoleDataLabels}}))
+    return 0;
   const int count = std::min<int>(samples.var ? samples.series : 0, values.var ? values.series : 0);
   const int32_t points = samples.Present() ? samples.points : 0;
   const int32_t names = labels.Present() ? labels.points : 0;

@@ -203,14 +203,14 @@ void DrawPieBubbleItems(BubbleContext* c) {
 int32_t IterateBubblePoints(ChartDoc* doc, HGLOBAL curveData, int side, BubblePointFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   RoleVariable x, y, area, height, color, labels;
-  CurvePtrArray* roles = SideRoles(curveData, side);
-  if (!roles) return 0;
-  x = FindRoleVariable(doc, roles, kRoleX);
-  y = FindRoleVariable(doc, roles, kRoleY);
-  area = FindRoleVariable(doc, roles, kRoleArea);
-  height = FindRoleVariable(doc, roles, kRoleHeight);
-  color = FindRoleVariable(doc, roles, kRoleColorCoding);
-  labels = FindRoleVariable(doc, roles, kRoleDataLabels);
+  if (!FindSideRoles(doc, curveData, side,
+                     {{&x, kRoleX},
+                      {&y, kRoleY},
+                      {&area, kRoleArea},
+                      {&height, kRoleHeight},
+                      {&color, kRoleColorCoding},
+                      {&labels, kRoleDataLabels}}))
+    return 0;
   const int32_t count = x.var && y.var ? std::min(x.points, y.points) : 0;
   BubblePoint r;
   int32_t result = 0, ordinal = 0;

@@ -34,11 +34,9 @@ struct ColumnRoles {
 
 bool ReadColumnRoles(ChartDoc* doc, HGLOBAL curveData, int side, ColumnRoles* r) {
   DataLock<CurveRecord> c(curveData);
-  CurvePtrArray* roles = SideRoles(c.get(), side);
-  if (!roles) return false;
-  r->values = FindRoleVariable(doc, roles, kRoleY);
-  r->errors = FindRoleVariable(doc, roles, kRoleErrorValues);
-  r->labels = FindRoleVariable(doc, roles, kRoleDataLabels);
+  if (!FindSideRoles(doc, c.get(), side,
+                     {{&r->values, kRoleY}, {&r->errors, kRoleErrorValues}, {&r->labels, kRoleDataLabels}}))
+    return false;
   r->valueSeries = r->values.var ? r->values.series : 1;
   r->errorSeries = r->errors.var ? r->errors.series : r->valueSeries;
   r->labelSeries = r->labels.var ? r->labels.series : 1;

@@ -42,13 +42,18 @@ struct ErrorRoles {
 
 bool ReadErrorRoles(ChartDoc* doc, HGLOBAL curveData, int side, ErrorRoles* r, uint8_t* options, bool* hidden) {
   DataLock<CurveRecord> c(curveData);
-  CurvePtrArray* roles = SideRoles(c.get(), side);
-  if (!roles) return false;
-  RoleVariable* slots[] = {&r->xMin,  &r->xMean, &r->xMax, &r->xDev,   &r->yMin,
-                           &r->yMean, &r->yMax,  &r->yDev, &r->labels, &r->color};
-  const int codes[] = {kRoleXMin, kRoleX,    kRoleXMax,       kRoleXDeviation, kRoleYMin,
-                       kRoleY,    kRoleYMax, kRoleYDeviation, kRoleDataLabels, kRoleColorCoding};
-  for (int i = 0; i < 10; ++i) *slots[i] = FindRoleVariable(doc, roles, codes[i]);
+  if (!FindSideRoles(doc, c.get(), side,
+                     {{&r->xMin, kRoleXMin},
+                      {&r->xMean, kRoleX},
+                      {&r->xMax, kRoleXMax},
+                      {&r->xDev, kRoleXDeviation},
+                      {&r->yMin, kRoleYMin},
+                      {&r->yMean, kRoleY},
+                      {&r->yMax, kRoleYMax},
+                      {&r->yDev, kRoleYDeviation},
+                      {&r->labels, kRoleDataLabels},
+                      {&r->color, kRoleColorCoding}}))
+    return false;
   *options = c->styleOptions;
   ElementAttrs a;
   GetElementAttrs(doc, c.get(), 0, 0, -1, side, &a);

@@ -25,11 +25,9 @@ struct GanttWalk {
 
 bool StartGanttWalk(ChartDoc* doc, HGLOBAL curveData, int side, GanttWalk* w) {
   DataLock<CurveRecord> c(curveData);
-  CurvePtrArray* roles = SideRoles(c.get(), side);
-  if (!roles) return false;
-  w->start = FindRoleVariable(doc, roles, kRoleX);
-  w->duration = FindRoleVariable(doc, roles, kRoleDuration);
-  w->labels = FindRoleVariable(doc, roles, kRoleDataLabels);
+  if (!FindSideRoles(doc, c.get(), side,
+                     {{&w->start, kRoleX}, {&w->duration, kRoleDuration}, {&w->labels, kRoleDataLabels}}))
+    return false;
   const int32_t starts = w->start.Present() ? w->start.points : 0;
   const int32_t durations = w->duration.Present() ? w->duration.points : 0;
   w->tasks = std::min(starts, durations);
@@ -94,10 +92,7 @@ int32_t ForEachGanttPoint(ChartDoc* doc, HGLOBAL curveData, int side, int filter
 int16_t ForEachGanttSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool includeHidden, BarSeriesFn callback,
                            void* context) {
   RoleVariable duration, legend;
-  CurvePtrArray* roles = SideRoles(curveData, side);
-  if (!roles) return 0;
-  duration = FindRoleVariable(doc, roles, kRoleDuration);
-  legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
+  if (!FindSideRoles(doc, curveData, side, {{&duration, kRoleDuration}, {&legend, kRoleLegendLabels}})) return 0;
   return WalkBarSeries(curveData, side, duration.series, legend, includeHidden, callback, context);
 }
 

@@ -208,10 +208,7 @@ void ViewAspect(const CurveData* d, double* fx, double* fy) {
 int IteratePieSeries(ChartDoc* doc, HGLOBAL curveData, int side, PieSeriesFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   RoleVariable values, legend;
-  CurvePtrArray* roles = SideRoles(curveData, side);
-  if (!roles) return 0;
-  values = FindRoleVariable(doc, roles, kRoleSliceValues);
-  legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
+  if (!FindSideRoles(doc, curveData, side, {{&values, kRoleSliceValues}, {&legend, kRoleLegendLabels}})) return 0;
   int result = 0;
   int16_t ordinal = 0;
   for (int s = 0; values.var && s < values.series; ++s) {
@@ -230,10 +227,7 @@ int IteratePieSeries(ChartDoc* doc, HGLOBAL curveData, int side, PieSeriesFn cal
 int32_t IterateSeriesPoints(ChartDoc* doc, HGLOBAL curveData, int side, int series, PiePointFn callback,
                             void* context) {
   RoleVariable values, labels;
-  CurvePtrArray* roles = SideRoles(curveData, side);
-  if (!roles) return 0;
-  values = FindRoleVariable(doc, roles, kRoleSliceValues);
-  labels = FindRoleVariable(doc, roles, kRoleSliceLabels);
+  if (!FindSideRoles(doc, curveData, side, {{&values, kRoleSliceValues}, {&labels, kRoleSliceLabels}})) return 0;
   if (!values.var) return 0;
   int32_t result = 0;
   int16_t seriesOrdinal = 0;

@@ -169,10 +169,7 @@ int16_t ForEachRibbonSeries(ChartDoc* doc, HGLOBAL curveData, int side, bool inc
                             RibbonSeriesFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   RoleVariable values, legend;
-  CurvePtrArray* roles = SideRoles(curveData, side);
-  if (!roles) return 0;
-  values = FindRoleVariable(doc, roles, kRoleZ);
-  legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
+  if (!FindSideRoles(doc, curveData, side, {{&values, kRoleZ}, {&legend, kRoleLegendLabels}})) return 0;
   const int count = values.var ? values.series : 0;
   RibbonSeries rs;
   std::memset(&rs, 0, sizeof rs);
@@ -200,10 +197,7 @@ int32_t WalkRibbonPoints(ChartDoc* doc, HGLOBAL curveData, int side, int series,
                          RibbonPointFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   RoleVariable values, texts;
-  CurvePtrArray* roles = SideRoles(curveData, side);
-  if (!roles) return 0;
-  values = FindRoleVariable(doc, roles, kRoleZ);
-  texts = FindRoleVariable(doc, roles, kRoleDataLabels);
+  if (!FindSideRoles(doc, curveData, side, {{&values, kRoleZ}, {&texts, kRoleDataLabels}})) return 0;
   const int32_t count = values.var ? values.points : 0;
   const int seriesCount = values.var ? values.series : 0;
   RibbonPoint pt;

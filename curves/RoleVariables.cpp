@@ -96,3 +96,15 @@ RoleVariable FindRoleVariable(ChartDoc* doc, CurvePtrArray* roles, int code) {
   r.series = static_cast<int16_t>(GetSeriesCount(doc, r.var));
   return r;
 }
+
+bool FindSideRoles(ChartDoc* doc, const CurveRecord* curve, int side, std::initializer_list<RoleWanted> wanted) {
+  CurvePtrArray* roles = SideRoles(curve, side);
+  if (!roles) return false;
+  for (const RoleWanted& w : wanted) *w.into = FindRoleVariable(doc, roles, w.code);
+  return true;
+}
+
+bool FindSideRoles(ChartDoc* doc, HGLOBAL curveData, int side, std::initializer_list<RoleWanted> wanted) {
+  DataLock<CurveRecord> r(curveData);
+  return FindSideRoles(doc, r.get(), side, wanted);
+}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "win/base.h"
 
@@ -65,3 +66,13 @@ CurvePtrArray* SideRoles(HGLOBAL curveData, int side);
 bool CurveHasOverrides(HGLOBAL curveData);
 // The role of that code; all empty when the list has none.
 RoleVariable FindRoleVariable(ChartDoc* doc, CurvePtrArray* roles, int code);
+
+// One role a renderer reads: where its variable goes, and its code.
+struct RoleWanted {
+  RoleVariable* into;
+  int code;
+};
+// Each wanted role of the side (all empty when the side lacks it); false,
+// with nothing found, when the side has no role list.
+bool FindSideRoles(ChartDoc* doc, const CurveRecord* curve, int side, std::initializer_list<RoleWanted> wanted);
+bool FindSideRoles(ChartDoc* doc, HGLOBAL curveData, int side, std::initializer_list<RoleWanted> wanted);

@@ -45,12 +45,12 @@ struct MatrixRoles {
 
   bool Load(ChartDoc* d, HGLOBAL curve, int s) {
     doc = d, curveData = curve, side = s ? 1 : 0;
-    CurvePtrArray* roles = SideRoles(curve, side);
-    if (!roles) return false;
-    values = FindRoleVariable(doc, roles, kRoleDataValues);
-    colors = FindRoleVariable(doc, roles, kRoleColorCoding);
-    labels = FindRoleVariable(doc, roles, kRoleDataLabels);
-    legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
+    if (!FindSideRoles(doc, curve, side,
+                       {{&values, kRoleDataValues},
+                        {&colors, kRoleColorCoding},
+                        {&labels, kRoleDataLabels},
+                        {&legend, kRoleLegendLabels}}))
+      return false;
     n = values.var ? values.series : 1;
     return true;
   }

@@ -35,12 +35,12 @@ struct StarRoles {
 
 bool ReadStarRoles(ChartDoc* doc, HGLOBAL curveData, int side, StarRoles* r) {
   DataLock<CurveRecord> c(curveData);
-  CurvePtrArray* roles = SideRoles(c.get(), side);
-  if (!roles) return false;
-  r->values = FindRoleVariable(doc, roles, kRoleStarValues);
-  r->names = FindRoleVariable(doc, roles, kRoleStarNames);
-  r->labels = FindRoleVariable(doc, roles, kRoleDataLabels);
-  r->colors = FindRoleVariable(doc, roles, kRoleColorCoding);
+  if (!FindSideRoles(doc, c.get(), side,
+                     {{&r->values, kRoleStarValues},
+                      {&r->names, kRoleStarNames},
+                      {&r->labels, kRoleDataLabels},
+                      {&r->colors, kRoleColorCoding}}))
+    return false;
   return true;
 }
 

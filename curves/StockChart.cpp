@@ -452,15 +452,15 @@ int32_t WalkStockPoints(ChartDoc* doc, HGLOBAL curveData, int side, bool labels,
   uint8_t options;
   {
     DataLock<CurveRecord> c(curveData);
-    CurvePtrArray* roles = SideRoles(c.get(), side);
-    if (!roles) return 0;
-    r.dates = FindRoleVariable(doc, roles, kRoleX);
-    r.high = FindRoleVariable(doc, roles, kRoleHighValues);
-    r.low = FindRoleVariable(doc, roles, kRoleLowValues);
-    r.open = FindRoleVariable(doc, roles, kRoleOpenValues);
-    r.close = FindRoleVariable(doc, roles, kRoleCloseValues);
-    r.color = FindRoleVariable(doc, roles, kRoleColorCoding);
-    r.labels = FindRoleVariable(doc, roles, kRoleDataLabels);
+    if (!FindSideRoles(doc, c.get(), side,
+                       {{&r.dates, kRoleX},
+                        {&r.high, kRoleHighValues},
+                        {&r.low, kRoleLowValues},
+                        {&r.open, kRoleOpenValues},
+                        {&r.close, kRoleCloseValues},
+                        {&r.color, kRoleColorCoding},
+                        {&r.labels, kRoleDataLabels}}))
+      return 0;
     options = c->styleOptions;
   }
   const int32_t n = r.dates.Present() ? r.dates.points : 0;

@@ -48,14 +48,14 @@ struct Grid {
 
   bool Load(ChartDoc* d, HGLOBAL curve, int s, bool m) {
     doc = d, curveData = curve, side = s ? 1 : 0, matrix = m;
-    CurvePtrArray* roles = SideRoles(curve, side);
-    if (!roles) return false;
-    x = FindRoleVariable(doc, roles, kRoleX);
-    y = FindRoleVariable(doc, roles, kRoleY);
-    z = FindRoleVariable(doc, roles, kRoleZ);
-    color = FindRoleVariable(doc, roles, kRoleColorCoding);
-    label = FindRoleVariable(doc, roles, kRoleDataLabels);
-    inputZ = FindRoleVariable(doc, roles, kRoleInputValues);
+    if (!FindSideRoles(doc, curve, side,
+                       {{&x, kRoleX},
+                        {&y, kRoleY},
+                        {&z, kRoleZ},
+                        {&color, kRoleColorCoding},
+                        {&label, kRoleDataLabels},
+                        {&inputZ, kRoleInputValues}}))
+      return false;
     overrides = CurveHasOverrides(curve);
     Size();
     return true;

@@ -61,12 +61,13 @@ struct TableRoles {
   int32_t n = 0;  // data rows
   int m = 0;      // data columns
   bool Load(ChartDoc* doc, HGLOBAL curveData, int side) {
-    CurvePtrArray* list = SideRoles(curveData, side);
-    if (!list) return false;
-    rows = FindRoleVariable(doc, list, kRoleRowLabels);
-    columns = FindRoleVariable(doc, list, kRoleColumnLabels);
-    values = FindRoleVariable(doc, list, kRoleDataLabels);  // the cells are the data-label role
-    colors = FindRoleVariable(doc, list, kRoleColorCoding);
+    // the cells are the data-label role
+    if (!FindSideRoles(doc, curveData, side,
+                       {{&rows, kRoleRowLabels},
+                        {&columns, kRoleColumnLabels},
+                        {&values, kRoleDataLabels},
+                        {&colors, kRoleColorCoding}}))
+      return false;
     m = std::max(values.HasCells() ? values.series : 0, columns.HasCells() ? columns.series : 0);
     n = std::max(values.HasCells() ? values.points : 0, rows.HasCells() ? rows.points : 0);
     return n > 0 && m > 0;

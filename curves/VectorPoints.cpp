@@ -29,16 +29,16 @@ struct VectorWalk {
 
   bool Load(ChartDoc* d, HGLOBAL curve, int s) {
     doc = d, curveData = curve, side = s ? 1 : 0;
-    CurvePtrArray* roles = SideRoles(curve, side);
-    if (!roles) return false;
-    x = FindRoleVariable(doc, roles, kRoleX);
-    y = FindRoleVariable(doc, roles, kRoleY);
-    z = FindRoleVariable(doc, roles, kRoleZ);
-    vx = FindRoleVariable(doc, roles, kRoleXVelocity);
-    vy = FindRoleVariable(doc, roles, kRoleYVelocity);
-    vz = FindRoleVariable(doc, roles, kRoleZVelocity);
-    color = FindRoleVariable(doc, roles, kRoleColorCoding);
-    label = FindRoleVariable(doc, roles, kRoleDataLabels);
+    if (!FindSideRoles(doc, curve, side,
+                       {{&x, kRoleX},
+                        {&y, kRoleY},
+                        {&z, kRoleZ},
+                        {&vx, kRoleXVelocity},
+                        {&vy, kRoleYVelocity},
+                        {&vz, kRoleZVelocity},
+                        {&color, kRoleColorCoding},
+                        {&label, kRoleDataLabels}}))
+      return false;
     overrides = CurveHasOverrides(curve);
     points = -1;
     for (const RoleVariable* r : {&x, &y, &z, &vx, &vy, &vz, &color})
