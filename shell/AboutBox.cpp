@@ -12,7 +12,7 @@ namespace {
 
 void SetPercentFree(HWND dlg, int id, UINT kind) {
   char format[64] = "", text[64] = "";
-  LoadString(g_appState.instance, IDS_ABOUT_PERCENT, format, sizeof format);
+  LoadString(AppInstance(), IDS_ABOUT_PERCENT, format, sizeof format);
   win::FormatN(text, sizeof text, format, GetFreeSystemResources(kind));
   SetDlgItemText(dlg, id, text);
 }
@@ -25,7 +25,7 @@ void FillAboutBox(HWND dlg) {
   SetPercentFree(dlg, IDC_ABOUT_GDI, GFSR_GDIRESOURCES);
   SetPercentFree(dlg, IDC_ABOUT_SYSTEM, GFSR_SYSTEMRESOURCES);
   SetPercentFree(dlg, IDC_ABOUT_USER, GFSR_USERRESOURCES);
-  LoadString(g_appState.instance, IDS_ABOUT_VERSION, text, sizeof text);
+  LoadString(AppInstance(), IDS_ABOUT_VERSION, text, sizeof text);
   SetDlgItemText(dlg, IDC_ABOUT_VERSION, text);
 }
 
@@ -50,10 +50,8 @@ void FormatFreeKilobytes(uint32_t kilobytes, char* out, int size) {
   std::string digits = std::to_string(kilobytes);
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
   char format[64] = "";
-  LoadString(g_appState.instance, IDS_ABOUT_KB_FREE, format, sizeof format);
+  LoadString(AppInstance(), IDS_ABOUT_KB_FREE, format, sizeof format);
   win::FormatN(out, static_cast<size_t>(size), format, digits.c_str());
 }
 
-void ShowAboutBox(HWND owner) {
-  DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(IDD_ABOUT), owner, AboutDlgProc, 0);
-}
+void ShowAboutBox(HWND owner) { DialogBoxParam(AppInstance(), MAKEINTRESOURCE(IDD_ABOUT), owner, AboutDlgProc, 0); }

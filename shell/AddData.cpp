@@ -97,7 +97,7 @@ int AddDataCommand(HWND window) {
   if (!state.graph) return 0;
   AddDataState* outer = g_state;
   g_state = &state;
-  DialogBox(g_appState.instance, MAKEINTRESOURCE(IDD_ADD_DATA), AppFrame(), AddDataDlgProc);
+  DialogBox(AppInstance(), MAKEINTRESOURCE(IDD_ADD_DATA), AppFrame(), AddDataDlgProc);
   g_state = outer;
   if (!state.curve) return 0;
   if (!(g_appOptions && g_appOptions->noSpreadsheet))

@@ -36,7 +36,7 @@ enum AppCursor {
 
 
 struct AppState {
-  HINSTANCE instance;
+  // The program's instance: AppInstance().
   char caption[256];
   char docClassName[64];
   char untitledBase[64];
@@ -54,8 +54,7 @@ struct AppState {
   ModelessDialogTable modeless;
 
   HCURSOR cursors[CURSOR_COUNT];
-  int16_t currentTool;  // as the tool bar and the drawing tools know it; 0 none
-  int16_t pageTool;     // as the page code reads it
+  // The current tool: CurrentTool() and PageTool() (shell/PageWindow.h).
   HICON icons[3];
 
   HDC displayIC;
@@ -75,6 +74,9 @@ struct AppState {
 };
 
 extern AppState g_appState;
+
+// The instance WinMain was given; WinMain alone sets it.
+HINSTANCE AppInstance();
 
 // The accelerator table that is current in each kind of focus.
 enum AccelTable { ACCEL_FULL = 0, ACCEL_EDITOR = 1, ACCEL_FIELD = 2, ACCEL_POINTING = 3 };

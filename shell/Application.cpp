@@ -3,11 +3,12 @@
 
 #include <cstring>
 
+#include "base/MessageWindows.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/DrawingTools.h"
+#include "shell/PageWindow.h"
 #include "shell/Settings.h"
-#include "base/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"
 #include "win/user/Mdi.h"
@@ -16,6 +17,7 @@ AppState g_appState;
 
 namespace {
 CApplication* g_theApp = nullptr;
+HINSTANCE g_instance;
 }  // namespace
 
 CApplicationBase::CApplicationBase(const char* name)
@@ -80,13 +82,15 @@ CApplication& TheApp() {
   return *g_theApp;
 }
 
+HINSTANCE AppInstance() { return g_instance; }
+
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
   CApplication& app = TheApp();
   app.m_instance = instance;
   app.m_prevInstance = previous;
   app.m_cmdLine = command_line;
   app.m_showCmd = show;
-  g_appState.instance = instance;
+  g_instance = instance;
   StartSubsystems();
   if (!previous && !app.InitApplication()) return 0;
   if (!app.InitInstance()) return 0;
@@ -122,8 +126,10 @@ namespace shell::testing {
 void ResetApplication() {
   DestroyApplication();
   if (AppFrame()) DestroyWindow(AppFrame());
-  UnregisterAppClasses(g_appState.instance);
+  UnregisterAppClasses(AppInstance());
+  EndCurrentTool();
   g_appState = AppState{};
+  g_instance = HINSTANCE();
   StartupMessageWindows() = MessageWindows{};
   AppDrawingPalette() = DrawingPalette{};
 }

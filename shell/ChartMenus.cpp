@@ -23,6 +23,7 @@
 #include "shell/CurveProcessing.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
+#include "shell/PageWindow.h"
 #include "shell/Settings.h"
 #include "text/TextObjects.h"
 #include "text/editor/TextEditor.h"
@@ -94,7 +95,7 @@ int CurveKindOf(HGLOBAL curve) {
 void Reword(HMENU menu, HMENU submenu, int position, UINT id, bool enabled) {
   if (GetMenuState(menu, id, MF_BYCOMMAND) == static_cast<UINT>(-1)) {
     char text[kMenuTextLength] = "";
-    LoadString(g_appState.instance, id, text, sizeof text);
+    LoadString(AppInstance(), id, text, sizeof text);
     ModifyMenu(submenu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING, id, text);
   }
   EnableMenuItem(submenu, static_cast<UINT>(position), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
@@ -118,7 +119,7 @@ void RewordFormatItems(HMENU menu, HMENU format, const MenuFacts& f) {
   UINT other = alignment ? IDS_MENU_PARAGRAPH : IDS_MENU_ALIGNMENT;
   if (GetMenuState(menu, other, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
     char text[kMenuTextLength] = "";
-    LoadString(g_appState.instance, paragraph, text, sizeof text);
+    LoadString(AppInstance(), paragraph, text, sizeof text);
     ModifyMenu(menu, other, MF_BYCOMMAND | MF_STRING, paragraph, text);
   }
   Enable(menu, paragraph, alignment || text_part || f.editingPoints);
@@ -137,7 +138,7 @@ void FileAndEditItems(HWND window, HMENU menu, ChartDoc* doc, const MenuFacts& f
   Enable(menu, IDM_PASTE, editor ? SendMessage(editor, kEditQuery, kQueryCanPaste, 0) != 0 : paste);
   Enable(menu, IDM_PASTE_SPECIAL, !f.editor && paste);
   // The caption and Explore Data tools copy nothing of the page.
-  const int tool = g_appState.currentTool;
+  const int tool = CurrentTool();
   const bool copy_tool = tool != IDM_DRAW_CAPTION && tool != IDM_EXPLORE_DATA;
   Enable(menu, IDM_COPY, f.editor || (copy_tool && (f.selection || f.pages)));
   Enable(menu, IDM_CUT, f.editor || f.selection || f.pages);
@@ -216,14 +217,14 @@ void AxisTitleItem(HMENU menu, const MenuFacts& f) {
   }
   UINT want = one_axis && has_title ? IDS_MENU_EDIT_AXIS_TITLE : IDS_MENU_ADD_AXIS_TITLE;
   char text[kMenuTextLength] = "";
-  LoadString(g_appState.instance, want, text, sizeof text);
+  LoadString(AppInstance(), want, text, sizeof text);
   ModifyMenu(menu, IDM_ADD_AXIS_TITLE, MF_BYCOMMAND | MF_STRING, IDM_ADD_AXIS_TITLE, text);
   Enable(menu, IDM_ADD_AXIS_TITLE, one_axis && titled);
 }
 
 void GraphItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {
   Enable(menu, IDM_ROTATE_GRAPH, f.graphPart);
-  const bool exploring = g_appState.currentTool == IDM_EXPLORE_DATA;
+  const bool exploring = CurrentTool() == IDM_EXPLORE_DATA;
   Enable(menu, IDM_EXPLORE_DATA, exploring || (!f.editor && FindEditableCurve(doc, nullptr)));
   Check(menu, IDM_EXPLORE_DATA, exploring);
   Enable(menu, IDM_RECALC_DATA, ProcessPageCurves(doc, 0) != 0);

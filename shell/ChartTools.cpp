@@ -16,6 +16,16 @@ constexpr int kToolExploreData = 430;
 constexpr int kToolZoom = 709;
 constexpr UINT kSetButton = WM_USER + 102;
 
+// Only the tool commands below change these.
+struct ToolChoice {
+  int16_t current = 0;
+  int16_t page = 0;
+};
+ToolChoice& Tools() {
+  static ToolChoice tools;
+  return tools;
+}
+
 HWND CurrentDrawWindow() {
   HWND chart = g_appState.currentChart;
   return chart && IsWindow(chart) ? GetDlgItem(chart, IDC_PAGE_DRAW) : HWND();
@@ -37,21 +47,25 @@ void PressToolButton(int tool, bool down) {
 void EndActivePageModes() {
   HWND child = g_appState.activeChild;
   if (!child || !PageWindowDoc(child)) return;
-  if (g_appState.currentTool == kToolExploreData) EndPointEdit();
+  if (Tools().current == kToolExploreData) EndPointEdit();
   HWND draw = GetDlgItem(child, IDC_PAGE_DRAW);
   if (HWND editor = draw ? GetDlgItem(draw, IDC_TEXT_EDITOR) : HWND()) SendMessage(editor, WM_CLOSE, 0, 0);
 }
 
 void EndCurrentTool() {
-  if (!g_appState.currentTool) return;
-  PressToolButton(g_appState.currentTool, false);
+  if (!Tools().current) return;
+  PressToolButton(Tools().current, false);
   PressToolButton(IDM_POINTER_TOOL, true);
   if (AppMdiClient() && GetWindow(AppMdiClient(), GW_CHILD)) SetDrawCursor(CURSOR_ARROW);
-  g_appState.currentTool = g_appState.pageTool = 0;
+  Tools() = ToolChoice{};
 }
 
+int CurrentTool() { return Tools().current; }
+
+int PageTool() { return Tools().page; }
+
 void SetCurrentTool(int tool) {
-  const bool again = tool == 0 || tool == g_appState.currentTool;
+  const bool again = tool == 0 || tool == Tools().current;
   EndActivePageModes();
   EndCurrentTool();
   HWND child = g_appState.activeChild;
@@ -60,10 +74,10 @@ void SetCurrentTool(int tool) {
     if (tool != kToolAddGraph) return;
     PressToolButton(IDM_POINTER_TOOL, false);
     PressToolButton(tool, true);
-    g_appState.currentTool = static_cast<int16_t>(tool);
+    Tools().current = static_cast<int16_t>(tool);
     return;
   }
-  g_appState.currentTool = g_appState.pageTool = static_cast<int16_t>(tool);
+  Tools().current = Tools().page = static_cast<int16_t>(tool);
   PressToolButton(IDM_POINTER_TOOL, false);
   PressToolButton(tool, true);
   if (tool == kToolCaption) SetDrawCursor(CURSOR_21);

@@ -63,7 +63,7 @@ HWND CreatePageWindow(ChartDoc* doc, const char* path, const char* title) {
     MDICREATESTRUCT mdi;
     mdi.szClass = "ZCMDIChild";
     mdi.szTitle = shown;
-    mdi.hOwner = g_appState.instance;
+    mdi.hOwner = AppInstance();
     mdi.cx = r.right;
     mdi.cy = r.bottom;
     mdi.lParam = reinterpret_cast<LPARAM>(doc);

@@ -1,12 +1,13 @@
 #include "shell/ContextMenu.h"
 
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
-#include "base/HandleList.h"
-#include "base/MessageWindows.h"
+#include "shell/PageWindow.h"
 #include "win/user/Menu.h"
 
 namespace {
@@ -42,7 +43,7 @@ void ShowContextMenu(POINT device_point, HWND draw_window) {
   if (!doc) return;
   HMENU& loaded = LoadedContextMenu();
   if (loaded) DestroyMenu(loaded);
-  loaded = LoadMenu(g_appState.instance, MAKEINTRESOURCE(ContextMenuFor(doc)));
+  loaded = LoadMenu(AppInstance(), MAKEINTRESOURCE(ContextMenuFor(doc)));
   HMENU popup = loaded ? GetSubMenu(loaded, 0) : HMENU();
   if (!popup) return;
   POINT screen = device_point;
@@ -65,7 +66,7 @@ void ContextButtonUp(HWND draw_window, POINT device_point) { ShowContextMenu(dev
 
 void OpenSelectionFormat(HWND draw_window) {
   ChartDoc* doc = DrawWindowDoc(draw_window);
-  if (!doc || g_appState.currentTool == IDM_EXPLORE_DATA) return;
+  if (!doc || CurrentTool() == IDM_EXPLORE_DATA) return;
   SelectionShared& shared = AppSelectionShared();
   if (shared.bandShown) {
     DrawBandRect(draw_window, shared.band);

@@ -250,20 +250,20 @@ void ResetCurveProcessing(ChartDoc* doc, HGLOBAL curve) {
 
 int RunProcessingDialog(UINT id, HWND owner, ProcessingDialogBlock* block) {
   switch (id) {
-    case IDD_PROC_FFT: return RunFftParamsDialog(g_appState.instance, owner, block);
+    case IDD_PROC_FFT: return RunFftParamsDialog(AppInstance(), owner, block);
     case IDD_PROC_REGRESSION:
     case IDD_PROC_REGRESSION_NO_RANGES:
     case IDD_PROC_POLYNOMIAL_REGRESSION:
     case IDD_PROC_SURFACE_REGRESSION:
-    case IDD_PROC_CYCLICAL_REGRESSION: return RunProcDialog(g_appState.instance, id, RegressionParamsDlgProc, owner, block);
-    case IDD_PROC_GRIDDING: return RunProcDialog(g_appState.instance, id, GridParamsDlgProc, owner, block);
-    case IDD_PROC_SORT: return RunProcDialog(g_appState.instance, id, SortParamsDlgProc, owner, block);
-    case IDD_PROC_CONTOUR: return RunProcDialog(g_appState.instance, id, ContourParamsDlgProc, owner, block);
-    case IDD_PROC_INTERPOLATION: return RunProcDialog(g_appState.instance, id, InterpParamsDlgProc, owner, block);
-    case IDD_PROC_HISTOGRAM: return RunProcDialog(g_appState.instance, id, HistogramParamsDlgProc, owner, block);
-    case IDD_PROC_BOX_WHISKER: return RunProcDialog(g_appState.instance, id, BoxWhiskerParamsDlgProc, owner, block);
-    case IDD_PROC_ERROR_BARS: return RunProcDialog(g_appState.instance, id, ErrorBarParamsDlgProc, owner, block);
-    case IDD_PROC_TUBE: return RunProcDialog(g_appState.instance, id, TubeParamsDlgProc, owner, block);
+    case IDD_PROC_CYCLICAL_REGRESSION: return RunProcDialog(AppInstance(), id, RegressionParamsDlgProc, owner, block);
+    case IDD_PROC_GRIDDING: return RunProcDialog(AppInstance(), id, GridParamsDlgProc, owner, block);
+    case IDD_PROC_SORT: return RunProcDialog(AppInstance(), id, SortParamsDlgProc, owner, block);
+    case IDD_PROC_CONTOUR: return RunProcDialog(AppInstance(), id, ContourParamsDlgProc, owner, block);
+    case IDD_PROC_INTERPOLATION: return RunProcDialog(AppInstance(), id, InterpParamsDlgProc, owner, block);
+    case IDD_PROC_HISTOGRAM: return RunProcDialog(AppInstance(), id, HistogramParamsDlgProc, owner, block);
+    case IDD_PROC_BOX_WHISKER: return RunProcDialog(AppInstance(), id, BoxWhiskerParamsDlgProc, owner, block);
+    case IDD_PROC_ERROR_BARS: return RunProcDialog(AppInstance(), id, ErrorBarParamsDlgProc, owner, block);
+    case IDD_PROC_TUBE: return RunProcDialog(AppInstance(), id, TubeParamsDlgProc, owner, block);
     default: return -1;
   }
 }

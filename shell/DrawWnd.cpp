@@ -101,18 +101,18 @@ void CDrawWnd::OnVScroll(UINT code, int pos, HWND bar) {
 }
 void CDrawWnd::OnLButtonDown(UINT keys, POINT point) { TrackLButtonDown(window, keys, point); }
 void CDrawWnd::OnLButtonDblClk(UINT, POINT) {
-  if (g_appState.pageTool != IDM_EXPLORE_DATA) OpenSelectionFormat(window);
+  if (PageTool() != IDM_EXPLORE_DATA) OpenSelectionFormat(window);
 }
 void CDrawWnd::OnLButtonUp(UINT keys, POINT point) { TrackLButtonUp(window, keys, point); }
 void CDrawWnd::OnRButtonDown(UINT keys, POINT point) {
   SelectAccelTable(ACCEL_FULL);
-  if ((keys & MK_LBUTTON) || g_appState.pageTool == IDM_EXPLORE_DATA) return;
+  if ((keys & MK_LBUTTON) || PageTool() == IDM_EXPLORE_DATA) return;
   if (!GetDlgItem(window, IDC_TEXT_EDITOR) && TrackRButtonDown(window, point)) return;
   ContextButtonDown(window, keys, point);
 }
 void CDrawWnd::OnRButtonDblClk(UINT, POINT) {}
 void CDrawWnd::OnRButtonUp(UINT, POINT point) {
-  if (g_appState.pageTool == IDM_EXPLORE_DATA) return;
+  if (PageTool() == IDM_EXPLORE_DATA) return;
   if (TrackingActive() || TrackRButtonUp()) return;
   ContextButtonUp(window, point);
 }
@@ -151,7 +151,7 @@ CDrawWnd* CreateDrawWnd(ChartDoc* doc) {
   view->doc = doc;
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
   HWND w = CreateWindow("ZCDrawWnd", "", style, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, doc->window,
-                        HMENU(uint16_t{IDC_PAGE_DRAW}), g_appState.instance, view);
+                        HMENU(uint16_t{IDC_PAGE_DRAW}), AppInstance(), view);
   if (!w) {
     delete view;
     return nullptr;

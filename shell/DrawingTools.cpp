@@ -91,7 +91,7 @@ BOOL OnInit(HWND palette) {
     return TRUE;
   }
   SetWindowLong(palette, DWL_USER, reinterpret_cast<LONG_PTR>(s));
-  s->bitmap = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(IDB_DRAWING_TOOLS));
+  s->bitmap = LoadBitmap(AppInstance(), MAKEINTRESOURCE(IDB_DRAWING_TOOLS));
   if (!s->bitmap) {
     DestroyWindow(palette);
     return TRUE;
@@ -176,7 +176,7 @@ RECT GetDrawingToolRect(int index) {
 void ShowDrawingTools(bool show) {
   DrawingPalette& p = AppDrawingPalette();
   if (show && !p.window) {
-    p.window = CreateDialog(g_appState.instance, MAKEINTRESOURCE(IDD_DRAWING_TOOLS), AppFrame(), DrawingToolsDlgProc);
+    p.window = CreateDialog(AppInstance(), MAKEINTRESOURCE(IDD_DRAWING_TOOLS), AppFrame(), DrawingToolsDlgProc);
     if (p.window && !IsWindow(p.window)) p.window = HWND();
   } else if (!show && p.window) {
     DestroyWindow(p.window);

@@ -18,8 +18,8 @@ constexpr int kButtonSize = 22;
 constexpr int kEditLeft = kEntryBarLabelArea + 3;
 
 HWND MakeChild(HWND bar, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id) {
-  return CreateWindow(cls, text, WS_CHILD | style, x, y, w, h, bar, HMENU(static_cast<uint16_t>(id)),
-                      g_appState.instance, nullptr);
+  return CreateWindow(cls, text, WS_CHILD | style, x, y, w, h, bar, HMENU(static_cast<uint16_t>(id)), AppInstance(),
+                      nullptr);
 }
 
 void OnCreate(HWND bar) {

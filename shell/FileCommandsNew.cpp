@@ -42,7 +42,7 @@ HWND NewFileCommand() {
   int kind = kChartWindowKind;
   // With nothing open there is nothing to add a worksheet to: a chart it is.
   if (AppMdiClient() && GetWindow(AppMdiClient(), GW_CHILD))
-    kind = DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(IDD_NEW_FILE), AppFrame(), NewFileDlgProc, 0);
+    kind = DialogBoxParam(AppInstance(), MAKEINTRESOURCE(IDD_NEW_FILE), AppFrame(), NewFileDlgProc, 0);
   if (kind == kChartWindowKind) return NewUntitledChart();
   if (kind == kSheetWindowKind) return OpenNewSheetWindow(PageWindowDoc(g_appState.currentChart));
   return HWND();

@@ -14,7 +14,7 @@ HWND Child(HWND frame, int id) { return GetDlgItem(frame, id); }
 
 BOOL CreateFrameChildren(HWND frame) {
   AppState& s = g_appState;
-  HINSTANCE inst = s.instance;
+  HINSTANCE inst = AppInstance();
   MessageWindows& windows = StartupMessageWindows();
   windows.frame = frame;
   s.barFlags = LoadBarSettings();

@@ -82,7 +82,7 @@ void DrawSample(HDC dc, HWND dlg) {
   GraphStyleRow row;
   int at = CurrentRow(dlg);
   if (at >= 0 && GetGraphStyleRow(at, &row)) {
-    if (HBITMAP bitmap = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(row.bitmap))) {
+    if (HBITMAP bitmap = LoadBitmap(AppInstance(), MAKEINTRESOURCE(row.bitmap))) {
       HDC memory = CreateCompatibleDC(dc);
       HGDIOBJ old = SelectObject(memory, bitmap);
       BITMAP bm;
@@ -281,7 +281,7 @@ int ShowGraphSelection(GraphStyleRequest* request) {
   if (!request || !request->selection) return 0;
   GraphStyleRequest* outer = g_request;
   g_request = request;
-  int r = DialogBox(g_appState.instance, MAKEINTRESOURCE(IDD_GRAPH_SELECTION), request->owner, GraphSelectionDlgProc);
+  int r = DialogBox(AppInstance(), MAKEINTRESOURCE(IDD_GRAPH_SELECTION), request->owner, GraphSelectionDlgProc);
   g_request = outer;
   return r == IDOK ? 1 : 0;
 }
@@ -521,7 +521,7 @@ int OpenCurveSheet(HWND window) {
     if (!curve) return 0;
     HGLOBAL data = PageObjGetData(curve);
     if (CurveHasProcessing(data)) {
-      side = DialogBox(g_appState.instance, MAKEINTRESOURCE(IDD_SHEET_SIDE), AppFrame(), SheetSideDlgProc);
+      side = DialogBox(AppInstance(), MAKEINTRESOURCE(IDD_SHEET_SIDE), AppFrame(), SheetSideDlgProc);
       if (side < 0) return 0;
     }
     sheet = DocGetWorksheet(doc, side ? CurveGetOutputSheet(data) : CurveGetSourceSheet(data));

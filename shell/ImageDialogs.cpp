@@ -182,8 +182,8 @@ void ImageSizeCommand(HWND window) {
   ViewParams v;
   if (PageObjGetViewParams(Placed(doc, HandleListItem(DocSelectionList(doc))), &v))
     size = {v.scaleX, v.scaleY, v.scaleZ};
-  if (DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(IDD_IMAGE_SIZE), AppFrame(), SizeDlgProc,
-                     PtrToLParam(&size)) != IDOK)
+  if (DialogBoxParam(AppInstance(), MAKEINTRESOURCE(IDD_IMAGE_SIZE), AppFrame(), SizeDlgProc, PtrToLParam(&size)) !=
+      IDOK)
     return;
   AdjustSelectionForOperation(window, kOperationResizing);
   SaveChartUndoState(window, kOperationResizing, DocSelectionList(doc));
@@ -199,7 +199,7 @@ void ImagePositionCommand(HWND window) {
   ChartDoc* doc = DocOfChartWindow(window);
   if (!doc) return;
   PositionBlock block{DocSelectionList(doc), doc, window, 0};
-  if (DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(IDD_IMAGE_POSITION), AppFrame(), PositionDlgProc,
+  if (DialogBoxParam(AppInstance(), MAKEINTRESOURCE(IDD_IMAGE_POSITION), AppFrame(), PositionDlgProc,
                      PtrToLParam(&block)) == IDOK)
     InvalidatePage(window);
 }

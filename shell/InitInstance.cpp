@@ -157,7 +157,6 @@ int OpenCommandLineDocument(const std::string& word, ChartDoc** opened) {
 
 BOOL CApplication::InitApplication() {
   CApplicationBase::InitApplication();
-  g_appState.instance = m_instance;
   if (!CheckPreviousInstance(m_instance)) return FALSE;
   return RegisterAppClasses(m_instance) ? TRUE : FALSE;
 }

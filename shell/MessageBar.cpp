@@ -16,7 +16,7 @@ void SetPane(HWND bar, int pane_id, int string_id) {
   HWND pane = GetDlgItem(bar, pane_id);
   if (!pane) return;
   char text[256] = "";
-  if (string_id > 0) LoadString(g_appState.instance, static_cast<UINT>(string_id), text, sizeof text);
+  if (string_id > 0) LoadString(AppInstance(), static_cast<UINT>(string_id), text, sizeof text);
   SetWindowText(pane, text);
   InvalidateRect(pane, nullptr, FALSE);
   UpdateWindow(pane);
@@ -31,7 +31,7 @@ LRESULT CALLBACK MessageBarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       const int ids[] = {IDC_PANE_MAIN, IDC_PANE_2, IDC_PANE_3, IDC_PANE_END};
       for (int id : ids) {
         HWND pane = CreateWindow("ZCSStatic", id == IDC_PANE_MAIN ? "Ready" : "", style, 0, 0, 0, 0, hwnd,
-                                 HMENU(static_cast<uint16_t>(id)), g_appState.instance, nullptr);
+                                 HMENU(static_cast<uint16_t>(id)), AppInstance(), nullptr);
         if (!pane) return -1;
         if (id == IDC_PANE_MAIN) StartupMessageWindows().status_pane = pane;
       }

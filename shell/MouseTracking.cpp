@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kGuidePickPixels = 2;
 
-bool ToolIs(int tool) { return g_appState.pageTool == tool; }
+bool ToolIs(int tool) { return PageTool() == tool; }
 
 bool ShowMousePosOn() { return g_appOptions && g_appOptions->showMousePos; }
 
@@ -125,7 +125,7 @@ void TrackBand(HWND draw, ChartDoc* doc, POINT point) {
   SelectionShared& s = AppSelectionShared();
   const bool was_point = s.band.left == s.band.right && s.band.top == s.band.bottom;
   if (!was_point) DrawRubberBand(draw);
-  if (g_appState.pageTool) SnapDevicePoint(doc, point, &point, nullptr);
+  if (PageTool()) SnapDevicePoint(doc, point, &point, nullptr);
   s.band.right = point.x;
   s.band.bottom = point.y;
   if (s.band.left == s.band.right && s.band.top == s.band.bottom) return;
@@ -163,7 +163,7 @@ void FinishPress(HWND draw, ChartDoc* doc, POINT point) {
     if (!DocSelectionList(doc)) EndCurrentTool();
     return;
   }
-  const int tool = g_appState.pageTool;
+  const int tool = PageTool();
   if (!tool) {
     NormalizeRect(&s.band);
     DrawBandRect(draw, s.band);
@@ -235,7 +235,7 @@ void TrackLButtonDown(HWND draw, UINT keys, POINT point) {
     t.shiftPress = true;
     return;
   }
-  if (!DocSelectionList(doc) && !g_appState.pageTool) {
+  if (!DocSelectionList(doc) && !PageTool()) {
     SelectAtPoint(draw, keys, point);
     HGLOBAL first = HandleListItem(DocSelectionList(doc));
     if (first && PageObjGetKind(first) != OBJ_BACKDROP) t.justSelected = true;
@@ -356,7 +356,7 @@ void ShowObjectPosition(HWND, HGLOBAL object) {
 
 void SetDefaultDrawCursor(HWND draw) {
   AppCursor which = CURSOR_ARROW;
-  switch (g_appState.pageTool) {
+  switch (PageTool()) {
     case IDM_DRAW_CAPTION: which = CURSOR_21; break;
     case IDM_EXPLORE_DATA: which = CURSOR_11; break;
     case IDM_ZOOM: which = CURSOR_15; break;

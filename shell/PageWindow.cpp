@@ -39,11 +39,11 @@ void CreatePageChildren(HWND window, ChartDoc* doc) {
   doc->window = window;
   const DWORD hidden = WS_CHILD | WS_CLIPCHILDREN;
   CreateWindow("scrollbar", "", hidden | SBS_VERT, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, window,
-               HMENU(uint16_t{IDC_PAGE_VSCROLL}), g_appState.instance, nullptr);
+               HMENU(uint16_t{IDC_PAGE_VSCROLL}), AppInstance(), nullptr);
   CreateWindow("scrollbar", "", hidden | SBS_HORZ, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, window,
-               HMENU(uint16_t{IDC_PAGE_HSCROLL}), g_appState.instance, nullptr);
+               HMENU(uint16_t{IDC_PAGE_HSCROLL}), AppInstance(), nullptr);
   CreateWindow("static", "", hidden | SS_GRAYRECT, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, window,
-               HMENU(uint16_t{IDC_PAGE_CORNER}), g_appState.instance, nullptr);
+               HMENU(uint16_t{IDC_PAGE_CORNER}), AppInstance(), nullptr);
   doc->view = CreateDrawWnd(doc);
   DestroyRangeWindows();
   g_appState.currentChart = window;

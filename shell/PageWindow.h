@@ -54,6 +54,11 @@ void DrawRaisedBox(HDC dc, const RECT* r, BOOL outline);
 // takes only Add Graph. The drawing window's cursor shows the Caption,
 // Explore Data and Zoom tools.
 void SetCurrentTool(int tool);
+// The tool chosen, as the tool bar and the drawing tools know it; 0 none.
+int CurrentTool();
+// The tool the page code acts on: the chosen one in a chart window, 0 while
+// a spreadsheet window holds Add Graph.
+int PageTool();
 void EndCurrentTool();
 // Closes the open in-place text editor of the active chart window.
 void EndActivePageModes();

@@ -31,7 +31,7 @@ BOOL PreviousInstanceDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLong(dlg, DWL_USER, reinterpret_cast<LONG_PTR>(run));
       SubclassDialogButtons(dlg);
       char untitled[64] = "Untitled";
-      LoadString(g_appState.instance, IDS_UNTITLED, untitled, sizeof untitled);
+      LoadString(AppInstance(), IDS_UNTITLED, untitled, sizeof untitled);
       for (size_t i = 0; i < run->frames.size(); ++i) {
         std::string title = run->frames[i].active_title.empty() ? untitled : run->frames[i].active_title;
         AnsiUpper(title.data());

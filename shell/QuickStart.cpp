@@ -39,7 +39,7 @@ void CentreOver(HWND dlg, HWND over) {
 
 SIZE BitmapSize(const char* name) {
   SIZE s{1, 1};
-  HBITMAP bm = LoadBitmap(g_appState.instance, name);
+  HBITMAP bm = LoadBitmap(AppInstance(), name);
   if (!bm) return s;
   BITMAP info{};
   GetObject(bm, sizeof info, &info);
@@ -61,7 +61,7 @@ void MakePictureButtons(HWND dlg) {
     const int w = bm.cx + 2, h = bm.cy + 2;
     const int x = (r.left + r.right) / 2 - w / 2;
     CreateWindow("ZCPButton", name, WS_CHILD | WS_VISIBLE | WS_BORDER, x, r.top, w, h, dlg,
-                 HMENU(static_cast<uint16_t>(IDC_QS_BUTTON_NEW + i)), g_appState.instance, nullptr);
+                 HMENU(static_cast<uint16_t>(IDC_QS_BUTTON_NEW + i)), AppInstance(), nullptr);
     if (HWND label = GetDlgItem(dlg, IDC_QS_LABEL_NEW + i)) {
       const RECT lr = ChildRect(dlg, label);
       SetWindowPos(label, HWND(), lr.left, r.top + h + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -102,7 +102,7 @@ BOOL QuickStartDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 void RunQuickStart(HWND owner) {
-  const int r = DialogBox(g_appState.instance, MAKEINTRESOURCE(IDD_QUICKSTART), owner, QuickStartDlgProc);
+  const int r = DialogBox(AppInstance(), MAKEINTRESOURCE(IDD_QUICKSTART), owner, QuickStartDlgProc);
   if (owner) UpdateWindow(owner);
   HWND frame = AppFrame();
   switch (r) {

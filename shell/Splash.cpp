@@ -32,8 +32,8 @@ RECT ChildRect(HWND dlg, int id) {
 }
 
 void InitSplash(HWND dlg) {
-  g_picture = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(IDB_SPLASH));
-  g_line = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(IDB_SPLASH_LINE));
+  g_picture = LoadBitmap(AppInstance(), MAKEINTRESOURCE(IDB_SPLASH));
+  g_line = LoadBitmap(AppInstance(), MAKEINTRESOURCE(IDB_SPLASH_LINE));
   if (g_picture) {
     const SIZE bm = Size(g_picture);
     const RECT version = ChildRect(dlg, IDC_SPLASH_VERSION);
@@ -51,7 +51,7 @@ void InitSplash(HWND dlg) {
     }
     SetDlgItemText(dlg, IDC_SPLASH_VERSION, "Version 1.0");
     char notice[129] = "";
-    LoadString(g_appState.instance, IDS_SPLASH_NOTICE, notice, sizeof notice);
+    LoadString(AppInstance(), IDS_SPLASH_NOTICE, notice, sizeof notice);
     SetDlgItemText(dlg, IDC_SPLASH_NOTICE, notice);
     RECT wr, cr;
     GetWindowRect(dlg, &wr);
@@ -104,7 +104,7 @@ BOOL SplashDlgProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
 }  // namespace
 
 HWND ShowSplash() {
-  HWND dlg = CreateDialog(g_appState.instance, MAKEINTRESOURCE(IDD_SPLASH), HWND(), SplashDlgProc);
+  HWND dlg = CreateDialog(AppInstance(), MAKEINTRESOURCE(IDD_SPLASH), HWND(), SplashDlgProc);
   if (dlg) {
     ShowWindow(dlg, SW_SHOW);
     UpdateWindow(dlg);

@@ -22,7 +22,7 @@ int CreateTextBar(HWND chart, LPVOID param) {
   if (height >= r.bottom) return 0;
   HWND bar =
       CreateWindow("ZCTextBar", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, r.bottom - height,
-                   r.right, height, chart, HMENU(uint16_t{IDC_TEXT_BAR}), g_appState.instance, param);
+                   r.right, height, chart, HMENU(uint16_t{IDC_TEXT_BAR}), AppInstance(), param);
   if (!bar) return 0;
   UpdatePageView(chart);
   LayoutPageWindow(chart);

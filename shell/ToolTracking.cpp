@@ -35,7 +35,7 @@ constexpr int kBezierSamples = 51;
 
 bool BandIsPoint(const RECT& b) { return b.left == b.right && b.top == b.bottom; }
 
-int Tool() { return g_appState.pageTool; }
+int Tool() { return PageTool(); }
 
 // A DC of the drawing window for the rubber bands: the application palette,
 // inverting the default pen.

@@ -39,7 +39,7 @@ void DrawCheckOrRadio(HWND hwnd, HDC dc, int bitmap_id) {
   const UINT state = static_cast<UINT>(SendMessage(hwnd, BM_GETSTATE, 0, 0));
   RECT rc;
   GetClientRect(hwnd, &rc);
-  HBITMAP bm = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(bitmap_id));
+  HBITMAP bm = LoadBitmap(AppInstance(), MAKEINTRESOURCE(bitmap_id));
   if (bm) {
     HDC mem = CreateCompatibleDC(dc);
     if (mem) {

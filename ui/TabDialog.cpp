@@ -34,7 +34,7 @@ CTabDialog* ObjectOf(HWND dlg) { return reinterpret_cast<CTabDialog*>(GetWindowL
 }  // namespace
 
 CTabDialog::CTabDialog(uint16_t template_id, HWND owner_window) : templateId(template_id), owner(owner_window) {
-  tabBitmap = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(IDB_TABS));
+  tabBitmap = LoadBitmap(AppInstance(), MAKEINTRESOURCE(IDB_TABS));
 }
 
 CTabDialog::~CTabDialog() { TabDialogDestroy(this); }
@@ -83,7 +83,7 @@ int AddTabPage(uint16_t page_id, UINT title_id, CTabPage::PaintCallback paint, v
   }
   page->pageId = page_id;
   page->templateId = page_id;
-  LoadString(g_appState.instance, title_id, page->title, sizeof page->title);
+  LoadString(AppInstance(), title_id, page->title, sizeof page->title);
   page->row = static_cast<int16_t>((d->pages.size() - 1) / static_cast<size_t>(d->tabsPerRow));
   page->paint = paint;
   page->handler = handler;
@@ -102,7 +102,7 @@ CTabPage* GetTabPage(uint16_t page_id, CTabDialog* d) {
 }
 
 int TabDialogRun(CTabDialog* d) {
-  return DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(d->templateId), d->owner, TabDialogProc, PtrToLParam(d));
+  return DialogBoxParam(AppInstance(), MAKEINTRESOURCE(d->templateId), d->owner, TabDialogProc, PtrToLParam(d));
 }
 
 int TabRowCount(const CTabDialog* d) {

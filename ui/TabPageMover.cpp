@@ -73,7 +73,7 @@ void ShowPage(HWND page, const MoveRequest& m) {
       }
       // Texts and contents stay behind: the page fills them when it is shown.
       moved = CreateWindow(cls, "", style, at.x + dx, at.y + dy, r.right - r.left, h, m.host,
-                           HMENU(static_cast<uint16_t>(id)), g_appState.instance, nullptr);
+                           HMENU(static_cast<uint16_t>(id)), AppInstance(), nullptr);
       DestroyWindow(c);
     } else {
       SetParent(c, m.host);
@@ -108,5 +108,5 @@ BOOL PageMoverDlgProc(HWND page, UINT msg, WPARAM, LPARAM lp) {
 
 void MovePageControls(HWND host, uint16_t page_template, uint16_t page_area_id, BOOL show) {
   MoveRequest m{host, page_area_id, show != FALSE};
-  DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(page_template), host, PageMoverDlgProc, PtrToLParam(&m));
+  DialogBoxParam(AppInstance(), MAKEINTRESOURCE(page_template), host, PageMoverDlgProc, PtrToLParam(&m));
 }

@@ -55,7 +55,7 @@ RECT ControlRect(HWND window, int id) {
 // when it cannot be loaded.
 SIZE DrawBitmap(HDC dc, int id, int x, int y, bool draw = true) {
   SIZE size{0, 0};
-  HBITMAP bitmap = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(id));
+  HBITMAP bitmap = LoadBitmap(AppInstance(), MAKEINTRESOURCE(id));
   if (!bitmap) return size;
   BITMAP info{};
   GetObject(bitmap, sizeof info, &info);
@@ -83,7 +83,7 @@ void PaintBanner(HDC dc, HWND window, int title_id) {
   RECT banner = ControlRect(window, IDC_HINT_BANNER);
   DrawRaisedBox(dc, &banner, FALSE);
   char title[128] = {};
-  LoadString(g_appState.instance, static_cast<UINT>(title_id), title, sizeof title);
+  LoadString(AppInstance(), static_cast<UINT>(title_id), title, sizeof title);
   HGDIOBJ old_font = g_appState.boldFont ? SelectObject(dc, g_appState.boldFont) : HGDIOBJ();
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
@@ -147,7 +147,7 @@ BOOL OnInit(HWND window, LPARAM lp) {
   DataLock<HelpfulHintsBlock> b(block);
   if (!b) return TRUE;
   char text[257] = {};
-  LoadString(g_appState.instance, static_cast<UINT>(b->text), text, sizeof text);
+  LoadString(AppInstance(), static_cast<UINT>(b->text), text, sizeof text);
   SetDlgItemText(window, IDC_HINT_TEXT, text);
   LOGFONT lf = AppDefaultRecords().font;
   lf.lfHeight = 14;
@@ -239,8 +239,8 @@ int ShowHelpfulHints(CSheetWindow* object, int position) {
   }
   DestroyRangeWindows();
   if (!block) return 0;
-  HWND made = CreateDialogParam(g_appState.instance, MAKEINTRESOURCE(IDD_HELPFUL_HINTS), AppFrame(),
-                                HelpfulHintsDlgProc, block.value);
+  HWND made = CreateDialogParam(AppInstance(), MAKEINTRESOURCE(IDD_HELPFUL_HINTS), AppFrame(), HelpfulHintsDlgProc,
+                                block.value);
   if (!made) {
     GlobalFree(block);
     return 0;

@@ -170,7 +170,7 @@ void SetCurve(HWND dialog, CRangeHighlighter* h, int position) {
   count = count < kRoleButtons ? count : kRoleButtons;
   for (int i = 0; i < count; ++i) {
     char name[48] = {}, label[64];
-    LoadString(g_appState.instance, static_cast<UINT>(rows[i].nameId), name, sizeof name);
+    LoadString(AppInstance(), static_cast<UINT>(rows[i].nameId), name, sizeof name);
     if (i < 9)
       std::snprintf(label, sizeof label, "&%d  %s", i + 1, name);
     else
@@ -302,7 +302,7 @@ bool ShowRangeHighlighter(HWND sheet_window, int position) {
   if (!dialog) {
     CRangeHighlighter* h = new (std::nothrow) CRangeHighlighter;
     if (!h) return false;
-    HWND made = CreateDialogParam(g_appState.instance, MAKEINTRESOURCE(IDD_RANGE_HIGHLIGHTER), AppFrame(),
+    HWND made = CreateDialogParam(AppInstance(), MAKEINTRESOURCE(IDD_RANGE_HIGHLIGHTER), AppFrame(),
                                   RangeHighlighterDlgProc, reinterpret_cast<LPARAM>(h));
     if (!made) {
       delete h;

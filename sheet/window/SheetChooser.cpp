@@ -132,7 +132,7 @@ void RenameSelectedSheet(HWND dlg) {
   std::memcpy(old_name, rename.name, sizeof old_name);
   SheetRename* outer = g_rename;
   g_rename = &rename;
-  const int answer = DialogBox(g_appState.instance, MAKEINTRESOURCE(IDD_SHEET_NAME), dlg, SheetNameDlgProc);
+  const int answer = DialogBox(AppInstance(), MAKEINTRESOURCE(IDD_SHEET_NAME), dlg, SheetNameDlgProc);
   g_rename = outer;
   if (answer != IDOK) return;
   DocRenameWorksheet(doc, rename.index, rename.name);
@@ -208,7 +208,7 @@ int ChooseSpreadsheetResource(HWND owner, ChartDoc* doc, Worksheet** inout) {
   SheetChoice choice{doc, *inout};
   SheetChoice* outer = g_choice;
   g_choice = &choice;
-  int r = DialogBox(g_appState.instance, MAKEINTRESOURCE(IDD_SELECT_SHEET), owner, SheetListDlgProc);
+  int r = DialogBox(AppInstance(), MAKEINTRESOURCE(IDD_SELECT_SHEET), owner, SheetListDlgProc);
   g_choice = outer;
   if (r == IDCANCEL || r < 0) return 0;
   *inout = choice.chosen;

@@ -124,7 +124,7 @@ struct TabBitmap {
 
 TabBitmap LoadTabBitmap() {
   TabBitmap t;
-  t.bitmap = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(IDB_SHEET_TAB));
+  t.bitmap = LoadBitmap(AppInstance(), MAKEINTRESOURCE(IDB_SHEET_TAB));
   BITMAP info;
   if (t.bitmap && GetObject(t.bitmap, sizeof info, &info)) {
     t.width = info.bmWidth;

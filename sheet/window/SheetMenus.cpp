@@ -101,7 +101,7 @@ void DefaultRangeItems(HMENU graph, const CSheetWindow& object) {
   LoadCurveRoles(rows, &count, CurveGetKind(data, side));
   for (int i = 0; i < count && i <= IDM_DEFAULT_RANGE_LAST - IDM_DEFAULT_RANGE_FIRST; ++i) {
     char name[kRoleNameLength + 1] = {}, text[64];
-    LoadString(g_appState.instance, static_cast<UINT>(rows[i].nameId), name, sizeof name);
+    LoadString(AppInstance(), static_cast<UINT>(rows[i].nameId), name, sizeof name);
     std::snprintf(text, sizeof text, "&%d  %s...", i + 1, name);
     AppendMenu(graph, MF_STRING, static_cast<UINT>(IDM_DEFAULT_RANGE_FIRST + i), text);
   }

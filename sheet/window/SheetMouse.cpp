@@ -373,7 +373,7 @@ HWND SheetWindowOf(HWND child) {
 
 void ShowSheetContextMenu(HWND from, int menu_id, POINT at) {
   AppState& s = g_appState;
-  HMENU menu = LoadMenu(s.instance, MAKEINTRESOURCE(menu_id));
+  HMENU menu = LoadMenu(AppInstance(), MAKEINTRESOURCE(menu_id));
   if (!menu) return;
   if (s.contextMenu && IsMenu(s.contextMenu)) DestroyMenu(s.contextMenu);
   s.contextMenu = menu;

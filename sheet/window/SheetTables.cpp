@@ -132,7 +132,7 @@ void ChangeTableCommand(HWND window) {
   CSheetWindow* object = SheetWindowObject(window);
   if (!object || !object->worksheet) return;
   TableChoice choice{object->currentTable, WorksheetTableCount(object->worksheet)};
-  if (DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(IDD_CHANGE_TABLE), window, ChangeTableDlgProc,
+  if (DialogBoxParam(AppInstance(), MAKEINTRESOURCE(IDD_CHANGE_TABLE), window, ChangeTableDlgProc,
                      PtrToLParam(&choice)) == IDOK)
     SheetWindowSelectTable(window, choice.table);
 }
@@ -142,8 +142,7 @@ void GoToCellCommand(HWND window, HWND pane) {
   if (!object || !object->worksheet) return;
   GoTo go{object->worksheet, {}};
   SelectionToRange(object->selection, &go.range);
-  if (DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(IDD_GOTO_CELL), window, GoToCellDlgProc, PtrToLParam(&go)) !=
-      IDOK)
+  if (DialogBoxParam(AppInstance(), MAKEINTRESOURCE(IDD_GOTO_CELL), window, GoToCellDlgProc, PtrToLParam(&go)) != IDOK)
     return;
   SheetSelection& s = object->selection;
   s.anchor_table = s.active_table = go.range.first_table;

@@ -151,7 +151,7 @@ void EditSelected(HWND dialog, CSheetWindow* object) {
   edit.ws = object->worksheet;
   edit.name = old_name;
   GetSheetVariableRange(object->worksheet, old_name.c_str(), &edit.range);
-  if (DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(IDD_CREATE_VARIABLE), dialog, CreateVariableDlgProc,
+  if (DialogBoxParam(AppInstance(), MAKEINTRESOURCE(IDD_CREATE_VARIABLE), dialog, CreateVariableDlgProc,
                      PtrToLParam(&edit)) != IDOK)
     return;
   if (NameListedElsewhere(list, edit.name, index)) {
@@ -218,7 +218,7 @@ void SheetVariablesDialog(HWND window) {
   CSheetWindow* object = SheetWindowObject(window);
   if (!object || !object->worksheet) return;
   VariableList state{object};
-  DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(IDD_SHEET_VARIABLES), window, SheetVariablesDlgProc,
+  DialogBoxParam(AppInstance(), MAKEINTRESOURCE(IDD_SHEET_VARIABLES), window, SheetVariablesDlgProc,
                  PtrToLParam(&state));
 }
 
@@ -231,7 +231,7 @@ void CreateVariableCommand(HWND window) {
   CellRange selected{};
   SelectionToRange(object->selection, &selected);
   if (!ClipRangeToSheet(object->worksheet, selected, &edit.range)) edit.range = selected;
-  if (DialogBoxParam(g_appState.instance, MAKEINTRESOURCE(IDD_CREATE_VARIABLE), window, CreateVariableDlgProc,
+  if (DialogBoxParam(AppInstance(), MAKEINTRESOURCE(IDD_CREATE_VARIABLE), window, CreateVariableDlgProc,
                      PtrToLParam(&edit)) != IDOK)
     return;
   if (!DefineSheetVariable(object->worksheet, edit.name.c_str(), edit.range)) {

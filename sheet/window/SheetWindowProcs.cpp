@@ -29,12 +29,12 @@ constexpr int kSplitBarSize = 4;
 
 HWND MakeChild(const char* cls, const char* text, DWORD style, HWND parent, int id) {
   return CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent, HMENU(static_cast<uint16_t>(id)),
-                      g_appState.instance, nullptr);
+                      AppInstance(), nullptr);
 }
 
 SIZE BitmapSize(const char* name) {
   SIZE size{17, 11};
-  if (HBITMAP b = LoadBitmap(g_appState.instance, name)) {
+  if (HBITMAP b = LoadBitmap(AppInstance(), name)) {
     BITMAP info;
     if (GetObject(b, sizeof info, &info)) size = SIZE{info.bmWidth, info.bmHeight};
     DeleteObject(b);

@@ -91,7 +91,7 @@ HWND CreateSheetMdiChild(const char* title, const RECT* place, CSheetWindow* obj
   MDICREATESTRUCT mdi;
   mdi.szClass = "ZCMDISpread";
   mdi.szTitle = SheetTitlePart(title ? title : "");
-  mdi.hOwner = g_appState.instance;
+  mdi.hOwner = AppInstance();
   mdi.lParam = reinterpret_cast<LPARAM>(object);
   if (place) {
     mdi.x = place->left;

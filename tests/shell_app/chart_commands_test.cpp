@@ -557,9 +557,9 @@ TEST_F(ChartCommandsTest, DoubleClickFormatsTheFirstSelectedObject) {
     ASSERT_EQ(PageObjGetDisplayKind(axis), DISPLAY_AXIS_TITLE);
     EXPECT_EQ(double_click(), std::vector<UINT>{IDM_ADD_AXIS_TITLE});
     // The Explore Data tool takes no double clicks.
-    g_appState.currentTool = IDM_EXPLORE_DATA;
+    SetCurrentTool(IDM_EXPLORE_DATA);
     EXPECT_EQ(double_click(), std::vector<UINT>{});
-    g_appState.currentTool = 0;
+    SetCurrentTool(0);
     SetWindowLong(chart, GWL_WNDPROC, ProcToLong(g_chartProc));
   });
 }

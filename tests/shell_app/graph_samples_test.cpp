@@ -111,7 +111,7 @@ TEST_F(GraphSamplesTest, EveryRowsSampleIsAResource) {
     int rows = 0;
     for (int i = 0; GetGraphStyleRow(i, &row); ++i, ++rows) {
       SCOPED_TRACE(row.bitmap);
-      HBITMAP bitmap = LoadBitmap(g_appState.instance, MAKEINTRESOURCE(row.bitmap));
+      HBITMAP bitmap = LoadBitmap(AppInstance(), MAKEINTRESOURCE(row.bitmap));
       ASSERT_TRUE(bitmap);
       BITMAP bm;
       GetObject(bitmap, sizeof bm, &bm);

@@ -435,7 +435,7 @@ TEST_F(MouseTrackingTest, TheZoomToolZoomsToARectangleOfTheWindowsShape) {
     SetCurrentTool(IDM_ZOOM);
     m.Down({50, 50});
     m.Up({50, 50});
-    EXPECT_EQ(g_appState.pageTool, 0);
+    EXPECT_EQ(PageTool(), 0);
     EXPECT_EQ(page.doc->zoomNum, 1024);
     EXPECT_EQ(page.doc->zoomMode, 4);
 
@@ -451,7 +451,7 @@ TEST_F(MouseTrackingTest, TheZoomToolZoomsToARectangleOfTheWindowsShape) {
     EXPECT_EQ(page.doc->zoomNum, 6000);
     EXPECT_EQ(page.doc->zoomDen, 3000);
     EXPECT_EQ(page.doc->zoomMode, 5);
-    EXPECT_EQ(g_appState.pageTool, 0);
+    EXPECT_EQ(PageTool(), 0);
   });
 }
 
@@ -520,7 +520,7 @@ TEST_F(MouseTrackingTest, TheRectangleToolMakesAFrameOfTheDrag) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(+View(frames[0]).scaleX, 1500);
     EXPECT_EQ(+View(frames[0]).scaleY, 750);
-    EXPECT_EQ(g_appState.pageTool, IDM_DRAW_RECTANGLE);  // it stays for the next shape
+    EXPECT_EQ(PageTool(), IDM_DRAW_RECTANGLE);  // it stays for the next shape
     EXPECT_EQ(UndoItemText(), "&Undo New Object\tAlt+Bksp");
     HandleChartCommand(page.chart, IDM_UNDO, 0, 0);
     EXPECT_EQ(UndoItemText(), "&Redo New Object\tAlt+Bksp");
@@ -774,7 +774,7 @@ TEST_F(MouseTrackingTest, TheCaptionToolOpensAnEditorAtTheClick) {
     EXPECT_EQ(lt.y, 150 - 5);
     EXPECT_EQ(r.right - r.left, 45);
     EXPECT_EQ(r.bottom - r.top, 75);
-    EXPECT_EQ(g_appState.pageTool, 0);
+    EXPECT_EQ(PageTool(), 0);
     m.Click({400, 300});
     EXPECT_FALSE(GetDlgItem(page.draw, IDC_TEXT_EDITOR));
   });

@@ -177,7 +177,7 @@ TEST_F(PointEditTest, KeysWalkOverThePoints) {
     e.Command(IDM_EXPLORE_DATA);
     PointEditState* s = AppPointEdit();
     ASSERT_TRUE(s);
-    EXPECT_EQ(g_appState.currentTool, IDM_EXPLORE_DATA);
+    EXPECT_EQ(CurrentTool(), IDM_EXPLORE_DATA);
     EXPECT_EQ(s->currentSeries, 0);
     EXPECT_EQ(s->currentPoint, 0);
     EXPECT_EQ(PaneText(IDC_PANE_2), "Cat1");
@@ -213,7 +213,7 @@ TEST_F(PointEditTest, KeysWalkOverThePoints) {
 
     e.Command(IDM_EXPLORE_DATA);
     EXPECT_FALSE(AppPointEdit());
-    EXPECT_EQ(g_appState.currentTool, 0);
+    EXPECT_EQ(CurrentTool(), 0);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(AppFrame(), IDC_ENTRY_BAR)));
   });
 }
@@ -375,7 +375,7 @@ TEST_F(PointEditTest, WhatCanBeEdited) {
       EXPECT_EQ((GetMenuState(menu, IDM_EXPLORE_DATA, MF_BYCOMMAND) & MF_GRAYED) == 0, c.editable);
       e.Command(IDM_EXPLORE_DATA);
       EXPECT_EQ(AppPointEdit() != nullptr, c.editable);
-      EXPECT_EQ(g_appState.currentTool, c.editable ? IDM_EXPLORE_DATA : 0);
+      EXPECT_EQ(CurrentTool(), c.editable ? IDM_EXPLORE_DATA : 0);
       if (c.style == IDS_STYLE_LINE_CHART) {
         EXPECT_EQ(PaneText(IDC_PANE_2), longName.substr(0, 39));
         EXPECT_EQ(std::strlen(AppPointEdit()->categoryText), 39u);

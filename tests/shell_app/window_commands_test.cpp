@@ -94,15 +94,15 @@ TEST_F(WindowCommandsTest, NewChartAndTheCurrentToolsCursor) {
     ASSERT_TRUE(draw);
     const WORD zoom = g_appState.cursors[CURSOR_15].value, arrow = g_appState.cursors[CURSOR_ARROW].value;
     SetCurrentTool(709);
-    EXPECT_EQ(g_appState.currentTool, 709);
+    EXPECT_EQ(CurrentTool(), 709);
     EXPECT_EQ(GetClassWord(draw, GCW_HCURSOR), zoom);
     SetCurrentTool(709);
-    EXPECT_EQ(g_appState.currentTool, 0);
+    EXPECT_EQ(CurrentTool(), 0);
     EXPECT_EQ(GetClassWord(draw, GCW_HCURSOR), arrow);
     SetCurrentTool(369);
     EXPECT_EQ(GetClassWord(draw, GCW_HCURSOR), g_appState.cursors[CURSOR_21].value);
     SendMessage(AppFrame(), WM_COMMAND, IDM_POINTER_TOOL, 0);
-    EXPECT_EQ(g_appState.currentTool, 0);
+    EXPECT_EQ(CurrentTool(), 0);
     EXPECT_EQ(GetClassWord(draw, GCW_HCURSOR), arrow);
   });
 }
