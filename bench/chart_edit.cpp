@@ -67,7 +67,7 @@ void OnChart(benchmark::State& state, std::function<void(HWND chart, ChartDoc* d
           state.SkipWithError("no chart window");
         } else {
           ShowWindow(chart, SW_MAXIMIZE);
-          g_appState.currentChart = chart;
+          NoteCurrentChart(chart);
           ApplyPageZoom(4);
           win::test::PumpUntilIdle();
           UpdatePickTolerance(chart);

@@ -42,8 +42,7 @@ struct AppState {
   char untitledBase[64];
 
   // The frame and its MDI client: AppFrame(), AppMdiClient() (base/MessageWindows.h).
-  HWND activeChild;   // the active MDI child of either kind
-  HWND currentChart;  // the active chart window, or the one owning the active spreadsheet
+  // The active windows: AppActiveChild() and AppCurrentChart().
 
   HMENU menus[3];        // no document, chart window, spreadsheet window
   HMENU windowMenus[2];  // the Window submenus of menus 2 and 3
@@ -77,6 +76,17 @@ extern AppState g_appState;
 
 // The instance WinMain was given; WinMain alone sets it.
 HINSTANCE AppInstance();
+
+// The active MDI child of either kind, and the chart window that is active
+// or owns the active spreadsheet. The child windows note themselves as they
+// are activated and forget themselves as they go; nothing else writes these.
+HWND AppActiveChild();
+HWND AppCurrentChart();
+void NoteActiveChild(HWND child);
+void NoteCurrentChart(HWND chart);
+// Null again where the window was the active child or the current chart.
+void ForgetActiveChild(HWND child);
+void ForgetCurrentChart(HWND chart);
 
 // The accelerator table that is current in each kind of focus.
 enum AccelTable { ACCEL_FULL = 0, ACCEL_EDITOR = 1, ACCEL_FIELD = 2, ACCEL_POINTING = 3 };

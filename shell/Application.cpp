@@ -18,6 +18,10 @@ AppState g_appState;
 namespace {
 CApplication* g_theApp = nullptr;
 HINSTANCE g_instance;
+struct ActiveWindows {
+  HWND child;
+  HWND chart;
+} g_active;
 }  // namespace
 
 CApplicationBase::CApplicationBase(const char* name)
@@ -84,6 +88,19 @@ CApplication& TheApp() {
 
 HINSTANCE AppInstance() { return g_instance; }
 
+HWND AppActiveChild() { return g_active.child; }
+HWND AppCurrentChart() { return g_active.chart; }
+void NoteActiveChild(HWND child) { g_active.child = child; }
+void NoteCurrentChart(HWND chart) { g_active.chart = chart; }
+
+void ForgetActiveChild(HWND child) {
+  if (g_active.child == child) g_active.child = HWND();
+}
+
+void ForgetCurrentChart(HWND chart) {
+  if (g_active.chart == chart) g_active.chart = HWND();
+}
+
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
   CApplication& app = TheApp();
   app.m_instance = instance;
@@ -130,6 +147,7 @@ void ResetApplication() {
   EndCurrentTool();
   g_appState = AppState{};
   g_instance = HINSTANCE();
+  g_active = ActiveWindows{};
   StartupMessageWindows() = MessageWindows{};
   AppDrawingPalette() = DrawingPalette{};
 }

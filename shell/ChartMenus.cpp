@@ -244,7 +244,7 @@ void GraphItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {
 }  // namespace
 
 void UpdateChartMenus(HWND /*frame*/, HMENU menu) {
-  HWND window = g_appState.currentChart;
+  HWND window = AppCurrentChart();
   BOOL maximized = FALSE;
   ActiveMdiChild(&maximized);
   UpdateChartMenusOf(window, DocOfChartWindow(window), menu, maximized);

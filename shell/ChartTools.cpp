@@ -27,7 +27,7 @@ ToolChoice& Tools() {
 }
 
 HWND CurrentDrawWindow() {
-  HWND chart = g_appState.currentChart;
+  HWND chart = AppCurrentChart();
   return chart && IsWindow(chart) ? GetDlgItem(chart, IDC_PAGE_DRAW) : HWND();
 }
 
@@ -45,7 +45,7 @@ void PressToolButton(int tool, bool down) {
 }
 
 void EndActivePageModes() {
-  HWND child = g_appState.activeChild;
+  HWND child = AppActiveChild();
   if (!child || !PageWindowDoc(child)) return;
   if (Tools().current == kToolExploreData) EndPointEdit();
   HWND draw = GetDlgItem(child, IDC_PAGE_DRAW);
@@ -68,7 +68,7 @@ void SetCurrentTool(int tool) {
   const bool again = tool == 0 || tool == Tools().current;
   EndActivePageModes();
   EndCurrentTool();
-  HWND child = g_appState.activeChild;
+  HWND child = AppActiveChild();
   if (again || !child) return;
   if (!PageWindowDoc(child)) {
     if (tool != kToolAddGraph) return;

@@ -130,7 +130,7 @@ void CDrawWnd::PaintPageView() {
     EndPaint(window, &ps);
     return;
   }
-  const int16_t palette = SetPaletteSuppressed(GetParent(window) == g_appState.activeChild ? 0 : 1);
+  const int16_t palette = SetPaletteSuppressed(GetParent(window) == AppActiveChild() ? 0 : 1);
   HCURSOR cursor = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
   DrawPageView(dc, window, doc, ps.rcPaint);
   EndPaint(window, &ps);

@@ -289,7 +289,7 @@ int OpenDocumentCommand(int allTypes, const char* path) {
   WaitCursor wait;
   switch (FileKindOfType(type)) {
     case kChartWindowKind: return OpenChartFile(file, title);
-    case kSheetWindowKind: return OpenSpreadsheetFile(g_appState.currentChart, file, type);
+    case kSheetWindowKind: return OpenSpreadsheetFile(AppCurrentChart(), file, type);
     default: return 0;
   }
 }
@@ -393,7 +393,7 @@ int SaveWorksheetAs(Worksheet* ws) {
 }
 
 int SaveCurveDataFile() {
-  ChartDoc* doc = ChartDocOf(g_appState.currentChart);
+  ChartDoc* doc = ChartDocOf(AppCurrentChart());
   HGLOBAL first = doc ? HandleListItem(DocSelectionList(doc)) : HGLOBAL();
   if (PageObjGetKind(first) != OBJ_CURVE) return 0;
   Worksheet* ws = DocGetWorksheet(doc, DocObjectWorksheet(doc, first, 0));

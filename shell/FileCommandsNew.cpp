@@ -16,7 +16,7 @@ namespace {
 void InitNewFileDialog(HWND dialog) {
   SubclassDialogButtons(dialog);
   CheckRadioButton(dialog, IDC_NEW_CHART, IDC_NEW_SHEET, IDC_NEW_CHART);
-  EnableWindow(GetDlgItem(dialog, IDC_NEW_SHEET), g_appState.currentChart ? TRUE : FALSE);
+  EnableWindow(GetDlgItem(dialog, IDC_NEW_SHEET), AppCurrentChart() ? TRUE : FALSE);
 }
 
 BOOL CALLBACK NewFileDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
@@ -44,6 +44,6 @@ HWND NewFileCommand() {
   if (AppMdiClient() && GetWindow(AppMdiClient(), GW_CHILD))
     kind = DialogBoxParam(AppInstance(), MAKEINTRESOURCE(IDD_NEW_FILE), AppFrame(), NewFileDlgProc, 0);
   if (kind == kChartWindowKind) return NewUntitledChart();
-  if (kind == kSheetWindowKind) return OpenNewSheetWindow(PageWindowDoc(g_appState.currentChart));
+  if (kind == kSheetWindowKind) return OpenNewSheetWindow(PageWindowDoc(AppCurrentChart()));
   return HWND();
 }

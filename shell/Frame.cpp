@@ -190,8 +190,8 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_PALETTECHANGED:
       // The current chart window adds its colour ramps again.
-      if (g_appState.activeChild && !AppPalette().realizing && g_appState.currentChart)
-        SendMessage(g_appState.currentChart, WM_PALETTECHANGED, wp, 0);
+      if (AppActiveChild() && !AppPalette().realizing && AppCurrentChart())
+        SendMessage(AppCurrentChart(), WM_PALETTECHANGED, wp, 0);
       return 0;
     case WM_DROPFILES:
       // Without a reader the drop is only given back.

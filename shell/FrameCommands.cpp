@@ -34,7 +34,7 @@ void ToggleBar(HWND frame, int id, UINT real_others, UINT counted) {
 
 void QuickStartCommand() {
   HWND owner = HWND();
-  if (AppMdiClient() && GetWindow(AppMdiClient(), GW_CHILD)) owner = g_appState.currentChart;
+  if (AppMdiClient() && GetWindow(AppMdiClient(), GW_CHILD)) owner = AppCurrentChart();
   RunQuickStart(owner);
 }
 

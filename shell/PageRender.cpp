@@ -66,7 +66,7 @@ void DrawObjectNow(HWND chart_window, HGLOBAL object) {
 }
 
 HBITMAP RenderGraphToBitmap(int index, int w, int h) {
-  ChartDoc* doc = PageWindowDoc(g_appState.currentChart);
+  ChartDoc* doc = PageWindowDoc(AppCurrentChart());
   HGLOBAL object = doc ? DocGetObject(doc, index) : HGLOBAL();
   HGLOBAL graph = PageObjGetKind(object) == OBJ_GRAPH ? object : DocOwningGraph(doc, object);
   if (!graph || w <= 0 || h <= 0) return HBITMAP();

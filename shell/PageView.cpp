@@ -221,7 +221,7 @@ void PageScroll(HWND window, UINT msg, int code, int pos) {
 }
 
 void ApplyPageZoom(int choice) {
-  HWND window = g_appState.currentChart;
+  HWND window = AppCurrentChart();
   ChartDoc* doc = PageWindowDoc(window);
   if (!doc || choice < 0 || choice > 4) return;
   doc->zoomMode = static_cast<uint8_t>(choice);

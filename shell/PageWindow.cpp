@@ -46,8 +46,8 @@ void CreatePageChildren(HWND window, ChartDoc* doc) {
                HMENU(uint16_t{IDC_PAGE_CORNER}), AppInstance(), nullptr);
   doc->view = CreateDrawWnd(doc);
   DestroyRangeWindows();
-  g_appState.currentChart = window;
-  g_appState.activeChild = window;
+  NoteCurrentChart(window);
+  NoteActiveChild(window);
 }
 
 // A document's worksheet windows close before its worksheets are freed, so
@@ -66,8 +66,8 @@ void DestroyPageDoc(HWND window) {
   ChartDoc* doc = PageWindowDoc(window);
   CloseDocumentSheetWindows(doc);
   SetWindowLong(window, CHILD_LONG_OBJECT, 0);
-  if (g_appState.currentChart == window) g_appState.currentChart = HWND();
-  if (g_appState.activeChild == window) g_appState.activeChild = HWND();
+  ForgetCurrentChart(window);
+  ForgetActiveChild(window);
   delete doc;
 }
 
@@ -98,8 +98,8 @@ void OnActivate(HWND window, bool active) {
   DestroyRangeWindows();
   HideEntryBar();
   if ((g_appState.barFlags & BAR_DRAWINGTOOLS) && IsWindowVisible(window)) ShowDrawingTools(true);
-  g_appState.currentChart = window;
-  g_appState.activeChild = window;
+  NoteCurrentChart(window);
+  NoteActiveChild(window);
   SelectAccelTable(ACCEL_FULL);
   ChartDoc* doc = PageWindowDoc(window);
   if (doc) std::memcpy(AppColorScheme().colors, doc->defaultColors, sizeof AppColorScheme().colors);

@@ -232,7 +232,7 @@ int ChooseOrNewSheet(HWND owner, ChartDoc* doc, Worksheet** inout, int* index) {
 }
 
 int ImportSheetFile(HWND owner, Worksheet** out, int* index) {
-  ChartDoc* doc = g_choice ? g_choice->doc : DocOfChartWindow(g_appState.currentChart);
+  ChartDoc* doc = g_choice ? g_choice->doc : DocOfChartWindow(AppCurrentChart());
   char file[256] = "", title[256] = "";
   int type = 0;
   if (!doc || !out || !ShowOpenDataFileDialog(owner, file, title, &type)) return 0;

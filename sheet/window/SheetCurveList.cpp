@@ -104,7 +104,7 @@ void SetHighlightRange(HWND sheet_window, uint16_t value, int by_position) {
   object->dataSide = e ? static_cast<uint8_t>(e->sideCode & 1) : 0;
   object->boundCurve = e ? e->curve : 0;
   DestroyRangeWindows();
-  HWND active = g_appState.activeChild;
+  HWND active = AppActiveChild();
   if (active && IsWindow(active) && GetWindowLong(active, CHILD_LONG_KIND) == KIND_SHEET)
     ShowRangeAssociationWindows(active);
 }

@@ -159,7 +159,7 @@ void OnActivate(HWND window, bool active) {
   CSheetWindow* object = SheetWindowObject(window);
   if (!active) {
     SetCellReferenceText("");
-    if (s.activeChild == window) s.activeChild = HWND();
+    ForgetActiveChild(window);
     if (client) SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(s.menus[0].value, 0));
     DrawMenuBar(AppFrame());
     if (object) SaveEntry(object);
@@ -172,13 +172,13 @@ void OnActivate(HWND window, bool active) {
   DrawMenuBar(AppFrame());
   SetStatusPanes(0, 0, 0);
   ShowEntryBar();
-  s.activeChild = window;
+  NoteActiveChild(window);
   if (!object) return;
   object->state &= static_cast<uint8_t>(~CSheetWindow::kEndMode);
   RebuildSheetCurveList(object);
   RestoreEntry(object);
   LayoutSheetPanes(window, object->verticalSplit, object->horizontalSplit);
-  if (object->pageWindow) s.currentChart = object->pageWindow;
+  if (object->pageWindow) NoteCurrentChart(object->pageWindow);
   RefreshPaneScrollBars(window);
   ShowRangeAssociationWindows(window);
   if (HWND grid = PaneGrid(GetDlgItem(window, IDC_SHEET_PANE_BR))) SetFocus(grid);
@@ -188,7 +188,7 @@ void OnSheetDestroy(HWND window) {
   CSheetWindow* object = SheetWindowObject(window);
   if (object) SetEntryPending(object, false);
   SetWindowLong(window, CHILD_LONG_OBJECT, 0);
-  if (g_appState.activeChild == window) g_appState.activeChild = HWND();
+  ForgetActiveChild(window);
   delete object;
 }
 
@@ -345,7 +345,7 @@ LRESULT SheetWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
       CreateSheetChildren(window, object);
       // The window still active keeps an entry being typed until its
       // deactivation saves it; the new window shows its cell when activated.
-      const CSheetWindow* active = SheetWindowObject(g_appState.activeChild);
+      const CSheetWindow* active = SheetWindowObject(AppActiveChild());
       const bool typing = active && (active->state & CSheetWindow::kEntryPending);
       if (object && !typing) ShowCellInEntryBar(object->worksheet, 0, 0, 0, true);
       return 0;

@@ -131,8 +131,8 @@ const Fit kFits[] = {
 TEST_F(GraphFitTest, NewGraphsFitTheirData) {
   WriteSettings("");
   Run("", SW_SHOWNORMAL, [] {
-    g_appState.currentChart = FirstChart();
-    ChartDoc* doc = PageWindowDoc(g_appState.currentChart);
+    NoteCurrentChart(FirstChart());
+    ChartDoc* doc = PageWindowDoc(AppCurrentChart());
     int sheet_index = 0;
     ASSERT_TRUE(DataSheet(doc, &sheet_index));
     for (const Fit& f : kFits) {
@@ -157,8 +157,8 @@ TEST_F(GraphFitTest, NewGraphsFitTheirData) {
 TEST_F(GraphFitTest, AutomaticLimitsFollowTheDataAndFixedOnesStay) {
   WriteSettings("");
   Run("", SW_SHOWNORMAL, [] {
-    g_appState.currentChart = FirstChart();
-    ChartDoc* doc = PageWindowDoc(g_appState.currentChart);
+    NoteCurrentChart(FirstChart());
+    ChartDoc* doc = PageWindowDoc(AppCurrentChart());
     int sheet_index = 0;
     Worksheet* sheet = DataSheet(doc, &sheet_index);
     HGLOBAL graph = BuildAndDraw(doc, IDS_STYLE_LINE_CHART, sheet_index);

@@ -66,7 +66,7 @@ TEST_F(GraphSamplesTest, EveryStyleDrawsItsSample) {
   Run("", SW_SHOWNORMAL, [] {
     HWND chart = FirstChart();
     ASSERT_TRUE(chart);
-    g_appState.currentChart = chart;
+    NoteCurrentChart(chart);
     ChartDoc* doc = PageWindowDoc(chart);
     Worksheet* sheet = SampleSheet(doc);
     ASSERT_TRUE(sheet);

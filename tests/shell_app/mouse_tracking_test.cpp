@@ -56,7 +56,7 @@ class MouseTrackingTest : public AppTest {
     Run("", SW_SHOWNORMAL, [body] {
       HWND chart = FirstChart();
       ASSERT_TRUE(chart);
-      g_appState.currentChart = chart;
+      NoteCurrentChart(chart);
       ApplyPageZoom(4);
       win::test::PumpUntilIdle();
       UpdatePickTolerance(chart);

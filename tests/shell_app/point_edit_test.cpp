@@ -95,7 +95,7 @@ class PointEditTest : public AppTest {
     Run("", SW_SHOWNORMAL, [body] {
       HWND chart = FirstChart();
       ASSERT_TRUE(chart);
-      g_appState.currentChart = chart;
+      NoteCurrentChart(chart);
       ApplyPageZoom(4);
       win::test::PumpUntilIdle();
       ChartDoc* doc = PageWindowDoc(chart);

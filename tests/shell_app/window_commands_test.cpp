@@ -90,7 +90,7 @@ TEST_F(WindowCommandsTest, NewChartAndTheCurrentToolsCursor) {
     const int before = CountMdiChildren(AppMdiClient());
     SendMessage(AppFrame(), WM_COMMAND, IDM_NEW_CHART, 0);
     EXPECT_EQ(CountMdiChildren(AppMdiClient()), before + 1);
-    HWND draw = GetDlgItem(g_appState.currentChart, IDC_PAGE_DRAW);
+    HWND draw = GetDlgItem(AppCurrentChart(), IDC_PAGE_DRAW);
     ASSERT_TRUE(draw);
     const WORD zoom = g_appState.cursors[CURSOR_15].value, arrow = g_appState.cursors[CURSOR_ARROW].value;
     SetCurrentTool(709);
