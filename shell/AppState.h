@@ -68,7 +68,7 @@ struct AppState {
   char homeDir[260];
   char workingDir[260];
 
-  UINT barFlags;  // read at frame creation, written at close
+  // The bars shown: AppBarFlags().
   bool embedding;
 };
 
@@ -87,6 +87,12 @@ void NoteCurrentChart(HWND chart);
 // Null again where the window was the active child or the current chart.
 void ForgetActiveChild(HWND child);
 void ForgetCurrentChart(HWND chart);
+
+// The bars the user shows (BAR_* of shell/Settings.h): read when the frame is
+// made, changed by the View commands and by closing the drawing tools, saved
+// when the frame closes.
+UINT AppBarFlags();
+void SetBarFlags(UINT flags);
 
 // The accelerator table that is current in each kind of focus.
 enum AccelTable { ACCEL_FULL = 0, ACCEL_EDITOR = 1, ACCEL_FIELD = 2, ACCEL_POINTING = 3 };

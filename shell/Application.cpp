@@ -22,6 +22,7 @@ struct ActiveWindows {
   HWND child;
   HWND chart;
 } g_active;
+UINT g_barFlags;
 }  // namespace
 
 CApplicationBase::CApplicationBase(const char* name)
@@ -93,6 +94,9 @@ HWND AppCurrentChart() { return g_active.chart; }
 void NoteActiveChild(HWND child) { g_active.child = child; }
 void NoteCurrentChart(HWND chart) { g_active.chart = chart; }
 
+UINT AppBarFlags() { return g_barFlags; }
+void SetBarFlags(UINT flags) { g_barFlags = flags; }
+
 void ForgetActiveChild(HWND child) {
   if (g_active.child == child) g_active.child = HWND();
 }
@@ -148,6 +152,7 @@ void ResetApplication() {
   g_appState = AppState{};
   g_instance = HINSTANCE();
   g_active = ActiveWindows{};
+  g_barFlags = 0;
   StartupMessageWindows() = MessageWindows{};
   AppDrawingPalette() = DrawingPalette{};
 }

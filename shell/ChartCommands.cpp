@@ -215,8 +215,8 @@ void SaveDataAs(ChartDoc* doc, HGLOBAL first) {
 }
 
 void DrawingToolsCommand(HWND window) {
-  g_appState.barFlags ^= BAR_DRAWINGTOOLS;
-  ShowDrawingTools((g_appState.barFlags & BAR_DRAWINGTOOLS) != 0);
+  SetBarFlags(AppBarFlags() ^ BAR_DRAWINGTOOLS);
+  ShowDrawingTools((AppBarFlags() & BAR_DRAWINGTOOLS) != 0);
   SetFocus(window);
 }
 

@@ -162,9 +162,9 @@ void ViewItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {
     Enable(menu, windows[i], f.editor);
     Check(menu, windows[i], f.editor && shown[i] == 1);
   }
-  Check(menu, IDM_TOOL_BAR, g_appState.barFlags & BAR_TOOLBAR);
-  Check(menu, IDM_MSG_BAR, g_appState.barFlags & BAR_MSGBAR);
-  Check(menu, IDM_DRAWING_TOOLS, g_appState.barFlags & BAR_DRAWINGTOOLS);
+  Check(menu, IDM_TOOL_BAR, AppBarFlags() & BAR_TOOLBAR);
+  Check(menu, IDM_MSG_BAR, AppBarFlags() & BAR_MSGBAR);
+  Check(menu, IDM_DRAWING_TOOLS, AppBarFlags() & BAR_DRAWINGTOOLS);
 }
 
 void InsertAndArrangeItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {

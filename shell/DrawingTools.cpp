@@ -142,7 +142,7 @@ BOOL CALLBACK DrawingToolsDlgProc(HWND palette, UINT msg, WPARAM wp, LPARAM lp) 
       return TRUE;
     }
     case WM_CLOSE:
-      g_appState.barFlags &= ~BAR_DRAWINGTOOLS;
+      SetBarFlags(AppBarFlags() & ~BAR_DRAWINGTOOLS);
       DestroyWindow(palette);
       return TRUE;
     case WM_DESTROY:

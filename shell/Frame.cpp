@@ -23,7 +23,7 @@ constexpr UINT kInstanceTimer = 0x5151;
 constexpr UINT kInstancePollMs = 500;
 
 UINT RealBarFlags(HWND frame) {
-  UINT flags = g_appState.barFlags & BAR_DRAWINGTOOLS;
+  UINT flags = AppBarFlags() & BAR_DRAWINGTOOLS;
   HWND tool = GetDlgItem(frame, IDC_TOOL_BAR);
   HWND msg = GetDlgItem(frame, IDC_MSG_BAR);
   if (tool && (GetWindowLong(tool, GWL_STYLE) & WS_VISIBLE)) flags |= BAR_TOOLBAR;
@@ -33,8 +33,8 @@ UINT RealBarFlags(HWND frame) {
 
 void SaveCloseSettings(HWND frame) {
   BeginSettingsBatch();  // ended by ExitInstance
-  g_appState.barFlags = RealBarFlags(frame);
-  SaveBarSettings(frame, g_appState.barFlags);
+  SetBarFlags(RealBarFlags(frame));
+  SaveBarSettings(frame, AppBarFlags());
   SaveMaximizeSetting(IsZoomed(frame) ? 1 : 0);
 }
 

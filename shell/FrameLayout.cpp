@@ -17,7 +17,7 @@ BOOL CreateFrameChildren(HWND frame) {
   HINSTANCE inst = AppInstance();
   MessageWindows& windows = StartupMessageWindows();
   windows.frame = frame;
-  s.barFlags = LoadBarSettings();
+  SetBarFlags(LoadBarSettings());
   HWND tool = CreateWindow("ZCToolBar", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, frame,
                            HMENU(uint16_t{IDC_TOOL_BAR}), inst, nullptr);
@@ -33,10 +33,10 @@ BOOL CreateFrameChildren(HWND frame) {
                                     HMENU(uint16_t{IDC_MDI_CLIENT}), inst, &ccs);
   if (!windows.mdi_client) return FALSE;
 
-  UINT layout = (s.barFlags & BAR_TOOLBAR ? LAYOUT_TOOLBAR : 0) | (s.barFlags & BAR_MSGBAR ? LAYOUT_MSGBAR : 0);
+  UINT layout = (AppBarFlags() & BAR_TOOLBAR ? LAYOUT_TOOLBAR : 0) | (AppBarFlags() & BAR_MSGBAR ? LAYOUT_MSGBAR : 0);
   LayoutFrame(frame, layout);
-  if (!(s.barFlags & BAR_TOOLBAR)) ShowWindow(tool, SW_HIDE);
-  if (!(s.barFlags & BAR_MSGBAR)) ShowWindow(msg, SW_HIDE);
+  if (!(AppBarFlags() & BAR_TOOLBAR)) ShowWindow(tool, SW_HIDE);
+  if (!(AppBarFlags() & BAR_MSGBAR)) ShowWindow(msg, SW_HIDE);
   ShowWindow(windows.mdi_client, SW_SHOW);
   return TRUE;
 }

@@ -245,7 +245,7 @@ BOOL CApplication::InitInstance() {
     // The document's saved windows come back as they were, over the tiling.
     if (opened_doc) RestoreDocumentWindows(opened_doc);
     SendMessage(AppMdiClient(), WM_MDISETMENU, TRUE, 0);  // the Window list, now that its windows show
-    if (g_appState.barFlags & BAR_DRAWINGTOOLS) {
+    if (AppBarFlags() & BAR_DRAWINGTOOLS) {
       ShowDrawingTools(true);
       SetFocus(frame);
     }

@@ -97,7 +97,7 @@ void OnActivate(HWND window, bool active) {
   }
   DestroyRangeWindows();
   HideEntryBar();
-  if ((g_appState.barFlags & BAR_DRAWINGTOOLS) && IsWindowVisible(window)) ShowDrawingTools(true);
+  if ((AppBarFlags() & BAR_DRAWINGTOOLS) && IsWindowVisible(window)) ShowDrawingTools(true);
   NoteCurrentChart(window);
   NoteActiveChild(window);
   SelectAccelTable(ACCEL_FULL);
