@@ -5,10 +5,11 @@
 #include <cstring>
 #include <new>
 
-#include "calc/DataSeam.h"
-#include "sheet/Worksheet.h"
 #include "base/Abort.h"
 #include "base/MessageBox.h"
+#include "calc/DataSeam.h"
+#include "sheet/CellsInUse.h"
+#include "sheet/Worksheet.h"
 #include "win/classlib/Exceptions.h"
 
 IMPLEMENT_DYNAMIC(CDataVariable, CObject)
@@ -163,6 +164,7 @@ int ResolveDataVariable(ChartDoc* doc, CDataVariable* var) {
   if (!var) return 0;
   Worksheet* sheet = doc ? DataVariableSheet(doc, var) : nullptr;
   if (sheet && ClipRangeToSheet(sheet, var->given, &var->resolved)) {
+    CutRangeToCellsInUse(sheet, &var->resolved);
     var->state |= kVariableResolved;
   } else {
     // Nothing to read: no counts either.

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "axes/AxisMap.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
 #include "calc/DataSeam.h"
 #include "calc/DataVariable.h"
 #include "calc/ProcessingParams.h"
@@ -12,13 +15,11 @@
 #include "chart/CurveRoles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
-#include "axes/AxisMap.h"
 #include "gfx/DrawState.h"
 #include "gfx/View.h"
 #include "res/misc.h"
+#include "sheet/CellsInUse.h"
 #include "sheet/Worksheet.h"
-#include "base/HandleList.h"
-#include "base/MessageBox.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
@@ -315,32 +316,6 @@ int GetCurveRoleRange(HGLOBAL curveData, CellRange* out, int roleCode, int side)
   }
   return b.bound ? 1 : 0;
 }
-
-namespace {
-
-// A count cut to the `in_use` cells, keeping 2 of a count above 1 so that the
-// range keeps its shape (which way its series run).
-int64_t CutToUse(int64_t count, int64_t in_use) {
-  return std::min(count, std::max(in_use, std::min<int64_t>(count, 2)));
-}
-
-// The range without the rows, columns and tables past the worksheet's cells
-// in use, so that a range chosen larger than the data, or a damaged one,
-// costs only the cells there are.
-void CutRangeToCellsInUse(const Worksheet* ws, CellRange* r) {
-  if (!ws || r->first_table >= ws->table_count) return;
-  const int last = std::min<int>(RangeLastTable(*r), ws->table_count - 1);
-  int64_t rows = 0, columns = 0;
-  for (int t = r->first_table; t <= last; ++t) {
-    rows = std::max<int64_t>(rows, int64_t(ws->tables[t].rows) - r->first_row);
-    columns = std::max<int64_t>(columns, int64_t(ws->tables[t].columns) - r->first_column);
-  }
-  r->row_count = static_cast<int32_t>(CutToUse(r->row_count, rows));
-  r->column_count = static_cast<int16_t>(CutToUse(r->column_count, columns));
-  r->table_count = static_cast<uint8_t>(CutToUse(r->table_count, last - r->first_table + 1));
-}
-
-}  // namespace
 
 int CurveDataBindRole(CurveData* data, int roleCode, CellRange* range, int16_t* shape, int16_t* series,
                       int32_t* points) {
