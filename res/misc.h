@@ -312,6 +312,11 @@
 #define IDC_TOOLBAR_ZOOM 300
 #define IDC_TEXT_EDITOR 918  // the in-place text editor in a drawing window
 #define IDC_EDITOR_VSCROLL 916  // its scroll bar, beside it in the drawing window
+// formats an open text editor applies to its selection: lParam {record, mask}
+#define IDM_EDITOR_APPLY_LAYOUT 930
+#define IDM_EDITOR_APPLY_FORMAT 931
+#define IDM_EDITOR_APPLY_FONT 932
+#define IDM_EDITOR_APPLY_CHAR 933
 #define IDC_TEXT_RULER 919      // the text ruler over it
 #define IDC_SYMBOL_PICKER 920   // the symbol picker
 

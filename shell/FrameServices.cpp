@@ -29,6 +29,7 @@
 #include "shell/Settings.h"
 #include "shell/ToolbarState.h"
 #include "spin/ZgSpin.h"
+#include "text/editor/TextEditorFormats.h"
 
 FrameServices& AppFrameServices() {
   static FrameServices services{};
@@ -50,6 +51,7 @@ void StartSubsystems() {
   RegisterObjectRecords();
   RegisterFileCommands();
   RegisterTextImport();
+  RegisterTextEditorFormats();
   RegisterCurveRoles();
   RegisterCurveData();
   RegisterChartEditing();

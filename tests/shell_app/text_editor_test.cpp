@@ -11,6 +11,7 @@
 #include "chart/Selection.h"
 #include "chart/TextEdit.h"
 #include "chart/TextObjectText.h"
+#include "dialogs/CurrentAttrs.h"
 #include "docio/DocumentFile.h"
 #include "shell/AppState.h"
 #include "shell/FileCommands.h"
@@ -430,6 +431,39 @@ TEST_F(TextEditorTest, InsertTextFileReadsRtfAndPlainText) {
     std::vector<HGLOBAL> texts = TextObjects(doc);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(ObjectText(texts[1]), "{\\rtf0 not rtf}");
+  });
+}
+
+}  // namespace
+
+namespace {
+
+int16_t WeightAt(HWND editor, int32_t offset) {
+  CTextStory* s = StoryOf(editor);
+  LOGFONT font{};
+  CharFormat chars{};
+  GetRunFormat(FindRunBefore(StoryParagraph(0, s), static_cast<uint32_t>(offset)), &font, &chars, s);
+  return font.lfWeight;
+}
+
+// With the editor open, Bold changes its selection only, and Undo takes it
+// back; alignment goes to the selected paragraph.
+TEST_F(TextEditorTest, BoldAndAlignmentChangeTheSelection) {
+  OnChart([](HWND chart, ChartDoc*) {
+    HWND editor = OpenCaption(chart, {150, 150});
+    ASSERT_TRUE(editor);
+    win::test::Type("abc def");
+    for (int i = 0; i < 3; ++i) Key(VK_LEFT, kShift);
+    const int16_t before = WeightAt(editor, 0);
+    SendMessage(chart, WM_COMMAND, IDM_BOLD, 0);
+    EXPECT_EQ(WeightAt(editor, 0), before);
+    EXPECT_EQ(WeightAt(editor, 4), AppCurrentAttrs().font.lfWeight);
+    EXPECT_NE(WeightAt(editor, 4), before);
+    Key(UINT{'Z'}, kCtrl);
+    EXPECT_EQ(WeightAt(editor, 4), before);
+    SendMessage(chart, WM_COMMAND, IDM_ALIGN_CENTRE, 0);
+    EXPECT_EQ(StoryParagraph(0, StoryOf(editor))->layout.alignment, 3);
+    SendMessage(editor, WM_CLOSE, 0, 0);
   });
 }
 

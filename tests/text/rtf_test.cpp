@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "text/RtfReader.h"
 #include "text/StoredText.h"
@@ -148,6 +150,45 @@ TEST(RtfRead, PlainTextCopy) {
   EXPECT_EQ(td.length, 4u);
   EXPECT_EQ(td.runs, 0);
   FreeTextData(&td);
+}
+
+// Random and mutated input, each in a block of exactly its size so that a
+// read past it is caught: no crash, no over-read, and a read that succeeds
+// gives records that all lie within the text.
+TEST(RtfRead, SurvivesMutatedInput) {
+  const std::string seeds[] = {
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red1\\green2\\blue3;}"
+      "{\\stylesheet{\\s1\\qc\\fs30 H;}}\\s1\\tqr\\tldot\\tx2880 a\\par\\pard\\b\\i\\ul\\up6 b\\'e9{\\*\\x y}\\tab c}",
+      "{\\rtf1\\pc{\\info{\\title t}}\\plain\\f0\\cf1\\fs-5 x\\par}",
+  };
+  std::mt19937 random(37);
+  const char alphabet[] = "{}\\;'0123456789-abcdefrtxqlsp \r\n*";
+  for (int round = 0; round < 20000; ++round) {
+    std::string s = seeds[round % 2];
+    const int edits = 1 + static_cast<int>(random() % 8);
+    for (int e = 0; e < edits && !s.empty(); ++e) {
+      const size_t at = random() % s.size();
+      switch (random() % 4) {
+        case 0: s[at] = alphabet[random() % (sizeof alphabet - 1)]; break;
+        case 1: s.insert(at, 1, alphabet[random() % (sizeof alphabet - 1)]); break;
+        case 2: s.erase(at, 1); break;
+        default: s.resize(at); break;
+      }
+    }
+    std::vector<char> exact(s.begin(), s.end());
+    TextData td{};
+    if (ReadRtf(&td, static_cast<uint32_t>(exact.size()), exact.data())) {
+      ASSERT_GT(td.length, 0u);
+      HGLOBAL runs = HGLOBAL::FromWord(td.runs);
+      if (runs) {
+        ForEachStoredRecord(
+            static_cast<const uint8_t*>(GlobalLock(runs)), td.count2,
+            [&](uint16_t, int32_t at, const uint8_t*) { EXPECT_LE(static_cast<uint32_t>(at), td.length); });
+        GlobalUnlock(runs);
+      }
+      FreeTextData(&td);
+    }
+  }
 }
 
 }  // namespace

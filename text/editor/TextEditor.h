@@ -24,5 +24,12 @@ constexpr WPARAM kQueryCanPaste = 8;
 constexpr UINT kEditorTextChanged = 0x0300;
 constexpr UINT kEditorFormatsChanged = 0x0700;
 
+// What IDM_EDITOR_APPLY_* carry: a ParagraphLayout, ParagraphFormat, font
+// record or CharFormat and its mask (0xFF bytes: the fields to change).
+struct EditorFormatRequest {
+  const void* format;
+  const void* mask;
+};
+
 // The characters of the paragraph, its CR included; 0 when there is none.
 int32_t StoryParagraphLength(int index, CTextStory* story);

@@ -304,6 +304,24 @@ void AlignCommand(HWND editor, CTextStory* s, UINT id) {
   RefreshEditorFormats(editor, true, false);
 }
 
+// A record under its mask on the selected paragraphs (layout, format) or
+// characters (font, CharFormat); no snapshot of its own.
+void ApplyFormatCommand(HWND editor, CTextStory* s, UINT id, const EditorFormatRequest* request) {
+  if (!request || !request->format || !request->mask) return;
+  StorySelection sel;
+  GetStorySelection(&sel, s);
+  const int type = static_cast<int>(id - IDM_EDITOR_APPLY_LAYOUT) + kFormatLayout;
+  if (type == kFormatLayout || type == kFormatPara)
+    ApplyParagraphFormatToRange(sel.startPara, sel.endPara, request->format, request->mask, type, s);
+  else if (sel.flags & 1)
+    ApplyCharFormatToRange(sel.startPara, sel.startOffset, sel.endPara, sel.endOffset, request->format, request->mask,
+                           type, s);
+  s->takeCaretX = 1;
+  RepaintEditor(editor);
+  const bool paragraph = type == kFormatLayout || type == kFormatPara;
+  RefreshEditorFormats(editor, paragraph, !paragraph);
+}
+
 }  // namespace
 
 void EditorKeyDown(HWND editor, CTextStory* s, UINT key) {
@@ -381,6 +399,10 @@ LRESULT EditorCommand(HWND editor, CTextStory* s, UINT id, LPARAM lp) {
       break;
     case IDM_COPY: CopySelection(editor, s); break;
     case IDM_PASTE: PasteCommand(editor, s); break;
+    case IDM_EDITOR_APPLY_LAYOUT:
+    case IDM_EDITOR_APPLY_FORMAT:
+    case IDM_EDITOR_APPLY_FONT:
+    case IDM_EDITOR_APPLY_CHAR: ApplyFormatCommand(editor, s, id, LParamToPtr<const EditorFormatRequest>(lp)); break;
     case IDM_INSERT_TEXT_FILE: InsertTextCommand(editor, s, LParamToPtr<const TextData>(lp)); break;
     case IDM_CLEAR: ClearCommand(editor, s); break;
     case IDM_ALIGN_LEFT:
