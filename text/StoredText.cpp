@@ -80,6 +80,20 @@ void ApplyRecord(uint16_t type, const uint8_t* data, int i, uint32_t offset, Rec
 // is skipped; one that runs past the block ends the reading.
 void ReadRecords(const uint8_t* records, uint32_t length, int32_t position, RecordState* st, CTextStory* s) {
   uint32_t at = 0;
+  // Records come in position order: the paragraph of each is found on from
+  // the last one's, not from the story's start.
+  int current = 0;
+  int64_t currentStart = 0;
+  auto locate = [&](int64_t where, int* index, int32_t* offset) {
+    if (where < currentStart) current = 0, currentStart = 0;
+    for (const int n = ParagraphCount(s); current < n; ++current) {
+      const uint32_t len = StoryParagraph(current, s)->length;
+      if (where - currentStart < len) break;
+      currentStart += len;
+    }
+    *index = current;
+    *offset = static_cast<int32_t>(where - currentStart);
+  };
   while (length - at >= kTaggedHeaderSize) {
     const uint8_t* h = records + at;
     const uint16_t type = GetU16(h);
@@ -92,7 +106,7 @@ void ReadRecords(const uint8_t* records, uint32_t length, int32_t position, Reco
     if (where < 0 || where > INT32_MAX) continue;
     int i;
     int32_t offset;
-    PositionToParagraph(static_cast<int32_t>(where), &i, &offset, s);
+    locate(where, &i, &offset);
     if (i >= ParagraphCount(s)) {
       i = ParagraphCount(s) - 1;
       offset = static_cast<int32_t>(StoryParagraph(i, s)->length);
