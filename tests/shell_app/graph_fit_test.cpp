@@ -3,15 +3,19 @@
 // except the polar angle's fixed 0 to 360; a change of the data moves the
 // automatic limits and leaves the fixed ones alone.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "axes/AxisMap.h"
+#include "axes/AxisTicks.h"
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/GraphStyles.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
+#include "chart/PageEdits.h"
 #include "chart/PageObject.h"
-#include "axes/AxisMap.h"
-#include "axes/AxisTicks.h"
+#include "chart/Selection.h"
 #include "res/graphdlg.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
@@ -19,7 +23,6 @@
 #include "shell/FrameProcs.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
-#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/windows.h"
@@ -188,6 +191,45 @@ TEST_F(GraphFitTest, AutomaticLimitsFollowTheDataAndFixedOnesStay) {
     EXPECT_GT(fixed.start, -500);
     change_b3(2000);
     EXPECT_EQ(AxisLimits(doc, graph, kAxisRoleY).end, 1000) << "a fixed maximum stays below the data";
+    DocSetModified(doc, 0);
+  });
+}
+
+// A new line chart's eight handles stand on the page around what it drew,
+// where the user sees them.
+TEST_F(GraphFitTest, ANewLineChartsHandlesStandOnThePage) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    NoteCurrentChart(chart);
+    ChartDoc* doc = PageWindowDoc(chart);
+    int sheet_index = 0;
+    ASSERT_TRUE(DataSheet(doc, &sheet_index));
+    GraphRecreateRecord where = {};
+    GetDefaultGraphRect(doc, where.rect);
+    HGLOBAL list = HGLOBAL();
+    ASSERT_EQ(BuildGraphFromStyle(doc, IDS_STYLE_LINE_CHART, where, sheet_index, -1, -1, &list), 1);
+    HGLOBAL graph = HandleListItem(list);
+    HandleListRemove(&list, HGLOBAL());
+    InvalidatePage(chart);
+    UpdateWindow(PageDrawWindow(chart));
+    PrintSetup page;
+    std::memcpy(&page, &doc->pageSetup, sizeof page);
+    const int width = page.width - page.left - page.right, height = page.height - page.top - page.bottom;
+    ObjectLock o(graph);
+    ASSERT_TRUE(o);
+    const int handles = o->hitCount;
+    ASSERT_EQ(handles, 8);
+    for (int i = 0; i < handles; ++i) {
+      HitRecord h;
+      std::memcpy(&h, &o.Hits()[i], sizeof h);  // the records are packed
+      SCOPED_TRACE(i);
+      const int x = h.x, y = h.y;
+      EXPECT_GE(x, 0);
+      EXPECT_LE(x, width);
+      EXPECT_LE(y, 0);
+      EXPECT_GE(y, -height);
+    }
     DocSetModified(doc, 0);
   });
 }
