@@ -548,7 +548,6 @@ int HasRoomForFile(const char* path, int32_t size) {
 int SaveDocumentFile(ChartDoc* doc, const char* path) {
   // A saved page starts a new history: the undo snapshot and its copies go.
   DiscardChartUndo();
-  if (auto build = AppDocumentFileSlots().build_window_records) build(doc);
   // The file keeps only the styles and fonts something uses.
   PurgeUnusedLineStyles(doc);
   PurgeUnusedFillStyles(doc);

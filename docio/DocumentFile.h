@@ -34,7 +34,9 @@ constexpr int kFileTypeDocument = 14;
 int WriteDocument(DocStream* stream, ChartDoc* doc, int32_t* size, int flags, bool include_linked = false);
 // The image in a new movable block (the caller frees it); 0 on failure.
 HGLOBAL SerializeDocument(ChartDoc* doc, int32_t* size);
-// Measures, checks the free space, and replaces the file; 1 when saved.
+// Measures, checks the free space, and replaces the file; 1 when saved. The
+// document's window records are written as they stand: the window owner
+// rebuilds them from the windows that show the document first.
 int SaveDocumentFile(ChartDoc* doc, const char* path);
 // Whether the drive of `path` holds `size` bytes more (the old file's length
 // counts as free): 512 bytes of room on A: and B:, 8192 on other drives.
@@ -76,10 +78,7 @@ constexpr int32_t kSheetWindowRecordSize = 132;
 HGLOBAL BuildSheetWindowRecord(const WINDOWPLACEMENT& placement, int index, const CSheetWindow& object,
                                const SheetPane* const panes[4]);
 
-// The window owner fills this: rebuilds the document's window-record list
-// from the windows that show it. Empty: the list is written as it stands.
 struct DocumentFileSlots {
-  void (*build_window_records)(ChartDoc* doc) = nullptr;
   // The formulas side's function-plot definitions, in their own file form
   // (each definition's size stands in its own fields). Empty: a document
   // holds none, and a file that has some is refused rather than read

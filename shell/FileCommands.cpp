@@ -217,7 +217,6 @@ int ImportOtherDataFile(const char* path, uint8_t type, Worksheet* ws) {
 }  // namespace
 
 void RegisterFileCommands() {
-  AppDocumentFileSlots().build_window_records = BuildWindowRecords;
   AppWorksheetSectionSlots().choose_data_file = ChooseMovedDataFile;
   AppWorksheetSectionSlots().import_data_file = ImportOtherDataFile;
   AppOlderChartSlots().choose_data_file = ChooseOlderDataFile;
@@ -367,6 +366,7 @@ int SaveDocumentWindow(HWND child, int /*newName*/, int noNotify) {
   HWND draw = PageDrawWindow(child);
   if (HWND editor = draw ? GetDlgItem(draw, IDC_TEXT_EDITOR) : HWND()) SendMessage(editor, WM_CLOSE, 0, 0);
   WaitCursor wait;
+  BuildWindowRecords(doc);
   if (!SaveDocumentFile(doc, doc->title)) return 0;
   if (!noNotify) {
     DocSetModified(doc, 0);

@@ -48,7 +48,8 @@ int SaveWorksheetAs(Worksheet* ws);
 void CloseAllDocuments();
 // The document's window records from the windows that show it, topmost first.
 void BuildWindowRecords(ChartDoc* doc);
-// Saving a document records its windows from now on.
+// A document read from a file asks through the file dialogs for a data file
+// that has moved, from now on.
 void RegisterFileCommands();
 
 // ---- The file dialogs ------------------------------------------------------------

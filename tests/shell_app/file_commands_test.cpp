@@ -325,6 +325,7 @@ TEST_F(FileCommandsTest, SavedSpreadsheetWindowsComeBack) {
     ChartDoc* doc = PageWindowDoc(chart);
     ASSERT_EQ(OpenSpreadsheetFile(chart, Dos("table.dif").c_str(), -1), 1);
     const std::string saved = Dos("Kept.qdx");
+    BuildWindowRecords(doc);
     ASSERT_EQ(SaveDocumentFile(doc, saved.c_str()), 1);
     ASSERT_EQ(HandleListCount(doc->windowRecords), 2);
     {
