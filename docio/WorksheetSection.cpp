@@ -631,6 +631,12 @@ void FreeSheetRangeSnapshot(SheetRangeSnapshot* snap) {
   if (snap) *snap = SheetRangeSnapshot{};
 }
 
+int ImportWholeFileData(const char* path, Worksheet* /*ws*/) {
+  // No reader of this format exists: say so before anything is read.
+  WarningIdString(IDS_ERROR_IMPORTING, path ? path : "");
+  return 0;
+}
+
 int ReloadLinkedData(Worksheet* ws) {
   if (!ws || ws->file_type == kNoDataFile) return 1;
   while (!FileExists(ws->path)) {
@@ -648,12 +654,8 @@ int ReloadLinkedData(Worksheet* ws) {
     case kDataFileDif: result = ImportDifFile(ws->path, ws); break;
     case kDataFileLotus: result = ImportLotusFile(ws->path, ws); break;
     case kDataFileExcel: result = ImportExcelFile(ws->path, ws); break;
-    default:
-      if (auto import = AppWorksheetSectionSlots().import_data_file)
-        result = import(ws->path, ws->file_type, ws);
-      else
-        WarningIdNamed(IDS_UNKNOWN_FORMAT, ws->path);
-      break;
+    case kDataFileQuattro: result = ImportWholeFileData(ws->path, ws); break;
+    default: WarningIdNamed(IDS_UNKNOWN_FORMAT, ws->path); break;
   }
   ShowStatusId(0);
   return result;

@@ -56,12 +56,13 @@ int SnapshotSheetRange(SheetRangeSnapshot* snapshot, const Worksheet* ws, const 
 int RestoreSheetRangeSnapshot(Worksheet* ws, const SheetRangeSnapshot& snapshot);
 void FreeSheetRangeSnapshot(SheetRangeSnapshot* snapshot);
 
+// A data file of a type no reader here knows: "Error importing %s"; 0.
+int ImportWholeFileData(const char* path, Worksheet* ws);
+
 // Calls into parts not built yet: the data-file open dialog that edits a
-// moved file's path and type, and the imports of other data-file types.
+// moved file's path and type.
 struct WorksheetSectionSlots {
   // True when the user chose a file (path of 258 bytes and type changed).
   bool (*choose_data_file)(char* path, uint8_t* type) = nullptr;
-  // Reads a data file of a type other than 0 and 1 into the worksheet.
-  int (*import_data_file)(const char* path, uint8_t type, Worksheet* ws) = nullptr;
 };
 WorksheetSectionSlots& AppWorksheetSectionSlots();

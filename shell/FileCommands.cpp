@@ -181,12 +181,6 @@ int ShowOpenDataFileDialog(HWND owner, char* file, char* title, int* type) {
   return 1;
 }
 
-int ImportWholeFileData(const char* path, Worksheet* /*ws*/) {
-  // No reader of this format exists: say so before anything is read.
-  WarningIdString(IDS_ERROR_IMPORTING, path ? path : "");
-  return 0;
-}
-
 namespace {
 
 bool ChooseMovedDataFile(char* path, uint8_t* type) {
@@ -208,17 +202,10 @@ bool ChooseOlderDataFile(char* path, int size) {
   return true;
 }
 
-int ImportOtherDataFile(const char* path, uint8_t type, Worksheet* ws) {
-  if (type == kDataFileQuattro) return ImportWholeFileData(path, ws);
-  WarningIdNamed(IDS_UNKNOWN_FORMAT, path);
-  return 0;
-}
-
 }  // namespace
 
 void RegisterFileCommands() {
   AppWorksheetSectionSlots().choose_data_file = ChooseMovedDataFile;
-  AppWorksheetSectionSlots().import_data_file = ImportOtherDataFile;
   AppOlderChartSlots().choose_data_file = ChooseOlderDataFile;
 }
 

@@ -20,8 +20,6 @@ int OpenSpreadsheetFile(HWND chart, const char* path, int type);
 // the path, ";2" and on for a second one); null when it cannot be read or
 // the document takes no more worksheets.
 Worksheet* LoadDataFileSheet(ChartDoc* doc, const char* path, int type, int* index);
-// A data file of a type no reader here knows: "Error importing %s"; 0.
-int ImportWholeFileData(const char* path, Worksheet* ws);
 // File > New: with any window open, the New File dialog chooses a chart or a
 // new worksheet of the current chart; with none, a chart. The new window, or
 // 0 when cancelled or it could not be made.
