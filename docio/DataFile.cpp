@@ -74,15 +74,6 @@ void AppendTable(std::string* out, const Worksheet* ws, int t) {
   }
 }
 
-// The file may be made there: a regular file or none, in an existing folder.
-bool CanWriteAt(const std::string& host) {
-  struct stat st;
-  if (::stat(host.c_str(), &st) == 0) return S_ISREG(st.st_mode);
-  size_t slash = host.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : host.substr(0, slash ? slash : 1);
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // ---- Reading ---------------------------------------------------------------------------
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -326,7 +317,7 @@ int ReadTableValues(DataTokenReader* reader, Worksheet* ws, int table, int32_t r
 int WriteDataFile(const char* path, const Worksheet* ws) {
   if (!ws || !path) return 0;
   std::optional<std::string> host = win::HostPath::ToHost(path);
-  if (!host || !CanWriteAt(*host)) {
+  if (!host || !win::kernel::CanWriteFileAt(*host)) {
     WarningIdString(IDS_CANNOT_OPEN, path);
     return 0;
   }

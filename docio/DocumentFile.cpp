@@ -562,7 +562,8 @@ int SaveDocumentFile(ChartDoc* doc, const char* path) {
   int result = 0;
   if (!HasRoomForFile(path, size)) {
     WarningId(IDS_NO_DISK_SPACE);
-  } else if (!host) {
+  } else if (!host || !win::kernel::CanWriteFileAt(*host)) {
+    // A folder that is gone or closed to writing: the file cannot be made.
     MessageBoxId(HWND(), MB_ICONWARNING, IDS_CANNOT_OPEN, path);
   } else {
     DataLock<const char> b(block);

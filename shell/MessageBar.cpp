@@ -1,9 +1,10 @@
 // The message bar: the main text pane through which status and progress
 // texts show, and three indicator panes.
+#include "base/MessageWindows.h"
+#include "base/Status.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
-#include "base/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user.h"
 
@@ -66,7 +67,10 @@ LRESULT CALLBACK MessageBarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 void SetStatusPanes(int main_id, int second_id, int third_id) {
   HWND bar = MessageBar();
   if (!bar) return;
-  SetPane(bar, IDC_PANE_MAIN, main_id);
+  // The main pane shows the status text: emptied, it says "Ready" again,
+  // and the status text knows what it shows.
+  if (main_id == 0) SetStatusText(nullptr);
+  if (main_id > 0) ShowStatusId(static_cast<UINT>(main_id));
   SetPane(bar, IDC_PANE_2, second_id);
   SetPane(bar, IDC_PANE_3, third_id);
 }

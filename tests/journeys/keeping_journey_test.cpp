@@ -131,4 +131,37 @@ TEST_F(Journey, SavedWorkComesBackWithItsWorksheetWindowOnTop) {
       "KEEP.QDX");
 }
 
+// A save into a folder that has gone since says it cannot open the file,
+// and keeps the work.
+TEST_F(Journey, ASaveIntoAFolderThatIsGoneSaysSo) {
+  const std::string folder = StartDir() + "/GONE";
+  std::filesystem::create_directory(folder);
+  Run([&] {
+    CloseQuickStart();
+    HWND sheet = NewSpreadsheet();
+    ASSERT_TRUE(sheet);
+    TypeSmallTable();
+    ASSERT_TRUE(OpenFileDialogByKeys('A', "Save As"));
+    Type("GONE\\KEEP");
+    Key(VK_RETURN);
+    EXPECT_TRUE(WaitFor("the Save As dialog to close", [] { return !Window("Save As"); }));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/KEEP.QDX"));
+    // Another program takes the folder away.
+    std::filesystem::remove_all(folder);
+    Click(CellCentre(sheet, "B3"));
+    Type("99");
+    Key(VK_RETURN);
+    Key('S', kCtrl);
+    ASSERT_TRUE(WaitFor("the message that the file cannot be made", [] { return static_cast<bool>(ShownBox()); }));
+    EXPECT_THAT(BoxText(ShownBox()),
+                ::testing::AllOf(::testing::StartsWith("Cannot open "), ::testing::EndsWith("\\GONE\\KEEP.QDX")));
+    Shot("cannot open");
+    AnswerBox("OK");
+    double y = 0;
+    EXPECT_TRUE(CellNumber(sheet, "B3", &y));
+    EXPECT_EQ(y, 99);
+    ExitProgram();
+  });
+}
+
 }  // namespace

@@ -184,6 +184,13 @@ bool ReplaceFileContents(const std::string& link_path, std::string_view bytes) {
   return true;
 }
 
+bool CanWriteFileAt(const std::string& host_path) {
+  struct stat st;
+  if (::stat(host_path.c_str(), &st) == 0) return S_ISREG(st.st_mode) && ::access(host_path.c_str(), W_OK) == 0;
+  const std::string folder = FolderOf(host_path);
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 bool ReadWholeFile(const std::string& host_path, std::string* bytes) {
   int fd = OpenRegularFile(host_path, O_RDONLY);
   if (fd < 0) return false;

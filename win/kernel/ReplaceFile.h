@@ -12,6 +12,9 @@ namespace win::kernel {
 // (a write past the file-size limit too). A symbolic link's target is
 // replaced and the link kept.
 bool ReplaceFileContents(const std::string& host_path, std::string_view bytes);
+// Whether a file can be written there: a regular file or none, in an
+// existing folder, either of them writable.
+bool CanWriteFileAt(const std::string& host_path);
 // Opens a regular file without waiting (O_NONBLOCK, then cleared); -1 with
 // errno EACCES for a FIFO, device, socket or folder. `flags` are open(2)'s;
 // O_CREAT makes the file with mode 0666 less the umask.
