@@ -18,28 +18,22 @@ void FillTwoColumns(Page& p) {
     for (int c = 0; c < 2; ++c) WorksheetSetNumber(p.sheet, 0, r, c, 1 + (r * 7 + c * 3) % 11);
 }
 
-// Columns and an X-Y line over the rows the range names.
-void ColumnsOverAHugeRange(benchmark::State& state) {
+// Columns (Y alone) or an X-Y line over the rows the range names.
+void Redraw(benchmark::State& state, int kind, void (*render)(HGLOBAL, int)) {
   const int32_t named = static_cast<int32_t>(state.range(0));
   Page p;
   FillTwoColumns(p);
-  p.Curve(2);
-  p.Role(kRoleY, Block(named, 0, 1));
-  p.Axes(-0.5, kRowsHeld - 0.5, 0, 12);
-  for (auto _ : state) p.Draw(DrawVerticalColumns);
+  p.Curve(kind);
+  if (kind == 4) p.Role(kRoleX, Block(named, 0, 1));
+  p.Role(kRoleY, Block(named, kind == 4 ? 1 : 0, 1));
+  p.Axes(0, 12, 0, 12);
+  for (auto _ : state) p.Draw(render);
 }
+
+void ColumnsOverAHugeRange(benchmark::State& state) { Redraw(state, 2, DrawVerticalColumns); }
 BENCHMARK(ColumnsOverAHugeRange)->Arg(kRowsHeld)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 
-void LineOverAHugeRange(benchmark::State& state) {
-  const int32_t named = static_cast<int32_t>(state.range(0));
-  Page p;
-  FillTwoColumns(p);
-  p.Curve(4);
-  p.Role(kRoleX, Block(named, 0, 1));
-  p.Role(kRoleY, Block(named, 1, 1));
-  p.Axes(0, 12, 0, 12);
-  for (auto _ : state) p.Draw(DrawLineCurve);
-}
+void LineOverAHugeRange(benchmark::State& state) { Redraw(state, 4, DrawLineCurve); }
 BENCHMARK(LineOverAHugeRange)->Arg(kRowsHeld)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
