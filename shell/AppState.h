@@ -46,7 +46,6 @@ struct AppState {
 
   HMENU menus[3];        // no document, chart window, spreadsheet window
   HMENU windowMenus[2];  // the Window submenus of menus 2 and 3
-  HMENU contextMenu;     // the last right-button pop-up, shared
   HACCEL accels[4];      // tables 1, 2, 3, 4
   HACCEL currentAccel;
 
@@ -93,6 +92,10 @@ void ForgetCurrentChart(HWND chart);
 // when the frame closes.
 UINT AppBarFlags();
 void SetBarFlags(UINT flags);
+
+// The last right-button pop-up, kept while it shows; keeping another, or
+// none, destroys it.
+void KeepContextMenu(HMENU menu);
 
 // The accelerator table that is current in each kind of focus.
 enum AccelTable { ACCEL_FULL = 0, ACCEL_EDITOR = 1, ACCEL_FIELD = 2, ACCEL_POINTING = 3 };

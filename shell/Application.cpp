@@ -23,6 +23,7 @@ struct ActiveWindows {
   HWND chart;
 } g_active;
 UINT g_barFlags;
+HMENU g_contextMenu;
 }  // namespace
 
 CApplicationBase::CApplicationBase(const char* name)
@@ -97,6 +98,11 @@ void NoteCurrentChart(HWND chart) { g_active.chart = chart; }
 UINT AppBarFlags() { return g_barFlags; }
 void SetBarFlags(UINT flags) { g_barFlags = flags; }
 
+void KeepContextMenu(HMENU menu) {
+  if (g_contextMenu && IsMenu(g_contextMenu)) DestroyMenu(g_contextMenu);
+  g_contextMenu = menu;
+}
+
 void ForgetActiveChild(HWND child) {
   if (g_active.child == child) g_active.child = HWND();
 }
@@ -153,6 +159,7 @@ void ResetApplication() {
   g_instance = HINSTANCE();
   g_active = ActiveWindows{};
   g_barFlags = 0;
+  g_contextMenu = HMENU();
   StartupMessageWindows() = MessageWindows{};
   AppDrawingPalette() = DrawingPalette{};
 }

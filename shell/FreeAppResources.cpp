@@ -30,8 +30,7 @@ void FreeAppResources() {
     if (m && IsMenu(m)) DestroyMenu(m);
     m = HMENU();
   }
-  if (s.contextMenu && IsMenu(s.contextMenu)) DestroyMenu(s.contextMenu);
-  s.contextMenu = HMENU();
+  KeepContextMenu(HMENU());
   if (s.displayIC) DeleteDC(s.displayIC);
   s.displayIC = HDC();
   Delete(s.dottedPen);

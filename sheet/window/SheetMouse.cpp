@@ -372,11 +372,9 @@ HWND SheetWindowOf(HWND child) {
 }
 
 void ShowSheetContextMenu(HWND from, int menu_id, POINT at) {
-  AppState& s = g_appState;
   HMENU menu = LoadMenu(AppInstance(), MAKEINTRESOURCE(menu_id));
   if (!menu) return;
-  if (s.contextMenu && IsMenu(s.contextMenu)) DestroyMenu(s.contextMenu);
-  s.contextMenu = menu;
+  KeepContextMenu(menu);
   ClientToScreen(from, &at);
   TrackPopupMenu(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, AppFrame(), nullptr);
 }

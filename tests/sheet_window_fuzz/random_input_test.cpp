@@ -83,8 +83,7 @@ TEST_F(SheetWindowTest, RandomInputRunsClean) {
     }
     EXPECT_TRUE(IsWindow(sheet));
     PumpUntilIdle();
-    if (g_appState.contextMenu) DestroyMenu(g_appState.contextMenu);
-    g_appState.contextMenu = HMENU();
+    KeepContextMenu(HMENU());
     auto after = win::CensusSnapshot();
     for (const char* kind : {"window", "gdi", "menu"})
       EXPECT_EQ(after[kind], before.count(kind) ? before.at(kind) : 0) << kind;
