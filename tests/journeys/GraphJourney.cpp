@@ -101,11 +101,6 @@ bool AddGraph(const std::string& category, bool three_d, const std::string& styl
   return true;
 }
 
-void LetDrawingFinish() {
-  constexpr int kTurns = 300;  // more polls than a page of one graph makes
-  for (int i = 0; i < kTurns; ++i) Settle();
-}
-
 HWND ChartWindow() { return ChildByText(Frame(), "UNTITLED1"); }
 
 ChartDoc* ChartDocument() { return PageWindowDoc(ChartWindow()); }

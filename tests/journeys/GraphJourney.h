@@ -28,10 +28,6 @@ void SelectFromA1(int rows, int columns);
 // the dialog or the style is not there.
 bool AddGraph(const std::string& category, bool three_d, const std::string& style);
 
-// Drawing polls for an abort and each poll hands the journey a turn: the
-// turns that let a page of one graph be drawn to its end.
-void LetDrawingFinish();
-
 // The chart window UNTITLED1 and its document.
 HWND ChartWindow();
 ChartDoc* ChartDocument();

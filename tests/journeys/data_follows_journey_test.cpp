@@ -48,7 +48,7 @@ TEST_F(Journey, TheChartFollowsItsDataAndKeepsAFixedMaximum) {
     SelectFromA1(11, 2);
     if (!AddGraph("Business", false, "Line chart")) return;
     Menu({"Window", "Tile"});
-    LetDrawingFinish();
+    Settle();
     Shot("line chart");
     ExpectAxisFits(LastGraphAxis(kAxisRoleY), 43, 340, "as made");
     std::vector<COLORREF> before = ChartPixels();
@@ -58,7 +58,7 @@ TEST_F(Journey, TheChartFollowsItsDataAndKeepsAFixedMaximum) {
     EXPECT_EQ(ChartPixels(), before) << "the chart redrew with Auto Redraw off";
     EXPECT_TRUE(Menu({"Data", "Redraw Graph"}));
     WaitFor("the axis to reach 900", [] { return LastGraphAxis(kAxisRoleY).end >= 900; });
-    LetDrawingFinish();
+    Settle();
     Shot("B3 is 900");
     EXPECT_NE(ChartPixels(), before) << "the chart did not redraw";
     ExpectAxisFits(LastGraphAxis(kAxisRoleY), 43, 900, "after B3 = 900");
@@ -74,7 +74,7 @@ TEST_F(Journey, TheChartFollowsItsDataAndKeepsAFixedMaximum) {
     WaitFor("the axis to go below 0", [] { return LastGraphAxis(kAxisRoleY).start < 0; });
     TypeB3("2000");
     WaitFor("the axis minimum to come back", [] { return LastGraphAxis(kAxisRoleY).start >= 0; });
-    LetDrawingFinish();
+    Settle();
     Shot("fixed maximum");
     const AxisLimits fixed = LastGraphAxis(kAxisRoleY);
     EXPECT_EQ(fixed.end, 1000) << "the fixed maximum stays";

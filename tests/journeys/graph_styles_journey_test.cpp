@@ -218,7 +218,7 @@ void StylesOf(const std::string& category, std::initializer_list<bool> dims = {f
     ActivateByWindowMenu(sheets.window[static_cast<int>(s.data)]);
     if (!AddGraph(s.category, s.threeD, s.name)) continue;
     ActivateByWindowMenu(ChartWindow());
-    LetDrawingFinish();
+    Settle();
     montage.Add(ChartWindow(), what);
     for (const Holds& h : s.holds)
       ExpectAxisFits(LastGraphAxis(h.role), h.low, h.high, "role " + std::to_string(h.role));
