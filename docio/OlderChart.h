@@ -118,11 +118,3 @@ int ImportOlderChartFile(DocStream* file, long version, ChartDoc* doc);
 // The whole file image: the heading skipped, then ImportOlderChartFile. 0
 // after one message; the caller empties the document.
 int ReadOlderChartImage(const uint8_t* data, size_t size, long version, ChartDoc* doc, const char* name);
-
-// The file dialog for a data file that has moved, filled by the file
-// commands; without it a missing file is kept as no data file.
-struct OlderChartSlots {
-  // True with the chosen DOS path in `path` (`size` bytes).
-  bool (*choose_data_file)(char* path, int size) = nullptr;
-};
-OlderChartSlots& AppOlderChartSlots();

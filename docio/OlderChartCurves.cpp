@@ -5,6 +5,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "base/Abort.h"
+#include "base/FontRecord.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "calc/DataVariable.h"
 #include "calc/ProcessingParams.h"
 #include "chart/ChartDoc.h"
@@ -13,6 +17,7 @@
 #include "chart/PageObject.h"
 #include "chart/ProcessingSeam.h"
 #include "curves/RoleVariables.h"
+#include "docio/FileDialogs.h"
 #include "docio/OlderChart.h"
 #include "docio/OlderChartParts.h"
 #include "docio/WorksheetSection.h"
@@ -21,10 +26,6 @@
 #include "res/misc.h"
 #include "res/oledlg.h"
 #include "sheet/Worksheet.h"
-#include "base/Abort.h"
-#include "base/FontRecord.h"
-#include "base/MessageBox.h"
-#include "base/MessageWindows.h"
 #include "win/base/Cp1252.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Files.h"
@@ -108,8 +109,7 @@ bool LocateDataFile(const std::string& name, std::string* path) {
   int answer = MessageBoxId(AppFrame(), MB_YESNOCANCEL | MB_ICONQUESTION, IDS_OLDER_DATA_MISSING, Upper(name).c_str());
   if (answer == IDCANCEL) return false;
   char chosen[kPathBytes] = "";
-  auto choose = AppOlderChartSlots().choose_data_file;
-  if (answer == IDYES && choose && choose(chosen, sizeof chosen)) *path = chosen;
+  if (answer == IDYES && ChooseOlderDataFile(chosen, sizeof chosen)) *path = chosen;
   return true;
 }
 

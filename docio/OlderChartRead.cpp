@@ -340,8 +340,3 @@ int ReadOlderChartImage(const uint8_t* data, size_t size, long version, ChartDoc
   if (!ReadOlderText(&stream, &heading, 0)) return 0;
   return ImportOlderChartFile(&stream, version, doc);
 }
-
-OlderChartSlots& AppOlderChartSlots() {
-  static OlderChartSlots slots;
-  return slots;
-}

@@ -6,26 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "calc/RangeFormulas.h"
-#include "calc/SheetVariables.h"
-#include "docio/DataFile.h"
-#include "docio/SheetImport.h"
-#include "docio/SectionBytes.h"
-#include "docio/SheetLinkRecords.h"
-#include "calc/RangeFormulas.h"
-#include "sheet/CellsInUse.h"
-#include "res/misc.h"
-#include "res/oledlg.h"
-#include "sheet/BlockList.h"
-#include "sheet/CellFormat.h"
-#include "sheet/NumberFormat.h"
-#include "sheet/RangeFormula.h"
-#include "sheet/SubHeap.h"
-#include "sheet/Worksheet.h"
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "base/Status.h"
+#include "calc/RangeFormulas.h"
+#include "calc/SheetVariables.h"
+#include "docio/DataFile.h"
+#include "docio/FileDialogs.h"
+#include "docio/SectionBytes.h"
+#include "docio/SheetImport.h"
+#include "docio/SheetLinkRecords.h"
+#include "res/misc.h"
+#include "res/oledlg.h"
+#include "sheet/BlockList.h"
+#include "sheet/CellFormat.h"
+#include "sheet/CellsInUse.h"
+#include "sheet/NumberFormat.h"
+#include "sheet/RangeFormula.h"
+#include "sheet/SubHeap.h"
+#include "sheet/Worksheet.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/HostPath.h"
@@ -460,11 +460,6 @@ bool FileExists(const char* path) {
 
 }  // namespace
 
-WorksheetSectionSlots& AppWorksheetSectionSlots() {
-  static WorksheetSectionSlots slots;
-  return slots;
-}
-
 int SerializeWorksheet(DocStream* stream, const Worksheet* ws, int32_t* size, int flags, bool include_cells) {
   if (size) *size = 0;
   if (!ws) return 0;
@@ -643,8 +638,7 @@ int ReloadLinkedData(Worksheet* ws) {
     int answer = MessageBoxId(AppFrame(), MB_YESNOCANCEL | MB_ICONWARNING, IDS_DATA_FILE_MISSING, ws->path);
     if (answer == IDNO) return 1;
     if (answer != IDYES) return 0;
-    auto choose = AppWorksheetSectionSlots().choose_data_file;
-    if (!choose || !choose(ws->path, &ws->file_type)) return 0;
+    if (!ChooseMovedDataFile(ws->path, &ws->file_type)) return 0;
   }
   ShowStatusId(IDS_LOADING_DATA);
   int result = 0;

@@ -58,11 +58,3 @@ void FreeSheetRangeSnapshot(SheetRangeSnapshot* snapshot);
 
 // A data file of a type no reader here knows: "Error importing %s"; 0.
 int ImportWholeFileData(const char* path, Worksheet* ws);
-
-// Calls into parts not built yet: the data-file open dialog that edits a
-// moved file's path and type.
-struct WorksheetSectionSlots {
-  // True when the user chose a file (path of 258 bytes and type changed).
-  bool (*choose_data_file)(char* path, uint8_t* type) = nullptr;
-};
-WorksheetSectionSlots& AppWorksheetSectionSlots();

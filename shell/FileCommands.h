@@ -46,21 +46,3 @@ int SaveWorksheetAs(Worksheet* ws);
 void CloseAllDocuments();
 // The document's window records from the windows that show it, topmost first.
 void BuildWindowRecords(ChartDoc* doc);
-// A document read from a file asks through the file dialogs for a data file
-// that has moved, from now on.
-void RegisterFileCommands();
-
-// ---- The file dialogs ------------------------------------------------------------
-// Open: filter list `filter` (a string id), the first filter whose pattern
-// holds `ext` selected, `*filterIndex` the one chosen; 1 on OK.
-int ShowOpenFileDialog(HWND owner, UINT filter, char* file, char* title, const char* dialogTitle, const char* ext,
-                       DWORD* filterIndex);
-int ShowSaveFileDialog(HWND owner, UINT filter, char* file, char* title, const char* ext);
-// Open for data files, starting at the filter chosen last; `*type` the file
-// type of the filter chosen. 1 on OK.
-int ShowOpenDataFileDialog(HWND owner, char* file, char* title, int* type);
-// The file type of the filter chosen in the dialog of filter list `filter`.
-int FileTypeOfFilter(UINT filter, DWORD index);
-// The common dialogs' hook, once made at start-up: the program's dialog look.
-UINT FixDialogHook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
-void MakeFileDialogHook();

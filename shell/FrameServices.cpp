@@ -49,7 +49,6 @@ void StartSubsystems() {
   RegisterChartTools();
   RegisterChartMenus();
   RegisterObjectRecords();
-  RegisterFileCommands();
   RegisterTextImport();
   RegisterTextEditorFormats();
   RegisterCurveRoles();

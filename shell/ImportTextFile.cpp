@@ -13,6 +13,7 @@
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
 #include "chart/TextObjectText.h"
+#include "docio/FileDialogs.h"
 #include "res/misc.h"
 #include "res/rtf.h"
 #include "shell/ChartCommandTargets.h"

@@ -5,22 +5,23 @@
 
 #include <cstring>
 
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "docio/FileDialogs.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
-#include "ui/DialogLook.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
-#include "sheet/window/SheetWindow.h"
-#include "base/MessageBox.h"
-#include "base/HandleList.h"
-#include "base/MessageWindows.h"
+#include "ui/DialogLook.h"
 #include "win/user/Controls.h"
 
 namespace {

@@ -24,7 +24,10 @@
 #include "gfx/LineStyle.h"
 #include "gfx/LineStylePool.h"
 #include "shell/CurveProcessing.h"
+#include "win/commdlg.h"
 #include "win/kernel/DataLock.h"
+#include "win/test/Harness.h"
+#include "win/windows.h"
 
 namespace {
 
@@ -41,7 +44,6 @@ class OlderChartTest : public DocioTest {
     doc = NewChartDoc(nullptr, 0);
   }
   void TearDown() override {
-    AppOlderChartSlots() = OlderChartSlots{};
     DocDeleteContents(doc);
     delete doc;
     DocioTest::TearDown();
@@ -266,13 +268,18 @@ TEST_F(OlderChartTest, Conversions) {
 // it is cancelled), No keeps the curve without data, Cancel fails the open.
 TEST_F(OlderChartTest, AMissingDataFileIsAskedFor) {
   Put("Moved.dat", SalesData());
-  static std::string chosen;
-  static int asked;
-  AppOlderChartSlots().choose_data_file = [](char* path, int size) {
+  // The data files' dialog, answered with the case's choice (cancelled for
+  // none); a dialog nobody scripted starves the run and fails it.
+  std::string chosen;
+  int asked = 0;
+  std::function<void()> choose = [&] {
+    HWND dialog = GetActiveWindow();
+    char caption[32] = "";
+    GetWindowText(dialog, caption, sizeof caption);
+    if (std::string(caption) != "Open") return win::test::ScriptStep(choose, "wait for the dialog");
     ++asked;
-    if (chosen.empty()) return false;
-    std::snprintf(path, static_cast<size_t>(size), "%s", chosen.c_str());
-    return true;
+    if (!chosen.empty()) SetDlgItemText(dialog, edt1, chosen.c_str());
+    SendMessage(dialog, WM_COMMAND, chosen.empty() ? IDCANCEL : IDOK, 0);
   };
   struct Case {
     int answer;
@@ -294,6 +301,7 @@ TEST_F(OlderChartTest, AMissingDataFileIsAskedFor) {
     asked = 0;
     BoxLog boxes;
     boxes.Answer(c.answer);
+    if (c.asked) win::test::ScriptStep(choose, "choose the moved data file");
     EXPECT_EQ(Open(bytes), c.result) << c.answer;
     EXPECT_EQ(asked, c.asked) << c.answer;
     ASSERT_EQ(boxes.Boxes().size(), 1u);
