@@ -17,14 +17,9 @@ void FillFromDefaults(CurrentAttrs* c) {
   const DefaultRecords& d = AppDefaultRecords();
   std::memset(c, 0, sizeof *c);
   c->transparent = 1;
-  c->font = d.font;
-  c->fontColor = d.textColor.color;
-  c->paragraph = d.charFormat;
   c->line = d.line;
   c->fill = d.fill;
   c->fill.color = RGB(255, 255, 255);
-  c->charExtras = d.textColor;
-  c->paragraphFormat = d.paragraph;
 }
 
 CurrentAttrs& Current() {
@@ -54,19 +49,21 @@ ColorScheme& AppColorScheme() {
 
 void ResetCurrentAttrs() {
   FillFromDefaults(&Current());
+  ResetCurrentTextAttrs(&AppCurrentTextAttrs());
   std::memcpy(AppColorScheme().colors, kDefaultColors, sizeof AppColorScheme().colors);
 }
 
 void InitAttrsFromDefaults(ChartDoc* doc, StyleAttrs* out) {
   const CurrentAttrs& c = Current();
+  const CurrentTextAttrs& t = AppCurrentTextAttrs();
   std::memset(out, 0, sizeof *out);
   uint8_t font = 0;
-  if (!DocFindOrAddFont(doc, &font, c.font, c.fontColor)) font = 0;
+  if (!DocFindOrAddFont(doc, &font, t.font, t.charFormat.color)) font = 0;
   out->font = font;
   out->flags = static_cast<uint16_t>((c.transparent & 1) | ((c.filled & 1) << 1) |
                                      ((c.gradient & kGradientBits) << kFlagsGradientShift) |
                                      ((c.frameStyle & kFrameStyleBits) << SA_FRAME_STYLE_SHIFT));
-  out->paragraph = c.paragraph;
+  out->paragraph = t.layout;
   if (doc) {
     out->lineStyle = PoolIndex(LineStylePoolAddRecord(c.line, doc->lineStyles.get()));
     out->fillStyle = PoolIndex(FillStylePoolAddRecord(c.fill, doc->fillStyles.get()));
@@ -81,10 +78,11 @@ void SetCurrentAttrs(ChartDoc* doc, const StyleAttrs& block) {
   c.filled = block.flags & SA_FILLED ? 1 : 0;
   c.gradient = static_cast<uint8_t>((block.flags & kFlagsGradientMask) >> kFlagsGradientShift);
   c.frameStyle = static_cast<uint8_t>((block.flags & SA_FRAME_STYLE_MASK) >> SA_FRAME_STYLE_SHIFT);
+  CurrentTextAttrs& t = AppCurrentTextAttrs();
   COLORREF color = 0;
-  DocGetFont(doc, block.font, &c.font, &color);
-  c.fontColor = color;
-  c.paragraph = block.paragraph;
+  DocGetFont(doc, block.font, &t.font, &color);
+  t.charFormat.color = color;
+  t.layout = block.paragraph;
   if (const LineStyle* line = DocGetLineStyle(doc, block.lineStyle)) LineStyleToRecord(&c.line, line);
   if (const FillStyle* fill = DocGetFillStyle(doc, block.fillStyle)) FillStyleToRecord(&c.fill, fill);
   c.secondColor = block.secondColor;

@@ -1,12 +1,15 @@
 // The application's current attributes: what the tool bar shows and what new
-// objects receive. One record for the program, not one per document.
+// objects receive. One record for the program, not one per document. The
+// text's part (font, colour, paragraph) is AppCurrentTextAttrs, which the
+// open editor's caret keeps up to date.
 #pragma once
 
 #include <cstdint>
 
+#include "base/FontRecord.h"
 #include "chart/KindRecords.h"
 #include "gfx/StyleRecords.h"
-#include "base/FontRecord.h"
+#include "text/StoryEdit.h"
 
 class ChartDoc;
 
@@ -17,14 +20,8 @@ struct CurrentAttrs {
   uint8_t frameStyle;  // 0 none, 1 single, 2 offset, 3 raised
   uint32_t secondColor;
   uint32_t shadowColor;
-  FontRecord font;
-  uint32_t fontColor;
-  ParagraphLayout paragraph;
   LineStyleRecord line;
   FillStyleRecord fill;
-  // For text.
-  CharFormat charExtras;
-  ParagraphFormat paragraphFormat;
 };
 
 // The ten colours the colour dialogs offer: the active chart's default
@@ -38,7 +35,7 @@ ColorScheme& AppColorScheme();
 // Starts from the program's default records: transparent, not filled, no
 // frame, the default font in its colour, the default line and a white fill
 // (the entries a new document's pools begin with). The reset puts back the
-// scheme too.
+// text attributes and the scheme too.
 CurrentAttrs& AppCurrentAttrs();
 void ResetCurrentAttrs();
 

@@ -95,7 +95,7 @@ void CutCommand(HWND window, ChartDoc* doc, HGLOBAL first) {
 
 void FontStyleSwitch(HWND window, UINT id) {
   FormattingSnapshot(window);
-  FontRecord& font = AppCurrentAttrs().font;
+  FontRecord& font = AppCurrentTextAttrs().font;
   const ChartCommandTargets& t = AppChartCommandTargets();
   switch (id) {
     case IDM_BOLD:

@@ -50,7 +50,7 @@ void TakeFirstRunFormat(const TextData& stored) {
   if (length == 0) return;
   DataLock<uint8_t> bytes(runs);
   if (!bytes) return;
-  CurrentAttrs& a = AppCurrentAttrs();
+  CurrentTextAttrs& a = AppCurrentTextAttrs();
   bool seen[5] = {};
   bool firstRun = true;
   ForEachStoredRecord(bytes.get(), length, [&](WORD type, int32_t position, const uint8_t* data) {
@@ -59,10 +59,10 @@ void TakeFirstRunFormat(const TextData& stored) {
     seen[type] = true;
     const uint32_t n = StoredRecordLength(type);
     switch (type) {
-      case kRecordLayout: std::memcpy(&a.paragraph, data, n); break;
-      case kRecordFormat: std::memcpy(&a.paragraphFormat, data, n); break;
+      case kRecordLayout: std::memcpy(&a.layout, data, n); break;
+      case kRecordFormat: std::memcpy(&a.format, data, n); break;
       case kRecordFont: std::memcpy(&a.font, data, n); break;
-      case kRecordChar: std::memcpy(&a.charExtras, data, n); break;
+      case kRecordChar: std::memcpy(&a.charFormat, data, n); break;
       default: break;
     }
   });
@@ -149,17 +149,18 @@ void UpdateToolbarZoom(ChartDoc* doc) {
 
 void ShowAttrsOnToolbar() {
   const CurrentAttrs& a = AppCurrentAttrs();
-  const uint8_t align = a.paragraph.alignment;
+  const CurrentTextAttrs& text = AppCurrentTextAttrs();
+  const uint8_t align = text.layout.alignment;
   SendToToolbar(IDM_FILL_SWITCH, a.filled != 0);
   SendToToolbar(IDM_FRAME_SINGLE, a.frameStyle == 1);
   SendToToolbar(IDM_FRAME_OFFSET, a.frameStyle == 2);
   SendToToolbar(IDM_FRAME_RAISED, a.frameStyle == 3);
-  SendToToolbar(IDC_TOOLBAR_FONT_NAME, reinterpret_cast<LPARAM>(&a.font));
-  SendToToolbar(IDC_TOOLBAR_FONT_SIZE, std::abs(static_cast<int>(a.font.lfHeight)));
-  SendToToolbar(IDC_TOOLBAR_COLOR, static_cast<LPARAM>(a.fontColor));
-  SendToToolbar(IDM_BOLD, a.font.lfWeight >= kBoldWeight);
-  SendToToolbar(IDM_ITALIC, a.font.lfItalic != 0);
-  SendToToolbar(IDM_UNDERLINE, a.font.lfUnderline != 0);
+  SendToToolbar(IDC_TOOLBAR_FONT_NAME, reinterpret_cast<LPARAM>(&text.font));
+  SendToToolbar(IDC_TOOLBAR_FONT_SIZE, std::abs(static_cast<int>(text.font.lfHeight)));
+  SendToToolbar(IDC_TOOLBAR_COLOR, static_cast<LPARAM>(text.charFormat.color));
+  SendToToolbar(IDM_BOLD, text.font.lfWeight >= kBoldWeight);
+  SendToToolbar(IDM_ITALIC, text.font.lfItalic != 0);
+  SendToToolbar(IDM_UNDERLINE, text.font.lfUnderline != 0);
   SendToToolbar(IDM_ALIGN_LEFT, align == 0);
   SendToToolbar(IDM_ALIGN_CENTRE, align == 3);
   SendToToolbar(IDM_ALIGN_RIGHT, align == 1);

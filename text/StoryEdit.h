@@ -41,14 +41,20 @@ int32_t CopyStoryText(char* dest, int32_t position, int32_t count, CTextStory* s
 HGLOBAL GetStoryTextRange(int a, int32_t s, int b, int32_t e, CTextStory* story);
 
 // ---- Queries ------------------------------------------------------------------------------
-// The text attributes in force where the caret is, as the tool bar and ruler show them.
+// The current text attributes: the formats where the editor's caret is, what
+// the tool bar, ruler and text dialogs show and change, and what new text
+// receives. One record for the program (the other current attributes, the
+// line, fill and frame, are the formatting dialogs').
 struct CurrentTextAttrs {
   LOGFONT font;
-  CharFormat charFormat;
+  CharFormat charFormat;  // the vertical offset and the text colour
   ParagraphLayout layout;
   ParagraphFormat format;
 };
+// Starts from the program's defaults: the default font, black, the
+// default spacing and tab stops.
 CurrentTextAttrs& AppCurrentTextAttrs();
+void ResetCurrentTextAttrs(CurrentTextAttrs* attrs);
 int GetFormatAtPosition(int32_t position, CTextStory* story);
 
 #pragma pack(push, 1)

@@ -201,8 +201,19 @@ HGLOBAL GetStoryTextRange(int a, int32_t s, int b, int32_t e, CTextStory* st) {
   return h;
 }
 
+void ResetCurrentTextAttrs(CurrentTextAttrs* attrs) {
+  InitDefaultFont(&attrs->font);
+  InitTextColorRecord(&attrs->charFormat);
+  InitCharFormat(&attrs->layout);
+  InitParagraphFormat(&attrs->format);
+}
+
 CurrentTextAttrs& AppCurrentTextAttrs() {
-  static CurrentTextAttrs attrs{};
+  static CurrentTextAttrs attrs = [] {
+    CurrentTextAttrs a{};
+    ResetCurrentTextAttrs(&a);
+    return a;
+  }();
   return attrs;
 }
 

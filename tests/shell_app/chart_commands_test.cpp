@@ -135,7 +135,7 @@ TEST_F(ChartCommandsTest, OnlyAChartWindowTakesCommands) {
 TEST_F(ChartCommandsTest, FontAndFrameSwitches) {
   OnChart([](ChartPage page) {
     auto [chart, draw, doc] = page;
-    FontRecord& font = AppCurrentAttrs().font;
+    FontRecord& font = AppCurrentTextAttrs().font;
     struct {
       int16_t before, after;
     } weights[] = {{700, 500}, {400, 700}, {800, 700}, {500, 700}};

@@ -8,6 +8,7 @@
 
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"
+#include "dialogs/CurrentAttrs.h"
 #include "chart/ChartDoc.h"
 #include "chart/DocView.h"
 #include "chart/FunctionPlots.h"
@@ -231,6 +232,9 @@ TEST_F(ChartEditTest, FailedEditorLeavesNoEmptyObject) {
     const size_t blocks = win::GlobalBlockCount();
     int failures = 0;
     for (win::faults::Kind kind : {win::faults::Kind::New, win::faults::Kind::Handle}) {
+      // An editor that opened left its caret's formats current; the next
+      // object starts from the defaults again, whose font entry is there.
+      ResetCurrentAttrs();
       for (int nth = 1; nth < 200; ++nth) {
         SCOPED_TRACE(nth);
         win::test::MessageBoxRecorder boxes;

@@ -13,10 +13,11 @@
 #include "chart/TextObjectText.h"
 #include "dialogs/CurrentAttrs.h"
 #include "docio/DocumentFile.h"
+#include "gfx/ViewMapping.h"
 #include "shell/AppState.h"
+#include "shell/ChartCommandTargets.h"
 #include "shell/FileCommands.h"
 #include "shell/PageWindow.h"
-#include "gfx/ViewMapping.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "tests/shell_app/MouseScript.h"
 #include "text/StoryEdit.h"
@@ -454,13 +455,23 @@ TEST_F(TextEditorTest, BoldAndAlignmentChangeTheSelection) {
     ASSERT_TRUE(editor);
     win::test::Type("abc def");
     for (int i = 0; i < 3; ++i) Key(VK_LEFT, kShift);
-    const int16_t before = WeightAt(editor, 0);
+    // The default font is bold (700): Bold takes it to 500, and the caret's
+    // formats, which the tool bar shows, follow.
+    ASSERT_EQ(WeightAt(editor, 4), 700);
     SendMessage(chart, WM_COMMAND, IDM_BOLD, 0);
-    EXPECT_EQ(WeightAt(editor, 0), before);
-    EXPECT_EQ(WeightAt(editor, 4), AppCurrentAttrs().font.lfWeight);
-    EXPECT_NE(WeightAt(editor, 4), before);
+    EXPECT_EQ(WeightAt(editor, 0), 700);
+    EXPECT_EQ(WeightAt(editor, 4), 500);
+    EXPECT_EQ(AppCurrentTextAttrs().font.lfWeight, 500);
     Key(UINT{'Z'}, kCtrl);
-    EXPECT_EQ(WeightAt(editor, 4), before);
+    EXPECT_EQ(WeightAt(editor, 4), 700);
+    // Bold toggles the weight where the caret is, not one the tool bar kept
+    // from before: normal text becomes bold, whatever was toggled last.
+    if (auto weight = AppChartCommandTargets().applyFontWeight) weight(400);
+    ASSERT_EQ(WeightAt(editor, 4), 400);
+    AppCurrentTextAttrs().font.lfWeight = 700;  // a stale tool bar weight
+    SendMessage(editor, kEditRefresh, kRefreshFormats, MAKELPARAM(0, 1));
+    SendMessage(chart, WM_COMMAND, IDM_BOLD, 0);
+    EXPECT_EQ(WeightAt(editor, 4), 700);
     SendMessage(chart, WM_COMMAND, IDM_ALIGN_CENTRE, 0);
     EXPECT_EQ(StoryParagraph(0, StoryOf(editor))->layout.alignment, 3);
     SendMessage(editor, WM_CLOSE, 0, 0);
