@@ -186,6 +186,25 @@ void AdjustSelectionForOperation(HWND window, int kind) {
   DocSetSelectionList(doc, widened);
 }
 
+void SaveFormattingUndo(HWND window) {
+  ChartDoc* doc = DocOfChartWindow(window);
+  if (!doc) return;
+  const HGLOBAL selection = DocSelectionList(doc);
+  HGLOBAL kept;
+  if (selection && !HandleListAppendAll(&kept, selection)) {
+    HandleListRemove(&kept, HGLOBAL());
+    return;
+  }
+  AdjustSelectionForOperation(window, kOperationFormatting);
+  SaveChartUndoState(window, kOperationFormatting, DocSelectionList(doc));
+  if (DocSelectionList(doc) == selection) {
+    HandleListRemove(&kept, HGLOBAL());
+    return;
+  }
+  FreeSelectionNodes(doc);
+  DocSetSelectionList(doc, kept);
+}
+
 void InvalidateObjectArea(HWND window, HGLOBAL object) {
   ChartDoc* doc = DocOfChartWindow(window);
   HWND draw = PageDrawWindow(window);

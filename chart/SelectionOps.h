@@ -17,6 +17,10 @@ constexpr int kOperationResizing = 6;
 constexpr int kOperationRotation = 7;
 
 void AdjustSelectionForOperation(HWND chart_window, int kind);
+// The undo snapshot of a formatting command: the selection widened for
+// formatting is recorded, then the selection the user made is put back, so
+// that the command changes only what was selected.
+void SaveFormattingUndo(HWND chart_window);
 // What one selected object stands for under the operation kind, appended to
 // `out` when not in it yet. 0 after "Insufficient memory".
 int AdjustSelectionForKind(ChartDoc* doc, HGLOBAL object, int kind, HGLOBAL selection, HGLOBAL* out);

@@ -2,13 +2,14 @@
 // own block, symbols and overrides, a group's members before its own block.
 #include <cstring>
 
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/PageObject.h"
 #include "dialogs/ElementAttrs.h"
+#include "dialogs/SelectionFormat.h"
 #include "dialogs/StyleRefs.h"
 #include "gfx/DrawState.h"
 #include "gfx/FillStylePool.h"
-#include "base/HandleList.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
@@ -252,13 +253,8 @@ int VisitCurve(HGLOBAL object, const Visit& v) {
   if (!curve) return 0;
   if (v.selectedOnly) {
     ChartDoc* doc = PageObjGetDoc(object);
-    for (HGLOBAL node = PageObjGetElements(object); node; node = HandleListNext(node)) {
-      DataLock<HitRecord> e(HandleListItem(node));
-      if (!e) continue;
-      const ElementKey key{static_cast<int16_t>(e->word), e->series, e->point,
-                           static_cast<uint8_t>((e->subKind & 0x80) ? 1 : 0)};
+    for (const ElementKey& key : CurveSelectedKeys(object))
       if (!VisitSelectedElement(doc, curve.get(), key, v)) return 0;
-    }
     return 1;
   }
   if (!VisitCurveOwn(curve.get(), v)) return 0;

@@ -45,10 +45,7 @@ constexpr int16_t kSemiBold = 500;
 
 // ---- Cut, Copy and Clear ------------------------------------------------------------
 // The selection widened for formatting, recorded for undo.
-void FormattingSnapshot(HWND window) {
-  AdjustSelectionForOperation(window, kOperationFormatting);
-  SaveChartUndoState(window, kOperationFormatting, DocSelectionList(DocOfChartWindow(window)));
-}
+void FormattingSnapshot(HWND window) { SaveFormattingUndo(window); }
 
 constexpr int kCopyCut = 4, kCopyPages = 8, kCopySelection = 0x48;
 

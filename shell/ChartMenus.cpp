@@ -16,6 +16,7 @@
 #include "chart/Selection.h"
 #include "chart/TextEdit.h"
 #include "dialogs/CurrentAttrs.h"
+#include "dialogs/SelectionFormat.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
@@ -186,7 +187,8 @@ void FormatItems(HMENU menu, HMENU format, const MenuFacts& f) {
   Enable(menu, IDM_STYLE,
          f.editingPoints || (f.first && (f.kind == OBJ_GRAPH || f.kind == OBJ_TEXT || f.kind == OBJ_ARROW ||
                                          f.kind == OBJ_LEGEND || f.kind == OBJ_AXIS || f.kind == OBJ_CURVE)));
-  Enable(menu, IDM_CLEAR_FORMAT, false);
+  HGLOBAL edited_curve = f.editingPoints && AppPointEdit() ? AppPointEdit()->curve : f.first;
+  Enable(menu, IDM_CLEAR_FORMAT, !f.editor && SelectedElementHasOverride(edited_curve));
   Enable(menu, IDM_COLOR, f.editor || f.first);
   bool fill = !f.editor && any;
   Enable(menu, IDM_FILL, fill);

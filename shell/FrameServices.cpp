@@ -16,6 +16,7 @@
 #include "curves/PlotRenderers.h"
 #include "curves/StatsRenderers.h"
 #include "dialogs/ElementAttrs.h"
+#include "dialogs/SelectionFormat.h"
 #include "docio/ObjectRecords.h"
 #include "sheet/window/SheetWindow.h"
 #include "shell/Application.h"
@@ -59,6 +60,7 @@ void StartSubsystems() {
   RegisterToolbarState();
   RegisterAxisRange();
   RegisterElementOverrides();
+  RegisterSelectionFormat();
   RegisterLegendServices();
   RegisterDrawingObjects();
   RegisterGraphFrames();

@@ -20,6 +20,8 @@
 #include "chart/SelectionOps.h"
 #include "curves/Bars2D.h"
 #include "dialogs/ElementAttrs.h"
+#include "dialogs/SelectionFormat.h"
+#include "gfx/ViewMapping.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
@@ -29,7 +31,6 @@
 #include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
 #include "shell/ToolbarState.h"
-#include "gfx/ViewMapping.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
@@ -368,34 +369,13 @@ int GetEditPointAttrs(const PointEditState* s, StyleAttrs* out) {
   return 1;
 }
 
-namespace {
-
-// The edited element's own override changed by `change`; the curve repaints.
-template <class Change>
-void ChangeEditPointOverride(PointEditState* s, Change change) {
-  if (!s) return;
-  {
-    DataLock<CurveRecord> c(PageObjGetData(s->curve));
-    CurvePtrArray* list = c ? CurveOverrideList(c.get()) : nullptr;
-    if (!list) return;
-    const int slot = FindOrAddOverride(s->elementKind, s->currentSeries, s->currentPoint, s->side, list);
-    CElementOverride* o = slot >= 0 ? OverrideAt(list, static_cast<size_t>(slot)) : nullptr;
-    if (!o) return;
-    change(o->record);
-  }
-  InvalidateObjectArea(s->chartWindow, s->curve);
-  SetPageModified(s->chartWindow);
-}
-
-}  // namespace
-
 int SetEditPointAttrs(PointEditState* s, const StyleAttrs& block) {
-  ChangeEditPointOverride(s, [&](ElementAttrs& record) { MergeAttrOverride(&record.attrs, block); });
+  ChangeEditedPointOverride(s, [&](ElementAttrs& record) { MergeAttrOverride(&record.attrs, block); });
   return 1;
 }
 
 void SetSelectedPointFlag(PointEditState* s, int flag) {
-  ChangeEditPointOverride(s, [&](ElementAttrs& record) {
+  ChangeEditedPointOverride(s, [&](ElementAttrs& record) {
     record.elementMask |= kElemFlag2;
     if (flag)
       record.elementMask |= kElemFlag2Value;

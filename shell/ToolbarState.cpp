@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
+#include "base/TaggedRecord.h"
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/PageObject.h"
@@ -11,13 +14,11 @@
 #include "dialogs/ElementAttrs.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
+#include "shell/ChartCommandTargets.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
-#include "base/HandleList.h"
-#include "base/MessageWindows.h"
-#include "base/TaggedRecord.h"
 #include "text/StoredText.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
@@ -183,5 +184,6 @@ void SyncToolbarWithSelection() {
 
 void RegisterToolbarState() {
   AppFrameServices().showAttrsOnToolbar = ShowAttrsOnToolbar;
+  AppChartCommandTargets().showAttrsOnToolbar = ShowAttrsOnToolbar;
   AppFrameServices().syncToolbarWithSelection = SyncToolbarWithSelection;
 }
