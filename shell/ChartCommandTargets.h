@@ -20,6 +20,8 @@ struct ChartCommandTargets {
   int (*exportPicture)(ChartDoc* doc);                  // 110
   int (*chartPageSetup)(HWND window);                   // 111
   int (*addToGallery)();                                // 501
+  // A printer DC of the active chart's document (the caller deletes it); 0 when none.
+  HDC (*activePrinterDC)();
   // The clipboard and OLE.
   int (*copyChartSelection)(HWND window, int flags);  // 202, 203: nonzero when copied
   int (*copyOleObjectToClipboard)(void* ole);         // the OLE object of a kind-32 object's data

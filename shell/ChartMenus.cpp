@@ -171,7 +171,7 @@ void ViewItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {
 void InsertAndArrangeItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {
   for (UINT id :
        {IDM_BACKDROP, IDM_DRAW_CAPTION, IDM_DRAW_ARC, IDM_DRAW_ARROW, IDM_DRAW_BEZIER, IDM_DRAW_CIRCLE, IDM_DRAW_LINE,
-        IDM_DRAW_POLYLINE, IDM_DRAW_POLYGON, IDM_DRAW_RECTANGLE, IDM_DRAW_WEDGE, IDM_INSERT_PICTURE, IDM_POSITION})
+        IDM_DRAW_POLYLINE, IDM_DRAW_POLYGON, IDM_DRAW_RECTANGLE, IDM_DRAW_WEDGE, IDM_INSERT_PICTURE})
     Enable(menu, id, !f.editor);
   Enable(menu, IDM_INSERT_OBJECT, !f.editor && !DocIsEmbedded(doc));
   Enable(menu, IDM_SHOW_GUIDES, !f.editor);
@@ -202,6 +202,8 @@ void FormatItems(HMENU menu, HMENU format, const MenuFacts& f) {
   bool text_part =
       f.editor || f.sel[OBJ_AXIS] || f.sel[OBJ_TEXT] || f.sel[OBJ_LEGEND] || f.sel[OBJ_CURVE] || f.editingPoints;
   Enable(menu, IDM_CHARACTER, text_part);
+  // Position raises or lowers the editor's selection: it has nothing to do without one.
+  Enable(menu, IDM_POSITION, f.editor);
   Enable(menu, IDM_DROP_SHADOW, f.sel[OBJ_TEXT]);
   Check(menu, IDM_DROP_SHADOW, IsTextShadowed(f.first));
   Enable(menu, IDM_TRANSPARENT, any);

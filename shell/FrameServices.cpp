@@ -31,6 +31,7 @@
 #include "shell/ToolbarState.h"
 #include "spin/ZgSpin.h"
 #include "text/editor/TextEditorFormats.h"
+#include "text/editor/TextFormatCommands.h"
 
 FrameServices& AppFrameServices() {
   static FrameServices services{};
@@ -52,6 +53,7 @@ void StartSubsystems() {
   RegisterObjectRecords();
   RegisterTextImport();
   RegisterTextEditorFormats();
+  RegisterTextFormatCommands();
   RegisterCurveRoles();
   RegisterCurveData();
   RegisterChartEditing();

@@ -114,6 +114,11 @@ constexpr DWORD CF_WYSIWYG = 0x00008000;
 constexpr DWORD CF_FORCEFONTEXIST = 0x00010000;
 constexpr DWORD CF_SCALABLEONLY = 0x00020000;
 constexpr DWORD CF_TTONLY = 0x00040000;
+// The face, style or size field starts blank (a mixed selection) and the
+// record's field is left as it was unless the user picks one.
+constexpr DWORD CF_NOFACESEL = 0x00080000;
+constexpr DWORD CF_NOSTYLESEL = 0x00100000;
+constexpr DWORD CF_NOSIZESEL = 0x00200000;
 
 constexpr UINT BOLD_FONTTYPE = 0x0100;
 constexpr UINT ITALIC_FONTTYPE = 0x0200;

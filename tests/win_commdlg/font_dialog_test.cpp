@@ -79,4 +79,35 @@ TEST_F(FontDialogTest, ASizeOutOfRangeIsRefusedWithAMessage) {
   EXPECT_STREQ(lf_.lfFaceName, "Times New Roman");
 }
 
+// A mixed selection: the three fields start blank, and what the user leaves
+// blank comes back as the record held it; a size picked is taken alone.
+TEST_F(FontDialogTest, BlankFieldsOfAMixedSelectionKeepTheRecordsValues) {
+  cf_.Flags |= CF_NOFACESEL | CF_NOSIZESEL | CF_NOSTYLESEL;
+  lf_.lfWeight = FW_BOLD;
+  lf_.lfCharSet = SYMBOL_CHARSET;
+  for (const char* size : {"", "18"}) {
+    SCOPED_TRACE(std::string("size field \"") + size + "\"");
+    ScriptStep(
+        [&] {
+          HWND dlg = GetActiveWindow();
+          char text[64];
+          for (int id : {cmb1, cmb3}) {
+            GetDlgItemText(dlg, id, text, sizeof text);
+            EXPECT_STREQ(text, "") << "field " << id;
+          }
+          EXPECT_LT(SendDlgItemMessage(dlg, cmb2, CB_GETCURSEL, 0, 0), 0);
+          SetDlgItemText(dlg, cmb3, size);
+          Command(dlg, IDOK);
+        },
+        "OK on blank fields");
+    ASSERT_TRUE(ChooseFont(&cf_));
+    EXPECT_STREQ(lf_.lfFaceName, "Times New Roman");
+    EXPECT_EQ(lf_.lfCharSet, SYMBOL_CHARSET);
+    EXPECT_EQ(lf_.lfWeight, FW_BOLD);
+    EXPECT_EQ(lf_.lfHeight, size[0] ? -24 : -16);
+    EXPECT_EQ(cf_.iPointSize, size[0] ? 180 : 120);
+    lf_.lfHeight = -16;
+  }
+}
+
 }  // namespace

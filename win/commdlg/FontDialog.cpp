@@ -71,19 +71,34 @@ void Init(HWND dlg, FontDlg* f) {
     CheckDlgButton(dlg, chx1, lf.lfStrikeOut ? 1 : 0);
     CheckDlgButton(dlg, chx2, lf.lfUnderline ? 1 : 0);
   }
-  int fi = static_cast<int>(SendDlgItemMessage(dlg, cmb1, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam(face.c_str())));
-  SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, static_cast<WPARAM>(std::max(fi, 0)), 0);
-  SendDlgItemMessage(dlg, cmb2, CB_SETCURSEL, static_cast<WPARAM>(style), 0);
-  SetDlgItemInt(dlg, cmb3, static_cast<UINT>(points), FALSE);
+  if (!(cf->Flags & CF_NOFACESEL)) {
+    int fi = static_cast<int>(
+        SendDlgItemMessage(dlg, cmb1, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam(face.c_str())));
+    SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, static_cast<WPARAM>(std::max(fi, 0)), 0);
+  }
+  if (!(cf->Flags & CF_NOSTYLESEL)) SendDlgItemMessage(dlg, cmb2, CB_SETCURSEL, static_cast<WPARAM>(style), 0);
+  if (!(cf->Flags & CF_NOSIZESEL)) SetDlgItemInt(dlg, cmb3, static_cast<UINT>(points), FALSE);
+}
+
+bool FieldBlank(HWND dlg, int id) {
+  char text[LF_FACESIZE] = "";
+  GetDlgItemText(dlg, id, text, sizeof text);
+  return text[0] == 0;
 }
 
 // Reads the choices back; false (after telling the user) when the size is not a number in range.
 bool Finish(HWND dlg, FontDlg* f) {
   CHOOSEFONT* cf = f->cf;
+  // A field left blank under CF_NO...SEL keeps what the record held.
+  const bool keep_face = (cf->Flags & CF_NOFACESEL) && FieldBlank(dlg, cmb1);
+  const bool keep_size = (cf->Flags & CF_NOSIZESEL) && FieldBlank(dlg, cmb3);
+  const bool keep_style = (cf->Flags & CF_NOSTYLESEL) && SendDlgItemMessage(dlg, cmb2, CB_GETCURSEL, 0, 0) < 0;
+  const LOGFONT given = cf->lpLogFont ? *cf->lpLogFont : LOGFONT{};
   BOOL ok = FALSE;
-  int points = static_cast<int>(GetDlgItemInt(dlg, cmb3, &ok, FALSE));
+  int points =
+      keep_size ? MulDiv(std::abs(given.lfHeight), 72, 96) : static_cast<int>(GetDlgItemInt(dlg, cmb3, &ok, FALSE));
   int lo = (cf->Flags & CF_LIMITSIZE) ? cf->nSizeMin : 1, hi = (cf->Flags & CF_LIMITSIZE) ? cf->nSizeMax : 999;
-  if (!ok || points < lo || points > hi) {
+  if (!keep_size && (!ok || points < lo || points > hi)) {
     char msg[96];
     std::snprintf(msg, sizeof msg, "Size must be between %d and %d points.", lo, hi);
     MessageBox(dlg, msg, "Font", MB_OK | MB_ICONEXCLAMATION);
@@ -102,6 +117,16 @@ bool Finish(HWND dlg, FontDlg* f) {
     lf.lfUnderline = IsDlgButtonChecked(dlg, chx2) ? 1 : 0;
     lf.lfStrikeOut = IsDlgButtonChecked(dlg, chx1) ? 1 : 0;
     std::memcpy(lf.lfFaceName, face, sizeof lf.lfFaceName);
+    if (keep_face) {
+      std::memcpy(lf.lfFaceName, given.lfFaceName, sizeof lf.lfFaceName);
+      lf.lfCharSet = given.lfCharSet;
+      lf.lfPitchAndFamily = given.lfPitchAndFamily;
+    }
+    if (keep_size) lf.lfHeight = given.lfHeight;
+    if (keep_style) {
+      lf.lfWeight = given.lfWeight;
+      lf.lfItalic = given.lfItalic;
+    }
   }
   cf->iPointSize = points * 10;
   int colour = static_cast<int>(SendDlgItemMessage(dlg, cmb4, CB_GETCURSEL, 0, 0));
