@@ -1,13 +1,14 @@
 #include "chart/AxisObjectDraw.h"
 
+#include "axes/AxisDraw.h"
 #include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveData.h"
+#include "chart/CurveRoles.h"
 #include "chart/GraphAxes.h"
 #include "chart/ObjectList.h"
 #include "chart/PageDraw.h"
 #include "chart/PageObject.h"
-#include "axes/AxisDraw.h"
 #include "gfx/View.h"
 #include "text/TextBlockSeam.h"
 #include "win/kernel/DataLock.h"
@@ -45,20 +46,6 @@ int ReadCategoryLabel(const void* context, int side, int index, char* out, int s
               : GetVariableText(sheet, 0, index, out, static_cast<size_t>(size), var);
 }
 
-// The side of a processed curve whose labels an axis shows: the processed
-// one, except for the kinds whose output keeps the source's points.
-int LabelSide(const CurveRecord* c) {
-  switch (c->processKind) {
-    case 0:
-    case 2:
-    case 5:
-    case 7:
-    case 9:
-    case 12: return 0;
-    default: return 1;
-  }
-}
-
 }  // namespace
 
 void DrawAxisObject(ChartDoc* doc, HGLOBAL graph, HGLOBAL axis) {
@@ -83,7 +70,7 @@ void DrawAxisObject(ChartDoc* doc, HGLOBAL graph, HGLOBAL axis) {
   CategoryLabels labels{doc, nullptr, nullptr};
   const TickLabelSource source{ReadCategoryLabel, &labels};
   if (c && record->scaleClass != kAxisValue && record->scaleClass != kAxisDate) {
-    PrepareCurveVariables(doc, PageObjGetData(curve), LabelSide(c.get()));
+    PrepareCurveVariables(doc, PageObjGetData(curve), CurveLabelSide(c.get()));
     labels.category = CurveVars().categoryVar, labels.series = CurveVars().seriesVar;
     d.labels = &source;
   }

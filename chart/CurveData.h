@@ -144,6 +144,9 @@ EditCell& PointEditCell();
 // Back to their start (for tests).
 void ResetCurveVariables();
 void PrepareCurveVariables(ChartDoc* doc, HGLOBAL curveData, int side);
+// Whether a curve kind's series are named by a row of labels (the "Y-Axis
+// Labels" of 3-D columns, ribbons and 3-D histograms).
+bool KindNamesItsSeries(int kind);
 
 // ---- Value vectors and readers --------------------------------------------------------------------
 struct ValueVector {

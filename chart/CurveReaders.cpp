@@ -142,6 +142,16 @@ int16_t& CurveDrawMode() { return G().drawMode; }
 EditCell& PointEditCell() { return G().editCell; }
 void ResetCurveVariables() { G() = Globals{}; }
 
+bool KindNamesItsSeries(int kind) {
+  const int slot = VarsOfKind(kind).series;
+  CurveRoleEntry rows[kMaxCurveRoles];
+  int count = 0;
+  if (slot < 0 || !LoadCurveRoles(rows, &count, kind)) return false;
+  for (int i = 0; i < count && i < kMaxCurveRoles; ++i)
+    if (rows[i].slot == slot) return rows[i].roleCode == kRoleColumnLabels;
+  return false;
+}
+
 void PrepareCurveVariables(ChartDoc* doc, HGLOBAL curveData, int side) {
   CurveVariables& v = G().vars;
   v.xVar = v.yVar = v.categoryVar = v.seriesVar = nullptr;

@@ -132,6 +132,18 @@ int CurveGetKind(HGLOBAL curveData, int side) {
   return curve ? curve->curveKind[side ? 1 : 0] : 0;
 }
 
+int CurveLabelSide(const CurveRecord* curve) {
+  switch (curve->processKind) {
+    case 0:
+    case 2:
+    case 5:
+    case 7:
+    case 9:
+    case 12: return 0;
+    default: return 1;
+  }
+}
+
 int CurveObjGetKind(HGLOBAL curve) {
   HGLOBAL data = PageObjGetData(curve);
   DataLock<CurveRecord> r(data);

@@ -8,6 +8,8 @@
 #include "sheet/CellRange.h"
 #include "win/base.h"
 
+struct CurveRecord;
+
 // One row of the curve-kind table.
 #pragma pack(push, 1)
 struct CurveKindEntry {
@@ -98,6 +100,9 @@ void BuildCurveRoles(HGLOBAL curveData, int row, int side);
 // index + 1 as the side's worksheet byte; 0 without kind data or role array.
 int CurveSetSideSheet(HGLOBAL curveData, int side, int index);
 int CurveGetKind(HGLOBAL curveData, int side);
+// The side whose labels a curve's axes show: the processed one, except for
+// the processings whose output keeps the source's points.
+int CurveLabelSide(const CurveRecord* curve);
 // The processed side's kind when the curve has processing, else the source
 // side's; -1 without kind data.
 int CurveObjGetKind(HGLOBAL curve);

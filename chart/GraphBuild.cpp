@@ -3,25 +3,29 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "axes/AxisDraw.h"
+#include "axes/AxisMap.h"
+#include "axes/AxisTicks.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/MulDiv.h"
 #include "chart/ChartDoc.h"
+#include "chart/CurveData.h"
 #include "chart/CurveRoles.h"
 #include "chart/GraphStyles.h"
 #include "chart/ObjectFrames.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/ProcessingSeam.h"
-#include "gfx/StandardPalette.h"
-#include "axes/AxisTicks.h"
 #include "gfx/ColorMap.h"
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStylePool.h"
+#include "gfx/StandardPalette.h"
 #include "gfx/View.h"
 #include "res/misc.h"
 #include "shell/AppOptions.h"
-#include "base/HandleList.h"
-#include "base/MessageBox.h"
-#include "base/MulDiv.h"
 #include "win/kernel/DataLock.h"
 #include "win/user.h"
 
@@ -40,7 +44,6 @@ constexpr uint16_t kFrameThickness = 480;
 constexpr uint8_t kAutoAll = kAutoMin | kAutoMax | kAutoMajor | kAutoMinor;
 constexpr int kScaleClassCategory = 2;
 constexpr int kScaleClassDate = 3;
-constexpr uint8_t kAxisReverse = 0x02;
 constexpr uint8_t kLabelFlagsKept = 0xC4;  // placement and major labels
 constexpr uint8_t kMajorLabels = 0x04;
 constexpr uint8_t kLabelsOffset = 0x02;
@@ -339,6 +342,20 @@ HGLOBAL CreateCurveFromStyle(ChartDoc* doc, int record_index, int curve_kind, in
   return curve;
 }
 
+void NameSeriesOnAxis(HGLOBAL axis, HGLOBAL curve, int graph_type) {
+  HGLOBAL data = PageObjGetData(curve);
+  if (!IsXYZGraphType(graph_type) || !data) return;
+  int side;
+  {
+    DataLock<CurveRecord> c(data);
+    if (!c) return;
+    side = CurveLabelSide(c.get());
+  }
+  if (!KindNamesItsSeries(CurveGetKind(data, side))) return;
+  DataLock<AxisRecord> a(PageObjGetData(axis));
+  if (a && a->axisType == kAxisRoleY && a->scaleClass != kAxisValue && a->scaleClass != kAxisDate) a->seriesLabels = 1;
+}
+
 HGLOBAL CreateLegendObject(ChartDoc* doc) {
   HGLOBAL legend = DocNewObject(doc, OBJ_LEGEND, DocCurrentPage(doc), DocCurrentLayer(doc), 0);
   if (!legend) return legend;
@@ -383,12 +400,14 @@ int BuildGraphFromStyle(ChartDoc* doc, int style_id, const GraphRecreateRecord& 
   SetBoxes(graph, where.rect);
   PageObjResetView(graph);
   SetGraphView(graph, r.graphType, where.rect);
+  std::vector<HGLOBAL> axes;
   for (int i = 0; i < r.axisCount; ++i) {
     int k = std::min(i, 2);
     AxisTemplate t;
     bool has = GetAxisTemplate(r.axisTemplate[k], &t);
     HGLOBAL axis = CreateAxisObject(doc, r.axisType[k], has ? &t : nullptr, r.graphType);
     if (!keep(axis)) return fail(axis);
+    axes.push_back(axis);
   }
   HGLOBAL curve = CreateCurveFromStyle(doc, row.record, curve_kind, r.graphType);
   if (!keep(curve)) return fail(curve);
@@ -403,6 +422,7 @@ int BuildGraphFromStyle(ChartDoc* doc, int style_id, const GraphRecreateRecord& 
   if (list && !HandleListAppendAll(list, made)) return fail(HGLOBAL());
   HandleListRemove(&made, HGLOBAL());
   if (process_kind != 0) AttachStyleProcessing(doc, curve, process_kind, r.processSubtype);
+  for (HGLOBAL axis : axes) NameSeriesOnAxis(axis, curve, r.graphType);
   if (HWND window = DocGetWindow(doc)) {
     if (HWND draw = GetDlgItem(window, IDC_PAGE_DRAW)) InvalidateRect(draw, nullptr, TRUE);
   }

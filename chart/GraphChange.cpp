@@ -75,6 +75,7 @@ int ChangeGraphType(ChartDoc* doc, HGLOBAL graph, const GraphStyleRecord& r) {
     bool has = GetAxisTemplate(r.axisTemplate[k], &t);
     HGLOBAL axis = CreateAxisObject(doc, r.axisType[k], has ? &t : nullptr, r.graphType);
     if (!axis) return 0;
+    if (HGLOBAL curve = DocFirstCurveOfGraph(doc, graph)) NameSeriesOnAxis(axis, curve, r.graphType);
     PlaceInGraphGroup(doc, graph, axis);
   }
   InvalidateGraphScaling(graph);

@@ -65,6 +65,9 @@ int BuildGraphFromStyle(ChartDoc* doc, int style_id, const GraphRecreateRecord& 
 // number format and label placement.
 int SetAxisScaleType(ChartDoc* doc, AxisRecord* axis, int type);
 HGLOBAL CreateAxisObject(ChartDoc* doc, int axis_type, const AxisTemplate* axis_template, int graph_type);
+// On a 3-D graph whose curve names its series by a row of labels, the series
+// axis shows those names instead of point labels.
+void NameSeriesOnAxis(HGLOBAL axis, HGLOBAL curve, int graph_type);
 HGLOBAL CreateCurveFromStyle(ChartDoc* doc, int record_index, int curve_kind, int graph_type);
 HGLOBAL CreateLegendObject(ChartDoc* doc);
 void FitViewToRect(const int32_t rect[4], ViewParams* view, int a, int b, int c);

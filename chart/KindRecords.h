@@ -146,7 +146,7 @@ struct AxisRecord {
   double worldOrigin;
   double worldLength;
   uint8_t dateUnits;
-  uint8_t unnamed93;
+  uint8_t seriesLabels;  // 1: a label axis names series (the Y side), not points
   double multiplier;
   double rangeStart, rangeEnd;
   double majorStep, minorStep;

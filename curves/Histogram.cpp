@@ -336,7 +336,9 @@ int32_t GetHistogramExtents(ChartDoc* doc, HGLOBAL curveData, int side, double* 
   BarExtents e{};
   WalkHistogramPoints(doc, curveData, side, -1, false, AccumulateHistogramExtents, &e);
   if (e.pointCount == 0) return 0;
-  outputs.Put(e.xMin, e.xMax, e.yMin, e.yMax);
+  // The bars stand on zero, as a bar chart's do: bins that all hold the same
+  // count would otherwise sit on the axis floor with no height at all.
+  outputs.Put(e.xMin, e.xMax, std::min(e.yMin, 0.0), std::max(e.yMax, 0.0));
   return e.pointCount;
 }
 
@@ -348,7 +350,7 @@ int32_t GetHistogramExtents3D(ChartDoc* doc, HGLOBAL curveData, int side, double
   BarExtents e{};
   WalkHistogram3DPoints(doc, curveData, side, -1, false, false, false, AccumulateHistogramExtents, &e);
   if (e.pointCount == 0) return 0;
-  const double values[6] = {e.xMin, e.xMax, e.yMin, e.yMax, e.zMin, e.zMax};
+  const double values[6] = {e.xMin, e.xMax, e.yMin, e.yMax, std::min(e.zMin, 0.0), std::max(e.zMax, 0.0)};
   for (int i = 0; i < 6; ++i)
     if (outputs[i]) *outputs[i] = values[i];
   return e.pointCount;

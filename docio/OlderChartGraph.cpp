@@ -153,7 +153,7 @@ void AxisTicksAndLabels(const uint8_t* r, const OlderGraphSettings& s, int i, Ax
     default: break;
   }
   a->labelOrientation = static_cast<uint8_t>(GetU16(r + kAxOrientation));
-  a->unnamed93 = 0;
+  a->seriesLabels = 0;
   a->labelDistance = 16;
   a->labelIncrement = 1;
 }

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "axes/AxisMap.h"
+#include "axes/AxisMarks.h"
 #include "chart/AxisObjectDraw.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveData.h"
 #include "chart/GraphAxes.h"
+#include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
-#include "axes/AxisMap.h"
-#include "axes/AxisMarks.h"
 #include "sheet/Worksheet.h"
 #include "tests/curves/GraphFixture.h"
 #include "win/kernel/DataLock.h"
@@ -106,6 +107,43 @@ TEST_F(CategoryLabelTest, ProcessedCurvesLabelFromTheirOutput) {
     SCOPED_TRACE(c.processKind);
     CurveSetProcessKind(data, c.processKind);
     EXPECT_EQ(Labels(kAxisRoleX, kAxisCategory, 0, 0, 2), c.labels);
+  }
+}
+
+// A new 3-D graph whose curve names its series in row 1 (3-D columns,
+// ribbons, 3-D histograms) shows those names on its series axis; other
+// kinds and 2-D graphs keep the point labels there.
+TEST_F(CategoryLabelTest, TheSeriesAxisOfA3DGraphShowsTheSeriesNames) {
+  constexpr int k3DColumns = 24, kRibbons = 25, kColumns = 2, kLines = 0;
+  using L = std::vector<std::string>;
+  const struct {
+    int kind, graphType;
+    L labels;
+  } cases[] = {{k3DColumns, kGraphBox3D, {"North", "South"}},
+               {kRibbons, kGraphBox3D, {"North", "South"}},
+               {kLines, kGraphBox3D, {"Jan", "Feb"}},
+               {k3DColumns, kGraphRect, {"Jan", "Feb"}},
+               {kColumns, kGraphRect, {"Jan", "Feb"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " graph type " << c.graphType);
+    HGLOBAL data = PageObjGetData(curve);
+    {
+      DataLock<CurveRecord> r(data);
+      r->curveKind[0] = static_cast<uint8_t>(c.kind);
+    }
+    BuildCurveRoles(data, -1, 0);
+    {
+      DataLock<AxisRecord> a(PageObjGetData(axes[kAxisRoleY]));
+      a->scaleClass = kAxisCategory;
+      a->seriesLabels = 0;
+    }
+    NameSeriesOnAxis(axes[kAxisRoleY], curve, c.graphType);
+    uint8_t ySide;
+    {
+      DataLock<AxisRecord> a(PageObjGetData(axes[kAxisRoleY]));
+      ySide = a->seriesLabels;
+    }
+    EXPECT_EQ(Labels(kAxisRoleY, kAxisCategory, ySide, 0, 1), c.labels);
   }
 }
 

@@ -151,12 +151,13 @@ TEST_F(StatsBarsTest, BarLabelsShowShareOfTheDistributionTotal) {
   for (const char* share : {"12%", "25%", "38%"}) EXPECT_NE(t.find(share), std::string::npos) << share << " in " << t;
 }
 
-TEST_F(StatsBarsTest, HistogramExtentsRunOverTheBinIndexes) {
+// The bars stand on zero, so the value extents reach down to it.
+TEST_F(StatsBarsTest, HistogramExtentsRunOverTheBinIndexesAndFromZero) {
   for (int r = 0; r < 10; ++r) WorksheetSetNumber(sheet, 0, r, 0, 100 + r * r);
   HGLOBAL c = Histogram(kHistogram, 10, kHistDistribution);
   double x0, x1, y0, y1;
   EXPECT_EQ(GetHistogramExtents(doc, Data(c), 0, &x0, &x1, &y0, &y1), 10);
-  EXPECT_EQ((std::array<double, 4>{x0, x1, y0, y1}), (std::array<double, 4>{0, 9, 100, 181}));
+  EXPECT_EQ((std::array<double, 4>{x0, x1, y0, y1}), (std::array<double, 4>{0, 9, 0, 181}));
   Display(c, 0);
   EXPECT_EQ(GetHistogramExtents(doc, Data(c), 0, &x0, &x1, &y0, &y1), 0);
   EXPECT_EQ(x1, 0.0);
@@ -180,7 +181,7 @@ TEST_F(StatsBarsTest, A3DHistogramSeenFromBehindWalksFromTheLast) {
   EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{1, 2}, {1, 1}, {1, 0}, {0, 2}, {0, 1}, {0, 0}}));
   double e[6];
   EXPECT_EQ(GetHistogramExtents3D(doc, Data(c), 0, &e[0], &e[1], &e[2], &e[3], &e[4], &e[5]), 6);
-  EXPECT_EQ((std::array<double, 6>{e[0], e[1], e[2], e[3], e[4], e[5]}), (std::array<double, 6>{0, 2, 0, 1, 1, 4}));
+  EXPECT_EQ((std::array<double, 6>{e[0], e[1], e[2], e[3], e[4], e[5]}), (std::array<double, 6>{0, 2, 0, 1, 0, 4}));
   // Seen from behind (both x and y run away from the viewer), the hit
   // records come last bin and last series first.
   Axes3D(c, -0.5, 2.5, -0.5, 1.5, 0, 5);

@@ -4,6 +4,8 @@
 // with tidy steps, and one montage shows all the styles to look at.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@ namespace {
 
 using namespace journey;
 
-enum class Data { Series, Matrix, Stock };
+enum class Data { Series, Matrix, Stock, PieBubbles, ErrorBars, Parametric, Count };
 
 // A value axis and the data it must hold.
 struct Holds {
@@ -65,6 +67,41 @@ Table StockTable() {
   return t;
 }
 
+// Six pies, one a row: a name, its place (x from 1 to 6, y = 20x + 30, 50
+// to 150), its size and three slices.
+Table PieBubbleTable() {
+  Table t = {{"Pie", "X", "Y", "Size", "North", "South", "East"}};
+  for (int k = 1; k <= 6; ++k)
+    t.push_back({"P" + std::to_string(k), std::to_string(k), std::to_string(20 * k + 30), std::to_string(k),
+                 std::to_string(k), std::to_string(7 - k), "3"});
+  return t;
+}
+
+// Six points with their spread in x and y: x from 1 to 6, y = 20x + 30 (50
+// to 150), each within 0.25 in x and 10 in y.
+Table ErrorBarTable() {
+  Table t = {{"X-Min", "X-Mean", "X-Max", "X-Dev", "Y-Min", "Y-Mean", "Y-Max", "Y-Dev"}};
+  for (int k = 1; k <= 6; ++k) {
+    const int y = 20 * k + 30;
+    t.push_back({std::to_string(k - 0.25).substr(0, 4), std::to_string(k), std::to_string(k + 0.25).substr(0, 4), "0.1",
+                 std::to_string(y - 10), std::to_string(y), std::to_string(y + 10), "5"});
+  }
+  return t;
+}
+
+// A parametric surface over a 5 x 5 grid, one table each for x, y and z:
+// x = i, y = j and z = 3ij + 40 (43 to 115).
+std::vector<Table> ParametricTables() {
+  std::vector<Table> t(3, Table(5));
+  for (int i = 1; i <= 5; ++i)
+    for (int j = 1; j <= 5; ++j) {
+      t[0][i - 1].push_back(std::to_string(i));
+      t[1][i - 1].push_back(std::to_string(j));
+      t[2][i - 1].push_back(std::to_string(3 * i * j + 40));
+    }
+  return t;
+}
+
 const Holds kY{kAxisRoleY, 43, 340}, kX{kAxisRoleX, 43, 340}, kZ{kAxisRoleZ, 43, 340};
 
 const Style kStyles[] = {
@@ -77,7 +114,7 @@ const Style kStyles[] = {
     {"Business", false, "Group map", Data::Series, {}},
     {"Business", false, "Hi-lo-close chart", Data::Stock, {{kAxisRoleY, 100, 215}}},
     {"Business", false, "Line chart", Data::Series, {kY}},
-    {"Business", false, "Pie-bubbles", Data::Series, {}},
+    {"Business", false, "Pie-bubbles", Data::PieBubbles, {{kAxisRoleY, 50, 150}}},
     {"Business", false, "Pie chart", Data::Series, {}},
     {"Business", false, "Spider plot", Data::Series, {}},
     {"Business", false, "Table chart", Data::Series, {}},
@@ -85,14 +122,14 @@ const Style kStyles[] = {
     {"Business", true, "Bubble chart", Data::Series, {}},
     {"Business", true, "Column chart (oblique)", Data::Series, {kZ}},
     {"Business", true, "Group map", Data::Series, {}},
-    {"Business", true, "Pie-bubbles", Data::Series, {}},
+    {"Business", true, "Pie-bubbles", Data::PieBubbles, {}},
     {"Business", true, "Pie chart", Data::Series, {}},
     {"Business", true, "Ribbon chart", Data::Series, {kZ}},
     {"Business", true, "Column chart (front-facing)", Data::Series, {kY}},
     {"Statistical", false, "Box-whisker plot (no processing)", Data::Series, {}},
     {"Statistical", false, "Box-whisker plot", Data::Series, {kY}},
     {"Statistical", false, "Column-error plot", Data::Series, {}},
-    {"Statistical", false, "Error-bar plot (no processing)", Data::Series, {}},
+    {"Statistical", false, "Error-bar plot (no processing)", Data::ErrorBars, {{kAxisRoleY, 40, 160}}},
     {"Statistical", false, "Error-bar plot", Data::Series, {kY}},
     {"Statistical", false, "Histogram (no processing)", Data::Series, {}},
     {"Statistical", false, "Histogram", Data::Series, {}},
@@ -122,7 +159,7 @@ const Style kStyles[] = {
     {"Technical", true, "Surface plot from triplets", Data::Series, {}},
     {"Technical", true, "Trajectory plot", Data::Series, {{kAxisRoleX, 1, 10}, kY, {kAxisRoleZ, 70, 160}}},
     {"Technical", true, "Vector plot", Data::Series, {}},
-    {"Technical", true, "Parametric surface plot", Data::Matrix, {}},
+    {"Technical", true, "Parametric surface plot", Data::Parametric, {{kAxisRoleZ, 43, 115}}},
 };
 
 // One tile per style: the chart window's page as the screen shows it.
@@ -180,16 +217,33 @@ void ActivateByWindowMenu(HWND window) {
 
 // The spreadsheet of each kind of data, typed once and selected whole.
 struct Sheets {
-  HWND window[3] = {};
-  int rows[3] = {}, columns[3] = {};
+  HWND window[static_cast<int>(Data::Count)] = {};
 };
 
+std::vector<Table> TablesOf(Data data) {
+  switch (data) {
+    case Data::Matrix: return {MatrixTable()};
+    case Data::Stock: return {StockTable()};
+    case Data::PieBubbles: return {PieBubbleTable()};
+    case Data::ErrorBars: return {ErrorBarTable()};
+    case Data::Parametric: return ParametricTables();
+    default: return {SeriesTable()};
+  }
+}
+
+// Each table after the first comes from Data > New Table...
 bool TypeSheet(Sheets* s, Data data) {
-  const Table t = data == Data::Series ? SeriesTable() : data == Data::Matrix ? MatrixTable() : StockTable();
   HWND window = NewSpreadsheet();
   if (!window) return false;
-  TypeTable(t);
-  SelectFromA1(static_cast<int>(t.size()), static_cast<int>(t[0].size()));
+  const std::vector<Table> tables = TablesOf(data);
+  for (size_t i = 0; i < tables.size(); ++i) {
+    if (i > 0 && !Menu({"Data", "New Table..."})) {
+      ADD_FAILURE() << "no Data > New Table...";
+      return false;
+    }
+    TypeTable(tables[i]);
+  }
+  SelectFromA1(static_cast<int>(tables.back().size()), static_cast<int>(tables.back()[0].size()));
   s->window[static_cast<int>(data)] = window;
   return true;
 }
@@ -198,17 +252,21 @@ bool TypeSheet(Sheets* s, Data data) {
 // checked and put into the category's montage.
 void StylesOf(const std::string& category, std::initializer_list<bool> dims = {false, true}) {
   auto wanted = [&](const Style& s) {
+    // QDV_STYLE=text runs only the styles whose names hold the text, each
+    // with a screen of its own to look at.
+    const char* only = std::getenv("QDV_STYLE");
+    if (only && !std::strstr(s.name, only)) return false;
     return s.category == category && std::find(dims.begin(), dims.end(), s.threeD) != dims.end();
   };
   if (!WaitFor("QuickStart", [] { return WindowShowing("Create a new graph...") != HWND(); })) return;
   Key(VK_ESCAPE);
   Sheets sheets;
-  bool needs[3] = {};
+  bool needs[static_cast<int>(Data::Count)] = {};
   int count = 0;
   for (const Style& s : kStyles)
     if (wanted(s)) needs[static_cast<int>(s.data)] = true, ++count;
-  for (Data d : {Data::Stock, Data::Matrix, Data::Series})
-    if (needs[static_cast<int>(d)] && !TypeSheet(&sheets, d)) return;
+  for (int d = static_cast<int>(Data::Count) - 1; d >= 0; --d)
+    if (needs[d] && !TypeSheet(&sheets, static_cast<Data>(d))) return;
   Shot("typed");
   Montage montage(count);
   for (const Style& s : kStyles) {
@@ -220,6 +278,7 @@ void StylesOf(const std::string& category, std::initializer_list<bool> dims = {f
     ActivateByWindowMenu(ChartWindow());
     Settle();
     montage.Add(ChartWindow(), what);
+    if (std::getenv("QDV_STYLE")) Shot(what);
     for (const Holds& h : s.holds)
       ExpectAxisFits(LastGraphAxis(h.role), h.low, h.high, "role " + std::to_string(h.role));
     // The next style starts from an empty page again.
