@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kSlotRoles[kHistogramSlots] = {34, 56, 57, 58};
-constexpr int kLayerRoles[kHistogramLayers] = {35, 56, 57};
 constexpr uint8_t kSlotBits[kHistogramSlots] = {kHistDistribution, kHistCumulative, kHistNormal, kHistNormalCumulative};
 constexpr int kAbortPollPoints = 100;
 
@@ -39,13 +37,25 @@ struct HistogramRoles {
   const CurveRecord* curve = nullptr;
 };
 
-bool ReadRoles(ChartDoc* doc, HGLOBAL curveData, int side, const int* codes, int count, HistogramRoles* r) {
+// The counts of the slots (the distribution of Y) or of the layers (of Z),
+// with the data point and legend labels.
+bool ReadRoles(ChartDoc* doc, HGLOBAL curveData, int side, bool layers, HistogramRoles* r) {
   DataLock<CurveRecord> c(curveData);
-  CurvePtrArray* roles = SideRoles(c.get(), side);
-  if (!roles) return false;
-  for (int i = 0; i < count; ++i) r->slots[i] = FindRoleVariable(doc, roles, codes[i]);
-  r->labels = FindRoleVariable(doc, roles, kRoleDataLabels);
-  r->legend = FindRoleVariable(doc, roles, kRoleLegendLabels);
+  RoleVariable* s = r->slots;
+  const bool found = layers ? FindSideRoles(doc, c.get(), side,
+                                            {{&s[0], kRoleZ},
+                                             {&s[1], kRoleCumulativeCount},
+                                             {&s[2], kRoleNormalDistribution},
+                                             {&r->labels, kRoleDataLabels},
+                                             {&r->legend, kRoleLegendLabels}})
+                            : FindSideRoles(doc, c.get(), side,
+                                            {{&s[0], kRoleY},
+                                             {&s[1], kRoleCumulativeCount},
+                                             {&s[2], kRoleNormalDistribution},
+                                             {&s[3], kRoleNormalCumulative},
+                                             {&r->labels, kRoleDataLabels},
+                                             {&r->legend, kRoleLegendLabels}});
+  if (!found) return false;
   r->display = c->displayByte;
   return true;
 }
@@ -81,9 +91,7 @@ int16_t WalkSlots(ChartDoc* doc, HGLOBAL curveData, int side, bool includeHidden
                   HistogramSeriesFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   HistogramRoles r;
-  if (!ReadRoles(doc, curveData, side, layers ? kLayerRoles : kSlotRoles, layers ? kHistogramLayers : kHistogramSlots,
-                 &r))
-    return 0;
+  if (!ReadRoles(doc, curveData, side, layers, &r)) return 0;
   HistogramSeries hs;
   std::memset(&hs, 0, sizeof hs);
   int16_t result = 0;
@@ -223,7 +231,7 @@ int32_t WalkHistogramPoints(ChartDoc* doc, HGLOBAL curveData, int side, int slot
                             HistogramPointFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   HistogramRoles r;
-  if (!ReadRoles(doc, curveData, side, kSlotRoles, kHistogramSlots, &r)) return 0;
+  if (!ReadRoles(doc, curveData, side, false, &r)) return 0;
   HistogramPoint pt;
   std::memset(&pt, 0, sizeof pt);
   int32_t result = 0;
@@ -253,7 +261,7 @@ int32_t WalkHistogram3DPoints(ChartDoc* doc, HGLOBAL curveData, int side, int la
                               bool reverseSeries, bool labels, HistogramPointFn callback, void* context) {
   if (CheckUserAbort()) return 0;
   HistogramRoles r;
-  if (!ReadRoles(doc, curveData, side, kLayerRoles, kHistogramLayers, &r)) return 0;
+  if (!ReadRoles(doc, curveData, side, true, &r)) return 0;
   HistogramPoint pt;
   std::memset(&pt, 0, sizeof pt);
   int32_t result = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,33 @@ TEST_F(StatsBarsTest, TheFirstShownSlotIsBarsAndTheRestLines) {
     EXPECT_EQ(static_cast<int>(Segments().size()), k.strokes);
     EXPECT_EQ(LegendKinds(), k.legend);
     LegendReset();
+  }
+}
+
+// Each line slot reads its own column: the cumulative counts rise at every
+// bin, the normal curve alternates between two heights, the normal
+// cumulative one stays level.
+TEST_F(StatsBarsTest, EachLineSlotDrawsItsOwnColumn) {
+  const struct {
+    uint8_t slot;
+    size_t heights;
+  } cases[] = {{kHistCumulative, 4}, {kHistNormal, 2}, {kHistNormalCumulative, 1}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(int(k.slot));
+    TearDown();
+    SetUp();
+    trace.Clear();
+    for (int r = 0; r < 4; ++r)
+      for (int q = 0; q < 4; ++q)
+        WorksheetSetNumber(sheet, 0, r, q, q == 1 ? 10 * (r + 1) : q == 3 ? 5 : q == 2 ? 2 + r % 2 : 1 + r);
+    HGLOBAL c = Histogram(kHistogram, 4, kHistDistribution | k.slot);
+    Axes(c, -0.5, 3.5, 0, 40);
+    Draw(c, DrawHistogramBars);
+    const std::vector<Segment> all = Segments();
+    ASSERT_EQ(all.size(), 20u + 3u);  // the four bars' outlines, then the line
+    std::set<int> heights;
+    for (size_t i = 20; i < all.size(); ++i) heights.insert({all[i].y1, all[i].y2});
+    EXPECT_EQ(heights.size(), k.heights);
   }
 }
 
