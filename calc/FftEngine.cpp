@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "calc/FftLaneMoves.h"
 #include "calc/FftSplitKernel.h"
 
 namespace {
@@ -16,11 +17,14 @@ constexpr size_t kBlock = 16;              // neighbouring transforms gathered a
 // line, so that a block's transforms, whose lengths are often powers of two,
 // do not all fall into the same cache set.
 constexpr size_t kPad = 8;
-// For powers of two: a cache line of each part, and how many strides ahead
-// a gather asks for its points.
-constexpr size_t kSplitBlock = 8;
-constexpr size_t kAhead = 16;
+// For powers of two: how far apart the tiles of neighbouring row blocks lie
+// beyond their values (eight cache lines, so that a column gather's
+// squares spread over the cache's sets).
+constexpr size_t kTilePad = 64;
+
 const double kPi = 4 * std::atan(1.0);
+
+size_t TileBlock(size_t n2) { return FftSplitKernel::kLanes * n2 + kTilePad; }
 
 // Radices in the order the recursion takes them: fours first, then twos,
 // then the odd primes rising, each with the length that remains after it.
@@ -124,7 +128,8 @@ FftComplex FftRootOfUnity(size_t k, size_t n) {
 struct FftPlan::FourStep {
   size_t n1 = 0, n2 = 0;
   FftPlan rows, columns;                     // of n2 and of n1 points
-  std::vector<double> twiddleRe, twiddleIm;  // e^(-2 pi i k1 m2 / n), row k1
+  std::vector<double> twiddleRe, twiddleIm;  // e^(-2 pi i k1 m2 / n), row k1; split, of row blocks
+  std::vector<double> laneTwiddleRe, laneTwiddleIm;  // split: of the lanes in a row block
   std::vector<double> middleRe, middleIm;    // n1 rows of n2 values, each kPad longer
   std::vector<FftComplex> in, out;           // one block's transforms, mixed radix
   std::vector<double> split;                 // one block's transforms, split
@@ -179,28 +184,56 @@ bool FftPlan::InitFourStep(size_t n) {
   f->n1 = SplitPoint(factors_, n);
   f->n2 = n / f->n1;
   if (!f->rows.Init(f->n2) || !f->columns.Init(f->n1)) return false;
-  f->twiddleRe.resize(n);
-  f->twiddleIm.resize(n);
-  for (size_t k1 = 0; k1 < f->n1; ++k1) {
-    for (size_t m2 = 0; m2 < f->n2; ++m2) {
-      const FftComplex w = FftRootOfUnity(k1 * m2, n);
-      f->twiddleRe[k1 * f->n2 + m2] = w.real();
-      f->twiddleIm[k1 * f->n2 + m2] = w.imag();
-    }
-  }
-  // Rows one cache line longer than their values, so that a column of
-  // them spreads over the cache's sets.
-  f->middleRe.resize(f->n1 * (f->n2 + kPad));
-  f->middleIm.resize(f->n1 * (f->n2 + kPad));
-  const size_t longest = kBlock * (std::max(f->n1, f->n2) + kPad);
-  if (f->rows.split_ && f->columns.split_) {
-    f->split.resize(2 * kSplitBlock * (std::max(f->n1, f->n2) + kPad));  // the imaginary parts after the real ones
+  // Both halves of a power of two are at least 64 points long, whole tiles.
+  const bool split = f->rows.split_ && f->columns.split_;
+  if (split) {
+    InitTileTwiddles(*f, n);
+    f->middleRe.resize(f->n1 / FftSplitKernel::kLanes * TileBlock(f->n2));
+    f->middleIm.resize(f->middleRe.size());
+    f->split.resize(2 * FftSplitKernel::kLanes * std::max(f->n1, f->n2));  // the imaginary parts after the real ones
   } else {
-    f->in.resize(longest);
-    f->out.resize(longest);
+    f->twiddleRe.resize(n);
+    f->twiddleIm.resize(n);
+    for (size_t k1 = 0; k1 < f->n1; ++k1) {
+      for (size_t m2 = 0; m2 < f->n2; ++m2) {
+        const FftComplex w = FftRootOfUnity(k1 * m2, n);
+        f->twiddleRe[k1 * f->n2 + m2] = w.real();
+        f->twiddleIm[k1 * f->n2 + m2] = w.imag();
+      }
+    }
+    // Rows one cache line longer than their values, so that a column of
+    // them spreads over the cache's sets.
+    f->middleRe.resize(f->n1 * (f->n2 + kPad));
+    f->middleIm.resize(f->n1 * (f->n2 + kPad));
+    f->in.resize(kBlock * (std::max(f->n1, f->n2) + kPad));
+    f->out.resize(f->in.size());
   }
   fourStep_ = std::move(f);
   return true;
+}
+
+// Row k1 = kLanes t + b's twiddle at m2 is the product of the block's,
+// e^(-2 pi i kLanes t m2 / n), and the lane's, e^(-2 pi i b m2 / n): two
+// tables of n / kLanes and kLanes n2 values instead of one of n, which a
+// long transform would otherwise read through once more.
+void FftPlan::InitTileTwiddles(FourStep& f, size_t n) {
+  constexpr size_t kLanes = FftSplitKernel::kLanes;
+  f.twiddleRe.resize(n / kLanes);
+  f.twiddleIm.resize(n / kLanes);
+  for (size_t t = 0; t < f.n1 / kLanes; ++t) {
+    for (size_t m2 = 0; m2 < f.n2; ++m2) {
+      const FftComplex w = FftRootOfUnity(kLanes * t * m2 % n, n);
+      f.twiddleRe[t * f.n2 + m2] = w.real(), f.twiddleIm[t * f.n2 + m2] = w.imag();
+    }
+  }
+  f.laneTwiddleRe.resize(kLanes * f.n2);
+  f.laneTwiddleIm.resize(kLanes * f.n2);
+  for (size_t m2 = 0; m2 < f.n2; ++m2) {
+    for (size_t b = 0; b < kLanes; ++b) {
+      const FftComplex w = FftRootOfUnity(b * m2, n);
+      f.laneTwiddleRe[m2 * kLanes + b] = w.real(), f.laneTwiddleIm[m2 * kLanes + b] = w.imag();
+    }
+  }
 }
 
 bool FftPlan::InitBluestein(size_t n) {
@@ -319,81 +352,59 @@ void FftPlan::TwiddleRow(FourStep& f, size_t k1, const FftComplex* row) {
   }
 }
 
-// The same for powers of two on split parts: each gather also puts the
-// points in the kernel's bit-reversed order, and asks for the points a few
-// strides ahead, so that their fetches from memory overlap.
+// The same for powers of two on split parts, kLanes neighbouring
+// transforms at once in the kernel's lanes: the input points of a row
+// gather are neighbours, and so are the outputs of a column scatter. The
+// middle values are kept in tiles, row block by row block, so that each
+// column gather reads them in squares of kLanes x kLanes.
 bool FftPlan::RunFourStepSplit(const FftComplex* in, FftComplex* out, const Weights& weights, bool (*abort)()) const {
+  constexpr size_t kLanes = FftSplitKernel::kLanes;
   FourStep& f = *fourStep_;
-  const size_t n1 = f.n1, n2 = f.n2, s1 = n1 + kPad, s2 = n2 + kPad;
+  const size_t n1 = f.n1, n2 = f.n2, block = TileBlock(n2);
   const FftSplitKernel& rows = *f.rows.split_;
   const FftSplitKernel& columns = *f.columns.split_;
   double* re = f.split.data();
   double* im = re + f.split.size() / 2;
-  const uint32_t* reversal = rows.reversal();
-  for (size_t k1 = 0; k1 < n1; k1 += kSplitBlock) {
-    const size_t count = std::min(kSplitBlock, n1 - k1);
-    for (size_t k2 = 0; k2 < n2; ++k2) {
-      const size_t first = k1 + n1 * k2;
-      const FftComplex* from = in + first;
-      if (k2 + kAhead < n2 && first + n1 * kAhead < weights.count) {
-        __builtin_prefetch(from + n1 * kAhead, 0, 2);
-        __builtin_prefetch(from + n1 * kAhead + kSplitBlock / 2, 0, 2);
-      }
-      const size_t at = reversal[k2];
-      const size_t given = first < weights.count ? std::min(count, weights.count - first) : 0;
-      for (size_t b = 0; b < given; ++b) {
-        const FftComplex v = weights.pre ? Mul(from[b], weights.pre[first + b]) : from[b];
-        re[b * s2 + at] = v.real(), im[b * s2 + at] = v.imag();
-      }
-      for (size_t b = given; b < count; ++b) re[b * s2 + at] = im[b * s2 + at] = 0;
-    }
-    for (size_t b = 0; b < count; ++b) {
-      rows.Run(re + b * s2, im + b * s2);
-      TwiddleSplitRow(f, k1 + b, re + b * s2, im + b * s2);
-    }
+  for (size_t k1 = 0; k1 < n1; k1 += kLanes) {
+    const size_t present = weights.count > k1 ? weights.count - k1 : 0;
+    FftGatherRows({in + k1, weights.pre ? weights.pre + k1 : nullptr, n1, n2, present, rows.reversal()}, re, im);
+    rows.RunLanes(re, im);
+    TwiddleSplitRows(f, k1 / kLanes, re, im);
   }
   if (abort && abort()) return false;
-  reversal = columns.reversal();
-  for (size_t m2 = 0; m2 < n2; m2 += kSplitBlock) {
-    const size_t count = std::min(kSplitBlock, n2 - m2);
-    for (size_t k1 = 0; k1 < n1; ++k1) {
-      const double* fromRe = f.middleRe.data() + k1 * s2 + m2;
-      const double* fromIm = f.middleIm.data() + k1 * s2 + m2;
-      if (k1 + kAhead < n1) {
-        __builtin_prefetch(fromRe + s2 * kAhead, 0, 2);
-        __builtin_prefetch(fromIm + s2 * kAhead, 0, 2);
-      }
-      const size_t at = reversal[k1];
-      for (size_t b = 0; b < count; ++b) re[b * s1 + at] = fromRe[b], im[b * s1 + at] = fromIm[b];
-    }
-    for (size_t b = 0; b < count; ++b) columns.Run(re + b * s1, im + b * s1);
-    for (size_t m1 = 0; m1 < n1; ++m1) {
-      const size_t first = m2 + n2 * m1;
-      if (weights.reversed) {
-        for (size_t b = 0; b < count; ++b) {
-          const size_t k = first + b == 0 ? 0 : n1 * n2 - first - b;
-          if (k < weights.outCount) out[k] = Mul({re[b * s1 + m1], im[b * s1 + m1]}, weights.post[k]);
-        }
-      } else if (weights.post) {
-        for (size_t b = 0; b < count; ++b)
-          out[first + b] = Mul({re[b * s1 + m1], im[b * s1 + m1]}, weights.post[first + b]);
-      } else {
-        for (size_t b = 0; b < count; ++b) out[first + b] = {re[b * s1 + m1], im[b * s1 + m1]};
-      }
+  for (size_t m2 = 0; m2 < n2; m2 += kLanes) {
+    FftGatherTiles({f.middleRe.data() + m2 * kLanes, f.middleIm.data() + m2 * kLanes, block, n1, columns.reversal()},
+                   re, im);
+    columns.RunLanes(re, im);
+    if (weights.reversed) {
+      ScatterReversed(re, im, m2, n1, n2, weights, out);
+    } else {
+      FftScatterColumns(re, im, weights.post ? weights.post + m2 : nullptr, n2, n1, out + m2);
     }
   }
   return !(abort && abort());
 }
 
-void FftPlan::TwiddleSplitRow(FourStep& f, size_t k1, const double* rowRe, const double* rowIm) {
-  const double* __restrict wr = f.twiddleRe.data() + k1 * f.n2;
-  const double* __restrict wi = f.twiddleIm.data() + k1 * f.n2;
-  double* __restrict re = f.middleRe.data() + k1 * (f.n2 + kPad);
-  double* __restrict im = f.middleIm.data() + k1 * (f.n2 + kPad);
-  for (size_t m2 = 0; m2 < f.n2; ++m2) {
-    re[m2] = rowRe[m2] * wr[m2] - rowIm[m2] * wi[m2];
-    im[m2] = rowRe[m2] * wi[m2] + rowIm[m2] * wr[m2];
+// The scatter of a column block to out[k] times post[k], k = -m (mod n),
+// for the points below outCount: the last step of a chirp convolution.
+void FftPlan::ScatterReversed(const double* re, const double* im, size_t m2, size_t n1, size_t n2,
+                              const Weights& weights, FftComplex* out) {
+  constexpr size_t kLanes = FftSplitKernel::kLanes;
+  for (size_t m1 = 0; m1 < n1; ++m1) {
+    const size_t first = m2 + n2 * m1;
+    for (size_t c = 0; c < kLanes; ++c) {
+      const size_t k = first + c == 0 ? 0 : n1 * n2 - first - c;
+      if (k < weights.outCount) out[k] = Mul({re[kLanes * m1 + c], im[kLanes * m1 + c]}, weights.post[k]);
+    }
   }
+}
+
+// Row block `tile` (rows kLanes tile on) out of the kernel's lanes, times
+// its twiddles, into its tiles.
+void FftPlan::TwiddleSplitRows(FourStep& f, size_t tile, const double* rowRe, const double* rowIm) {
+  FftTwiddleLanes({f.twiddleRe.data() + tile * f.n2, f.twiddleIm.data() + tile * f.n2, f.laneTwiddleRe.data(),
+                   f.laneTwiddleIm.data(), f.n2},
+                  rowRe, rowIm, f.middleRe.data() + tile * TileBlock(f.n2), f.middleIm.data() + tile * TileBlock(f.n2));
 }
 
 // Decimation in time: the p interleaved sub-sequences are transformed into

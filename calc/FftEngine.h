@@ -2,8 +2,9 @@
 // an iterative kernel on split real and imaginary parts, for other lengths a
 // mixed-radix recursion over the small prime factors with every twiddle
 // computed directly, either split in two for long transforms so that each
-// part works in the cache, and Bluestein's chirp convolution (over a power of
-// two) when a larger prime divides the length. Sums are unnormalised:
+// part works in the cache (a long power of two runs sixteen of its short
+// transforms at once, one in each vector lane), and Bluestein's chirp
+// convolution (over a power of two) when a larger prime divides the length. Sums are unnormalised:
 //   out[m] = sum over k of in[k] * e^(sign * 2 pi i * k * m / n).
 #pragma once
 
@@ -49,8 +50,11 @@ class FftPlan {
   bool RunFourStepSplit(const FftComplex* in, FftComplex* out, const Weights& weights, bool (*abort)()) const;
   bool RunBluestein(const FftComplex* in, FftComplex* out, bool (*abort)()) const;
   static void TwiddleRow(FourStep& f, size_t k1, const FftComplex* row);
-  static void TwiddleSplitRow(FourStep& f, size_t k1, const double* rowRe, const double* rowIm);
+  static void ScatterReversed(const double* re, const double* im, size_t m2, size_t n1, size_t n2,
+                              const Weights& weights, FftComplex* out);
+  static void TwiddleSplitRows(FourStep& f, size_t tile, const double* rowRe, const double* rowIm);
   bool InitFourStep(size_t n);
+  static void InitTileTwiddles(FourStep& f, size_t n);
   bool InitBluestein(size_t n);
   void Work(FftComplex* out, const FftComplex* in, size_t stride, const size_t* factors) const;
   void Butterfly(FftComplex* out, size_t stride, size_t p, size_t m) const;

@@ -20,6 +20,10 @@ class FftSplitKernel {
   // out[m] = sum over k of in[k] e^(-2 pi i k m / n), in place, the input
   // already placed by reversal().
   void Run(double* re, double* im) const;
+  // The same for kLanes transforms at once, point k of transform b at
+  // [kLanes * k + b], each placed by reversal() in steps of kLanes.
+  static constexpr size_t kLanes = 16;
+  void RunLanes(double* re, double* im) const;
 
  private:
   size_t n_ = 0;

@@ -47,7 +47,7 @@ TEST(FftPlan, EqualsTheDirectSumForEveryKindOfLength) {
 // Lengths too long for a direct sum, against closed forms: an impulse at s
 // transforms to e^(-2 pi i s m / n), a tone at frequency f to n at m = f.
 TEST(FftPlan, LongTransformsOfAnImpulseAndATone) {
-  for (size_t n : {size_t{1} << 14, size_t{26880}, size_t{1} << 17, size_t{65537}}) {
+  for (size_t n : {size_t{1} << 14, size_t{26880}, size_t{1} << 17, size_t{65537}, size_t{100003}, size_t{1} << 20}) {
     SCOPED_TRACE(n);
     FftPlan plan;
     ASSERT_TRUE(plan.Init(n));
