@@ -318,6 +318,14 @@
 #define IDM_EDITOR_APPLY_FONT 932
 #define IDM_EDITOR_APPLY_CHAR 933
 #define IDC_TEXT_RULER 919      // the text ruler over it
+// what the ruler and the symbol picker send an open text editor
+#define IDM_EDITOR_LEFT_INDENT 262  // lParam: a ParagraphFormat
+#define IDM_EDITOR_RIGHT_INDENT 263
+#define IDM_EDITOR_FIRST_INDENT 264
+#define IDM_EDITOR_TABS 293           // lParam: a ParagraphFormat, its tab stops
+#define IDM_EDITOR_SELECTED_TEXT 834  // answers a new block with the selected text
+#define IDM_EDITOR_TAKE_FORMATS 835   // the formats at the caret become current
+#define IDM_EDITOR_SYMBOL 841         // lParam's low byte in the Symbol face at the caret
 #define IDC_SYMBOL_PICKER 920   // the symbol picker
 
 // ---- commands the program posts, and command ranges filled at run time

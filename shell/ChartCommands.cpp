@@ -3,6 +3,7 @@
 // to live with their subsystems; those that other subsystems register at
 // start-up are reached through shell/ChartCommandRoutes.
 #include "shell/ChartCommands.h"
+#include "text/editor/TextEditor.h"
 
 #include "chart/ChartDoc.h"
 #include "chart/Guides.h"
@@ -126,7 +127,7 @@ HWND ActiveEditor(HWND window) {
 
 void SymbolWindows(HWND window, UINT id) {
   if (!ActiveEditor(window)) return;
-  ChartCommandFlags& f = AppChartCommandFlags();
+  EditorViewFlags& f = AppEditorViewFlags();
   if (id == IDM_GREEK_SYMBOLS) {
     f.greekSymbols ^= 1;
     if (f.greekSymbols && f.mathSymbols) f.mathSymbols = 0;
@@ -139,7 +140,7 @@ void SymbolWindows(HWND window, UINT id) {
 }
 
 void TextRulerCommand(HWND window) {
-  ChartCommandFlags& f = AppChartCommandFlags();
+  EditorViewFlags& f = AppEditorViewFlags();
   f.textRuler ^= 1;
   if (auto show = AppChartCommandTargets().showTextRuler) show(window, f.textRuler);
 }
@@ -349,11 +350,6 @@ int CommandTable(HWND window, ChartDoc* doc, HGLOBAL first, UINT id, UINT lp_hig
 }
 
 }  // namespace
-
-ChartCommandFlags& AppChartCommandFlags() {
-  static ChartCommandFlags flags;
-  return flags;
-}
 
 StyleAttrs AttributeSwitchBlock(UINT id) {
   CurrentAttrs& current = AppCurrentAttrs();

@@ -15,15 +15,6 @@ int HandleChartCommand(HWND window, UINT id, UINT lp_low, UINT lp_high);
 int ChartCommandSlot(HWND window, UINT id, LPARAM lp);
 void RegisterChartCommands();
 
-// The switches the handler keeps for the open in-place editor: the text
-// ruler, and the Greek and Math symbol pickers (never both).
-struct ChartCommandFlags {
-  uint16_t textRuler = 0;
-  uint16_t greekSymbols = 0;
-  uint16_t mathSymbols = 0;
-};
-ChartCommandFlags& AppChartCommandFlags();
-
 // The attribute block of the fill switch (247), the transparent switch (248)
 // and the frame styles (2519-2522), after the switch changed the current
 // attributes.

@@ -156,7 +156,7 @@ void ViewItems(HMENU menu, ChartDoc* doc, const MenuFacts& f) {
     Check(menu, id, doc->zoomMode == id - IDM_ZOOM_FIT);
   }
   Enable(menu, IDM_ZOOM, !f.editor);
-  const ChartCommandFlags& flags = AppChartCommandFlags();
+  const EditorViewFlags& flags = AppEditorViewFlags();
   const UINT windows[] = {IDM_TEXT_RULER, IDM_GREEK_SYMBOLS, IDM_MATH_SYMBOLS};
   const uint16_t shown[] = {flags.textRuler, flags.greekSymbols, flags.mathSymbols};
   for (int i = 0; i < 3; ++i) {

@@ -20,6 +20,7 @@
 #include "chart/Selection.h"
 #include "dialogs/CurrentAttrs.h"
 #include "docio/ExchangeState.h"
+#include "gfx/ViewMapping.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
@@ -32,10 +33,10 @@
 #include "shell/FrameServices.h"
 #include "shell/GraphCommands.h"
 #include "shell/PageWindow.h"
-#include "gfx/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "text/TextObjects.h"
+#include "text/editor/TextEditor.h"
 #include "win/gdi/Dib.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Menu.h"
@@ -178,7 +179,7 @@ TEST_F(ChartCommandsTest, FontAndFrameSwitches) {
 TEST_F(ChartCommandsTest, SymbolPickersNeedAnEditorAndNeverShowBoth) {
   OnChart([](ChartPage page) {
     auto [chart, draw, doc] = page;
-    ChartCommandFlags& f = AppChartCommandFlags();
+    EditorViewFlags& f = AppEditorViewFlags();
     f = {};
     EXPECT_EQ(Command(chart, IDM_GREEK_SYMBOLS), 1);
     EXPECT_EQ(f.greekSymbols, 0);  // no editor: nothing

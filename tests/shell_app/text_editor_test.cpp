@@ -18,8 +18,8 @@
 #include "shell/ChartCommandTargets.h"
 #include "shell/FileCommands.h"
 #include "shell/PageWindow.h"
-#include "tests/shell_app/ChartEditFixture.h"
 #include "tests/shell_app/MouseScript.h"
+#include "tests/shell_app/TextEditorFixture.h"
 #include "text/StoryEdit.h"
 #include "text/StoryLayout.h"
 #include "text/TextStory.h"
@@ -30,42 +30,7 @@
 
 namespace {
 
-using win::test::kCtrl;
-using win::test::kShift;
-
-CTextStory* StoryOf(HWND editor) { return reinterpret_cast<CTextStory*>(GetWindowLong(editor, 0)); }
-
-std::string StoryText(HWND editor) {
-  CTextStory* s = StoryOf(editor);
-  std::string out;
-  for (int i = 0; s && i < ParagraphCount(s); ++i) {
-    const Paragraph* p = StoryParagraph(i, s);
-    out.append(p->Text(), p->length);
-  }
-  return out;
-}
-
-std::string ObjectText(HGLOBAL object) {
-  char text[256] = "";
-  GetTextObjectText(object, text, sizeof text);
-  return text;
-}
-
-// Keys go through the accelerator table the program has made current.
-void Key(UINT vk, unsigned mods = win::test::kNone) {
-  win::test::SetAccelerators(AppFrame(), g_appState.currentAccel);
-  win::test::Press(vk, mods);
-  win::test::SetAccelerators(AppFrame(), HACCEL());
-}
-
-std::vector<HGLOBAL> TextObjects(ChartDoc* doc) {
-  std::vector<HGLOBAL> out;
-  for (int i = 0; i < DocObjectTotal(doc); ++i) {
-    HGLOBAL o = DocGetObject(doc, i);
-    if (!PageObjIsUndoCopy(o) && PageObjGetKind(o) == OBJ_TEXT) out.push_back(o);
-  }
-  return out;
-}
+using namespace text_editor_test;
 
 // The box round the dark pixels of a window, in the coordinates of `in`.
 RECT InkBox(HWND window, HWND in) {
@@ -83,8 +48,6 @@ RECT InkBox(HWND window, HWND in) {
   ReleaseDC(window, dc);
   return box;
 }
-
-class TextEditorTest : public ChartEditTest {};
 
 // Caption tool, click, "Sales 1993", Enter, "Q1": Ctrl+Z takes the second
 // line away, Edit > Undo brings it back; Esc leaves one object with both
@@ -181,16 +144,6 @@ TEST_F(TextEditorTest, AnEmptyCaptionLeavesNothing) {
 }  // namespace
 
 namespace {
-
-// An editor opened by the caption tool at the point, focused.
-HWND OpenCaption(HWND chart, POINT at) {
-  HWND draw = PageDrawWindow(chart);
-  SetCurrentTool(IDM_DRAW_CAPTION);
-  Mouse{draw}.Click(at);
-  return GetDlgItem(draw, IDC_TEXT_EDITOR);
-}
-
-int32_t Caret(HWND editor) { return StoryOf(editor)->caret; }
 
 // Typing keys: Backspace joins at a paragraph's start, a typed line feed is
 // a new paragraph, Backspace over a selection deletes only the selection,
@@ -374,13 +327,6 @@ TEST_F(TextEditorTest, TextPastTheBottomGetsAScrollBar) {
 
 namespace {
 
-void PutOnClipboard(UINT format, const std::string& bytes) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
-  std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
-  GlobalUnlock(h);
-  SetClipboardData(format, h);
-}
-
 // Paste takes the clipboard's RTF before its plain text, and RTF that does
 // not read pastes nothing.
 TEST_F(TextEditorTest, PasteTakesRtfFirst) {
@@ -438,14 +384,6 @@ TEST_F(TextEditorTest, InsertTextFileReadsRtfAndPlainText) {
 }  // namespace
 
 namespace {
-
-int16_t WeightAt(HWND editor, int32_t offset) {
-  CTextStory* s = StoryOf(editor);
-  LOGFONT font{};
-  CharFormat chars{};
-  GetRunFormat(FindRunBefore(StoryParagraph(0, s), static_cast<uint32_t>(offset)), &font, &chars, s);
-  return font.lfWeight;
-}
 
 // With the editor open, Bold changes its selection only, and Undo takes it
 // back; alignment goes to the selected paragraph.

@@ -6,6 +6,7 @@
 
 #include "base/MessageWindows.h"
 #include "base/WaitCursor.h"
+#include "docio/ClipboardText.h"
 #include "res/misc.h"
 #include "text/RtfReader.h"
 #include "text/StoredText.h"
@@ -214,24 +215,26 @@ void CopySelection(HWND editor, CTextStory* s) {
   CloseClipboard();
 }
 
-// The clipboard's text, up to its NUL and within its block, at the caret;
-// the caret moves past what was added (a CR LF pair is one mark).
+// The clipboard's text at the caret; the caret moves past what was added
+// (a CR LF pair is one mark).
 bool PasteText(HWND editor, CTextStory* s) {
   if (!OpenClipboard(AppFrame() ? AppFrame() : editor)) return false;
+  HGLOBAL copy;
+  uint32_t length;
+  const bool got = GetClipboardText(&copy, &length);
+  CloseClipboard();
+  if (!got) return false;
   bool pasted = false;
-  HGLOBAL data(GetClipboardData(CF_TEXT).value);
-  if (DataLock<char> text{data}) {
-    const size_t room = GlobalSize(data);
-    const char* end = static_cast<const char*>(std::memchr(text.get(), 0, room));
-    const int32_t n = static_cast<int32_t>(std::min<size_t>(end ? end - text.get() : room, INT32_MAX));
+  if (DataLock<char> text{copy}) {
     int index;
     int32_t offset;
     CaretParagraph(s, &index, &offset);
     const int32_t before = StoryTextLength(s);
+    const auto n = static_cast<int32_t>(std::min<uint32_t>(length, INT32_MAX));
     pasted = n > 0 && InsertPlainText(index, offset, text.get(), n, s);
     s->caret += StoryTextLength(s) - before;
   }
-  CloseClipboard();
+  GlobalFree(copy);
   return pasted;
 }
 
@@ -405,11 +408,17 @@ LRESULT EditorCommand(HWND editor, CTextStory* s, UINT id, LPARAM lp) {
     case IDM_EDITOR_APPLY_CHAR: ApplyFormatCommand(editor, s, id, LParamToPtr<const EditorFormatRequest>(lp)); break;
     case IDM_INSERT_TEXT_FILE: InsertTextCommand(editor, s, LParamToPtr<const TextData>(lp)); break;
     case IDM_CLEAR: ClearCommand(editor, s); break;
+    case IDM_EDITOR_SELECTED_TEXT:
+    case IDM_EDITOR_TAKE_FORMATS: return EditorQueryCommand(s, id);
     case IDM_ALIGN_LEFT:
     case IDM_ALIGN_RIGHT:
     case IDM_ALIGN_CENTRE:
     case IDM_ALIGN_JUSTIFY: AlignCommand(editor, s, id); break;
-    default: return 0;
+    default: {
+      LRESULT result;
+      if (!EditorRulerCommand(editor, s, id, lp, &result)) return 0;
+      break;
+    }
   }
   SetWindowWord(editor, 4, 1);
   NotifyEditorParent(editor, kEditorTextChanged);

@@ -32,6 +32,12 @@ LRESULT EditorCommand(HWND editor, CTextStory* story, UINT id, LPARAM lp);
 // The clipboard format the editor would paste: "Rich Text Format", else
 // CF_TEXT, else 0.
 UINT EditorPasteFormat();
+// EditControl (WM_USER + 102).
+LRESULT EditorControl(HWND editor, CTextStory* story, WPARAM code, LPARAM lp);
+// The indent, tab and symbol commands; false for another id.
+bool EditorRulerCommand(HWND editor, CTextStory* story, UINT id, LPARAM lp, LRESULT* result);
+// IDM_EDITOR_SELECTED_TEXT and IDM_EDITOR_TAKE_FORMATS, which change nothing.
+LRESULT EditorQueryCommand(CTextStory* story, UINT id);
 
 // The caret's paragraph and offset; past the last paragraph, the end of it.
 void CaretParagraph(CTextStory* story, int* index, int32_t* offset);

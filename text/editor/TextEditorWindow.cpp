@@ -406,6 +406,7 @@ void DestroyEditor(HWND window, CTextStory* s) {
   HWND draw = GetParent(window);
   for (int id : {IDC_TEXT_RULER, IDC_SYMBOL_PICKER})
     if (HWND child = GetDlgItem(draw, id)) DestroyWindow(child);
+  AppEditorViewFlags() = EditorViewFlags{};
   if (s) {
     if (s->offscreen) DeleteObject(s->offscreen);
     s->offscreen = HBITMAP();
@@ -416,6 +417,11 @@ void DestroyEditor(HWND window, CTextStory* s) {
 }
 
 }  // namespace
+
+EditorViewFlags& AppEditorViewFlags() {
+  static EditorViewFlags flags;
+  return flags;
+}
 
 CTextStory* EditorStory(HWND editor) { return reinterpret_cast<CTextStory*>(GetWindowLong(editor, 0)); }
 
@@ -587,6 +593,7 @@ LRESULT EditRectWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
       if (!s) return 1;
       if (wp == kRefreshFormats) {
         GetFormatAtPosition(s->anchor, s);
+        if (LOWORD(lp)) InvalidateRulerMarkers(window);
         if (HIWORD(lp))
           if (auto show = AppFrameServices().showAttrsOnToolbar) show();
         NotifyEditorParent(window, kEditorFormatsChanged);
@@ -594,6 +601,7 @@ LRESULT EditRectWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
         RepaintEditor(window);
       }
       return 1;
+    case kEditControl: return s ? EditorControl(window, s, wp, lp) : 0;
     case kEditQuery:
       if (!s) return 0;
       if (wp == kQueryCanUndo) return s->undoKind != 0;
