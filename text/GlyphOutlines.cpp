@@ -186,7 +186,13 @@ bool GetGlyphPolygons(HDC measure, UINT ch, POINT* points, int pointLimit, int* 
   const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
   const DWORD size = GetGlyphOutline(measure, ch, GGO_NATIVE, &gm, 0, nullptr, &identity);
   if (size == 0 || size == GDI_ERROR) return false;
-  std::vector<uint8_t> buffer(size);
+  std::vector<uint8_t> buffer;
+  try {
+    buffer.resize(size);
+  } catch (const std::bad_alloc&) {
+    NoMemoryMessage();  // the glyph is left out
+    return false;
+  }
   if (GetGlyphOutline(measure, ch, GGO_NATIVE, &gm, size, buffer.data(), &identity) != size) return false;
   OutlineWalk walk(points, pointLimit, counts, polygonLimit);
   if (!walk.Run(buffer.data(), size)) return false;

@@ -33,12 +33,22 @@ void FreeGlyphPoints(StrokeGlyph* table) {
   }
 }
 
-// The font file's path: the FontDir3d directory (the current one when it is
-// not set) and the file name.
+// The folder the program ships its stroke fonts in: fonts3d beside it.
+std::string ShippedFontFolder() {
+  char program[MAX_PATH] = "";
+  const int n = GetModuleFileName(HINSTANCE(), program, sizeof program);
+  std::string folder(program, n > 0 ? static_cast<size_t>(n) : 0);
+  const size_t slash = folder.find_last_of('\\');
+  folder.resize(slash == std::string::npos ? 0 : slash + 1);
+  return folder + "fonts3d";
+}
+
+// The font file's path: the FontDir3d directory when it is set, else the
+// shipped folder.
 std::string StrokeFontPath(int index) {
   char dir[MAX_PATH] = "";
-  if (auto read = AppFrameServices().readDirectorySetting) read(dir, IDS_FONT_DIR_3D_KEY);
-  std::string path = dir;
+  auto read = AppFrameServices().readDirectorySetting;
+  std::string path = read && read(dir, IDS_FONT_DIR_3D_KEY) > 0 ? dir : ShippedFontFolder();
   if (!path.empty() && path.back() != '\\') path += '\\';
   return path + kStrokeFontFiles[index];
 }

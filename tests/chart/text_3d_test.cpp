@@ -347,6 +347,16 @@ TEST_F(Text3D, ATextObjectOnA3DPageIsFramedAroundItsStrokeText) {
   }
 }
 
+// Without a FontDir3d setting the fonts come from the fonts3d folder the
+// build puts beside the program.
+TEST_F(Text3D, WithoutASettingTheFontsBesideTheProgramAreRead) {
+  FontFolder().clear();
+  UseFont(Font(500, FF_ROMAN));
+  ASSERT_EQ(LoadStrokeFont(), 1);
+  DataLock<StrokeGlyph> table(AppStrokeFont().table);
+  EXPECT_GT(table.get()['B'].count, 0) << "not the shipped font";
+}
+
 // The shipped fonts: every printable character and the symbol set's Alpha
 // have strokes in all three. A page turned in 3-D with a two-line text
 // object draws red strokes inside the object's projected frame.
