@@ -2,9 +2,12 @@
 // commands.
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base/FillBitmaps.h"
 #include "base/IntlSettings.h"
@@ -32,6 +35,8 @@
 #include "shell/Settings.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
+#include "win/kernel/HostPath.h"
+#include "win/kernel/ReplaceFile.h"
 
 namespace {
 
@@ -91,6 +96,30 @@ void ReadDirectories() {
   ReadDirectorySetting(g_appState.homeDir, IDS_HOME_DIR_KEY);
   if (ReadDirectorySetting(g_appState.workingDir, IDS_WORKING_DIR_KEY) > 0)
     SetCurrentDirectory(g_appState.workingDir);
+}
+
+// A save killed before its rename leaves its temporary beside the file it
+// was to replace. At start the folders the program knows of lose theirs: the
+// settings file's, the current one, the recent files' and the folder of the
+// file named on the command line.
+void RemoveTemporariesOfKilledSaves(const std::string& command_file) {
+  std::vector<std::string> folders;
+  auto add = [&folders](const char* dos, bool isFile) {
+    std::optional<std::string> host = win::HostPath::ToHost(dos);
+    if (!host || host->empty()) return;
+    std::string folder = isFile ? std::filesystem::path(*host).parent_path().string() : *host;
+    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  };
+  char path[kSettingsValueSize];
+  path[0] = 0;
+  GetSettingsFilePath(path);
+  if (path[0]) add(path, true);
+  if (CurrentDirectoryInto(path, sizeof path)) add(path, false);
+  for (int n = 0; n < kRecentFiles; ++n)
+    if (ReadRecentFile(path, n) > 0) add(path, true);
+  if (!command_file.empty()) add(command_file.c_str(), true);
+  for (const std::string& folder : folders) win::kernel::RemoveStaleTemporariesIn(folder);
 }
 
 bool LoadAcceleratorTables(HINSTANCE instance) {
@@ -184,6 +213,7 @@ BOOL CApplication::InitInstance() {
 
   g_appOptions = LoadSettings();
   if (!g_appOptions) return Fail();
+  RemoveTemporariesOfKilledSaves(cmd.file);
   LoadFrameSettings();
   GfxClearExtents();
   s.degreeFactor = std::atan(1.0) / 45.0;

@@ -1,20 +1,26 @@
 // Start-up: the command line, the frame and its bars, embedding, a missing
 // file, settings written at the end and read at the next start.
-#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
-#include "chart/ChartDoc.h"
-#include "gfx/Path.h"
-#include "res/misc.h"
-#include "sheet/Worksheet.h"
-#include "dialogs/DefaultRecords.h"
-#include "shell/FrameProcs.h"
+#include <cstring>
+#include <filesystem>
+
 #include "base/FillBitmaps.h"
 #include "base/IntlSettings.h"
 #include "base/MessageWindows.h"
+#include "chart/ChartDoc.h"
+#include "dialogs/DefaultRecords.h"
+#include "gfx/Path.h"
+#include "res/misc.h"
+#include "sheet/Worksheet.h"
+#include "shell/FrameProcs.h"
 #include "spin/ZgSpin.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/base/Census.h"
 #include "win/base/Faults.h"
+#include "win/kernel/HostPath.h"
 #include "win/user/MessageBox.h"
 #include "win/windows.h"
 
@@ -351,6 +357,30 @@ TEST_F(AppTest, TheInternationalSettingsLiveWithTheApplication) {
   shell::testing::ResetApplication();
   EXPECT_FALSE(AppIntlSettingsObject());
   EXPECT_EQ(AppIntlSettings().decimal_sign, '.');
+}
+
+// Saves killed before their rename leave temporaries beside the files they
+// were to replace: start-up removes them from the folders it knows of (the
+// settings file's, the current one and the recent files'), and keeps a live
+// writer's, a user's files of a similar shape and the other folders'.
+TEST_F(AppTest, StartUpRemovesTheTemporariesOfKilledSaves) {
+  const std::string docs = StartDir() + "/docs", other = StartDir() + "/other";
+  std::filesystem::create_directories(docs);
+  std::filesystem::create_directories(other);
+  WriteSettings("File1=" + win::HostPath::ToDos(docs + "/sales.qdx") + "\n");
+  const std::string stale[] = {StartDir() + "/chart.qdx.~qdvAb12Zx", StartDir() + "/qdravimo.ini.~qdvQ1w2E3",
+                               docs + "/sales.qdx.~qdv000000"};
+  const std::string kept[] = {StartDir() + "/photo.backup", docs + "/sales.qdx.~qdvAb12Z", docs + "/sales.qdx.Zz99aa",
+                              docs + "/live.qdx.~qdvLive01", other + "/lost.qdx.~qdvAb12Zx"};
+  for (const std::string& path : stale) Write(path, "old");
+  for (const std::string& path : kept) Write(path, "keep");
+  const int live = ::open((docs + "/live.qdx.~qdvLive01").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  Run("", SW_SHOWNORMAL, [&] {
+    for (const std::string& path : stale) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const std::string& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  });
+  ::close(live);
 }
 
 }  // namespace

@@ -68,15 +68,15 @@ bool IsTemporaryOf(const std::string& entry, const std::string& name) {
 }
 
 // A writer holds a lock on its temporary until it is renamed: one that can be
-// locked was left by a writer that died, and goes, whichever file of the
-// folder it was to replace.
-void RemoveStaleTemporaries(const std::string& host_path) {
-  const std::string folder = FolderOf(host_path), name = NameOf(host_path);
+// locked was left by a writer that died, and goes. `IsStale` picks the
+// folder's entries that may be such temporaries.
+template <typename Pick>
+void RemoveUnlockedTemporaries(const std::string& folder, Pick IsStale) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   std::vector<std::string> stale;
   while (dirent* e = ::readdir(dir)) {
-    if (IsMarkedTemporary(e->d_name) || IsTemporaryOf(e->d_name, name)) stale.push_back(folder + "/" + e->d_name);
+    if (IsStale(std::string(e->d_name))) stale.push_back(folder + "/" + e->d_name);
   }
   ::closedir(dir);
   for (const std::string& path : stale) {
@@ -88,6 +88,15 @@ void RemoveStaleTemporaries(const std::string& host_path) {
       ::unlink(path.c_str());
     ::close(fd);
   }
+}
+
+// Before a save: ours for any file of the folder, and the earlier form of
+// the file's own.
+void RemoveStaleTemporaries(const std::string& host_path) {
+  const std::string name = NameOf(host_path);
+  RemoveUnlockedTemporaries(FolderOf(host_path), [&name](const std::string& entry) {
+    return IsMarkedTemporary(entry) || IsTemporaryOf(entry, name);
+  });
 }
 
 // A locked temporary beside the target; -1 when none can be made.
@@ -150,6 +159,10 @@ int OpenRegularFile(const std::string& host_path, int flags) {
     return -1;
   }
   return fd;
+}
+
+void RemoveStaleTemporariesIn(const std::string& host_folder) {
+  RemoveUnlockedTemporaries(host_folder, IsMarkedTemporary);
 }
 
 bool ReplaceFileContents(const std::string& link_path, std::string_view bytes) {

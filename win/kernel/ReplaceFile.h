@@ -12,6 +12,10 @@ namespace win::kernel {
 // (a write past the file-size limit too). A symbolic link's target is
 // replaced and the link kept.
 bool ReplaceFileContents(const std::string& host_path, std::string_view bytes);
+// Removes from a folder the temporaries that saves killed before their
+// rename left there, of any file: only ours by their name, and only those no
+// live writer holds.
+void RemoveStaleTemporariesIn(const std::string& host_folder);
 // Whether a file can be written there: a regular file or none, in an
 // existing folder, either of them writable.
 bool CanWriteFileAt(const std::string& host_path);
