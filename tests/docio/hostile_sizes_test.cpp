@@ -1,6 +1,8 @@
 // Files whose far cells or declared sizes would ask for far more memory than
 // their data: the tables grow only by what the data warrant, and a read that
 // asks for more says "Insufficient memory" once.
+#include <sys/resource.h>
+
 #include <cstring>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "docio/DocumentFile.h"
 #include "docio/SheetImport.h"
 #include "tests/docio/DocumentImage.h"
+#include "win/test/Watchdog.h"
 
 namespace {
 
@@ -59,6 +62,55 @@ TEST_F(HostileSizesTest, FarCellsInADocument) {
   BoxLog boxes;
   EXPECT_EQ(ReadDocument(doc, Put("far.qdx", image).c_str()), 0);
   ExpectOneNoMemoryBox(boxes);
+  DocDeleteContents(doc);
+  delete doc;
+}
+
+long PeakResidentKb() {
+  rusage use{};
+  ::getrusage(RUSAGE_SELF, &use);
+  return use.ru_maxrss;
+}
+
+// As many worksheets as a document holds, each with a column of numbers, a
+// text and a number some thousand rows down: the saved document reopens with
+// every cell, saves again to the same bytes and takes bounded time and
+// memory on the way.
+TEST_F(HostileSizesTest, ADocumentOfTheMostWorksheetsSavesAndReopens) {
+  win::test::Watchdog dog(60);
+  const long peak = PeakResidentKb();
+  ChartDoc* doc = NewChartDoc("many.qdx", 0);
+  for (int i = 0; i < kMaxWorksheets; ++i) {
+    Worksheet* sheet = DocFindOrAddWorksheet(("Sheet" + std::to_string(i + 1)).c_str(), doc);
+    ASSERT_TRUE(sheet) << i;
+    WorksheetSetFileType(sheet, kNoDataFile);
+    for (int32_t r = 0; r < 100; ++r) ASSERT_TRUE(WorksheetSetNumber(sheet, 0, r, 0, i + r / 8.0));
+    ASSERT_TRUE(WorksheetSetText(sheet, 0, 0, 1, ("text " + std::to_string(i)).c_str()));
+    ASSERT_TRUE(WorksheetSetNumber(sheet, 0, 4000 + i, 3, -i - 0.5));
+  }
+  ASSERT_EQ(doc->worksheetCount, kMaxWorksheets);
+  const std::string path = Dos("many.qdx");
+  BoxLog boxes;
+  ASSERT_EQ(SaveDocumentFile(doc, path.c_str()), 1);
+  const std::string first = DocumentImage(doc);
+  DocDeleteContents(doc);
+  ASSERT_EQ(ReadDocument(doc, path.c_str()), 1);
+  EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+  ASSERT_EQ(doc->worksheetCount, kMaxWorksheets);
+  for (int i : {0, 63, kMaxWorksheets - 1}) {
+    Worksheet* sheet = DocGetWorksheet(doc, i);
+    double v = 0;
+    char text[32] = "";
+    ASSERT_TRUE(WorksheetGetNumber(sheet, 0, 99, 0, &v));
+    EXPECT_EQ(v, i + 99 / 8.0);
+    ASSERT_TRUE(WorksheetGetNumber(sheet, 0, 4000 + i, 3, &v));
+    EXPECT_EQ(v, -i - 0.5);
+    WorksheetGetText(sheet, 0, 0, 1, text, sizeof text - 1);
+    EXPECT_EQ(std::string(text), "text " + std::to_string(i));
+  }
+  EXPECT_TRUE(DocumentImage(doc) == first);
+  // 128 x 4,100 rows of cells are a few megabytes.
+  EXPECT_LT(PeakResidentKb() - peak, 256 * 1024) << "kB more at the peak";
   DocDeleteContents(doc);
   delete doc;
 }
