@@ -23,8 +23,7 @@ constexpr int kColumns = 100;
 
 struct Grid {
   explicit Grid(int format_records) {
-    g_appState.sheetColumnWidth = 64;
-    g_appState.sheetRowHeight = 18;
+    SetDefaultCellSize(64, 18);
     ws = WorksheetCreate(nullptr, kNoDataFile, 1);
     formats = BuildDefaultNumberFormats();
     char text[32];

@@ -56,12 +56,11 @@ struct AppState {
   HICON icons[3];
 
   HDC displayIC;
-  int logPixelsX, logPixelsY;
   HPEN dottedPen, thickPen, thickPen2, lightGreyPen, greyPen;
   HFONT boldFont;  // the normal interface font is AppMessageWindows().normal_font
 
   double degreeFactor;
-  int sheetColumnWidth, sheetRowHeight;
+  // The default cell size: AppDefaultCellSize() (sheet/window/SheetWindow.h).
   // The default worksheet: AppDefaultWorksheet() (chart/ChartDoc.h).
 
   char homeDir[260];

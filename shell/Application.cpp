@@ -5,6 +5,7 @@
 
 #include "base/MessageWindows.h"
 #include "res/misc.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
 #include "shell/DrawingTools.h"
 #include "shell/PageWindow.h"
@@ -156,6 +157,7 @@ void ResetApplication() {
   UnregisterAppClasses(AppInstance());
   EndCurrentTool();
   g_appState = AppState{};
+  SetDefaultCellSize(0, 0);
   g_instance = HINSTANCE();
   g_active = ActiveWindows{};
   g_barFlags = 0;

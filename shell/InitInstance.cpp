@@ -24,6 +24,7 @@
 #include "gfx/ViewMapping.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
@@ -143,15 +144,12 @@ bool LoadAcceleratorTables(HINSTANCE instance) {
 void ComputeSheetMetrics() {
   HDC dc = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
   if (!dc) return;
-  g_appState.logPixelsX = GetDeviceCaps(dc, LOGPIXELSX);
-  g_appState.logPixelsY = GetDeviceCaps(dc, LOGPIXELSY);
   HGDIOBJ old = SelectObject(dc, AppMessageWindows().normal_font);
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
   SIZE zero{};
   GetTextExtentPoint(dc, "0", 1, &zero);
-  g_appState.sheetColumnWidth = 10 * zero.cx + 4;
-  g_appState.sheetRowHeight = tm.tmHeight + 4;
+  SetDefaultCellSize(10 * zero.cx + 4, tm.tmHeight + 4);
   SelectObject(dc, old);
   DeleteDC(dc);
 }

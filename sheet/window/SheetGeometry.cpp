@@ -17,6 +17,8 @@
 
 namespace {
 
+DefaultCellSize g_defaultCell;
+
 int DocFontTwips(const void* context, int font) {
   FontRecord record;
   if (!DocGetFont(const_cast<ChartDoc*>(static_cast<const ChartDoc*>(context)), font, &record, nullptr)) return -1;
@@ -24,6 +26,9 @@ int DocFontTwips(const void* context, int font) {
 }
 
 }  // namespace
+
+const DefaultCellSize& AppDefaultCellSize() { return g_defaultCell; }
+void SetDefaultCellSize(int width, int height) { g_defaultCell = {width, height}; }
 
 RowFontMetrics ScreenRowFontMetrics(const Worksheet* ws) {
   RowFontMetrics m;
@@ -37,13 +42,13 @@ RowFontMetrics ScreenRowFontMetrics(const Worksheet* ws) {
 
 int RowPixelsAt(const Worksheet* ws, int table, int32_t row, int ppi) {
   int twips = ws ? RowHeightOrAuto(ws, table, row, ScreenRowFontMetrics(ws)) : -1;
-  if (twips == -1) return MulDiv(g_appState.sheetRowHeight, ppi, AppDisplayResolution().y);
+  if (twips == -1) return MulDiv(AppDefaultCellSize().height, ppi, AppDisplayResolution().y);
   return twips < 0 ? 0 : MulDiv(twips, ppi, 1440);
 }
 
 int ColumnPixelsAt(const Worksheet* ws, int table, int column, int ppi) {
   int twips = ws ? GetColumnWidth(ws, table, column, nullptr) : -1;
-  if (twips == -1) return MulDiv(g_appState.sheetColumnWidth, ppi, AppDisplayResolution().x);
+  if (twips == -1) return MulDiv(AppDefaultCellSize().width, ppi, AppDisplayResolution().x);
   return twips < 0 ? 0 : MulDiv(twips, ppi, 1440);
 }
 

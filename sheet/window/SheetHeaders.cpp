@@ -50,8 +50,8 @@ void DrawColumnHeaders(HDC dc, const RECT& r, const SheetPane& pane) {
   HPEN pen = HPEN(SelectObject(dc, GetStockObject(BLACK_PEN)));
   int x = 0;
   for (int n = 0, column = pane.firstColumn; n < kMaxGridCells && x < r.right; ++n, ++column) {
-    int w = column <= kMaxColumn ? ColumnPixels(object.worksheet, object.currentTable, column)
-                                 : g_appState.sheetColumnWidth;
+    int w =
+        column <= kMaxColumn ? ColumnPixels(object.worksheet, object.currentTable, column) : AppDefaultCellSize().width;
     if (w <= 0) continue;
     char letters[kColumnLettersSize] = "";
     if (column <= kMaxColumn) ColumnLetters(column, letters);
@@ -72,7 +72,7 @@ void DrawRowHeaders(HDC dc, const RECT& r, const SheetPane& pane) {
   HPEN pen = HPEN(SelectObject(dc, GetStockObject(BLACK_PEN)));
   int y = 0;
   for (int32_t n = 0, row = pane.firstRow; n < kMaxGridCells && y < r.bottom; ++n, ++row) {
-    int h = row <= kMaxRow ? RowPixels(object.worksheet, object.currentTable, row) : g_appState.sheetRowHeight;
+    int h = row <= kMaxRow ? RowPixels(object.worksheet, object.currentTable, row) : AppDefaultCellSize().height;
     if (h <= 0) continue;
     char number[24] = "";
     if (row <= kMaxRow) std::snprintf(number, sizeof number, " %lu ", static_cast<unsigned long>(row) + 1);

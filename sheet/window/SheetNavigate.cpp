@@ -159,8 +159,8 @@ void GridCapacity(int32_t* rows, int* columns) {
   RECT r{};
   if (AppMdiClient()) GetClientRect(AppMdiClient(), &r);
   int h = r.bottom - GetSystemMetrics(SM_CYHSCROLL), w = r.right - GetSystemMetrics(SM_CXVSCROLL);
-  *rows = std::max(0, h / std::max(1, g_appState.sheetRowHeight) - 1);
-  *columns = std::max(0, w / std::max(1, g_appState.sheetColumnWidth) - 1);
+  *rows = std::max(0, h / std::max(1, AppDefaultCellSize().height) - 1);
+  *columns = std::max(0, w / std::max(1, AppDefaultCellSize().width) - 1);
 }
 
 void SetPaneScrollExtent(HWND pane) {

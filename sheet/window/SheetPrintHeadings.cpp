@@ -84,7 +84,7 @@ void PrintSheetHeadings(HDC dc, const Worksheet* ws, const CellPaintRequest& req
   SetBkMode(dc, OPAQUE);
   // Ten points on the screen and four pixels, scaled to the device.
   const int screen_row = MulDiv(10, screen.y, 72) + 4;
-  HeadingArea a{dc, request, MulDiv(g_appState.sheetColumnWidth, request.ppiX, screen.x),
+  HeadingArea a{dc, request, MulDiv(AppDefaultCellSize().width, request.ppiX, screen.x),
                 MulDiv(screen_row, request.ppiY, screen.y), line};
   char corner[8];
   std::snprintf(corner, sizeof corner, "T%d", request.table + 1);

@@ -100,6 +100,13 @@ int RowPixelsAt(const Worksheet* ws, int table, int32_t row, int ppi);
 // holding `ws` (none without one) and the screen's pixels per inch.
 RowFontMetrics ScreenRowFontMetrics(const Worksheet* ws);
 int ColumnPixelsAt(const Worksheet* ws, int table, int column, int ppi);
+// The size of a cell of default height and width on the screen, in pixels:
+// measured on the interface font once at start-up, which alone sets it.
+struct DefaultCellSize {
+  int width, height;
+};
+const DefaultCellSize& AppDefaultCellSize();
+void SetDefaultCellSize(int width, int height);
 HWND PaneGrid(HWND pane);
 // Rows and columns from the pane's first ones (or before them) needed to
 // fill the grid; at least 1, at most kMaxGridCells each.

@@ -65,7 +65,7 @@ void LayoutPane(HWND pane, const SheetPane& rec) {
   bool no_cols = IsBottomPane(id) && w->horizontalSplit;
   bool no_rows = IsRightPane(id) && w->verticalSplit;
   int cw = no_rows ? 0 : std::min(static_cast<int>(r.right), static_cast<int>(w->rowHeaderWidth));
-  int ch = no_cols ? 0 : std::min(static_cast<int>(r.bottom), g_appState.sheetRowHeight);
+  int ch = no_cols ? 0 : std::min(static_cast<int>(r.bottom), AppDefaultCellSize().height);
   Place(pane, IDC_SHEET_CORNER, 0, 0, cw, ch);
   Place(pane, IDC_SHEET_COLS, cw, 0, right - cw, ch);
   Place(pane, IDC_SHEET_ROWS, 0, ch, cw, bottom - ch);
@@ -321,7 +321,7 @@ void LayoutSheetPanes(HWND window, int x, int y) {
   int w = r.right;
   int h = std::max(0, static_cast<int>(r.bottom) - top);
   if (x <= object->rowHeaderWidth || w - x < GetSystemMetrics(SM_CXVSCROLL)) x = 0;
-  if (y <= g_appState.sheetRowHeight || h - y < GetSystemMetrics(SM_CYHSCROLL)) y = 0;
+  if (y <= AppDefaultCellSize().height || h - y < GetSystemMetrics(SM_CYHSCROLL)) y = 0;
   object->verticalSplit = static_cast<int16_t>(x);
   object->horizontalSplit = static_cast<int16_t>(y);
   int right_x = x ? x + 2 : 0;

@@ -32,8 +32,7 @@ class SheetPaintTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    g_appState.sheetColumnWidth = kColumn;
-    g_appState.sheetRowHeight = kRow;
+    SetDefaultCellSize(kColumn, kRow);
     ws = WorksheetCreate(nullptr, kNoDataFile, 1);
     formats = BuildDefaultNumberFormats();
   }

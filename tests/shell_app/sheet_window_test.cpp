@@ -279,7 +279,7 @@ TEST_F(SheetWindowTest, RowsAreAsTallAsTheirFonts) {
       InvalidateRect(w, nullptr, TRUE);
       UpdateWindow(w);
     }
-    const int x = 2 * g_appState.sheetColumnWidth + 20;  // in empty column C
+    const int x = 2 * AppDefaultCellSize().width + 20;  // in empty column C
     HDC dc = GetDC(grid);
     const COLORREF grey = RGB(192, 192, 192), white = RGB(255, 255, 255);
     EXPECT_EQ(GetPixel(dc, x, 33), grey) << "row 2 ends at 34";
@@ -574,7 +574,7 @@ TEST_F(SheetWindowTest, MouseSelectsSizesSplitsAndSwitchesTables) {
     ASSERT_TRUE(sheet);
     HWND pane = GetDlgItem(sheet, IDC_SHEET_PANE_BR);
     HWND grid = GetDlgItem(pane, IDC_SHEET_CELLS), cols = GetDlgItem(pane, IDC_SHEET_COLS);
-    const int w = g_appState.sheetColumnWidth, h = g_appState.sheetRowHeight;
+    const int w = AppDefaultCellSize().width, h = AppDefaultCellSize().height;
     auto cell = [&](HWND in, int column, int row) { return OnScreen(in, POINT{column * w + w / 2, row * h + h / 2}); };
     Drag(cell(grid, 1, 1), cell(grid, 3, 4));
     EXPECT_EQ(TextOf(AppEntryBar().label), "4R x 3C");
@@ -1019,7 +1019,7 @@ TEST_F(SheetWindowTest, PointingPutsReferencesIntoTheFormula) {
   HWND grid;
   using namespace win::test;
   auto cell = [&grid](int column, int row) {
-    return OnScreen(grid, POINT{column * g_appState.sheetColumnWidth + 5, row * g_appState.sheetRowHeight + 5});
+    return OnScreen(grid, POINT{column * AppDefaultCellSize().width + 5, row * AppDefaultCellSize().height + 5});
   };
   ScriptStep(
       [&] {
