@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "gfx/View.h"
-#include "shell/AppState.h"
 #include "base/MulDiv.h"
+#include "gfx/View.h"
 #include "win/kernel.h"
 
 namespace {
@@ -30,6 +29,13 @@ DisplayResolution& AppDisplayResolution() {
   static DisplayResolution r;
   return r;
 }
+
+namespace {
+HDC g_displayIC;
+}  // namespace
+
+HDC AppDisplayIC() { return g_displayIC; }
+void SetDisplayIC(HDC ic) { g_displayIC = ic; }
 
 void ReadDisplayResolution() {
   HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
@@ -140,7 +146,7 @@ namespace {
 // puts the context's state back.
 template <typename Convert>
 void OnInfoContext(bool zoomed, Convert convert) {
-  HDC ic = g_appState.displayIC;
+  HDC ic = AppDisplayIC();
   bool own = !ic;
   if (own) ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
   if (!ic) return;

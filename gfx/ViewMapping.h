@@ -14,6 +14,11 @@ struct DisplayResolution {
 DisplayResolution& AppDisplayResolution();
 // Reads the display's resolution into AppDisplayResolution.
 void ReadDisplayResolution();
+// The display's information context the conversions below run on, made at
+// start-up and deleted at exit by the application, which alone sets it;
+// without one each conversion makes its own.
+HDC AppDisplayIC();
+void SetDisplayIC(HDC ic);
 
 struct CurrentViewValues {
   int16_t zoomNum = 1, zoomDen = 1;

@@ -55,7 +55,7 @@ struct AppState {
   // The current tool: CurrentTool() and PageTool() (shell/PageWindow.h).
   HICON icons[3];
 
-  HDC displayIC;
+  // The display's information context: AppDisplayIC() (gfx/ViewMapping.h).
   HPEN dottedPen, thickPen, thickPen2, lightGreyPen, greyPen;
   HFONT boldFont;  // the normal interface font is AppMessageWindows().normal_font
 

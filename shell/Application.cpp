@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/MessageWindows.h"
+#include "gfx/ViewMapping.h"
 #include "res/misc.h"
 #include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
@@ -157,6 +158,7 @@ void ResetApplication() {
   UnregisterAppClasses(AppInstance());
   EndCurrentTool();
   g_appState = AppState{};
+  SetDisplayIC(HDC());
   SetDefaultCellSize(0, 0);
   g_instance = HINSTANCE();
   g_active = ActiveWindows{};

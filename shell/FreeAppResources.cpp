@@ -4,6 +4,7 @@
 #include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "gfx/DrawState.h"
+#include "gfx/ViewMapping.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
@@ -31,8 +32,8 @@ void FreeAppResources() {
     m = HMENU();
   }
   KeepContextMenu(HMENU());
-  if (s.displayIC) DeleteDC(s.displayIC);
-  s.displayIC = HDC();
+  if (HDC ic = AppDisplayIC()) DeleteDC(ic);
+  SetDisplayIC(HDC());
   Delete(s.dottedPen);
   Delete(s.thickPen);
   Delete(s.thickPen2);

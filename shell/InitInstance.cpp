@@ -65,7 +65,7 @@ void LoadSharedCursors(HINSTANCE instance) {
 
 void CreateInterfaceObjects(HINSTANCE instance) {
   AppState& s = g_appState;
-  s.displayIC = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  SetDisplayIC(CreateIC("DISPLAY", nullptr, nullptr, nullptr));
   s.dottedPen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
   s.thickPen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
   s.thickPen2 = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
