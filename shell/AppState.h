@@ -56,8 +56,8 @@ struct AppState {
   HICON icons[3];
 
   // The display's information context: AppDisplayIC() (gfx/ViewMapping.h).
-  HPEN dottedPen, thickPen, thickPen2, lightGreyPen, greyPen;
-  HFONT boldFont;  // the normal interface font is AppMessageWindows().normal_font
+  // The pens and the bold font: AppInterfaceObjects() (ui/InterfaceObjects.h);
+  // the normal interface font is AppMessageWindows().normal_font.
 
   double degreeFactor;
   // The default cell size: AppDefaultCellSize() (sheet/window/SheetWindow.h).

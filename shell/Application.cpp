@@ -11,6 +11,7 @@
 #include "shell/DrawingTools.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
+#include "ui/InterfaceObjects.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"
 #include "win/user/Mdi.h"
@@ -158,6 +159,7 @@ void ResetApplication() {
   UnregisterAppClasses(AppInstance());
   EndCurrentTool();
   g_appState = AppState{};
+  SetInterfaceObjects({});
   SetDisplayIC(HDC());
   SetDefaultCellSize(0, 0);
   g_instance = HINSTANCE();

@@ -11,6 +11,7 @@
 #include "shell/Application.h"
 #include "text/ReferenceIC.h"
 #include "text/StrokeFont.h"
+#include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/user.h"
 
@@ -34,13 +35,14 @@ void FreeAppResources() {
   KeepContextMenu(HMENU());
   if (HDC ic = AppDisplayIC()) DeleteDC(ic);
   SetDisplayIC(HDC());
-  Delete(s.dottedPen);
-  Delete(s.thickPen);
-  Delete(s.thickPen2);
-  Delete(s.lightGreyPen);
-  Delete(s.greyPen);
+  InterfaceObjects made = AppInterfaceObjects();
+  Delete(made.dottedPen);
+  Delete(made.thickPen);
+  Delete(made.lightGreyPen);
+  Delete(made.greyPen);
   Delete(StartupMessageWindows().normal_font);
-  Delete(s.boldFont);
+  Delete(made.boldFont);
+  SetInterfaceObjects(made);
   FreeFillBitmaps();
   GfxFreeDrawingTools();
   FreeStrokeFont();

@@ -34,6 +34,7 @@
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
+#include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/kernel/HostPath.h"
@@ -66,11 +67,11 @@ void LoadSharedCursors(HINSTANCE instance) {
 void CreateInterfaceObjects(HINSTANCE instance) {
   AppState& s = g_appState;
   SetDisplayIC(CreateIC("DISPLAY", nullptr, nullptr, nullptr));
-  s.dottedPen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-  s.thickPen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
-  s.thickPen2 = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
-  s.lightGreyPen = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
-  s.greyPen = CreatePen(PS_SOLID, 1, RGB(127, 127, 127));
+  InterfaceObjects made;
+  made.dottedPen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+  made.thickPen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+  made.lightGreyPen = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
+  made.greyPen = CreatePen(PS_SOLID, 1, RGB(127, 127, 127));
   LOGFONT system_font{};
   GetObject(GetStockObject(ANSI_VAR_FONT), sizeof system_font, &system_font);
   LOGFONT lf;
@@ -79,7 +80,8 @@ void CreateInterfaceObjects(HINSTANCE instance) {
   lf.lfWeight = 400;
   StartupMessageWindows().normal_font = CreateFontIndirect(&lf);
   lf.lfWeight = 700;
-  s.boldFont = CreateFontIndirect(&lf);
+  made.boldFont = CreateFontIndirect(&lf);
+  SetInterfaceObjects(made);
   LoadFillBitmaps();
   ReadDisplayResolution();
   s.icons[2] = LoadIcon(instance, MAKEINTRESOURCE(IDI_GALLERY));

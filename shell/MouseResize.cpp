@@ -19,11 +19,12 @@
 #include "chart/Selection.h"
 #include "curves/TableChart.h"
 #include "gfx/View.h"
+#include "gfx/ViewMapping.h"
 #include "shell/AppState.h"
 #include "shell/MouseTracking.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
-#include "gfx/ViewMapping.h"
+#include "ui/InterfaceObjects.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
@@ -55,7 +56,8 @@ void DrawResizeOutline(HWND chart, HGLOBAL object) {
   if (!dc) return;
   TrackingState& t = AppTracking();
   SetROP2(dc, R2_NOT);
-  HGDIOBJ old_pen = SelectObject(dc, g_appState.dottedPen ? HGDIOBJ(g_appState.dottedPen) : GetStockObject(BLACK_PEN));
+  HGDIOBJ old_pen = SelectObject(
+      dc, AppInterfaceObjects().dottedPen ? HGDIOBJ(AppInterfaceObjects().dottedPen) : GetStockObject(BLACK_PEN));
   SetBkMode(dc, TRANSPARENT);
   const int kind = PageObjGetKind(object);
   if (kind == OBJ_ARROW) {

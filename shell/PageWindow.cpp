@@ -13,6 +13,7 @@
 #include "dialogs/CurrentAttrs.h"
 #include "gfx/AppPalette.h"
 #include "gfx/Gradient.h"
+#include "gfx/ViewMapping.h"
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/window/RangeWindows.h"
@@ -25,8 +26,8 @@
 #include "shell/FrameServices.h"
 #include "shell/PointEdit.h"
 #include "shell/Settings.h"
-#include "gfx/ViewMapping.h"
 #include "shell/ToolbarState.h"
+#include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 
@@ -191,14 +192,14 @@ void ShowChartMenu() {
 
 void DrawRaisedBox(HDC dc, const RECT* r, BOOL outline) {
   HGDIOBJ old_brush = SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
-  HGDIOBJ old_pen = SelectObject(dc, outline ? GetStockObject(BLACK_PEN) : g_appState.lightGreyPen);
+  HGDIOBJ old_pen = SelectObject(dc, outline ? GetStockObject(BLACK_PEN) : AppInterfaceObjects().lightGreyPen);
   Rectangle(dc, r->left, r->top, r->right, r->bottom);
   const int e = outline ? 1 : 0;
   SelectObject(dc, GetStockObject(WHITE_PEN));
   MoveTo(dc, r->left + e, r->bottom);
   LineTo(dc, r->left + e, r->top + e);
   LineTo(dc, r->right, r->top + e);
-  SelectObject(dc, g_appState.greyPen);
+  SelectObject(dc, AppInterfaceObjects().greyPen);
   MoveTo(dc, r->left + e, r->bottom);
   LineTo(dc, r->right, r->bottom);
   LineTo(dc, r->right, r->top - 1 + e);

@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include "base/Version.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
-#include "base/Version.h"
+#include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"
@@ -114,7 +115,7 @@ void PaintGroupBox(HWND hwnd) {
   SelectObject(dc, GetStockObject(WHITE_PEN));
   Rectangle(dc, rc.left + 1, rc.top + cy / 2, rc.right, rc.bottom);
   HPEN made;
-  SelectObject(dc, AppPen(g_appState.greyPen, kDarkGrey, &made));
+  SelectObject(dc, AppPen(AppInterfaceObjects().greyPen, kDarkGrey, &made));
   Rectangle(dc, rc.left, rc.top + cy / 2 - 1, rc.right - 1, rc.bottom - 1);
   char text[256];
   if (GetWindowText(hwnd, text, sizeof text) > 0) {
@@ -204,7 +205,7 @@ void DrawDialogFrame(HWND dialog) {
   LineTo(dc, 1, 1);
   LineTo(dc, W - 1, 1);
   HPEN made;
-  SelectObject(dc, AppPen(g_appState.greyPen, kDarkGrey, &made));
+  SelectObject(dc, AppPen(AppInterfaceObjects().greyPen, kDarkGrey, &made));
   SelectObject(dc, GetStockObject(NULL_BRUSH));
   Rectangle(dc, 0, 0, W, H - 1);
   Line(dc, W - 1, 0, W - 1, H - 1);
@@ -228,7 +229,7 @@ void DrawDialogFrame(HWND dialog) {
 
 void DrawControlInset(HDC dc, const RECT& r) {
   HPEN made_grey, made_light;
-  HGDIOBJ old = SelectObject(dc, AppPen(g_appState.greyPen, kDarkGrey, &made_grey));
+  HGDIOBJ old = SelectObject(dc, AppPen(AppInterfaceObjects().greyPen, kDarkGrey, &made_grey));
   Line(dc, r.left - 2, r.bottom + 1, r.left - 2, r.top - 2);
   Line(dc, r.left - 2, r.top - 2, r.right + 2, r.top - 2);
   Line(dc, r.left - 1, r.bottom + 1, r.left - 1, r.top - 1);
@@ -236,7 +237,7 @@ void DrawControlInset(HDC dc, const RECT& r) {
   SelectObject(dc, GetStockObject(WHITE_PEN));
   Line(dc, r.left - 1, r.bottom + 1, r.right + 2, r.bottom + 1);
   Line(dc, r.right + 1, r.top - 1, r.right + 1, r.bottom + 2);
-  SelectObject(dc, AppPen(g_appState.lightGreyPen, kLightGrey, &made_light));
+  SelectObject(dc, AppPen(AppInterfaceObjects().lightGreyPen, kLightGrey, &made_light));
   Line(dc, r.left - 1, r.bottom, r.right + 1, r.bottom);
   Line(dc, r.right, r.top - 1, r.right, r.bottom + 1);
   SelectObject(dc, old);

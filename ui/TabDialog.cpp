@@ -3,10 +3,11 @@
 
 #include <cstring>
 
+#include "base/MessageBox.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "ui/DialogLook.h"
-#include "base/MessageBox.h"
+#include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"
@@ -227,7 +228,7 @@ BOOL TabDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       auto* item = LParamToPtr<MEASUREITEMSTRUCT>(lp);
       HDC dc = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
       TEXTMETRIC tm{};
-      HGDIOBJ old = g_appState.boldFont ? SelectObject(dc, g_appState.boldFont) : HGDIOBJ();
+      HGDIOBJ old = AppInterfaceObjects().boldFont ? SelectObject(dc, AppInterfaceObjects().boldFont) : HGDIOBJ();
       GetTextMetrics(dc, &tm);
       if (old) SelectObject(dc, old);
       DeleteDC(dc);

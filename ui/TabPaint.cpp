@@ -1,10 +1,11 @@
 // Painting a tabbed dialog: the cards of the rows and the tabs on them.
 #include <cstring>
 
+#include "base/MessageWindows.h"
 #include "shell/AppState.h"
 #include "ui/DialogLook.h"
+#include "ui/InterfaceObjects.h"
 #include "ui/TabDialog.h"
-#include "base/MessageWindows.h"
 #include "win/gdi.h"
 
 namespace {
@@ -87,7 +88,7 @@ void PaintTabs(HDC dc, CTabDialog* d) {
     } else {
       Fill(dc, t.left + 6, t.top + 1, t.right - 6, t.top + 2, white);
     }
-    HFONT font = current ? g_appState.boldFont : AppMessageWindows().normal_font;
+    HFONT font = current ? AppInterfaceObjects().boldFont : AppMessageWindows().normal_font;
     HGDIOBJ old = font ? SelectObject(dc, font) : HGDIOBJ();
     RECT text{t.left + 6, t.top + 2, t.right - 6, t.bottom - 1};
     DrawText(dc, p->title, -1, &text, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

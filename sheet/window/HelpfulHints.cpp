@@ -4,21 +4,22 @@
 // banner with the title, the layout text, the graph's picture and a sample.
 #include <cstdint>
 
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
 #include "chart/KindRecords.h"
 #include "chart/LockedResource.h"
 #include "chart/PageObject.h"
+#include "dialogs/DefaultRecords.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "res/ssdlg.h"
 #include "sheet/SheetWindow.h"
-#include "shell/AppState.h"
-#include "dialogs/DefaultRecords.h"
-#include "ui/DialogLook.h"
-#include "shell/PageWindow.h"
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetWindow.h"
-#include "base/HandleList.h"
-#include "base/MessageWindows.h"
+#include "shell/AppState.h"
+#include "shell/PageWindow.h"
+#include "ui/DialogLook.h"
+#include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
@@ -84,7 +85,7 @@ void PaintBanner(HDC dc, HWND window, int title_id) {
   DrawRaisedBox(dc, &banner, FALSE);
   char title[128] = {};
   LoadString(AppInstance(), static_cast<UINT>(title_id), title, sizeof title);
-  HGDIOBJ old_font = g_appState.boldFont ? SelectObject(dc, g_appState.boldFont) : HGDIOBJ();
+  HGDIOBJ old_font = AppInterfaceObjects().boldFont ? SelectObject(dc, AppInterfaceObjects().boldFont) : HGDIOBJ();
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
   DrawText(dc, title, -1, &banner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -103,7 +104,7 @@ void PaintSample(HDC dc, HWND window, int sample_id) {
   MoveTo(dc, f.left, f.bottom - 1);
   LineTo(dc, f.right - 1, f.bottom - 1);
   LineTo(dc, f.right - 1, f.top - 1);
-  SelectObject(dc, g_appState.greyPen ? HGDIOBJ(g_appState.greyPen) : GetStockObject(BLACK_PEN));
+  SelectObject(dc, AppInterfaceObjects().greyPen ? HGDIOBJ(AppInterfaceObjects().greyPen) : GetStockObject(BLACK_PEN));
   MoveTo(dc, f.left, f.bottom - 2);
   LineTo(dc, f.left, f.top);
   LineTo(dc, f.right - 1, f.top);

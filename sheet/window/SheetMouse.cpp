@@ -5,19 +5,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/Measure.h"
+#include "base/MessageWindows.h"
+#include "gfx/ViewMapping.h"
 #include "res/misc.h"
 #include "sheet/CellFormat.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
-#include "shell/EntryBar.h"
-#include "base/Measure.h"
-#include "shell/PageWindow.h"
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetEntry.h"
 #include "sheet/window/SheetWindow.h"
-#include "gfx/ViewMapping.h"
-#include "base/MessageWindows.h"
+#include "shell/AppState.h"
+#include "shell/EntryBar.h"
+#include "shell/PageWindow.h"
+#include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -137,7 +138,8 @@ void DrawTracking(HWND header, const SheetPane& pane, bool columns) {
   RECT h;
   GetClientRect(header, &h);
   int rop = SetROP2(dc, R2_NOT);
-  HPEN old = HPEN(SelectObject(dc, g_appState.dottedPen ? HGDIOBJ(g_appState.dottedPen) : GetStockObject(BLACK_PEN)));
+  HPEN old = HPEN(SelectObject(
+      dc, AppInterfaceObjects().dottedPen ? HGDIOBJ(AppInterfaceObjects().dottedPen) : GetStockObject(BLACK_PEN)));
   for (int p : {static_cast<int>(pane.tracking.left), SecondLine(pane)}) {
     if (columns) {
       MoveTo(dc, p, 0);

@@ -4,11 +4,12 @@
 #include <algorithm>
 
 #include "chart/ChartDoc.h"
+#include "gfx/ViewMapping.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "sheet/window/SheetWindow.h"
-#include "gfx/ViewMapping.h"
+#include "shell/AppState.h"
+#include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 
@@ -48,7 +49,8 @@ void PaintSelection(HDC dc, const SheetPane& pane, const RECT& area) {
   if (!active_shown) return;
   // The current cell's frame, one pixel out at its left and top.
   int rop = SetROP2(dc, R2_NOT);
-  HPEN old_pen = HPEN(SelectObject(dc, g_appState.thickPen ? HGDIOBJ(g_appState.thickPen) : GetStockObject(BLACK_PEN)));
+  HPEN old_pen = HPEN(SelectObject(
+      dc, AppInterfaceObjects().thickPen ? HGDIOBJ(AppInterfaceObjects().thickPen) : GetStockObject(BLACK_PEN)));
   HBRUSH old_brush = HBRUSH(SelectObject(dc, GetStockObject(NULL_BRUSH)));
   Rectangle(dc, active.left - 1, active.top - 1, active.right, active.bottom);
   SelectObject(dc, old_brush);

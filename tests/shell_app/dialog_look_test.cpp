@@ -5,8 +5,9 @@
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
-#include "ui/DialogLook.h"
 #include "tests/shell_app/data/ids.h"
+#include "ui/DialogLook.h"
+#include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel/ResourceTable.h"
 #include "win/test/Harness.h"
@@ -50,6 +51,7 @@ class DialogLookTest : public ::testing::Test {
     ASSERT_TRUE(registered);
     win::test::StartHeadless([](const std::string& report) { ADD_FAILURE() << report; });
     g_appState = AppState{};
+    SetInterfaceObjects({});
   }
   void Run(std::function<void(HWND)> look) {
     win::test::ScriptAnswerWindow("Look", [look](HWND dlg) {

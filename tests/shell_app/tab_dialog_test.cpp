@@ -8,8 +8,9 @@
 
 #include "res/misc.h"
 #include "shell/AppState.h"
-#include "ui/TabDialog.h"
 #include "tests/shell_app/data/ids.h"
+#include "ui/InterfaceObjects.h"
+#include "ui/TabDialog.h"
 #include "win/kernel/ResourceTable.h"
 #include "win/test/Harness.h"
 #include "win/user/Dialog.h"
@@ -65,6 +66,7 @@ class TabDialogTest : public ::testing::Test {
     ASSERT_TRUE(registered);
     win::test::StartHeadless([](const std::string& report) { ADD_FAILURE() << report; });
     g_appState = AppState{};
+    SetInterfaceObjects({});
   }
   // Runs the dialog with `steps` scripted inside it, then presses Cancel.
   int Run(NinePages& d, std::function<void()> steps) {
