@@ -268,4 +268,16 @@ TEST_F(Clip, TextIsSharedWithTheDesktopAsUtf8) {
   win::user::SetBackend(nullptr);
 }
 
+TEST_F(Clip, DesktopTextIsAvailableBeforeTheClipboardOpens) {
+  DesktopClipboard desktop;
+  win::user::SetBackend(&desktop);
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  desktop.text = "1.5\t2\r\n";
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT)) << "Paste is offered for another program's copy";
+  OpenClipboard(a);
+  EXPECT_EQ(Read(GetClipboardData(CF_TEXT)), "1.5\t2\r\n");
+  CloseClipboard();
+  win::user::SetBackend(nullptr);
+}
+
 }  // namespace

@@ -183,7 +183,12 @@ HANDLE GetClipboardData(UINT format) {
   return e ? Render(e) : HANDLE();
 }
 
-BOOL IsClipboardFormatAvailable(UINT format) { return Find(format) ? TRUE : FALSE; }
+// Closed, the clipboard first takes what another desktop program copied, so
+// that Paste offers it before anyone opens the clipboard.
+BOOL IsClipboardFormatAvailable(UINT format) {
+  if (!Board().open) TakeDesktopText();
+  return Find(format) ? TRUE : FALSE;
+}
 
 UINT EnumClipboardFormats(UINT format) {
   Clipboard& c = Board();
