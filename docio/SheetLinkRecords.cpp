@@ -87,3 +87,27 @@ bool AddLoadedLink(Worksheet* ws, const uint8_t* stored) {
   }
   return true;
 }
+
+int RemoveLinksInRange(Worksheet* ws, const CellRange& range) {
+  if (!ws) return 0;
+  int removed = 0;
+  for (HGLOBAL n = ws->links; n;) {
+    const uint16_t item = HandleListItem(n).Word();
+    CellRange r{};
+    if (const auto* p = static_cast<const uint8_t*>(SubHeapLock(ws->sub_heap, item))) {
+      std::memcpy(&r, p + 4, sizeof r);
+      SubHeapUnlock(ws->sub_heap, item);
+    }
+    if (!RangesOverlap(r, range)) {
+      n = HandleListNext(n);
+      continue;
+    }
+    SetLinkFlagOverRange(ws, r, false);
+    HandleListRemove(&ws->links, HGLOBAL(item));
+    SubHeapFree(ws->sub_heap, item);
+    n = ws->links;
+    ++removed;
+  }
+  return removed;
+}
+

@@ -20,3 +20,6 @@ std::string StoredSheetLinks(const Worksheet* ws, int32_t* count, const CellRang
 // runtime fields cleared, the table grown to the range's far corner and the
 // range's cells marked linked. False when it cannot be kept.
 bool AddLoadedLink(Worksheet* ws, const uint8_t* record);
+// Removes every link overlapping the range, with its cells' link marks; how
+// many went.
+int RemoveLinksInRange(Worksheet* ws, const CellRange& range);

@@ -549,26 +549,6 @@ namespace {
 // The snapshot's six parts, in their order, as section parts.
 constexpr Sub kSnapshotParts[6] = {kFormulas, kLinks, kOverlayTexts, kOverlayNumbers, kTextCells, kNumberCells};
 
-// Links overlapping the range, each removed with its cells' marks.
-void RemoveLinksInRange(Worksheet* ws, const CellRange& range) {
-  for (HGLOBAL n = ws->links; n;) {
-    const uint16_t item = HandleListItem(n).Word();
-    CellRange r{};
-    if (const auto* p = static_cast<const uint8_t*>(SubHeapLock(ws->sub_heap, item))) {
-      std::memcpy(&r, p + 4, sizeof r);
-      SubHeapUnlock(ws->sub_heap, item);
-    }
-    if (!RangesOverlap(r, range)) {
-      n = HandleListNext(n);
-      continue;
-    }
-    SetLinkFlagOverRange(ws, r, false);
-    HandleListRemove(&ws->links, HGLOBAL(item));
-    SubHeapFree(ws->sub_heap, item);
-    n = ws->links;
-  }
-}
-
 }  // namespace
 
 int SnapshotSheetRange(SheetRangeSnapshot* snap, const Worksheet* ws, const CellRange& range) {
@@ -699,4 +679,10 @@ Worksheet* CopyWorksheet(const Worksheet* ws) {
     copy = nullptr;
   }
   return copy;
+}
+
+std::string StoredRangeFormulas(const Worksheet* ws, int32_t* count, const CellRange* within) {
+  Piece p = Formulas(ws, within);
+  *count = p.count;
+  return std::move(p.bytes);
 }

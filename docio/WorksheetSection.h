@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "docio/DocStream.h"
 #include "sheet/CellRange.h"
@@ -20,6 +21,9 @@ constexpr int32_t kSectionHeaderSize = 612;
 // `include_cells` a worksheet read from a data file leaves its text and
 // number cells out; one without a data file always stores them.
 int SerializeWorksheet(DocStream* stream, const Worksheet* ws, int32_t* size, int flags, bool include_cells);
+// The range formulas overlapping `within` (all without it) as the section
+// stores them: each its range, a u16 code length and the code; `count` of them.
+std::string StoredRangeFormulas(const Worksheet* ws, int32_t* count, const CellRange* within);
 // Replaces the worksheet's contents with the section's. Every count and size
 // is checked against the bytes present; a bad one fails the read with
 // "Unexpected end-of-file encountered!". Read from a file, a linked worksheet

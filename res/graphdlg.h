@@ -9,7 +9,7 @@
 #define IDS_TOO_MANY_RESOURCES  634
 #define IDS_DELETE_FAILED       2207
 #define IDS_TOO_MANY_PAGES      2505
-#define IDS_EDIT_OBJECT 2506  // "Edit %s": the message bar names the selected object
+#define IDS_EDIT_OBJECT 2599  // "Edit %s": the message bar names the selected object
 
 // ---- strings: page undo
 #define IDS_UNDO_NAMED 573  // the Undo item with the operation's name

@@ -589,6 +589,13 @@
 
 // ---- the spreadsheet window's tables, Go To and the drawing tools
 #define IDS_MAX_TABLES 640
+#define IDS_INVALID_TRANSPOSE 641
+#define IDS_PASTE_WONT_FIT 643
+#define IDS_PASTE_OVER_LINK 644
+#define IDS_DELETE_LINKED 2506
+#define IDS_INSERT_LINKED 2507
+#define IDS_CLEAR_LINKED 2508
+#define IDS_TRANSPOSE_LINKED 2511
 #define IDD_CHANGE_TABLE 5606
 #define IDD_GOTO_CELL 5611
 #define IDD_DRAWING_TOOLS 4939

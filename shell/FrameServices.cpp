@@ -18,6 +18,7 @@
 #include "dialogs/ElementAttrs.h"
 #include "dialogs/SelectionFormat.h"
 #include "docio/ObjectRecords.h"
+#include "docio/SheetClipboard.h"
 #include "sheet/window/SheetWindow.h"
 #include "shell/Application.h"
 #include "shell/ChartCommands.h"
@@ -74,5 +75,6 @@ void StartSubsystems() {
   RegisterBarRenderers();
   RegisterStatsRenderers();
   RegisterSheetWindow();
+  RegisterSheetClipboard();
   RegisterPlotRenderers();
 }
