@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/Abort.h"
 #include "base/MessageBox.h"
@@ -84,17 +85,62 @@ void SwapRows(Worksheet* ws, int t, int32_t a, int32_t b, int columns) {
   for (int c = 0; c < columns; ++c) WorksheetSwapCells(ws, t, a, c, ws, t, b, c);
 }
 
-void AdjustRoles(ChartDoc* doc, Worksheet* ws, CurvePtrArray* roles, const CellRange& edited, int op) {
-  if (!roles) return;
-  for (size_t i = 0; i < roles->items.size(); ++i) {
-    CCurveRole* role = RoleAt(roles, static_cast<int>(i));
-    if (!role || DataVariableSheet(doc, role) != ws) continue;
-    CellRange r = role->given;
-    if (AdjustRangeForEdit(ws, edited, &r, op)) SetDataVariableRange(doc, r, role);
+#pragma pack(push, 1)
+struct SavedRole {
+  int32_t object;
+  uint8_t side;
+  uint16_t role;
+  CellRange given;
+};
+#pragma pack(pop)
+
+// Calls f(object index, side, role index, role) for every role of the
+// document's curves that reads the worksheet.
+template <class F>
+void ForEachSheetRole(Worksheet* ws, F&& f) {
+  ChartDoc* doc = ws ? ws->document : nullptr;
+  if (!doc) return;
+  const int total = DocObjectTotal(doc);
+  for (int i = 0; i < total; ++i) {
+    HGLOBAL object = DocGetObject(doc, i);
+    if (!object || PageObjIsUndoCopy(object) || PageObjGetKind(object) != OBJ_CURVE) continue;
+    DataLock<const CurveRecord> curve(PageObjGetData(object));
+    if (!curve) continue;
+    for (int side = 0; side < 2; ++side) {
+      CurvePtrArray* roles = CurveArrayFromId(curve->roles[side]);
+      if (!roles) continue;
+      for (size_t k = 0; k < roles->items.size(); ++k) {
+        CCurveRole* role = RoleAt(roles, static_cast<int>(k));
+        if (role && DataVariableSheet(doc, role) == ws) f(i, side, static_cast<int>(k), role);
+      }
+    }
   }
 }
 
 }  // namespace
+
+std::string SaveCurveRanges(Worksheet* ws) {
+  std::string out;
+  ForEachSheetRole(ws, [&](int object, int side, int k, CCurveRole* role) {
+    const SavedRole saved{object, uint8_t(side), uint16_t(k), role->given};
+    out.append(reinterpret_cast<const char*>(&saved), sizeof saved);
+  });
+  return out;
+}
+
+void RestoreCurveRanges(Worksheet* ws, const std::string& saved) {
+  std::vector<SavedRole> list(saved.size() / sizeof(SavedRole));
+  if (!list.empty()) std::memcpy(list.data(), saved.data(), list.size() * sizeof(SavedRole));
+  size_t next = 0;
+  ForEachSheetRole(ws, [&](int object, int side, int k, CCurveRole* role) {
+    for (size_t i = next; i < list.size(); ++i) {
+      if (list[i].object != object || list[i].side != side || list[i].role != k) continue;
+      SetDataVariableRange(ws->document, list[i].given, role);
+      next = i + 1;
+      break;
+    }
+  });
+}
 
 bool AdjustRangeForEdit(const Worksheet* ws, const CellRange& edited, CellRange* range, int op) {
   if (!range) return false;
@@ -132,17 +178,10 @@ bool AdjustRangeForEdit(const Worksheet* ws, const CellRange& edited, CellRange*
 }
 
 void AdjustCurveRanges(Worksheet* ws, const CellRange& edited, int op) {
-  ChartDoc* doc = ws ? ws->document : nullptr;
-  if (!doc) return;
-  const int total = DocObjectTotal(doc);
-  for (int i = 0; i < total; ++i) {
-    HGLOBAL object = DocGetObject(doc, i);
-    if (!object || PageObjIsUndoCopy(object) || PageObjGetKind(object) != OBJ_CURVE) continue;
-    HGLOBAL data = PageObjGetData(object);
-    DataLock<const CurveRecord> curve(data);
-    if (!curve) continue;
-    for (int side = 0; side < 2; ++side) AdjustRoles(doc, ws, CurveArrayFromId(curve->roles[side]), edited, op);
-  }
+  ForEachSheetRole(ws, [&](int, int, int, CCurveRole* role) {
+    CellRange r = role->given;
+    if (AdjustRangeForEdit(ws, edited, &r, op)) SetDataVariableRange(ws->document, r, role);
+  });
 }
 
 int ClearRangeContents(Worksheet* ws, const CellRange& range) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "sheet/CellRange.h"
 
@@ -41,3 +42,9 @@ bool ClearRangeOverlays(Worksheet* ws, const CellRange* range);
 void AdjustCurveRanges(Worksheet* ws, const CellRange& edited, int op);
 // One range's change by the edit; false when it is unchanged.
 bool AdjustRangeForEdit(const Worksheet* ws, const CellRange& edited, CellRange* range, int op);
+
+// The role ranges of the document's curves that read the worksheet, packed,
+// so that undoing an edit puts back what AdjustCurveRanges moved; a role
+// that has gone since is skipped.
+std::string SaveCurveRanges(Worksheet* ws);
+void RestoreCurveRanges(Worksheet* ws, const std::string& saved);

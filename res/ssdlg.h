@@ -597,6 +597,14 @@
 #define IDS_CLEAR_LINKED 2508
 #define IDS_TRANSPOSE_LINKED 2511
 #define IDD_CHANGE_TABLE 5606
+// ---- dialogs 5607-5609: Delete, Insert and Transpose, what they work on
+#define IDD_SHEET_DELETE 5607
+#define IDD_SHEET_INSERT 5608
+#define IDD_SHEET_TRANSPOSE 5609
+#define IDC_EDIT_ROWS 4300
+#define IDC_EDIT_COLUMNS 4301
+#define IDC_EDIT_TABLES 4302
+#define IDC_TRANSPOSE_RANGE 4303
 #define IDD_GOTO_CELL 5611
 #define IDD_DRAWING_TOOLS 4939
 // ---- dialog 5600: the Range Highlighter

@@ -4,14 +4,21 @@
 // it does not take shows "Ready" and goes on.
 #include <algorithm>
 
+#include "base/Status.h"
 #include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveRoles.h"
 #include "chart/PageObject.h"
 #include "curves/RoleVariables.h"
+#include "docio/SheetClipboard.h"
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
+#include "sheet/window/RangeWindows.h"
+#include "sheet/window/SheetChooser.h"
+#include "sheet/window/SheetEditCommands.h"
+#include "sheet/window/SheetEntry.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
 #include "shell/EntryBar.h"
 #include "shell/FileCommands.h"
@@ -19,11 +26,6 @@
 #include "shell/FrameServices.h"
 #include "shell/GraphCommands.h"
 #include "shell/PageWindow.h"
-#include "sheet/window/RangeWindows.h"
-#include "sheet/window/SheetChooser.h"
-#include "sheet/window/SheetEntry.h"
-#include "sheet/window/SheetWindow.h"
-#include "base/Status.h"
 #include "win/user.h"
 
 namespace {
@@ -187,6 +189,7 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
         SetHighlightRange(window, static_cast<uint16_t>(id - IDM_RANGE_ASSOCIATION_NONE), 1);
         return true;
       }
+      if (RunSheetEditCommand(window, object, id)) return true;
       if (!IsNavigation(id)) return false;
       NavigationPath(window, object, id);
       return true;
@@ -221,5 +224,6 @@ int HandleSheetCommand(HWND window, UINT id, LPARAM lp) {
 
 void RegisterSheetWindow() {
   AppChildHandlers().sheetCommand = HandleSheetCommand;
+  AppSheetClipboardSlots().rangePicture = CopyRangeAsMetafile;
   RegisterSheetMenus();
 }

@@ -1,6 +1,7 @@
 // Showing a cell in the entry bar, beginning and ending an entry, pointing,
 // and committing what was typed.
 #include "sheet/window/SheetEntry.h"
+#include "sheet/window/SheetUndo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -240,6 +241,7 @@ bool CommitSheetEntry(CSheetWindow* object) {
   CellRange range{};
   SelectionToRange(object->entryTarget, &range);
   SheetWindowSetModified(object, true);
+  SaveUndoSnapshot(object, kUndoRange, &range);
   CommitCellEntry(ws, &range);
   RefreshPaneScrollBars(object->mdiWindow);
   if (object->options & CSheetWindow::kAutoRecalc)

@@ -4,18 +4,19 @@
 // association's curve, and the calculation and gridline check marks.
 #include <cstdio>
 
+#include "base/HandleList.h"
 #include "chart/CurveRoles.h"
 #include "chart/PageObject.h"
 #include "res/misc.h"
 #include "sheet/SheetLinks.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
+#include "sheet/window/RangeWindows.h"
+#include "sheet/window/SheetUndo.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
-#include "sheet/window/RangeWindows.h"
-#include "sheet/window/SheetWindow.h"
-#include "base/HandleList.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Clipboard.h"
@@ -39,8 +40,7 @@ void EditAndFileItems(HMENU menu, const CSheetWindow& object) {
   const bool links = SelectionHasLinks(ws, selection);
   const bool text = IsClipboardFormatAvailable(CF_TEXT) != 0;
   const bool data_file = WorksheetHasDataFile(ws);
-  // Nothing records a spreadsheet undo snapshot yet, so Undo stays grey.
-  Enable(menu, IDM_UNDO, object.undoSnapshot != HGLOBAL());
+  Enable(menu, IDM_UNDO, SheetUndoAvailable(&object));
   Enable(menu, IDM_PASTE, text);
   Enable(menu, IDM_PASTE_LINK, !links && text && IsClipboardFormatAvailable(RegisterClipboardFormat("Link")));
   Enable(menu, IDM_SHEET_LINKS, data_file || (ws && ws->links != HGLOBAL()));

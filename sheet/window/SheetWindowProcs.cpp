@@ -5,19 +5,20 @@
 #include <cstring>
 #include <string>
 
+#include "base/Abort.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
+#include "sheet/window/RangeWindows.h"
+#include "sheet/window/SheetEntry.h"
+#include "sheet/window/SheetUndo.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
 #include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
-#include "sheet/window/RangeWindows.h"
-#include "sheet/window/SheetEntry.h"
-#include "sheet/window/SheetWindow.h"
-#include "base/Abort.h"
-#include "base/MessageBox.h"
-#include "base/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
@@ -187,6 +188,7 @@ void OnActivate(HWND window, bool active) {
 void OnSheetDestroy(HWND window) {
   CSheetWindow* object = SheetWindowObject(window);
   if (object) SetEntryPending(object, false);
+  FreeSheetUndo(object);
   SetWindowLong(window, CHILD_LONG_OBJECT, 0);
   ForgetActiveChild(window);
   delete object;

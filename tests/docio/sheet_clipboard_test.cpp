@@ -158,9 +158,9 @@ TEST_F(SheetClipboard, FormulasTravelWithRelativeReferencesMoved) {
   ASSERT_TRUE(CopyRangeToClipboard(ws, b1, true));
   EXPECT_EQ(ClipboardText(), "3\n5\n7");
   // D5, one cell: the block lands over D5:D7.
+  WorksheetSetNumber(ws, 0, 4, 2, 10), WorksheetSetNumber(ws, 0, 5, 2, 20);
   ASSERT_EQ(PasteIntoRange(ws, HGLOBAL(), Block(4, 3, 1, 1), kPasteFromClipboard), 1);
   EXPECT_EQ(FormulaAt(4, 3), "$T1D5:$T1D7=T1C5*2+T1$A$1");
-  WorksheetSetNumber(ws, 0, 4, 2, 10), WorksheetSetNumber(ws, 0, 5, 2, 20);
   RecalcRanges(ws, nullptr);
   double n = 0;
   EXPECT_TRUE(WorksheetGetNumber(ws, 0, 4, 3, &n) && n == 21);
