@@ -23,3 +23,9 @@
 #define IDC_INDENT_LEFT 3590
 #define IDC_INDENT_RIGHT 3591
 #define IDC_INDENT_FIRST 3592
+
+// The text ruler's tab kind buttons.
+#define IDC_RULER_TAB_LEFT 824
+#define IDC_RULER_TAB_CENTRE 825
+#define IDC_RULER_TAB_RIGHT 826
+#define IDC_RULER_TAB_DECIMAL 827

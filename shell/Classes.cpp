@@ -4,14 +4,14 @@
 #include "base/MessageBox.h"
 #include "chart/TextEdit.h"
 #include "res/misc.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/FrameProcs.h"
 #include "shell/Messages.h"
 #include "shell/PageWindow.h"
-#include "sheet/window/SheetWindow.h"
-#include "base/MessageBox.h"
 #include "text/editor/TextEditor.h"
+#include "text/editor/TextRuler.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 
@@ -42,8 +42,8 @@ const ClassEntry kClasses[] = {
     {"ZCEditRect", EditRectWndProc, true, 6, 20, kWhite},
     {"ZCSStatic", StatusTextWndProc, true, 0, 0, kGrey},
     {"ZCPButton", PictureButtonWndProc, false, 14, 0, kGrey},
-    {"ZCRuler", DefWindowProc, true, 4, 0, kGrey},
-    {"ZCGreek", DefWindowProc, false, 4, 0, kGrey},
+    {"ZCRuler", RulerWndProc, true, 4, 0, kGrey},
+    {"ZCGreek", SymbolPickerWndProc, false, 4, 0, kGrey},
     {"ZCSSChild", SheetPaneProc, true, 4, 16, kNone},
     {"ZCSSCells", SheetCellsProc, true, 0, 16, kNone},
     {"ZCSSCorner", SheetCornerProc, true, 0, 16, kGrey},

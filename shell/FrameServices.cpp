@@ -33,6 +33,7 @@
 #include "spin/ZgSpin.h"
 #include "text/editor/TextEditorFormats.h"
 #include "text/editor/TextFormatCommands.h"
+#include "text/editor/TextRuler.h"
 
 FrameServices& AppFrameServices() {
   static FrameServices services{};
@@ -55,6 +56,7 @@ void StartSubsystems() {
   RegisterTextImport();
   RegisterTextEditorFormats();
   RegisterTextFormatCommands();
+  RegisterTextRuler();
   RegisterCurveRoles();
   RegisterCurveData();
   RegisterChartEditing();
