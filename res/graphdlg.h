@@ -397,3 +397,101 @@
 #define IDS_CANDLE_GAIN 1474
 #define IDS_CANDLE_LOSS 1475
 #define IDS_STAR_KEY 1476
+
+// ---- dialog 5560: axis, a tabbed dialog; its pages 5561-5573
+#define IDD_AXIS 5560
+#define IDC_AXIS_TABS 1300  // the tab strip, the page area and the third area
+#define IDC_AXIS_PAGE 1301
+#define IDC_AXIS_THIRD 1302
+#define IDD_AXIS_STYLE 5561
+#define IDD_AXIS_LABELS 5562
+#define IDD_AXIS_CONVERSIONS 5564
+#define IDD_AXIS_LOCATION 5565
+#define IDD_AXIS_NUMBERS 5566
+#define IDD_AXIS_TICKS 5567
+#define IDD_AXIS_GRID 5568
+#define IDD_AXIS_LINEAR 5570
+#define IDD_AXIS_LOG 5571
+#define IDD_AXIS_PROBABILITY 5572
+#define IDD_AXIS_DATE 5573
+// Style: the value types and scalings in record order.
+#define IDC_AXIS_VALUE 2304
+#define IDC_AXIS_LABEL 2305
+#define IDC_AXIS_CATEGORY 2306
+#define IDC_AXIS_DATE_TYPE 2307
+#define IDC_AXIS_LINEAR 2308
+#define IDC_AXIS_LOG 2309
+#define IDC_AXIS_PROBABILITY 2310
+#define IDC_AXIS_SHOW 2311
+#define IDC_AXIS_REVERSE 2316
+#define IDC_AXIS_THICK 2328
+#define IDC_AXIS_BORDER 2336
+#define IDC_AXIS_TWIST_BOX 2344
+#define IDC_AXIS_TWIST_NONE 2345
+#define IDC_AXIS_TWIST_45 2346
+#define IDC_AXIS_TWIST_90 2347
+#define IDC_AXIS_THICKNESS 1712  // the graph's 3-D thickness, on the Style page
+// A page's line settings: the first line and, on two-line pages, the second.
+#define IDC_LINE_WIDTH 1700
+#define IDC_LINE_COLOR 1703
+#define IDC_MINOR_LINE_WIDTH 1712
+#define IDC_MINOR_LINE_COLOR 1715
+// Linear limits: each automatic box, then its value.
+#define IDC_LIMIT_AUTO_MIN 1801
+#define IDC_LIMIT_MIN 1802
+#define IDC_LIMIT_AUTO_MAX 1803
+#define IDC_LIMIT_MAX 1804
+#define IDC_LIMIT_AUTO_MAJOR 1805
+#define IDC_LIMIT_MAJOR 1806
+#define IDC_LIMIT_AUTO_MINOR 1807
+#define IDC_LIMIT_MINOR 1808
+#define IDC_LIMIT_BREAK 1810
+#define IDC_LIMIT_LOWER 1811
+#define IDC_LIMIT_UPPER 1812
+#define IDC_LOG_AUTO_MIN 1902
+#define IDC_LOG_MIN 1903
+#define IDC_LOG_AUTO_MAX 1904
+#define IDC_LOG_MAX 1905
+// Conversions, in record order.
+#define IDC_CONVERT_NONE 2320
+#define IDC_CONVERT_PERCENT 2321
+#define IDC_CONVERT_DECIBELS 2322
+#define IDC_CONVERT_OCTAVES 2323
+#define IDC_CONVERT_POWER 2324
+#define IDC_CONVERT_EXPONENTIAL 2325
+#define IDC_CONVERT_MULTIPLY 2326
+#define IDC_CONVERT_FACTOR 2327
+// Location.
+#define IDC_PLACE_DEFAULT 2361
+#define IDC_PLACE_OPPOSITE 2362
+#define IDC_PLACE_ZERO 2363
+#define IDC_PLACE_OFFSET 2364
+#define IDC_PLACE_PERCENT 3213
+// Tick marks and grid lines.
+#define IDC_TICK_SHOW_MAJOR 2314
+#define IDC_TICK_SHOW_MINOR 2315
+#define IDC_TICK_INSIDE 2317
+#define IDC_TICK_OUTSIDE 2318
+#define IDC_TICK_ACROSS 2319
+#define IDC_TICK_MAJOR_LENGTH 1718
+#define IDC_TICK_MINOR_LENGTH 1720
+#define IDC_GRID_SHOW_MAJOR 2312
+#define IDC_GRID_SHOW_MINOR 2313
+
+// ---- strings: axis dialog
+#define IDS_AXIS_TAB_STYLE 3800  // the tab titles, in id order
+#define IDS_AXIS_TAB_LABELS 3801
+#define IDS_AXIS_TAB_LIMITS 3802
+#define IDS_AXIS_TAB_CONVERSIONS 3803
+#define IDS_AXIS_TAB_LOCATION 3804
+#define IDS_AXIS_TAB_NUMBERS 3805
+#define IDS_AXIS_TAB_TICKS 3806
+#define IDS_AXIS_TAB_GRID 3807
+#define IDS_AXIS_ORIENTATIONS 3750
+#define IDS_AXIS_PLACEMENTS 3751
+#define IDS_AXIS_ALIGNMENTS 3752
+#define IDS_WEEKDAYS 3178
+#define IDS_INVALID_DATE 5534
+#define IDS_ZERO_MULTIPLIER 2533
+#define IDS_TOO_MANY_AXES 2534
+#define IDS_NO_AXES_HERE 2523

@@ -26,6 +26,7 @@
 #include "shell/ChartMenus.h"
 #include "shell/CurveProcessing.h"
 #include "shell/FileCommands.h"
+#include "shell/FormatCommands.h"
 #include "shell/ImportTextFile.h"
 #include "shell/ObjectText.h"
 #include "shell/Settings.h"
@@ -66,6 +67,7 @@ void StartSubsystems() {
   RegisterAxisRange();
   RegisterElementOverrides();
   RegisterSelectionFormat();
+  RegisterFormatCommands();
   RegisterLegendServices();
   RegisterDrawingObjects();
   RegisterGraphFrames();

@@ -29,6 +29,10 @@ int WriteField(HWND dialog, int id, const char* text) {
 
 }  // namespace
 
+bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+void SetChecked(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
+
 int GetCheckedRadioIndex(HWND dialog, int first, int end) {
   for (int id = first; id < end; ++id)
     if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) return id - first;

@@ -5,6 +5,10 @@
 
 #include "win/base.h"
 
+// A check box's state, read and set.
+bool Checked(HWND dialog, int id);
+void SetChecked(HWND dialog, int id, bool on);
+
 // Index of the first checked button among ids first .. end - 1; end - first
 // when none is checked.
 int GetCheckedRadioIndex(HWND dialog, int first, int end);

@@ -41,10 +41,6 @@ bool EditsCurveRecord(const ProcDialogState* state) {
   return state->block->record && state->block->record == PageObjGetProcParams(state->block->curve);
 }
 
-bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
-void SetChecked(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
-
 void EnableItems(HWND dialog, std::initializer_list<int> ids, bool on) {
   for (int id : ids)
     if (HWND item = GetDlgItem(dialog, id)) EnableWindow(item, on);

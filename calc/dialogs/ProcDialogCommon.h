@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "sheet/CellRange.h"
+#include "ui/DialogFields.h"
 #include "win/user.h"
 
 struct ProcessingDialogBlock;
@@ -25,8 +26,6 @@ ProcDialogState* ProcStateOf(HWND dialog);
 // Whether the record edited is the curve's own (not a new processing's).
 bool EditsCurveRecord(const ProcDialogState* state);
 
-bool Checked(HWND dialog, int id);
-void SetChecked(HWND dialog, int id, bool on);
 void EnableItems(HWND dialog, std::initializer_list<int> ids, bool on);
 // The range as text, resolved against the sheet first when `resolve`.
 void ShowRange(HWND dialog, int id, const Worksheet* sheet, const CellRange& stored, bool resolve = true);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "axes/AxisTicks.h"
 #include "chart/ChartDoc.h"
@@ -98,6 +99,18 @@ bool AddGraph(const std::string& category, bool three_d, const std::string& styl
     return false;
   }
   if (HWND hints = Window("Helpful Hints")) Click(Centre(ChildByText(hints, "Close")));
+  return true;
+}
+
+bool SquaresLineChart() {
+  if (!NewSpreadsheet()) return false;
+  Table t = {{"X", "Square"}};
+  for (int x = 1; x <= 10; ++x) t.push_back({std::to_string(x), std::to_string(3 * x * x + 40)});
+  TypeTable(t);
+  SelectFromA1(11, 2);
+  if (!AddGraph("Business", false, "Line chart")) return false;
+  Menu({"Window", "Tile"});
+  Settle();
   return true;
 }
 

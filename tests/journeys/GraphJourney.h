@@ -28,6 +28,11 @@ void SelectFromA1(int rows, int columns);
 // the dialog or the style is not there.
 bool AddGraph(const std::string& category, bool three_d, const std::string& style);
 
+// A new spreadsheet with X 1 to 10 down A and 3x^2 + 40 (43 to 340) down
+// B, named in row 1; its line chart made and the windows tiled. False, with
+// a failure, when a step did not come.
+bool SquaresLineChart();
+
 // The chart window UNTITLED1 and its document.
 HWND ChartWindow();
 ChartDoc* ChartDocument();

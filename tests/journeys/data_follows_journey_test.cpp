@@ -11,13 +11,6 @@ namespace {
 
 using namespace journey;
 
-// Names in row 1, 1 to 10 down A and 3x^2 + 40 (43 to 340) down B.
-Table LineData() {
-  Table t = {{"X", "Square"}};
-  for (int x = 1; x <= 10; ++x) t.push_back({std::to_string(x), std::to_string(3 * x * x + 40)});
-  return t;
-}
-
 // B3 clicked and typed over, with the chart shown beside the sheet.
 void TypeB3(const std::string& value) {
   Click(CellCentre(SheetWindow("Spreadsheet1"), "B3"));
@@ -43,12 +36,7 @@ TEST_F(Journey, TheChartFollowsItsDataAndKeepsAFixedMaximum) {
   Run([] {
     if (!WaitFor("QuickStart", [] { return WindowShowing("Create a new graph...") != HWND(); })) return;
     Key(VK_ESCAPE);
-    if (!NewSpreadsheet()) return;
-    TypeTable(LineData());
-    SelectFromA1(11, 2);
-    if (!AddGraph("Business", false, "Line chart")) return;
-    Menu({"Window", "Tile"});
-    Settle();
+    if (!SquaresLineChart()) return;
     Shot("line chart");
     ExpectAxisFits(LastGraphAxis(kAxisRoleY), 43, 340, "as made");
     std::vector<COLORREF> before = ChartPixels();

@@ -8,6 +8,7 @@
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "chart/Selection.h"
 #include "shell/PageWindow.h"
 #include "tests/journeys/ChartJourney.h"
 #include "win/windows.h"
@@ -15,12 +16,6 @@
 namespace {
 
 using namespace journey;
-
-HWND DrawWindowOf(HWND chart) {
-  for (HWND c = GetWindow(chart, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-    if (GetDlgCtrlID(c) == 929) return c;
-  return HWND();
-}
 
 std::vector<COLORREF> Pixels(HWND draw, const RECT& area) {
   std::vector<COLORREF> out;
@@ -82,7 +77,7 @@ TEST_F(Journey, FrameStylesChangeBothSelectedRectanglesInOneUndoStep) {
     Click(Centre(ChildByText(dialog, "OK")));
     HWND chart = ActiveChild();
     ASSERT_TRUE(chart);
-    HWND draw = DrawWindowOf(chart);
+    HWND draw = PageDrawWindow(chart);
     ASSERT_TRUE(draw);
     RECT client;
     GetClientRect(draw, &client);

@@ -1,0 +1,61 @@
+// Format > Style by the kind of the first selected object.
+#include "shell/FormatCommands.h"
+
+#include "base/HandleList.h"
+#include "chart/ArrowStyle.h"
+#include "chart/ChartDoc.h"
+#include "chart/GraphAxes.h"
+#include "chart/ObjectList.h"
+#include "chart/PageEdits.h"
+#include "chart/PageObject.h"
+#include "chart/PointEdit.h"
+#include "chart/Selection.h"
+#include "chart/SelectionOps.h"
+#include "chart/TextEdit.h"
+#include "dialogs/AxisDialog.h"
+#include "shell/ChartCommandTargets.h"
+// The resource ids last: they are macros.
+#include "res/graphdlg.h"
+
+namespace {
+
+constexpr int kPrimaryVerb = 0;
+
+int FormatArrow(HWND window, ChartDoc* doc, HGLOBAL arrow) {
+  SaveFormattingUndo(window);
+  if (EditArrowStyle(doc, PageObjGetData(arrow)) == IDCANCEL) return 1;
+  InvalidateObjectArea(window, arrow);
+  SetPageModified(window);
+  return 1;
+}
+
+int FormatAxis(HWND window, ChartDoc* doc, HGLOBAL axis) {
+  // The title has its own bar, which the Add Axis Title command opens.
+  if (PageObjGetDisplayKind(axis) == DISPLAY_AXIS_TITLE) return 0;
+  SaveFormattingUndo(window);
+  HGLOBAL graph = DocOwningGraph(doc, axis);
+  if (!RunAxisDialog(doc, PageObjGetData(axis), IsAxisUsedByCurves(axis), graph, IDS_AXIS_TAB_STYLE)) return 1;
+  InvalidateGraphScaling(graph);
+  InvalidatePage(window);
+  SetPageModified(window);
+  return 1;
+}
+
+}  // namespace
+
+int FormatSelection(HWND window) {
+  ChartDoc* doc = DocOfChartWindow(window);
+  if (!doc || AppPointEdit()) return 0;
+  HGLOBAL first = HandleListItem(DocSelectionList(doc));
+  switch (PageObjGetKind(first)) {
+    case OBJ_OLE:
+      if (auto activate = AppChartCommandTargets().activateOleObject) activate(kPrimaryVerb, first);
+      return 1;
+    case OBJ_TEXT: ToggleObjectSelected(first); return BeginTextEdit(window, nullptr, first) ? 1 : 0;
+    case OBJ_ARROW: return FormatArrow(window, doc, first);
+    case OBJ_AXIS: return FormatAxis(window, doc, first);
+    default: return 0;
+  }
+}
+
+void RegisterFormatCommands() { AppChartCommandTargets().formatSelection = FormatSelection; }

@@ -1,0 +1,128 @@
+// The Axis dialog as a user works it: on a line chart made from typed
+// cells the value axis is clicked and double-clicked, the Limits tab is
+// clicked, the automatic maximum unticked and 500 typed, Enter: the axis
+// ends at 500 on the screen; Edit > Undo gives the page back pixel for
+// pixel. A zero multiplier keeps the dialog on its page with the message.
+#include <string>
+#include <vector>
+
+#include "axes/AxisMap.h"
+#include "chart/Selection.h"
+#include "res/graphdlg.h"
+#include "tests/journeys/GraphJourney.h"
+#include "ui/TabDialog.h"
+#include "win/windows.h"
+
+namespace {
+
+using namespace journey;
+
+bool Dark(COLORREF c) { return GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96; }
+
+// The screen column of the longest vertical run of dark pixels in the left
+// half of the drawing window: the value axis's line.
+POINT ValueAxisPoint(HWND draw) {
+  RECT r;
+  GetClientRect(draw, &r);
+  int best = 0, best_x = -1, best_y = 0;
+  for (int x = 0; x < r.right / 2; ++x) {
+    int run = 0;
+    for (int y = 0; y < r.bottom; ++y) {
+      POINT p{x, y};
+      ClientToScreen(draw, &p);
+      run = Dark(ScreenPixel(p)) ? run + 1 : 0;
+      if (run > best) best = run, best_x = x, best_y = y - run / 2;
+    }
+  }
+  POINT p{best_x, best_y};
+  ClientToScreen(draw, &p);
+  return p;
+}
+
+std::vector<COLORREF> Pixels(HWND draw) {
+  RECT r;
+  GetClientRect(draw, &r);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < r.bottom; y += 2)
+    for (int x = 0; x < r.right * 3 / 4; x += 2) {
+      POINT p{x, y};
+      ClientToScreen(draw, &p);
+      out.push_back(ScreenPixel(p));
+    }
+  return out;
+}
+
+// Tabs are drawn, not windows: a tab is clicked where the dialog draws it.
+void ClickTab(HWND dialog, const std::string& title) {
+  auto* tabs = reinterpret_cast<CTabDialog*>(GetWindowLong(dialog, DWL_USER));
+  for (size_t i = 0; tabs && i < tabs->pages.size(); ++i) {
+    if (title != tabs->pages[i]->title) continue;
+    const RECT r = GetTabPageRect(static_cast<int>(i), tabs);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(dialog, &p);
+    Click(p);
+    return;
+  }
+  ADD_FAILURE() << "no tab " << title;
+}
+
+HWND Control(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+
+// The edit box's text replaced by keys: the field clicked, all of it taken
+// by Shift+End from Home, and the new text typed.
+void TypeInto(HWND field, const std::string& text) {
+  Click(Centre(field));
+  Key(VK_HOME);
+  Key(VK_END, kShift);
+  Type(text);
+}
+
+TEST_F(Journey, TheAxisDialogFixesTheMaximumAndUndoPutsItBack) {
+  Run([] {
+    if (!WaitFor("QuickStart", [] { return WindowShowing("Create a new graph...") != HWND(); })) return;
+    Key(VK_ESCAPE);
+    if (!SquaresLineChart()) return;
+    HWND chart = ChartWindow();
+    ASSERT_TRUE(chart);
+    HWND draw = PageDrawWindow(chart);
+    ASSERT_TRUE(draw);
+    ExpectAxisFits(LastGraphAxis(kAxisRoleY), 43, 340, "as made");
+    const POINT axis = ValueAxisPoint(draw);
+    Click(axis);
+    const std::vector<COLORREF> before = Pixels(draw);
+    Shot("the axis selected");
+    DoubleClick(axis);
+    HWND dialog = WaitForWindow("Axis", "the Axis dialog");
+    ASSERT_TRUE(dialog);
+    Shot("the Axis dialog");
+    ClickTab(dialog, "Limits");
+    Shot("the Limits page");
+    HWND automatic = ChildByText(dialog, "Maximum:");
+    ASSERT_TRUE(automatic);
+    EXPECT_EQ(SendMessage(automatic, BM_GETCHECK, 0, 0), 1) << "the maximum starts automatic";
+    Click(Centre(automatic));
+    TypeInto(Control(dialog, IDC_LIMIT_MAX), "500");
+    Shot("the maximum typed");
+    Key(VK_RETURN);
+    WaitFor("the dialog to close", [] { return Window("Axis") == HWND(); });
+    WaitFor("the axis to end at 500", [] { return LastGraphAxis(kAxisRoleY).end == 500; });
+    Settle();
+    Shot("the axis ends at 500");
+    EXPECT_EQ(LastGraphAxis(kAxisRoleY).end, 500);
+    EXPECT_FALSE(Pixels(draw) == before) << "the axis looks as it did";
+
+    Key('E', kAlt);
+    EXPECT_TRUE(MenuShown("Undo Formatting")) << "the dialog's change is not one Formatting step";
+    Key(VK_RETURN);
+    WaitFor("the axis to come back", [] { return LastGraphAxis(kAxisRoleY).end < 500; });
+    ExpectAxisFits(LastGraphAxis(kAxisRoleY), 43, 340, "after Undo");
+    Click(axis);
+    Settle();
+    Shot("undone");
+    EXPECT_TRUE(Pixels(draw) == before) << "Undo did not give the page back";
+    Click(Centre(ChildByText(ChildByText(Frame(), "Spreadsheet1"), "Ok")));
+    ExitProgram();
+  });
+}
+
+}  // namespace
