@@ -46,6 +46,10 @@ void EnableTypes(HWND d, const AxisDialogState& s) {
 constexpr uint8_t kTwistOfRadio[] = {0, 2, 1};
 int RadioOfTwist(uint8_t twist) { return twist == 2 ? 1 : twist == 1 ? 2 : 0; }
 
+// The Style page's controls that only x-y-z graphs keep.
+constexpr int kXYZControls[] = {IDC_AXIS_THICK,      IDC_AXIS_THICKNESS, IDC_AXIS_TWIST_BOX,
+                                IDC_AXIS_TWIST_NONE, IDC_AXIS_TWIST_45,  IDC_AXIS_TWIST_90};
+
 void EnterStyle(HWND d, AxisPageContext* c) {
   AxisDialogState& s = *c->state;
   const AxisRecord& a = s.copy;
@@ -59,8 +63,7 @@ void EnterStyle(HWND d, AxisPageContext* c) {
   SetChecked(d, IDC_AXIS_BORDER, frame.dashMask && frame.crossMask && s.frameStyle);
   ShowLine(d, IDC_LINE_WIDTH, IDC_LINE_COLOR, s.lines[kLineAxis], c);
   if (!(s.flags & kAxisOfXYZGraph)) {
-    for (int id : {IDC_AXIS_THICK, IDC_AXIS_THICKNESS, IDC_AXIS_TWIST_BOX, IDC_AXIS_TWIST_NONE, IDC_AXIS_TWIST_45,
-                   IDC_AXIS_TWIST_90})
+    for (int id : kXYZControls)
       if (HWND control = GetDlgItem(d, id)) DestroyWindow(control);
     return;
   }
