@@ -266,7 +266,7 @@ bool LeaveConversions(HWND d, AxisPageContext* c) {
   const double factor = ReadDouble(d, IDC_CONVERT_FACTOR, a.multiplier, c);
   const bool on = Checked(d, IDC_CONVERT_MULTIPLY);
   if (on && factor == 0) {
-    MessageBoxId(d, IDS_ZERO_MULTIPLIER, MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxId(d, MB_OK | MB_ICONEXCLAMATION, IDS_ZERO_MULTIPLIER);
     c->refocus = GetDlgItem(d, IDC_CONVERT_FACTOR);
     return false;
   }

@@ -495,3 +495,17 @@
 #define IDS_ZERO_MULTIPLIER 2533
 #define IDS_TOO_MANY_AXES 2534
 #define IDS_NO_AXES_HERE 2523
+
+// ---- dialog 5500: new axis alignment
+#define IDD_NEW_AXIS 5500
+#define IDC_NEW_AXIS_X 2333  // the axis types 0, 1, 2 in this order
+#define IDC_NEW_AXIS_Y 2334
+#define IDC_NEW_AXIS_Z 2335
+
+// ---- dialog 5501: axis title
+#define IDD_AXIS_TITLE 5501
+#define IDC_TITLE_CENTER 2329  // the placements 0, 1, 2 in this order
+#define IDC_TITLE_BEGINNING 2330
+#define IDC_TITLE_END 2331
+#define IDC_TITLE_DISTANCE 2332
+#define IDC_TITLE_PERPENDICULAR 2340

@@ -15,6 +15,7 @@
 #include "chart/PointEdit.h"
 #include "chart/Selection.h"
 #include "chart/TextEdit.h"
+#include "dialogs/AxisTitle.h"
 #include "dialogs/CurrentAttrs.h"
 #include "dialogs/SelectionFormat.h"
 #include "res/misc.h"
@@ -213,12 +214,8 @@ void FormatItems(HMENU menu, HMENU format, const MenuFacts& f) {
 
 void AxisTitleItem(HMENU menu, const MenuFacts& f) {
   bool one_axis = !f.editor && f.count == 1 && f.kind == OBJ_AXIS;
-  bool titled = false, has_title = false;
-  if (one_axis) {
-    DataLock<AxisRecord> a(PageObjGetData(f.first));
-    titled = a && a->axisType <= 2;
-    has_title = a && a->title.length != 0;
-  }
+  const bool titled = one_axis && IsTitledAxis(f.first, 0);
+  const bool has_title = one_axis && IsTitledAxis(f.first, 1);
   UINT want = one_axis && has_title ? IDS_MENU_EDIT_AXIS_TITLE : IDS_MENU_ADD_AXIS_TITLE;
   char text[kMenuTextLength] = "";
   LoadString(AppInstance(), want, text, sizeof text);

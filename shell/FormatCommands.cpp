@@ -13,6 +13,7 @@
 #include "chart/SelectionOps.h"
 #include "chart/TextEdit.h"
 #include "dialogs/AxisDialog.h"
+#include "dialogs/AxisTitle.h"
 #include "shell/ChartCommandTargets.h"
 // The resource ids last: they are macros.
 #include "res/graphdlg.h"
@@ -30,9 +31,13 @@ int FormatArrow(HWND window, ChartDoc* doc, HGLOBAL arrow) {
 }
 
 int FormatAxis(HWND window, ChartDoc* doc, HGLOBAL axis) {
-  // The title has its own bar, which the Add Axis Title command opens.
-  if (PageObjGetDisplayKind(axis) == DISPLAY_AXIS_TITLE) return 0;
   SaveFormattingUndo(window);
+  if (PageObjGetDisplayKind(axis) == DISPLAY_AXIS_TITLE) {
+    if (!RunAxisTitleDialog(window, PageObjGetData(axis))) return 1;
+    InvalidatePage(window);
+    SetPageModified(window);
+    return 1;
+  }
   HGLOBAL graph = DocOwningGraph(doc, axis);
   if (!RunAxisDialog(doc, PageObjGetData(axis), IsAxisUsedByCurves(axis), graph, IDS_AXIS_TAB_STYLE)) return 1;
   InvalidateGraphScaling(graph);

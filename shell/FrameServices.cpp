@@ -15,7 +15,9 @@
 #include "curves/LineCurve.h"
 #include "curves/PlotRenderers.h"
 #include "curves/StatsRenderers.h"
+#include "dialogs/AxisTitle.h"
 #include "dialogs/ElementAttrs.h"
+#include "dialogs/NewAxis.h"
 #include "dialogs/SelectionFormat.h"
 #include "docio/ObjectRecords.h"
 #include "docio/SheetClipboard.h"
@@ -68,6 +70,8 @@ void StartSubsystems() {
   RegisterElementOverrides();
   RegisterSelectionFormat();
   RegisterFormatCommands();
+  RegisterNewAxis();
+  RegisterAxisTitle();
   RegisterLegendServices();
   RegisterDrawingObjects();
   RegisterGraphFrames();

@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "axes/AxisMap.h"
+#include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
 #include "chart/Selection.h"
 #include "res/graphdlg.h"
 #include "tests/journeys/GraphJourney.h"
 #include "ui/TabDialog.h"
+#include "win/kernel/DataLock.h"
 #include "win/windows.h"
 
 namespace {
@@ -44,7 +48,7 @@ std::vector<COLORREF> Pixels(HWND draw) {
   GetClientRect(draw, &r);
   std::vector<COLORREF> out;
   for (int y = 0; y < r.bottom; y += 2)
-    for (int x = 0; x < r.right * 3 / 4; x += 2) {
+    for (int x = 0; x < r.right; x += 2) {
       POINT p{x, y};
       ClientToScreen(draw, &p);
       out.push_back(ScreenPixel(p));
@@ -77,14 +81,18 @@ void TypeInto(HWND field, const std::string& text) {
   Type(text);
 }
 
+// Past QuickStart, the squares' line chart made: its drawing window.
+HWND StartOnTheSquaresChart() {
+  if (!WaitFor("QuickStart", [] { return WindowShowing("Create a new graph...") != HWND(); })) return HWND();
+  Key(VK_ESCAPE);
+  if (!SquaresLineChart()) return HWND();
+  HWND chart = ChartWindow();
+  return chart ? PageDrawWindow(chart) : HWND();
+}
+
 TEST_F(Journey, TheAxisDialogFixesTheMaximumAndUndoPutsItBack) {
   Run([] {
-    if (!WaitFor("QuickStart", [] { return WindowShowing("Create a new graph...") != HWND(); })) return;
-    Key(VK_ESCAPE);
-    if (!SquaresLineChart()) return;
-    HWND chart = ChartWindow();
-    ASSERT_TRUE(chart);
-    HWND draw = PageDrawWindow(chart);
+    HWND draw = StartOnTheSquaresChart();
     ASSERT_TRUE(draw);
     ExpectAxisFits(LastGraphAxis(kAxisRoleY), 43, 340, "as made");
     const POINT axis = ValueAxisPoint(draw);
@@ -120,6 +128,51 @@ TEST_F(Journey, TheAxisDialogFixesTheMaximumAndUndoPutsItBack) {
     Settle();
     Shot("undone");
     EXPECT_TRUE(Pixels(draw) == before) << "Undo did not give the page back";
+    Click(Centre(ChildByText(ChildByText(Frame(), "Spreadsheet1"), "Ok")));
+    ExitProgram();
+  });
+}
+
+// The value axes of the chart as it stands (undo copies left out).
+int ValueAxisCount() {
+  ChartDoc* doc = ChartDocument();
+  int n = 0;
+  for (int i = 0; doc && i < DocObjectTotal(doc); ++i) {
+    HGLOBAL o = DocGetObject(doc, i);
+    if (PageObjGetKind(o) != OBJ_AXIS || PageObjIsUndoCopy(o)) continue;
+    DataLock<AxisRecord> a(PageObjGetData(o));
+    if (a && a->axisType == kAxisRoleY) ++n;
+  }
+  return n;
+}
+
+// Graph > Add Axis on the line chart: the New Axis Alignment dialog offers
+// a y axis, OK puts it on the opposite side; Edit > Undo takes it away.
+TEST_F(Journey, AddAxisPutsASecondValueAxisOnTheOppositeSide) {
+  Run([] {
+    HWND draw = StartOnTheSquaresChart();
+    ASSERT_TRUE(draw);
+    const POINT axis = ValueAxisPoint(draw);
+    Click(axis);
+    const std::vector<COLORREF> before = Pixels(draw);
+    ASSERT_TRUE(Menu({"Graph", "Add Axis..."}));
+    HWND dialog = WaitForWindow("New Axis Alignment", "the New Axis Alignment dialog");
+    ASSERT_TRUE(dialog);
+    Shot("New Axis Alignment");
+    EXPECT_EQ(SendMessage(GetDlgItem(dialog, IDC_NEW_AXIS_Y), BM_GETCHECK, 0, 0), 1);
+    Key(VK_RETURN);
+    Settle();
+    Shot("a second y axis");
+    EXPECT_EQ(ValueAxisCount(), 2);
+    EXPECT_FALSE(Pixels(draw) == before) << "the new axis does not show";
+    Key('E', kAlt);
+    EXPECT_TRUE(MenuShown("Undo New Object"));
+    Key(VK_RETURN);
+    Settle();
+    EXPECT_EQ(ValueAxisCount(), 1);
+    Click(axis);
+    Settle();
+    EXPECT_TRUE(Pixels(draw) == before) << "Undo did not take the axis away";
     Click(Centre(ChildByText(ChildByText(Frame(), "Spreadsheet1"), "Ok")));
     ExitProgram();
   });

@@ -1,0 +1,288 @@
+// The Axis dialog driven by clicks and keys on an axis of a small graph:
+// what each page shows for the record it opens on and which bytes OK
+// stores; Cancel and an OK without edits leave every byte as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "axes/AxisTicks.h"
+#include "chart/ChartDoc.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "dialogs/AxisDialog.h"
+#include "dialogs/NewAxis.h"
+#include "ui/TabDialog.h"
+#include "win/kernel/DataLock.h"
+#include "win/test/Harness.h"
+#include "win/user/MessageBox.h"
+#include "win/windows.h"
+// The resource ids last: they are macros.
+#include "res/graphdlg.h"
+
+namespace {
+
+using win::test::ScriptStep;
+
+HWND Dialog() { return GetActiveWindow(); }
+HWND Item(int id) { return GetDlgItem(Dialog(), id); }
+void ClickItem(int id) { win::test::Click(win::test::OnScreen(Item(id), {4, 4})); }
+bool IsChecked(int id) { return IsDlgButtonChecked(Dialog(), id) == BST_CHECKED; }
+std::string Text(int id) { return win::test::TextOf(Item(id)); }
+
+void ClickTab(const char* title) {
+  auto* tabs = reinterpret_cast<CTabDialog*>(GetWindowLong(Dialog(), DWL_USER));
+  for (size_t i = 0; tabs && i < tabs->pages.size(); ++i) {
+    if (std::string(tabs->pages[i]->title) != title) continue;
+    const RECT r = GetTabPageRect(static_cast<int>(i), tabs);
+    win::test::Click(win::test::OnScreen(Dialog(), {(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+    return;
+  }
+  ADD_FAILURE() << "no tab " << title;
+}
+
+// The field's whole text replaced by keys.
+void TypeInto(int id, const std::string& text) {
+  ClickItem(id);
+  win::test::Press(VK_HOME);
+  win::test::Press(VK_END, win::test::kShift);
+  win::test::Type(text);
+}
+
+// The offsets of the bytes that differ, for a message.
+template <class T>
+std::string Differing(const T& a, const T& b) {
+  std::string out;
+  const auto* x = reinterpret_cast<const uint8_t*>(&a);
+  const auto* y = reinterpret_cast<const uint8_t*>(&b);
+  for (size_t i = 0; i < sizeof(T); ++i)
+    if (x[i] != y[i]) out += std::to_string(i) + " ";
+  return out;
+}
+
+class AxisDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win::test::StartHeadless([](const std::string& report) { ADD_FAILURE() << report; });
+    graph = DocNewObject(&doc, OBJ_GRAPH, 0, 0, 0);
+    axis = DocNewObject(&doc, OBJ_AXIS, 0, 0, 0);
+    PlaceInGraphGroup(&doc, graph, axis);
+    DataLock<AxisRecord> a(PageObjGetData(axis));
+    a->axisType = 1;
+    a->rangeStart = 0, a->rangeEnd = 100, a->majorStep = 20, a->minorStep = 5;
+    a->autoscale = 0;
+    a->showFlags = 4;
+  }
+  void TearDown() override { win::script::Clear(); }
+
+  // Runs the dialog with `steps`, then ends it by the button named.
+  int Run(const std::function<void()>& steps, int end = IDOK) {
+    ScriptStep(
+        [&] {
+          steps();
+          if (end) ClickItem(end);
+          PostMessage(HWND(), WM_NULL, 0, 0);
+        },
+        "the Axis dialog");
+    return RunAxisDialog(&doc, PageObjGetData(axis), 0, graph, IDS_AXIS_TAB_STYLE);
+  }
+  AxisRecord Axis() { return *DataLock<AxisRecord>(PageObjGetData(axis)); }
+  GraphRecord Graph() { return *DataLock<GraphRecord>(PageObjGetData(graph)); }
+  void Edit(const std::function<void(AxisRecord&)>& change) {
+    DataLock<AxisRecord> a(PageObjGetData(axis));
+    change(*a);
+  }
+
+  ChartDoc doc;
+  HGLOBAL graph, axis;
+};
+
+TEST_F(AxisDialogTest, CancelAndAnOkWithoutEditsLeaveEveryByte) {
+  // (An axis that has not noted its other scaling's limits notes them on
+  // the first OK.)
+  Edit([](AxisRecord& a) { a.otherLimitsHeld = 1; });
+  const AxisRecord axis_before = Axis();
+  const GraphRecord graph_before = Graph();
+  EXPECT_EQ(Run(
+                [] {
+                  ClickItem(IDC_AXIS_REVERSE);
+                  ClickTab("Limits");
+                  TypeInto(IDC_LIMIT_MAX, "7");
+                },
+                IDCANCEL),
+            0);
+  // Every page visited, nothing touched.
+  EXPECT_EQ(Run([] {
+              for (const char* tab : {"Limits", "Grid Lines", "Tick Marks", "Conversions", "Location", "Style"})
+                ClickTab(tab);
+            }),
+            1);
+  EXPECT_EQ(Differing(Axis(), axis_before), "");
+  EXPECT_EQ(Differing(Graph(), graph_before), "");
+}
+
+TEST_F(AxisDialogTest, EachScalingKeepsItsLimitsWhileTheUserSwitches) {
+  std::string min_back, max_back;
+  bool auto_min_on_log = false;
+  Run([&] {
+    ClickItem(IDC_AXIS_LOG);
+    ClickTab("Limits");
+    auto_min_on_log = IsChecked(IDC_LOG_AUTO_MIN);
+    ClickTab("Style");
+    ClickItem(IDC_AXIS_LINEAR);
+    ClickTab("Limits");
+    min_back = Text(IDC_LIMIT_MIN);
+    max_back = Text(IDC_LIMIT_MAX);
+  });
+  EXPECT_TRUE(auto_min_on_log) << "Log on a minimum of 0 makes the minimum automatic";
+  EXPECT_EQ(min_back, "0");
+  EXPECT_EQ(max_back, "100");
+}
+
+TEST_F(AxisDialogTest, CategoriesCountFromOne) {
+  Edit([](AxisRecord& a) {
+    a.scaleClass = 2;
+    a.rangeStart = -0.5, a.rangeEnd = 4.5;
+  });
+  std::string shown[2];
+  Run([&] {
+    ClickTab("Limits");
+    shown[0] = Text(IDC_LIMIT_MIN), shown[1] = Text(IDC_LIMIT_MAX);
+    TypeInto(IDC_LIMIT_MAX, "7");
+  });
+  EXPECT_EQ(shown[0], "1");
+  EXPECT_EQ(shown[1], "5");
+  const double max = Axis().rangeEnd;
+  EXPECT_EQ(max, 6.5);
+}
+
+TEST_F(AxisDialogTest, NumbersThatAreNoFiniteNumberKeepTheField) {
+  Run([] {
+    ClickTab("Limits");
+    TypeInto(IDC_LIMIT_MAX, "1e999");
+    TypeInto(IDC_LIMIT_MAJOR, "0");
+    ClickTab("Tick Marks");
+    TypeInto(IDC_TICK_MAJOR_LENGTH, "9 in");
+  });
+  const AxisRecord a = Axis();
+  const double max = a.rangeEnd, step = a.majorStep;
+  EXPECT_EQ(max, 100);
+  EXPECT_EQ(step, 20) << "a step of 0 would never move on";
+  EXPECT_EQ(a.majorTickLength, 255) << "held to its byte";
+}
+
+TEST_F(AxisDialogTest, LocationShowsAndStoresTheOffset) {
+  struct Case {
+    uint8_t axisType;
+    double offset;
+    int shownRadio;
+    int click;          // a radio, or 0
+    const char* typed;  // into the offset, or null
+    double storedOffset;
+    uint8_t storedMode;
+  };
+  const Case cases[] = {
+      {1, 0.0, IDC_PLACE_DEFAULT, 0, "25", 0.25, 0},
+      {1, -1.0, IDC_PLACE_OPPOSITE, IDC_PLACE_ZERO, nullptr, 0.0, 1},
+      {0, 0.3, IDC_PLACE_OFFSET, IDC_PLACE_OPPOSITE, nullptr, -1.0, 0},
+      {2, 0.3, IDC_PLACE_OFFSET, IDC_PLACE_OPPOSITE, nullptr, 0.0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.axisType) + " at " + std::to_string(c.offset));
+    Edit([&](AxisRecord& a) {
+      a.axisType = c.axisType;
+      a.offset = c.offset;
+      a.location = c.axisType == 2 ? 2 : 0;
+    });
+    bool shown = false;
+    Run([&] {
+      ClickTab("Location");
+      shown = IsChecked(c.shownRadio);
+      if (c.click) ClickItem(c.click);
+      if (c.typed) TypeInto(IDC_PLACE_PERCENT, c.typed);
+    });
+    EXPECT_TRUE(shown);
+    const AxisRecord a = Axis();
+    const double offset = a.offset;
+    EXPECT_EQ(offset, c.storedOffset);
+    EXPECT_EQ(a.location, c.storedMode);
+  }
+}
+
+TEST_F(AxisDialogTest, AZeroMultiplierKeepsThePageWithItsMessage) {
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  bool stayed = false, focused = false;
+  Run(
+      [&] {
+        ClickTab("Conversions");
+        TypeInto(IDC_CONVERT_FACTOR, "0");
+        ClickItem(IDOK);
+        stayed = IsWindow(Item(IDC_CONVERT_FACTOR)) != 0;
+        focused = GetFocus() == Item(IDC_CONVERT_FACTOR);
+      },
+      IDCANCEL);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Multiplier must be non-zero value!");
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(focused);
+}
+
+TEST_F(AxisDialogTest, UntickingShowBorderTakesTheFrameOffARaisedGraph) {
+  {
+    DataLock<GraphRecord> g(PageObjGetData(graph));
+    g->attrs.flags = WithFrameStyle(g->attrs.flags, 3);
+  }
+  Run([] {
+    if (!IsChecked(IDC_AXIS_BORDER)) ClickItem(IDC_AXIS_BORDER);
+    ClickItem(IDC_AXIS_BORDER);
+  });
+  EXPECT_EQ(FrameStyleOf(Graph().attrs.flags), 0);
+}
+
+TEST_F(AxisDialogTest, WhatAnAxisCannotChangeIsGreyed) {
+  struct Case {
+    uint8_t axisType;
+    int usedByCurves;
+    bool value, label, linear, reverse;
+  };
+  const Case cases[] = {
+      {1, 0, true, true, true, true}, {1, 1, true, false, true, true}, {5, 0, false, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.axisType) + (c.usedByCurves ? " used" : ""));
+    Edit([&](AxisRecord& a) { a.axisType = c.axisType; });
+    bool seen[4] = {};
+    ScriptStep(
+        [&] {
+          seen[0] = IsWindowEnabled(Item(IDC_AXIS_VALUE));
+          seen[1] = IsWindowEnabled(Item(IDC_AXIS_CATEGORY));
+          seen[2] = IsWindowEnabled(Item(IDC_AXIS_LOG));
+          seen[3] = IsWindowEnabled(Item(IDC_AXIS_REVERSE));
+          ClickItem(IDCANCEL);
+          PostMessage(HWND(), WM_NULL, 0, 0);
+        },
+        "the Axis dialog");
+    RunAxisDialog(&doc, PageObjGetData(axis), c.usedByCurves, graph, IDS_AXIS_TAB_STYLE);
+    EXPECT_EQ(seen[0], c.value);
+    EXPECT_EQ(seen[1], c.label);
+    EXPECT_EQ(seen[2], c.linear);
+    EXPECT_EQ(seen[3], c.reverse);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewAxisTest, EachNewAxisStepsOutFromTheOthersOfItsType) {
+  struct Case {
+    int type, n;
+    double offset;
+  };
+  const Case cases[] = {{1, 1, 0.0},  {1, 2, -1.0}, {1, 3, 0.15}, {1, 4, -1.15},
+                        {0, 2, 0.15}, {0, 3, 0.30}, {2, 2, 0.15}};
+  for (const Case& c : cases) EXPECT_NEAR(NewAxisOffset(c.type, c.n), c.offset, 1e-12) << c.type << " #" << c.n;
+}
+
+}  // namespace
