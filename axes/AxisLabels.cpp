@@ -202,11 +202,82 @@ int CountTicks(AxisTickJob* job, TickEnumerator e, int16_t* count) {
   return r;
 }
 
+constexpr double kOutlineScale = 0.9;
+
+// Whether two convex outlines share more than an edge: no axis along one of
+// their sides separates them.
+bool Overlap(const POINT a[4], const POINT b[4]) {
+  for (const POINT* shape : {a, b})
+    for (int i = 0; i < 4; ++i) {
+      const POINT p = shape[i], q = shape[(i + 1) % 4];
+      const double nx = -(q.y - p.y), ny = q.x - p.x;
+      if (nx == 0 && ny == 0) continue;
+      double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
+      for (int k = 0; k < 4; ++k) {
+        const double va = nx * a[k].x + ny * a[k].y, vb = nx * b[k].x + ny * b[k].y;
+        a0 = std::min(a0, va), a1 = std::max(a1, va), b0 = std::min(b0, vb), b1 = std::max(b1, vb);
+      }
+      if (a1 <= b0 || b1 <= a0) return false;
+    }
+  return true;
+}
+
+// The smallest n for which every n-th label (the 1st, the n+1st, ...)
+// stands clear of the next one shown.
+int16_t ClearLabelStep(const std::vector<TickLabelBox>& boxes) {
+  const int count = static_cast<int>(boxes.size());
+  for (int n = 1; n < count; ++n) {
+    const TickLabelBox* previous = nullptr;
+    bool clear = true;
+    for (const TickLabelBox& b : boxes) {
+      if (n >= 2 && b.counter % n != 1) continue;
+      if (previous && Overlap(previous->corner, b.corner)) {
+        clear = false;
+        break;
+      }
+      previous = &b;
+    }
+    if (clear) return static_cast<int16_t>(n);
+  }
+  return static_cast<int16_t>(std::max(count, 1));
+}
+
 void RunTicks(AxisTickJob* job, TickEnumerator e, int16_t total, uint16_t mode) {
   job->tickTotal = total;
+  job->labelStep = 1;
+  // Without an increment of its own (0, a new axis's), an axis shows every
+  // n-th label, n as small as keeps neighbours apart: the labels are laid
+  // out once unseen.
+  if ((mode & kJobLabels) && job->axis->labelIncrement <= 0) {
+    std::vector<TickLabelBox> boxes;
+    job->measured = &boxes;
+    job->tickCounter = 0;
+    job->mode = static_cast<uint16_t>((mode & ~(kJobTicks | kJobGrid)) | kJobMeasure);
+    e(job->axis, DrawAxisTick, job);
+    job->measured = nullptr;
+    job->labelStep = ClearLabelStep(boxes);
+  }
   job->tickCounter = 0;
   job->mode = mode;
   if (mode & (kJobTicks | kJobLabels)) e(job->axis, DrawAxisTick, job);
+}
+
+// The device outline of a laid-out label: its projected corners in 3-D,
+// else its bounds; drawn in by a twentieth of its size on each side, the
+// glyphs' own side bearings, so labels that merely touch stay.
+void LabelOutline(const CTextBlock* b, POINT out[4]) {
+  if (b->blockFlags & kBlock3D) {
+    const int order[4] = {0, 1, 3, 2};  // bottom-left, bottom-right, top-right, top-left
+    for (int i = 0; i < 4; ++i) out[i] = {b->corners[order[i]].x, b->corners[order[i]].y};
+  } else {
+    out[0] = {b->left, b->bottom}, out[1] = {b->right, b->bottom};
+    out[2] = {b->right, b->top}, out[3] = {b->left, b->top};
+  }
+  const double cx = (out[0].x + out[1].x + out[2].x + out[3].x) / 4.0;
+  const double cy = (out[0].y + out[1].y + out[2].y + out[3].y) / 4.0;
+  for (int i = 0; i < 4; ++i)
+    out[i] = {static_cast<LONG>(std::lround(cx + kOutlineScale * (out[i].x - cx))),
+              static_cast<LONG>(std::lround(cy + kOutlineScale * (out[i].y - cy)))};
 }
 
 void Scaled(const double t[3], double f, double out[3]) {
@@ -262,7 +333,8 @@ void DrawTickLabel(AxisTickJob* job, const TickRecord* t, const double p[3], boo
   if ((first && (flags & kLabelNoFirst)) || (last && (flags & kLabelNoLast))) return;
   const bool belowBreak = (a->flags & kAxisBreakOn) && !AxisIsAboveBreak(a);
   if (last && belowBreak && std::abs(t->value - hi) < 0.1 * std::abs(hi - lo)) return;
-  if (a->labelIncrement >= 2 && job->tickCounter % a->labelIncrement != 1) return;
+  const int step = a->labelIncrement >= 2 ? a->labelIncrement : job->labelStep;
+  if (step >= 2 && job->tickCounter % step != 1) return;
   double value = t->value;
   if (std::abs(value) < 1e-10 && std::abs(value) < 0.001 * std::abs(hi - lo)) value = 0;
   if (value == 0 && a->location == kLocationZeroCross) return;
@@ -301,6 +373,14 @@ void DrawTickLabel(AxisTickJob* job, const TickRecord* t, const double p[3], boo
     OffsetTextAnchorByAngle(gap, 0, b);
   }
   SetTextBlockPlacement(h, job->vAnchor, gap, b);
+  if (job->mode & kJobMeasure) {
+    int32_t size[2];
+    if (!job->measured || !MeasureTextBlock(AppDrawContext().outputDC, size, b) || size[0] <= 0) return;
+    TickLabelBox box{job->tickCounter, {}};
+    LabelOutline(b, box.corner);
+    job->measured->push_back(box);
+    return;
+  }
   LayoutTextBlock(AppDrawContext().outputDC, b);
   AddTextBlockExtents(b);
   AddTextBlockHits(0, 0, 0, 0, b);

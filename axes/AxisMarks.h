@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "chart/KindRecords.h"
 #include "axes/AxisMap.h"
@@ -19,6 +20,7 @@ constexpr uint16_t kJobLabels = 0x0004;
 constexpr uint16_t kJobSecondLine = 0x0008;
 constexpr uint16_t kJobThirdLine = 0x0010;
 constexpr uint16_t kJobDateFormat = 0x0020;
+constexpr uint16_t kJobMeasure = 0x4000;  // labels laid out and kept, not drawn
 constexpr int kJobFormatShift = 6;
 
 // AxisRecord showFlags bits: the major and minor grid lines.
@@ -38,6 +40,13 @@ constexpr int kLabelPlacementShift = 6;  // 1 centred between ticks, 2 offset al
 // AxisRecord location: the axis crosses the other at its zero.
 constexpr uint8_t kLocationZeroCross = 1;
 
+// Where a tick label would stand on the device: its corner points, and the
+// tick counter it belongs to.
+struct TickLabelBox {
+  int counter;
+  POINT corner[4];
+};
+
 struct AxisTickJob {
   const CurveMapping* curveData = nullptr;  // its clip window limits the ticks, or null
   AxisRecord* axis = nullptr;
@@ -52,6 +61,8 @@ struct AxisTickJob {
   uint16_t mode = 0;
   CTextBlock* text = nullptr;
   const TickLabelSource* labelSource = nullptr;
+  int16_t labelStep = 1;                          // every n-th label, so that neighbours never overlap
+  std::vector<TickLabelBox>* measured = nullptr;  // filled under kJobMeasure
 };
 
 // Selects a pool's line style; an index without an entry keeps the one in use.

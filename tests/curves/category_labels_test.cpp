@@ -42,6 +42,7 @@ class CategoryLabelTest : public GraphTest {
       DataLock<AxisRecord> a(PageObjGetData(axis));
       DocFindOrAddFont(doc, &a->attrs.font, font, 0);
       a->majorStep = 1, a->minorStep = 0;
+      a->labelIncrement = 1;  // every label, though the big font crowds them
       a->labelFlags = kLabelMajor;
       a->showFlags = kAxisLineShown;
       a->tickFlags = kTickMajorShown;

@@ -71,7 +71,7 @@ TEST_F(AxisDrawTest, LabelsLeaveOutWhatTheirFlagsAndTheBreakSay) {
       {"no first, no last",
        0,
        kLabelMajor | kLabelNoFirst | kLabelNoLast,
-       0,
+       1,
        0,
        4,
        1,
@@ -79,12 +79,12 @@ TEST_F(AxisDrawTest, LabelsLeaveOutWhatTheirFlagsAndTheBreakSay) {
        false,
        false,
        {"1", "2", "3"}},
-      {"zero-cross skips 0", kLocationZeroCross, kLabelMajor, 0, -2, 2, 1, 0, false, false, {"-2", "-1", "1", "2"}},
+      {"zero-cross skips 0", kLocationZeroCross, kLabelMajor, 1, -2, 2, 1, 0, false, false, {"-2", "-1", "1", "2"}},
       // 40 is within a tenth of the span below the break at 43: its tick
       // stays, its label goes.
-      {"below the break", 0, kLabelMajor, 0, 0, 100, 10, 43, true, false, {"0", "10", "20", "30"}},
-      {"a break further on", 0, kLabelMajor, 0, 0, 100, 10, 46, true, false, {"0", "10", "20", "30", "40"}},
-      {"above the break", 0, kLabelMajor, 0, 0, 100, 10, 43, true, true, {"60", "70", "80", "90", "100"}},
+      {"below the break", 0, kLabelMajor, 1, 0, 100, 10, 43, true, false, {"0", "10", "20", "30"}},
+      {"a break further on", 0, kLabelMajor, 1, 0, 100, 10, 46, true, false, {"0", "10", "20", "30", "40"}},
+      {"above the break", 0, kLabelMajor, 1, 0, 100, 10, 43, true, true, {"60", "70", "80", "90", "100"}},
   };
   for (const Case& c : cases) {
     trace.Clear();
@@ -100,6 +100,34 @@ TEST_F(AxisDrawTest, LabelsLeaveOutWhatTheirFlagsAndTheBreakSay) {
     DrawXAxis(Data(0), &x, false);
     EXPECT_EQ(Labels(), c.labels) << c.what;
   }
+}
+
+// An axis without an increment of its own shows every n-th label, n the
+// smallest that keeps neighbours apart; an increment of 1 shows them all.
+TEST_F(AxisDrawTest, ACrowdedAxisShowsEveryNthLabelSoNoneOverlap) {
+  AxisRecord& x = *axes[0];
+  x.labelFlags = kLabelMajor;
+  x.rangeStart = 0, x.rangeEnd = 100, x.majorStep = 10, x.minorStep = 1;
+  auto drawn = [&](int16_t increment) {
+    trace.Clear();
+    x.labelIncrement = increment;
+    DrawXAxis(Data(0), &x, false);
+    return trace.Calls("TextOut");
+  };
+  EXPECT_EQ(drawn(1).size(), 11u);
+  const auto labels = drawn(0);
+  ASSERT_GE(labels.size(), 2u);
+  std::vector<std::string> texts;
+  for (const auto& e : labels) texts.push_back(e.text);
+  // Two-digit labels over five intervals wide: every sixth.
+  EXPECT_EQ(texts, (std::vector<std::string>{"0", "60"}));
+  // The labels stand centred on their ticks, 100 apart from page x 4500:
+  // each ends before the next begins; every fifth would not.
+  auto right = [](const win::test::TraceEntry& e) { return 2 * (4500 + 10 * std::stoi(e.text)) - e.args[0]; };
+  for (size_t i = 0; i + 1 < labels.size(); ++i) EXPECT_LT(right(labels[i]), labels[i + 1].args[0]) << labels[i].text;
+  const auto fifths = drawn(5);
+  ASSERT_EQ(fifths.size(), 3u);
+  EXPECT_GT(right(fifths[1]), fifths[2].args[0]) << "every fifth label would overlap";
 }
 
 TEST_F(AxisDrawTest, StaggeredAndMajorWithMinorLabelsTakeTheSecondLine) {
