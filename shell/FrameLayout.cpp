@@ -21,10 +21,13 @@ BOOL CreateFrameChildren(HWND frame) {
   HWND tool = CreateWindow("ZCToolBar", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, frame,
                            HMENU(uint16_t{IDC_TOOL_BAR}), inst, nullptr);
-  HWND entry = CreateWindow("ZCEntryBar", "", WS_CHILD | WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, frame, HMENU(uint16_t{IDC_ENTRY_BAR}), inst, nullptr);
-  HWND msg = CreateWindow("ZCMsgBar", "", WS_CHILD | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT, frame, HMENU(uint16_t{IDC_MSG_BAR}), inst, nullptr);
+  // The bars' own paint leaves their children alone: a move or a show of a
+  // bar erases it while children that stay where they were are not painted
+  // again.
+  HWND entry = CreateWindow("ZCEntryBar", "", WS_CHILD | WS_BORDER | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, frame, HMENU(uint16_t{IDC_ENTRY_BAR}), inst, nullptr);
+  HWND msg = CreateWindow("ZCMsgBar", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, frame, HMENU(uint16_t{IDC_MSG_BAR}), inst, nullptr);
   if (!tool || !entry || !msg) return FALSE;
   windows.tool_bar = tool;
 

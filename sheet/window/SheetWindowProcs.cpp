@@ -282,7 +282,9 @@ void CreatePaneChildren(HWND pane, int id) {
   if (id == IDC_SHEET_PANE_BR) {
     MakeChild("ZCvsplit", "", 0, pane, IDC_SHEET_VSPLIT);
     MakeChild("ZChsplit", "", 0, pane, IDC_SHEET_HSPLIT);
-    MakeChild("static", "", SS_GRAYRECT, pane, IDC_SHEET_SIZE_BOX);
+    // A plain static the pane colours: a grey rectangle would take the
+    // desktop's colour.
+    MakeChild("static", "", SS_LEFT, pane, IDC_SHEET_SIZE_BOX);
   }
   if (HasVScroll(id)) MakeChild("scrollbar", "", SBS_VERT, pane, IDC_SHEET_VSCROLL);
   if (HasHScroll(id)) MakeChild("scrollbar", "", SBS_HORZ, pane, IDC_SHEET_HSCROLL);
@@ -396,6 +398,13 @@ LRESULT SheetPaneProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       if (SheetPane* rec = SheetPaneRecord(window)) LayoutPane(window, *rec);
       return 0;
+    case WM_CTLCOLOR:
+      // The size box between the scroll bars has the face colour of their ends.
+      if (HWND(static_cast<uint16_t>(LOWORD(lp))) == GetDlgItem(window, IDC_SHEET_SIZE_BOX)) {
+        SetBkColor(HDC(static_cast<uint16_t>(wp)), GetSysColor(COLOR_BTNFACE));
+        return HBRUSH(GetStockObject(LTGRAY_BRUSH)).value;
+      }
+      break;
     case WM_HSCROLL: ScrollPaneColumns(window, static_cast<int>(wp), LOWORD(lp)); return 0;
     case WM_VSCROLL: ScrollPaneRows(window, static_cast<int>(wp), LOWORD(lp)); return 0;
     case WM_LBUTTONDOWN:

@@ -56,7 +56,6 @@ void ExpectRestored(bool sheet_on_top) {
 }
 
 TEST_F(Journey, SavedWorkComesBackWithItsWorksheetWindowOnTop) {
-  const std::string saved = StartDir() + "/KEEP.QDX";
   Run([&] {
     CloseQuickStart();
     HWND sheet = NewSpreadsheet();
@@ -77,7 +76,9 @@ TEST_F(Journey, SavedWorkComesBackWithItsWorksheetWindowOnTop) {
     Type("KEEP");
     Key(VK_RETURN);
     EXPECT_TRUE(WaitFor("the Save As dialog to close", [] { return !Window("Save As"); }));
-    EXPECT_TRUE(std::filesystem::exists(saved));
+    // The start folder is known once the program runs (the first journey
+    // of a run makes its own after a warm-up).
+    EXPECT_TRUE(std::filesystem::exists(StartDir() + "/KEEP.QDX"));
     HWND chart = ChildByText(Frame(), "KEEP.QDX");
     EXPECT_TRUE(chart) << "the chart window is not called KEEP.QDX";
 
@@ -108,6 +109,7 @@ TEST_F(Journey, SavedWorkComesBackWithItsWorksheetWindowOnTop) {
     sheet = SheetWindow("Spreadsheet1");
     ASSERT_TRUE(WaitFor("the worksheet window active", [&] { return CaptionActive(sheet); }));
     EXPECT_EQ(ReferenceField(), "T1B3") << "the reference field does not name the active cell";
+    EXPECT_TRUE(ReferenceFieldShown()) << "the reference field shows nothing";
     Key('S', kCtrl);
 
     // Exit with an unsaved change asks, and ends.
@@ -125,6 +127,7 @@ TEST_F(Journey, SavedWorkComesBackWithItsWorksheetWindowOnTop) {
       [] {
         ExpectRestored(true);
         EXPECT_EQ(ReferenceField(), "T1B3") << "the reference field does not name the active cell";
+        EXPECT_TRUE(ReferenceFieldShown()) << "the reference field shows nothing";
         Shot("from the command line");
         ExitProgram();
       },
