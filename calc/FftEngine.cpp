@@ -130,7 +130,7 @@ struct FftPlan::FourStep {
   FftPlan rows, columns;                     // of n2 and of n1 points
   std::vector<double> twiddleRe, twiddleIm;  // e^(-2 pi i k1 m2 / n), row k1; split, of row blocks
   std::vector<double> laneTwiddleRe, laneTwiddleIm;  // split: of the lanes in a row block
-  std::vector<double> middleRe, middleIm;    // n1 rows of n2 values, each kPad longer
+  std::vector<double> middleRe, middleIm;            // n1 rows of n2 values, each kPad longer; split, in tiles
   std::vector<FftComplex> in, out;           // one block's transforms, mixed radix
   std::vector<double> split;                 // one block's transforms, split
 };

@@ -1,5 +1,8 @@
 #include "calc/FftLaneMoves.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "calc/FftLanes.h"
 #include "calc/FftSplitKernel.h"
 
