@@ -41,3 +41,30 @@
 #define IDS_IMPORTING_EXCEL2      2803
 #define IDS_IMPORTING_EXCEL3      2811
 #define IDS_IMPORTING_EXCEL4      2812
+
+// ---- strings: printing
+#define IDS_NO_PRINTER 622
+#define IDS_PRINT_START_FAILED 623
+#define IDS_PRINTER_NOT_FOUND 646
+#define IDS_DRIVER_NOT_FOUND 649
+#define IDS_PRINTER_ERROR 2240
+#define IDS_PRINTING_PAGE 2306
+#define IDS_PRINTER_ON_PORT 2307
+#define IDS_PRINT_JOB_NAME 2308
+
+// ---- dialog 4907: print
+#define IDD_PRINT 4907
+#define IDC_PRINT_PRINTER 2300
+#define IDC_PRINT_COPIES 2301
+
+// ---- dialog 4902: printing progress
+#define IDD_PRINTING 4902
+#define IDC_PRINTING_TEXT 2310
+
+// ---- dialog 4904: page setup
+#define IDD_PAGE_SETUP 4904
+#define IDC_MARGIN_LEFT 4601
+#define IDC_MARGIN_RIGHT 4602
+#define IDC_MARGIN_TOP 4603
+#define IDC_MARGIN_BOTTOM 4604
+#define IDC_NO_PRINTER 4605

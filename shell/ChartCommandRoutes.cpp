@@ -19,9 +19,9 @@ void Call(F* slot, Args... args) {
   if (slot) slot(args...);
 }
 
-void PageSetup(HWND window) {
-  auto setup = AppChartCommandTargets().runPageSetupDialog;
-  if (!setup || setup() != IDOK) return;
+// Page Setup and Print Setup change the page: its view and layout follow.
+void PageSetup(HWND window, int (*setup)(HWND)) {
+  if (!setup || setup(window) != IDOK) return;
   UpdatePageView(window);
   LayoutPageWindow(window);
   InvalidatePageChild(window, TRUE);
@@ -38,10 +38,10 @@ int FilesAndPrinting(HWND window, ChartDoc* doc, UINT id) {
   switch (id) {
     case IDM_INSERT_PICTURE: Call(t.insertPicture, doc, 1); return 1;
     case IDM_INSERT_TEXT_FILE: Call(t.importRtfFile, window); return 1;
-    case IDM_PAGE_SETUP: PageSetup(window); return 1;
+    case IDM_PAGE_SETUP: PageSetup(window, t.runPageSetupDialog); return 1;
     case IDM_PRINT: Call(t.printChartPages, window, 1); return 1;
     case IDM_EXPORT_PICTURE: Call(t.exportPicture, doc); return 1;
-    case IDM_PRINT_SETUP: Call(t.chartPageSetup, window); return 1;
+    case IDM_PRINT_SETUP: PageSetup(window, t.chartPageSetup); return 1;
     case IDM_PRINT_NOW: Call(t.printChartPages, window, 0); return 1;
     case IDM_SAVE_GALLERY_GRAPH: Call(t.addToGallery); return 1;
     case IDM_CHART_LINKS: Call(t.chartLinksDialog, AppFrame(), doc); return 1;

@@ -15,10 +15,10 @@ struct ChartCommandTargets {
   // Files and printing.
   int (*insertPicture)(ChartDoc* doc, int ask);         // 106
   int (*importRtfFile)(HWND window);                    // 107
-  int (*runPageSetupDialog)();                          // 108: IDOK when the setup changed
+  int (*runPageSetupDialog)(HWND window);               // 108: IDOK when the setup changed
   int (*printChartPages)(HWND window, int withDialog);  // 109, 122
   int (*exportPicture)(ChartDoc* doc);                  // 110
-  int (*chartPageSetup)(HWND window);                   // 111
+  int (*chartPageSetup)(HWND window);                   // 111: IDOK when the setup changed
   int (*addToGallery)();                                // 501
   // A printer DC of the active chart's document (the caller deletes it); 0 when none.
   HDC (*activePrinterDC)();

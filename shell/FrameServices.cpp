@@ -1,5 +1,6 @@
 // The frame's service slots, and the start-up calls that fill them.
 #include "shell/FrameServices.h"
+#include "docio/ChartPrinting.h"
 #include "shell/PageWindow.h"
 
 #include "axes/AxisRange.h"
@@ -85,4 +86,5 @@ void StartSubsystems() {
   RegisterSheetWindow();
   RegisterSheetClipboard();
   RegisterPlotRenderers();
+  RegisterPrinting();
 }

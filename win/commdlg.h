@@ -141,34 +141,9 @@ struct DEVNAMES {
   WORD wOutputOffset;
   WORD wDefault;
 };
-struct DEVMODE {
-  char dmDeviceName[32];
-  WORD dmSpecVersion;
-  WORD dmDriverVersion;
-  WORD dmSize;
-  WORD dmDriverExtra;
-  DWORD dmFields;
-  int16_t dmOrientation;
-  int16_t dmPaperSize;
-  int16_t dmPaperLength;
-  int16_t dmPaperWidth;
-  int16_t dmScale;
-  int16_t dmCopies;
-  int16_t dmDefaultSource;
-  int16_t dmPrintQuality;
-  int16_t dmColor;
-  int16_t dmDuplex;
-  int16_t dmYResolution;
-  int16_t dmTTOption;
-};
 #pragma pack(pop)
 static_assert(sizeof(DEVNAMES) == 8);
-static_assert(sizeof(DEVMODE) == 68);
 constexpr WORD DN_DEFAULTPRN = 0x0001;
-constexpr DWORD DM_ORIENTATION = 0x00000001;
-constexpr DWORD DM_COPIES = 0x00000100;
-constexpr int16_t DMORIENT_PORTRAIT = 1;
-constexpr int16_t DMORIENT_LANDSCAPE = 2;
 
 using LPPRINTHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
 
@@ -208,6 +183,7 @@ constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
 
 constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;
 constexpr DWORD PDERR_CREATEICFAILURE = 0x100A;
+constexpr DWORD PDERR_PRINTERNOTFOUND = 0x100B;
 
 // The Print dialog's controls (the setup dialog's orientation is rad1/rad2 too).
 constexpr int rad1 = 0x0420;   // all

@@ -371,7 +371,7 @@ bool CaptionActive(HWND hwnd) {
   return hits >= 8;
 }
 
-static std::string NextShotPath(const std::string& name) {
+std::string NextShotPath(const std::string& name) {
   char number[8];
   std::snprintf(number, sizeof number, "%02d-", ++g.shots);
   return g.pngDir + "/" + number + FileNamePart(name) + ".png";

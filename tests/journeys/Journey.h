@@ -115,6 +115,8 @@ void Shot(const std::string& name);
 int PixelsUnlikeAFreshPaint(const std::string& name);
 // Writes the pixels a memory DC draws on (a montage of screens) the same way.
 void ShotOf(HDC dc, const std::string& name);
+// The path of the journey's next PNG, for a picture made by another program.
+std::string NextShotPath(const std::string& name);
 
 // Waits for QuickStart at start-up and closes it with Esc.
 void CloseQuickStart();

@@ -582,7 +582,7 @@ void RegisterRecorders() {
   t = ChartCommandTargets{};
   t.insertPicture = [](ChartDoc*, int ask) { return Log("insertPicture " + std::to_string(ask)); };
   t.importRtfFile = [](HWND) { return Log("importRtfFile"); };
-  t.runPageSetupDialog = [] { return Log("runPageSetupDialog") ? IDCANCEL : IDOK; };
+  t.runPageSetupDialog = [](HWND) { return Log("runPageSetupDialog") ? IDCANCEL : IDOK; };
   t.printChartPages = [](HWND, int dialog) { return Log("printChartPages " + std::to_string(dialog)); };
   t.exportPicture = [](ChartDoc*) { return Log("exportPicture"); };
   t.chartPageSetup = [](HWND) { return Log("chartPageSetup"); };

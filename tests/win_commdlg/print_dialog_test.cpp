@@ -26,6 +26,7 @@ class PrintDialogTest : public ::testing::Test {
     ASSERT_TRUE(mkdtemp(tmpl));
     cfg_ = tmpl;
     ::setenv("XDG_CONFIG_HOME", cfg_.c_str(), 1);
+    ::setenv("CUPS_SERVER", (cfg_ / "no-cups.sock").c_str(), 1);
     pd_.lStructSize = sizeof pd_;
     pd_.nMinPage = 1;
     pd_.nMaxPage = 9;
@@ -55,13 +56,29 @@ class PrintDialogTest : public ::testing::Test {
   PRINTDLG pd_;
 };
 
-TEST_F(PrintDialogTest, WithoutADefaultPrinterTheDialogFails) {
+TEST_F(PrintDialogTest, WithoutAPrinterEntryThePdfFileIsTheDefault) {
+  pd_.Flags = PD_RETURNDEFAULT;
+  ASSERT_TRUE(PrintDlg(&pd_));
+  EXPECT_EQ(Name(&DEVNAMES::wDriverOffset), "PDF");
+  EXPECT_EQ(Name(&DEVNAMES::wDeviceOffset), "PDF file");
+  EXPECT_EQ(Name(&DEVNAMES::wOutputOffset), "FILE:");
+}
+
+TEST_F(PrintDialogTest, APrinterNotPresentIsNotFound) {
+  for (const char* entry : {"Office Laser,LASER5,LPT1:", "Gone queue,CUPS,CUPS:"}) {
+    ASSERT_TRUE(WriteProfileString("windows", "device", entry));
+    pd_.Flags = PD_RETURNDEFAULT;
+    EXPECT_FALSE(PrintDlg(&pd_)) << entry;
+    EXPECT_EQ(CommDlgExtendedError(), PDERR_PRINTERNOTFOUND) << entry;
+  }
+  // An empty entry names no printer.
+  ASSERT_TRUE(WriteProfileString("windows", "device", ""));
   EXPECT_FALSE(PrintDlg(&pd_));
   EXPECT_EQ(CommDlgExtendedError(), PDERR_NODEFAULTPRN);
 }
 
 TEST_F(PrintDialogTest, PagesAndCopiesComeBackWithThePrintersBlocks) {
-  ASSERT_TRUE(WriteProfileString("windows", "device", "Office Laser,PDF file,FILE:"));
+  ASSERT_TRUE(WriteProfileString("windows", "device", "Office Laser,PDF, FILE:,15,45"));
   win::test::MessageBoxRecorder boxes;
   boxes.Answer(IDOK);
   ScriptStep([&] {
@@ -84,7 +101,7 @@ TEST_F(PrintDialogTest, PagesAndCopiesComeBackWithThePrintersBlocks) {
   EXPECT_EQ(pd_.nFromPage, 2);
   EXPECT_EQ(pd_.nToPage, 4);
   EXPECT_EQ(pd_.nCopies, 3);
-  EXPECT_EQ(Name(&DEVNAMES::wDriverOffset), "PDF file");
+  EXPECT_EQ(Name(&DEVNAMES::wDriverOffset), "PDF");
   EXPECT_EQ(Name(&DEVNAMES::wDeviceOffset), "Office Laser");
   EXPECT_EQ(Name(&DEVNAMES::wOutputOffset), "FILE:");
   EXPECT_EQ(Mode().dmCopies, 3);
@@ -92,7 +109,7 @@ TEST_F(PrintDialogTest, PagesAndCopiesComeBackWithThePrintersBlocks) {
 }
 
 TEST_F(PrintDialogTest, SetupChangesTheOrientationInTheGivenDevMode) {
-  ASSERT_TRUE(WriteProfileString("windows", "device", "Office Laser,PDF file,FILE:"));
+  ASSERT_TRUE(WriteProfileString("windows", "device", "Office Laser,PDF, FILE:,15,45"));
   pd_.Flags = PD_RETURNDEFAULT;
   ASSERT_TRUE(PrintDlg(&pd_));
   EXPECT_EQ(Mode().dmOrientation, DMORIENT_PORTRAIT);

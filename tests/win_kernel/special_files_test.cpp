@@ -74,14 +74,14 @@ TEST(SpecialFiles, ProfilesReadThemAsMissingAndNeverReplaceThem) {
     Make(home, ".config/qdravimo/WIN.INI", kind);
     Make(home, "s.ini", kind);
     char buf[32];
-    EXPECT_EQ(GetProfileString("windows", "device", "none", buf, sizeof buf), 4);
+    EXPECT_EQ(GetProfileString("windows", "spooler", "none", buf, sizeof buf), 4);
     EXPECT_EQ(GetPrivateProfileInt("Settings", "x", 7, "C:\\S.INI"), 7u);
     int n = GetPrivateProfileString("Settings", nullptr, "", buf, sizeof buf, "C:\\S.INI");
     EXPECT_EQ(n, 0);
     // A dangling link is a missing file: the first write makes it. The rest stay as they are.
     const bool writes = kind == Special::Dangling;
     EXPECT_EQ(WritePrivateProfileString("Settings", "x", "1", "C:\\S.INI"), writes ? TRUE : FALSE);
-    EXPECT_EQ(WriteProfileString("windows", "device", "x"), writes ? TRUE : FALSE);
+    EXPECT_EQ(WriteProfileString("windows", "spooler", "x"), writes ? TRUE : FALSE);
     struct stat st;
     ASSERT_EQ(::lstat(home.Path("s.ini").c_str(), &st), 0);
     EXPECT_EQ(S_ISREG(st.st_mode), writes);

@@ -5,10 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <strings.h>
 
 #include "win/commdlg.h"
 #include "win/commdlg/CommDlgError.h"
 #include "win/commdlg/TemplateParts.h"
+#include "win/gdi/Printers.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/DialogTemplate.h"
@@ -20,16 +24,47 @@ struct Printer {
   std::string device, driver, port;
 };
 
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+// WIN.INI's "device,driver,port[,...]".
 bool DefaultPrinter(Printer* p) {
   char buf[256];
   GetProfileString("windows", "device", "", buf, sizeof buf);
   std::string s = buf;
   size_t a = s.find(','), b = a == std::string::npos ? a : s.find(',', a + 1);
   if (a == std::string::npos || b == std::string::npos || a == 0) return false;
-  p->device = s.substr(0, a);
-  p->driver = s.substr(a + 1, b - a - 1);
-  p->port = s.substr(b + 1);
+  p->device = Trim(s.substr(0, a));
+  p->driver = Trim(s.substr(a + 1, b - a - 1));
+  p->port = Trim(s.substr(b + 1, s.find(',', b + 1) - b - 1));
   return !p->driver.empty();
+}
+
+// The name at an offset of the caller's DEVNAMES block, bounded by the block.
+bool DevName(const char* base, DWORD size, WORD at, std::string* out) {
+  if (at < sizeof(DEVNAMES) || at >= size) return false;
+  size_t n = strnlen(base + at, size - at);
+  if (n == size - at) return false;
+  *out = std::string(base + at, n);
+  return true;
+}
+
+// The printer the caller's DEVNAMES names, when it names one completely.
+bool CallerPrinter(HGLOBAL h, Printer* p) {
+  DWORD size = h ? GlobalSize(h) : 0;
+  if (size < sizeof(DEVNAMES)) return false;
+  DataLock<const char> lock(h);
+  DEVNAMES dn;
+  std::memcpy(&dn, lock.get(), sizeof dn);
+  Printer q;
+  if (!DevName(lock.get(), size, dn.wDriverOffset, &q.driver) ||
+      !DevName(lock.get(), size, dn.wDeviceOffset, &q.device) ||
+      !DevName(lock.get(), size, dn.wOutputOffset, &q.port) || q.driver.empty() || q.device.empty())
+    return false;
+  *p = q;
+  return true;
 }
 
 HGLOBAL MakeDevNames(const Printer& p) {
@@ -62,8 +97,9 @@ DEVMODE ReadDevMode(HGLOBAL h, const Printer& p) {
   std::snprintf(dm.dmDeviceName, sizeof dm.dmDeviceName, "%s", p.device.c_str());
   dm.dmSpecVersion = 0x030A;
   dm.dmSize = sizeof(DEVMODE);
-  dm.dmFields = DM_ORIENTATION | DM_COPIES;
+  dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
   dm.dmOrientation = DMORIENT_PORTRAIT;
+  dm.dmPaperSize = DMPAPER_LETTER;
   dm.dmCopies = 1;
   return dm;
 }
@@ -84,6 +120,7 @@ struct PrintState {
   DEVMODE dm{};
   bool setup = false;
   LPPRINTHOOKPROC hook = nullptr;
+  std::vector<gdi::PrinterDevice> devices;  // the setup dialog's list
 };
 
 void Init(HWND dlg, PrintState* s) {
@@ -92,6 +129,22 @@ void Init(HWND dlg, PrintState* s) {
   PRINTDLG* pd = s->pd;
   if (s->setup) {
     CheckRadioButton(dlg, rad1, rad2, s->dm.dmOrientation == DMORIENT_LANDSCAPE ? rad2 : rad1);
+    s->devices = gdi::PrinterDevices();
+    HWND list = GetDlgItem(dlg, cmb1);
+    for (size_t i = 0; i < s->devices.size(); ++i) {
+      const gdi::PrinterDevice& d = s->devices[i];
+      std::string item = d.device + " on " + d.port;
+      SendMessage(list, CB_ADDSTRING, 0, PtrToLParam(item.c_str()));
+      if (strcasecmp(d.device.c_str(), s->printer.device.c_str()) == 0 &&
+          strcasecmp(d.driver.c_str(), s->printer.driver.c_str()) == 0)
+        SendMessage(list, CB_SETCURSEL, i, 0);
+    }
+    HWND papers = GetDlgItem(dlg, cmb2);
+    const auto& known = gdi::KnownPapers();
+    for (size_t i = 0; i < known.size(); ++i) {
+      SendMessage(papers, CB_ADDSTRING, 0, PtrToLParam(known[i].name));
+      if (known[i].id == s->dm.dmPaperSize) SendMessage(papers, CB_SETCURSEL, i, 0);
+    }
     return;
   }
   int range = (pd->Flags & PD_PAGENUMS) ? rad3 : (pd->Flags & PD_SELECTION) ? rad2 : rad1;
@@ -108,6 +161,18 @@ bool Finish(HWND dlg, PrintState* s) {
   PRINTDLG* pd = s->pd;
   if (s->setup) {
     s->dm.dmOrientation = IsDlgButtonChecked(dlg, rad2) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    s->dm.dmFields |= DM_ORIENTATION;
+    LRESULT device = SendDlgItemMessage(dlg, cmb1, CB_GETCURSEL, 0, 0);
+    if (device >= 0 && static_cast<size_t>(device) < s->devices.size()) {
+      const gdi::PrinterDevice& d = s->devices[static_cast<size_t>(device)];
+      s->printer = {d.device, d.driver, d.port};
+      std::snprintf(s->dm.dmDeviceName, sizeof s->dm.dmDeviceName, "%s", d.device.c_str());
+    }
+    LRESULT paper = SendDlgItemMessage(dlg, cmb2, CB_GETCURSEL, 0, 0);
+    if (paper >= 0 && static_cast<size_t>(paper) < gdi::KnownPapers().size()) {
+      s->dm.dmPaperSize = gdi::KnownPapers()[static_cast<size_t>(paper)].id;
+      s->dm.dmFields |= DM_PAPERSIZE;
+    }
     return true;
   }
   BOOL ok = FALSE;
@@ -164,13 +229,17 @@ BOOL PrintProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 user::DialogTemplate Template(bool setup) {
-  user::DialogTemplate t = ModalTemplate(setup ? "Print Setup" : "Print", 36, 52, 225, setup ? 80 : 130);
+  user::DialogTemplate t = ModalTemplate(setup ? "Print Setup" : "Print", 36, 52, 225, setup ? 120 : 130);
   auto& v = t.items;
   v.push_back(Item("Static", "", stc1, SS_LEFT | SS_NOPREFIX, 6, 6, 160, 9));
   if (setup) {
-    v.push_back(Item("Button", "Orientation", -1, BS_GROUPBOX | WS_GROUP, 6, 22, 100, 46));
-    v.push_back(Item("Button", "Po&rtrait", rad1, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 12, 34, 80, 12));
-    v.push_back(Item("Button", "&Landscape", rad2, BS_AUTORADIOBUTTON, 12, 50, 80, 12));
+    v.push_back(Item("Static", "&Specific Printer:", -1, SS_LEFT, 6, 20, 100, 9));
+    v.push_back(Item("ComboBox", "", cmb1, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 6, 30, 158, 80));
+    v.push_back(Item("Button", "Orientation", -1, BS_GROUPBOX | WS_GROUP, 6, 48, 70, 46));
+    v.push_back(Item("Button", "Po&rtrait", rad1, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 12, 60, 60, 12));
+    v.push_back(Item("Button", "&Landscape", rad2, BS_AUTORADIOBUTTON, 12, 76, 60, 12));
+    v.push_back(Item("Static", "Si&ze:", -1, SS_LEFT, 84, 52, 60, 9));
+    v.push_back(Item("ComboBox", "", cmb2, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 84, 62, 100, 60));
   } else {
     v.push_back(Item("Button", "Print Range", -1, BS_GROUPBOX | WS_GROUP, 6, 20, 132, 64));
     v.push_back(Item("Button", "&All", rad1, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 12, 32, 60, 12));
@@ -200,8 +269,12 @@ BOOL PrintDlg(PRINTDLG* pd) {
   }
   PrintState s;
   s.pd = pd;
-  if (!DefaultPrinter(&s.printer)) {
+  if (!CallerPrinter(pd->hDevNames, &s.printer) && !DefaultPrinter(&s.printer)) {
     SetCommDlgError(PDERR_NODEFAULTPRN);
+    return FALSE;
+  }
+  if (!win::gdi::PrinterPresent(s.printer.device, s.printer.driver)) {
+    SetCommDlgError(PDERR_PRINTERNOTFOUND);
     return FALSE;
   }
   s.dm = ReadDevMode(pd->hDevMode, s.printer);

@@ -285,6 +285,55 @@ constexpr int SP_USERABORT = -3;
 constexpr int SP_OUTOFDISK = -4;
 constexpr int SP_OUTOFMEMORY = -5;
 
+// A printer's device mode: what ExtDeviceMode fills and CreateDC reads.
+#pragma pack(push, 1)
+struct DEVMODE {
+  char dmDeviceName[32];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  int16_t dmOrientation;
+  int16_t dmPaperSize;
+  int16_t dmPaperLength;
+  int16_t dmPaperWidth;
+  int16_t dmScale;
+  int16_t dmCopies;
+  int16_t dmDefaultSource;
+  int16_t dmPrintQuality;
+  int16_t dmColor;
+  int16_t dmDuplex;
+  int16_t dmYResolution;
+  int16_t dmTTOption;
+};
+#pragma pack(pop)
+static_assert(sizeof(DEVMODE) == 68);
+constexpr DWORD DM_ORIENTATION = 0x00000001;
+constexpr DWORD DM_PAPERSIZE = 0x00000002;
+constexpr DWORD DM_COPIES = 0x00000100;
+constexpr DWORD DM_DEFAULTSOURCE = 0x00000200;
+constexpr int16_t DMORIENT_PORTRAIT = 1;
+constexpr int16_t DMORIENT_LANDSCAPE = 2;
+constexpr int16_t DMPAPER_LETTER = 1;
+constexpr int16_t DMPAPER_LEGAL = 5;
+constexpr int16_t DMPAPER_A4 = 9;
+constexpr int16_t DMBIN_AUTO = 7;
+// ExtDeviceMode's modes: 0 asks the size of the driver's DEVMODE.
+constexpr WORD DM_COPY = 2;    // fill the output DEVMODE
+constexpr WORD DM_PROMPT = 4;  // (not offered: there is no driver dialog)
+constexpr WORD DM_MODIFY = 8;  // start from the input DEVMODE
+// DeviceCapabilities' questions.
+constexpr WORD DC_PAPERS = 2;
+constexpr WORD DC_PAPERSIZE = 3;
+constexpr WORD DC_SIZE = 8;
+constexpr WORD DC_PAPERNAMES = 16;
+constexpr WORD DC_ORIENTATION = 17;
+constexpr WORD DC_COPIES = 18;
+using EXTDEVICEMODEPROC = int (*)(HWND owner, HINSTANCE driver, DEVMODE* out, LPCSTR device, LPCSTR port,
+                                  const DEVMODE* in, LPCSTR profile, WORD mode);
+using DEVICECAPABILITIESPROC = DWORD (*)(LPCSTR device, LPCSTR port, WORD index, LPSTR output, const DEVMODE* devmode);
+
 // ---- Bitmaps and DIBs ---------------------------------------------------------------------------
 constexpr DWORD BI_RGB = 0;
 constexpr DWORD BI_RLE8 = 1;

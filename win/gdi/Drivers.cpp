@@ -5,6 +5,7 @@
 #include <map>
 
 #include "win/gdi/Dc.h"
+#include "win/gdi/Printers.h"
 #include "win/gdi/Screen.h"
 
 namespace win::gdi {
@@ -26,6 +27,7 @@ void UnregisterDriver(const std::string& name) { Table().erase(name); }
 
 const DeviceFactory* FindDriver(LPCSTR name) {
   if (!name) return nullptr;
+  RegisterPrinterDrivers();
   auto it = Table().find(name);
   return it == Table().end() ? nullptr : &it->second;
 }

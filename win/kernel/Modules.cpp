@@ -127,6 +127,20 @@ void RegisterModule(const char* file_name, std::span<const ModuleExport> exports
   m->builtin = true;
   t.Add(std::move(m));
 }
+
+HINSTANCE LoadBuiltInModule(LPCSTR file_name) {
+  if (!file_name || !*file_name || FilePart(file_name).size() != std::string_view(file_name).size())
+    return HINSTANCE(2);
+  ModuleTable& t = Modules();
+  for (size_t i = 0; i < t.slots.size(); ++i) {
+    Module* m = t.slots[i].get();
+    if (m && m->builtin && SameModuleName(m->name, file_name)) {
+      ++m->refs;
+      return HINSTANCE(static_cast<uint16_t>(kFirstModule + i));
+    }
+  }
+  return HINSTANCE(2);
+}
 }  // namespace win
 
 HINSTANCE LoadLibrary(LPCSTR name) {

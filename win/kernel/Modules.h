@@ -39,6 +39,9 @@ struct ModuleExport {
 // matches it without regard to case, and without the extension when either
 // name has none. Registering a name again replaces its exports.
 void RegisterModule(const char* file_name, std::span<const ModuleExport> exports);
+// LoadLibrary for a bare file name among the built-in modules only: never a
+// shared object, never a name with a folder (2 then, as for a missing file).
+HINSTANCE LoadBuiltInModule(LPCSTR file_name);
 
 // A shared object offers its ordinal entries by exporting
 //   extern "C" const win::ModuleExport* QdvModuleExports(size_t* count);

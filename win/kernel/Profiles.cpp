@@ -1,5 +1,6 @@
 #include "win/kernel/Profiles.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <optional>
 
 #include "win/base/Cp1252.h"
+#include "win/gdi/Printers.h"
 #include "win/kernel/HostPath.h"
 #include "win/kernel/IntlLocale.h"
 #include "win/kernel/ProfileCache.h"
@@ -154,6 +156,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, int size) {
+  // Without a printer of its own WIN.INI names the system's default one.
+  std::string printer;
+  if (section && key && strcasecmp(section, "windows") == 0 && strcasecmp(key, "device") == 0) {
+    printer = win::gdi::DefaultPrinterEntry();
+    default_value = printer.c_str();
+  }
   return GetString(section, key, default_value, buffer, size, kWinIni, true);
 }
 

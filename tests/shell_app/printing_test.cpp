@@ -1,0 +1,210 @@
+// Chart pages on a printer: the pages of a document on the raster test
+// printer through the document's own printer choice, the job's name, copies,
+// cancel and failures, the drivers a document names, the default printer's
+// entry, Page Setup's "No printer", and the PDF file's pages against the
+// test printer's, pixel for pixel.
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "chart/KindRecords.h"
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
+#include "docio/ChartPrinting.h"
+#include "docio/PrintJob.h"
+#include "docio/PrinterSetup.h"
+#include "res/oledlg.h"
+#include "tests/shell_app/ChartEditFixture.h"
+#include "win/gdi/Printers.h"
+#include "win/kernel.h"
+#include "win/kernel/DataLock.h"
+#include "win/kernel/HostPath.h"
+#include "win/test/RasterPrinter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using win::test::MessageBoxRecorder;
+using win::test::RecordedBox;
+
+constexpr const char* kTestDriver = "TESTPRN";
+
+int TestDeviceMode(HWND, HINSTANCE, DEVMODE* out, LPCSTR device, LPCSTR, const DEVMODE* in, LPCSTR, WORD mode) {
+  if (mode == 0) return sizeof(DEVMODE);
+  *out = in ? *in : DEVMODE{};
+  out->dmSize = sizeof(DEVMODE);
+  std::snprintf(out->dmDeviceName, sizeof out->dmDeviceName, "%s", device);
+  return 1;
+}
+
+// The raster test printer as a driver a document can name.
+struct TestPrinter {
+  explicit TestPrinter(win::test::PrinterOptions o = {}) : printer((o.driver_name = kTestDriver, o)) {
+    static const win::ModuleExport exports[] = {
+        {90, "ExtDeviceMode", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(TestDeviceMode))}};
+    win::RegisterModule("TESTPRN.DRV", exports);
+  }
+  win::test::RasterPrinter printer;
+};
+
+// A rectangle of 2 x 1 inches, outlined, as the rectangle tool makes it.
+HGLOBAL AddBox(ChartDoc* doc, int page, int left, int top) {
+  HGLOBAL o = DocNewObject(doc, OBJ_FRAME, page, 0, 0);
+  const int32_t box[4] = {left, top, left + 2880, top - 1440};
+  {
+    ObjectLock h(o);
+    std::memcpy(h->frame, box, sizeof box);
+    std::memcpy(h->extents, box, sizeof box);
+  }
+  DataLock<FrameRecord> f(PageObjGetData(o));
+  f->attrs.flags = static_cast<uint16_t>((f->attrs.flags & ~SA_FRAME_STYLE_MASK) | (1 << SA_FRAME_STYLE_SHIFT));
+  f->view.originX = left + 1440, f->view.originY = top - 720;
+  f->view.scaleX = 2880, f->view.scaleY = 1440;
+  return o;
+}
+
+// Three pages, each with a box further right than the last.
+void ThreePages(ChartDoc* doc) {
+  DocAddPage(doc, 1);
+  DocAddPage(doc, 2);
+  for (int p = 0; p < 3; ++p) AddBox(doc, p, 1440 + 4320 * p, -1440);
+}
+
+void UseTestPrinter(ChartDoc* doc) {
+  SetDocPrinter(doc, kTestDriver, "Test printer", "LPT1:", kChartPrinter);
+  doc->options &= static_cast<uint8_t>(~DOC_NO_PRINTER);
+}
+
+// Whether the printed page has ink at a page point in twips (y down from the top).
+bool InkAt(const win::test::PrintedPage& page, int x_twips, int y_twips) {
+  COLORREF c = page.At(x_twips * 300 / 1440, y_twips * 300 / 1440);
+  return c != RGB(255, 255, 255) && c != CLR_INVALID;
+}
+
+class PrintingTest : public ChartEditTest {
+ protected:
+  void SetUp() override {
+    ChartEditTest::SetUp();
+    ::setenv("CUPS_SERVER", (fs::path(root_) / "no-cups.sock").c_str(), 1);
+  }
+};
+
+TEST_F(PrintingTest, PagesGoToTheDocumentsPrinterNamedAfterTheWindow) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    TestPrinter test;
+    ThreePages(doc);
+    UseTestPrinter(doc);
+    SetWindowText(chart, "Quarterly sales report");
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(PrintChartPages(chart, 0), 1);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    const auto& pages = test.printer.pages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(test.printer.document(), "Quorvel Dravimo - Quarterly sa");
+    EXPECT_TRUE(test.printer.finished());
+    for (int p = 0; p < 3; ++p) {
+      SCOPED_TRACE(p);
+      // Each box's outline where its page holds it, and not where another page's is.
+      EXPECT_TRUE(InkAt(pages[p], 1440 + 4320 * p, 1440));
+      EXPECT_FALSE(InkAt(pages[p], 1440 + 4320 * ((p + 1) % 3), 1440));
+    }
+    EXPECT_TRUE(IsWindowEnabled(AppFrame()));
+  });
+}
+
+TEST_F(PrintingTest, NoPrinterAndNoCopiesPrintNothing) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    TestPrinter test;
+    UseTestPrinter(doc);
+    doc->options |= DOC_NO_PRINTER;
+    MessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    EXPECT_EQ(PrintChartPages(chart, 1), 0);  // no dialog is scripted: none may show
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "No printer currently specified.");
+
+    doc->options &= static_cast<uint8_t>(~DOC_NO_PRINTER);
+    win::test::ScriptStep(
+        [] {
+          HWND dlg = GetActiveWindow();
+          char line[64] = "";
+          GetDlgItemText(dlg, IDC_PRINT_PRINTER, line, sizeof line);
+          EXPECT_STREQ(line, "Test printer on LPT1:");
+          SetDlgItemText(dlg, IDC_PRINT_COPIES, "0");
+          SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        },
+        "print no copies");
+    EXPECT_EQ(PrintChartPages(chart, 1), 0);
+    EXPECT_EQ(boxes.Boxes().size(), 1u) << "0 copies ends silently";
+    EXPECT_TRUE(test.printer.pages().empty());
+    EXPECT_TRUE(test.printer.document().empty()) << "no job was started";
+  });
+}
+
+TEST_F(PrintingTest, CancelAndPageFailuresAbandonTheJob) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    ThreePages(doc);
+    UseTestPrinter(doc);
+    {
+      // Cancel pressed in the progress dialog while page 2 is drawn: page 3
+      // is not started and the job is abandoned, with no message.
+      TestPrinter test;
+      static int drawn;
+      drawn = 0;
+      MessageBoxRecorder boxes;
+      HDC dc = test.printer.CreateDc();
+      PrintJob job{AppFrame(),
+                   dc,
+                   "Cancelled",
+                   1,
+                   3,
+                   [](HDC, int page, void*) {
+                     ++drawn;
+                     if (page != 1) return;
+                     HWND progress = GetActiveWindow();
+                     char caption[64] = "";
+                     GetWindowText(progress, caption, sizeof caption);
+                     EXPECT_STREQ(caption, "Quorvel Dravimo");
+                     EXPECT_FALSE(IsWindowEnabled(AppFrame())) << "the main window is disabled while printing";
+                     SendMessage(progress, WM_COMMAND, IDCANCEL, 0);
+                   },
+                   nullptr};
+      EXPECT_EQ(RunPrintJob(job), 0);
+      DeleteDC(dc);
+      EXPECT_EQ(drawn, 2);
+      EXPECT_EQ(test.printer.pages().size(), 1u);
+      EXPECT_TRUE(test.printer.aborted());
+      EXPECT_FALSE(test.printer.finished());
+      EXPECT_TRUE(boxes.Boxes().empty());
+      EXPECT_TRUE(IsWindowEnabled(AppFrame()));
+    }
+    struct Case {
+      int failure;
+      const char* message;
+    } cases[] = {{SP_OUTOFDISK, "Insufficient disk space for file."}, {SP_OUTOFMEMORY, "Insufficient memory"}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.message);
+      win::test::PrinterOptions o;
+      o.fail_end_page = c.failure;
+      TestPrinter test(o);
+      MessageBoxRecorder boxes;
+      bool enabled = false;
+      boxes.OnUnscripted([&](const RecordedBox&, const std::string&) {
+        enabled = IsWindowEnabled(AppFrame());
+        return IDOK;
+      });
+      EXPECT_EQ(PrintChartPages(chart, 0), 0);
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].text, c.message);
+      EXPECT_TRUE(enabled) << "the main window is enabled before the box";
+      EXPECT_TRUE(test.printer.aborted());
+      EXPECT_FALSE(test.printer.finished());
+    }
+  });
+}
+
+}  // namespace
