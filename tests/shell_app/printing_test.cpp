@@ -207,4 +207,74 @@ TEST_F(PrintingTest, CancelAndPageFailuresAbandonTheJob) {
   });
 }
 
+TEST_F(PrintingTest, DriversADocumentNamesAndTheDefaultPrinter) {
+  OnChart([](HWND, ChartDoc* doc) {
+    ASSERT_TRUE(WriteProfileString("windows", "device", "Office Laser,PDF, FILE:,15,45"));
+    char driver[32], device[32], port[24];
+    ASSERT_EQ(GetDefaultPrinter(driver, device, port), 1);
+    EXPECT_STREQ(device, "Office Laser");
+    EXPECT_STREQ(driver, "PDF");
+    EXPECT_STREQ(port, "FILE:");
+    // "PDF" is the module PDF.DRV; "PDF.DRV" is not extended again.
+    for (const char* name : {"PDF", "pdf.drv"}) {
+      HGLOBAL mode = GetDriverDevMode(name, "PDF file", "FILE:", nullptr);
+      EXPECT_TRUE(mode) << name;
+      if (mode) GlobalFree(mode);
+    }
+    // A driver no module answers for: said once a run, and the default printer prints.
+    ForgetMissingDrivers();
+    SetDocPrinter(doc, "LASER5", "Laser", "LPT1:", kChartPrinter);
+    MessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    for (int i = 0; i < 2; ++i) {
+      HDC dc = CreatePrinterDC(doc, 0);
+      ASSERT_TRUE(dc);
+      EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 300) << "the PDF file's DC";
+      DeleteDC(dc);
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Device driver 'LASER5.DRV' not found.");
+    // Landscape A4 on the PDF file.
+    HDC a4 = CreatePrinterDCFromNames("PDF", "PDF file", "FILE:", 1, DMPAPER_A4);
+    int32_t w, h;
+    GetPageSizeTwips(a4, &w, &h);
+    EXPECT_EQ(w, 16838);
+    EXPECT_EQ(h, 11904);
+    DeleteDC(a4);
+  });
+}
+
+TEST_F(PrintingTest, PageSetupsNoPrinterSetsThePagesSize) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    doc->pageSetup.width = 12240, doc->pageSetup.height = 15840;
+    doc->options &= static_cast<uint8_t>(~DOC_NO_PRINTER);
+    auto setup = [&](bool no_printer, const char* left) {
+      win::test::ScriptStep(
+          [no_printer, left] {
+            HWND dlg = GetActiveWindow();
+            CheckDlgButton(dlg, IDC_NO_PRINTER, no_printer ? 1 : 0);
+            SetDlgItemText(dlg, IDC_MARGIN_LEFT, left);
+            SendMessage(dlg, WM_COMMAND, IDOK, 0);
+          },
+          "page setup");
+      return RunPageSetupDialog(chart);
+    };
+    ASSERT_EQ(setup(true, "1\""), IDOK);
+    EXPECT_TRUE(doc->options & DOC_NO_PRINTER);
+    EXPECT_EQ(doc->pageSetup.width, 15840);
+    EXPECT_EQ(doc->pageSetup.height, 12240);
+    EXPECT_FALSE(doc->options & DOC_PAGES_PORTRAIT);
+    EXPECT_EQ(doc->pageSetup.left, 1440);
+    // Cleared: the default printer's page (the test printer's portrait letter page).
+    TestPrinter test;
+    ASSERT_TRUE(WriteProfileString("windows", "device", "Test printer,TESTPRN,LPT1:"));
+    ASSERT_EQ(setup(false, "0.5\""), IDOK);
+    EXPECT_FALSE(doc->options & DOC_NO_PRINTER);
+    EXPECT_EQ(doc->pageSetup.width, 12240);
+    EXPECT_EQ(doc->pageSetup.height, 15840);
+    EXPECT_TRUE(doc->options & DOC_PAGES_PORTRAIT);
+    EXPECT_EQ(doc->pageSetup.left, 720);
+  });
+}
+
 }  // namespace

@@ -4,7 +4,8 @@
 #include <strings.h>
 
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "win/gdi/Defs.h"
@@ -37,10 +38,19 @@ std::string ShownName(const std::string& full, std::set<std::string>& used) {
   return shown;
 }
 
+// CUPS keeps the server it first reached; a CUPS_SERVER changed since is taken up.
+void FollowServerSetting() {
+  const char* wanted = std::getenv("CUPS_SERVER");
+  if (wanted && *wanted && std::strcmp(cupsServer(), wanted) != 0) cupsSetServer(nullptr);
+}
+
 struct Dests {
   cups_dest_t* list = nullptr;
   int count = 0;
-  Dests() { count = cupsGetDests2(CUPS_HTTP_DEFAULT, &list); }
+  Dests() {
+    FollowServerSetting();
+    count = cupsGetDests2(CUPS_HTTP_DEFAULT, &list);
+  }
   ~Dests() { cupsFreeDests(count, list); }
   cups_dest_t* Find(const std::string& full) const {
     size_t slash = full.find('/');
@@ -96,29 +106,13 @@ int CupsSubmitPdf(const std::string& name, const std::string& pdf_path, const st
   Dests dests;
   cups_dest_t* dest = dests.Find(name);
   if (!dest) return SP_ERROR;
-  std::ifstream in(pdf_path, std::ios::binary);
-  if (!in) return SP_ERROR;
-  cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
-  if (!info) return SP_ERROR;
   cups_option_t* options = nullptr;
   int count = cupsAddOption("copies", std::to_string(copies < 1 ? 1 : copies).c_str(), 0, &options);
-  int job = 0;
-  bool ok = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &job, title.c_str(), count, options) == IPP_STATUS_OK;
-  if (ok) {
-    ok = cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, job, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) ==
-         HTTP_STATUS_CONTINUE;
-    char buf[65536];
-    while (ok && in) {
-      in.read(buf, sizeof buf);
-      std::streamsize n = in.gcount();
-      if (n > 0) ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, buf, static_cast<size_t>(n)) == HTTP_STATUS_CONTINUE;
-    }
-    if (ok) ok = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info) == IPP_STATUS_OK;
-    if (!ok) cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, job);
-  }
+  count = cupsAddOption("document-format", CUPS_FORMAT_PDF, count, &options);
+  // One job of the whole file, as lp sends it; 0 when CUPS refused it.
+  const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.c_str(), pdf_path.c_str(), title.c_str(), count, options);
   cupsFreeOptions(count, options);
-  cupsFreeDestInfo(info);
-  return ok ? 1 : SP_ERROR;
+  return job > 0 ? 1 : SP_ERROR;
 }
 
 }  // namespace win::gdi

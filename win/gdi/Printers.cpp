@@ -116,8 +116,8 @@ DWORD DeviceCapabilities(LPCSTR, LPCSTR, WORD index, LPSTR output, const DEVMODE
 class PagePrinter : public Driver {
  public:
   int StartDoc(Dc&, const DOCINFO* info) override {
+    // The copy count was set before the document started.
     title_ = info && info->lpszDocName ? info->lpszDocName : "";
-    copies_ = 1;
     std::string target;
     int r = Target(info && info->lpszOutput ? info->lpszOutput : "", &target);
     if (r <= 0) return r;
