@@ -324,6 +324,7 @@ void LocationCommand(HWND d, UINT id, UINT code) {
 }  // namespace
 
 uint16_t LimitsTemplate(const AxisRecord& a) {
+  if (a.scaleClass == kDate && !FixedScaling(a)) return IDD_AXIS_DATE;
   if (a.scale == kLog && !FixedScaling(a)) return IDD_AXIS_LOG;
   if (a.scale == kProbability && !FixedScaling(a)) return IDD_AXIS_PROBABILITY;
   return IDD_AXIS_LINEAR;
@@ -338,6 +339,8 @@ void EnterAxisPage(HWND d, uint16_t page, AxisPageContext* c) {
     case IDD_AXIS_LOG: EnterLog(d, c); break;
     case IDD_AXIS_CONVERSIONS: EnterConversions(d, c); break;
     case IDD_AXIS_LOCATION: EnterLocation(d, c); break;
+    case IDD_AXIS_LABELS: EnterLabelsPage(d, c); break;
+    case IDD_AXIS_DATE: EnterDatePage(d, c); break;
     default: EnterLinePage(d, page, c); break;
   }
   c->loading = false;
@@ -351,6 +354,8 @@ bool LeaveAxisPage(HWND d, uint16_t page, AxisPageContext* c) {
     case IDD_AXIS_LOG: LeaveLog(d, c); return true;
     case IDD_AXIS_CONVERSIONS: return LeaveConversions(d, c);
     case IDD_AXIS_LOCATION: LeaveLocation(d, c); return true;
+    case IDD_AXIS_LABELS: LeaveLabelsPage(d, c); return true;
+    case IDD_AXIS_DATE: return LeaveDatePage(d, c);
     default: LeaveLinePage(d, page, c); return true;
   }
 }
@@ -362,6 +367,8 @@ void AxisPageCommand(HWND d, uint16_t page, UINT id, UINT code, AxisPageContext*
     case IDD_AXIS_LOG: LimitCommand(d, id, code, kLogFields, 2); break;
     case IDD_AXIS_CONVERSIONS: ConversionsCommand(d, id, code); break;
     case IDD_AXIS_LOCATION: LocationCommand(d, id, code); break;
+    case IDD_AXIS_LABELS: LabelsPageCommand(d, id, code, c); break;
+    case IDD_AXIS_DATE: DatePageCommand(d, id, code, c); break;
     default: LinePageCommand(d, page, id, code); break;
   }
 }

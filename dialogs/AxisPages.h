@@ -30,6 +30,16 @@ void EnterAxisPage(HWND dialog, uint16_t page, AxisPageContext* c);
 bool LeaveAxisPage(HWND dialog, uint16_t page, AxisPageContext* c);
 void AxisPageCommand(HWND dialog, uint16_t page, UINT id, UINT code, AxisPageContext* c);
 
+// The Date Scale Limits page.
+void EnterDatePage(HWND dialog, AxisPageContext* c);
+bool LeaveDatePage(HWND dialog, AxisPageContext* c);
+void DatePageCommand(HWND dialog, UINT id, UINT code, AxisPageContext* c);
+
+// The Labels page.
+void EnterLabelsPage(HWND dialog, AxisPageContext* c);
+void LeaveLabelsPage(HWND dialog, AxisPageContext* c);
+void LabelsPageCommand(HWND dialog, UINT id, UINT code, AxisPageContext* c);
+
 // The pages of lines: Grid Lines and Tick Marks.
 void EnterLinePage(HWND dialog, uint16_t page, AxisPageContext* c);
 void LeaveLinePage(HWND dialog, uint16_t page, AxisPageContext* c);

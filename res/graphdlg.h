@@ -509,3 +509,27 @@
 #define IDC_TITLE_END 2331
 #define IDC_TITLE_DISTANCE 2332
 #define IDC_TITLE_PERPENDICULAR 2340
+
+// ---- page 5562: the Axis dialog's labels
+#define IDC_LABEL_ORIENTATION 2601
+#define IDC_LABEL_PLACEMENT 2602
+#define IDC_LABEL_ALIGNMENT 2603
+#define IDC_LABEL_WRAP 2604
+#define IDC_LABEL_AUTOSPACE 2605
+#define IDC_LABEL_DISTANCE 2606
+#define IDC_LABEL_SPACING 2607
+#define IDC_LABEL_HIDE_FIRST 2610
+#define IDC_LABEL_HIDE_LAST 2611
+#define IDC_LABEL_INCREMENT 2614
+#define IDC_LABEL_MAJOR 2615
+#define IDC_LABEL_MINOR 2616
+#define IDC_LABEL_STAGGER 2617
+#define IDC_LABEL_FONT 2619
+#define IDC_LABEL_2D_FONTS 3612
+
+// ---- page 5573: the Axis dialog's date limits (with the linear page's
+// minimum, maximum and breakpoint)
+#define IDC_DATE_MAJOR_UNIT IDC_LIMIT_AUTO_MAJOR  // the units take the automatic boxes' place
+#define IDC_DATE_MINOR_UNIT IDC_LIMIT_AUTO_MINOR
+#define IDC_DATE_WEEK_START 1813
+#define IDC_DATE_TWO_LEVEL 2608

@@ -113,11 +113,12 @@ TEST_F(AxisDialogTest, CancelAndAnOkWithoutEditsLeaveEveryByte) {
                 IDCANCEL),
             0);
   // Every page visited, nothing touched.
-  EXPECT_EQ(Run([] {
-              for (const char* tab : {"Limits", "Grid Lines", "Tick Marks", "Conversions", "Location", "Style"})
-                ClickTab(tab);
-            }),
-            1);
+  EXPECT_EQ(
+      Run([] {
+        for (const char* tab : {"Limits", "Labels", "Grid Lines", "Tick Marks", "Conversions", "Location", "Style"})
+          ClickTab(tab);
+      }),
+      1);
   EXPECT_EQ(Differing(Axis(), axis_before), "");
   EXPECT_EQ(Differing(Graph(), graph_before), "");
 }
@@ -239,6 +240,47 @@ TEST_F(AxisDialogTest, UntickingShowBorderTakesTheFrameOffARaisedGraph) {
     ClickItem(IDC_AXIS_BORDER);
   });
   EXPECT_EQ(FrameStyleOf(Graph().attrs.flags), 0);
+}
+
+TEST_F(AxisDialogTest, WordWrapOnRightOfTickmarkSelectsLeftAndCenterStoresThree) {
+  Edit([](AxisRecord& a) { a.labelFlags = 2 << 6; });
+  int chosen_first = -2;
+  Run([&] {
+    ClickTab("Labels");
+    ClickItem(IDC_LABEL_WRAP);
+    chosen_first = static_cast<int>(SendMessage(Item(IDC_LABEL_ALIGNMENT), CB_GETCURSEL, 0, 0));
+    SetFocus(Item(IDC_LABEL_ALIGNMENT));
+    win::test::Press(VK_DOWN);
+  });
+  EXPECT_EQ(chosen_first, 0) << "Left";
+  const AxisRecord a = Axis();
+  EXPECT_TRUE(a.labelFlags & 0x20) << "word wrap";
+  EXPECT_EQ(a.attrs.paragraph.alignment, 3) << "Center";
+}
+
+TEST_F(AxisDialogTest, ADateThatIsNoDateKeepsThePageWithItsMessage) {
+  Edit([](AxisRecord& a) {
+    a.scaleClass = 3;
+    a.rangeStart = 36526, a.rangeEnd = 36891;  // 1/1/00 to 1/1/01
+  });
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  std::string shown;
+  bool focused = false;
+  Run([&] {
+    ClickTab("Limits");
+    shown = Text(IDC_LIMIT_MIN);
+    TypeInto(IDC_LIMIT_MAX, "32/13/1993");
+    ClickItem(IDOK);
+    focused = GetFocus() == Item(IDC_LIMIT_MAX);
+    TypeInto(IDC_LIMIT_MAX, "6/30/2000");
+  });
+  EXPECT_EQ(shown, "1/1/00");
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Invalid date.");
+  EXPECT_TRUE(focused);
+  const double max = Axis().rangeEnd;
+  EXPECT_EQ(max, 36707) << "6/30/2000";
 }
 
 TEST_F(AxisDialogTest, WhatAnAxisCannotChangeIsGreyed) {

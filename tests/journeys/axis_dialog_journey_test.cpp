@@ -103,6 +103,10 @@ TEST_F(Journey, TheAxisDialogFixesTheMaximumAndUndoPutsItBack) {
     HWND dialog = WaitForWindow("Axis", "the Axis dialog");
     ASSERT_TRUE(dialog);
     Shot("the Axis dialog");
+    for (const char* tab : {"Labels", "Grid Lines", "Tick Marks", "Conversions", "Location"}) {
+      ClickTab(dialog, tab);
+      Shot(std::string("the ") + tab + " page");
+    }
     ClickTab(dialog, "Limits");
     Shot("the Limits page");
     HWND automatic = ChildByText(dialog, "Maximum:");
@@ -173,6 +177,33 @@ TEST_F(Journey, AddAxisPutsASecondValueAxisOnTheOppositeSide) {
     Click(axis);
     Settle();
     EXPECT_TRUE(Pixels(draw) == before) << "Undo did not take the axis away";
+    Click(Centre(ChildByText(ChildByText(Frame(), "Spreadsheet1"), "Ok")));
+    ExitProgram();
+  });
+}
+
+// Axes are added until the graph has twelve: the next Add Axis says so and
+// adds nothing.
+TEST_F(Journey, AddAxisStopsAtTwelveAxes) {
+  Run([] {
+    HWND draw = StartOnTheSquaresChart();
+    ASSERT_TRUE(draw);
+    Click(ValueAxisPoint(draw));
+    for (int added = 0; added < 10; ++added) {
+      ASSERT_TRUE(Menu({"Graph", "Add Axis..."}));
+      ASSERT_TRUE(WaitForWindow("New Axis Alignment", "the New Axis Alignment dialog"));
+      Key(VK_RETURN);
+    }
+    EXPECT_EQ(ValueAxisCount(), 11);
+    Shot("twelve axes");
+    ASSERT_TRUE(Menu({"Graph", "Add Axis..."}));
+    HWND box = ShownBox();
+    ASSERT_TRUE(box) << "no message";
+    EXPECT_EQ(BoxText(box), "Max number of axes exceeded!");
+    Shot("the thirteenth refused");
+    AnswerBox("OK");
+    EXPECT_EQ(Window("New Axis Alignment"), HWND());
+    EXPECT_EQ(ValueAxisCount(), 11);
     Click(Centre(ChildByText(ChildByText(Frame(), "Spreadsheet1"), "Ok")));
     ExitProgram();
   });
