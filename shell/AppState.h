@@ -27,6 +27,16 @@ struct ModelessDialogTable {
 // Takes the first free slot; false when all eight are taken.
 bool ModelessDialogAdd(HWND dialog);
 void ModelessDialogRemove(HWND dialog);
+const ModelessDialogTable& AppModelessDialogs();
+
+// The menu bars start-up loads, one per state of the frame, and the Window
+// submenus of the chart and spreadsheet bars (null for the frame's own).
+enum AppMenuKind { MENU_FRAME = 0, MENU_CHART = 1, MENU_SHEET = 2 };
+HMENU AppMenu(AppMenuKind kind);
+HMENU AppWindowMenu(AppMenuKind kind);
+// Start-up loads the menus, the exit destroys them; nothing else does.
+void LoadAppMenus(HINSTANCE instance);
+void DestroyAppMenus();
 
 enum AppCursor {
   CURSOR_ARROW, CURSOR_WAIT, CURSOR_CROSS, CURSOR_SIZENS, CURSOR_SIZEWE, CURSOR_SIZENESW, CURSOR_SIZENWSE,
@@ -44,12 +54,9 @@ struct AppState {
   // The frame and its MDI client: AppFrame(), AppMdiClient() (base/MessageWindows.h).
   // The active windows: AppActiveChild() and AppCurrentChart().
 
-  HMENU menus[3];        // no document, chart window, spreadsheet window
-  HMENU windowMenus[2];  // the Window submenus of menus 2 and 3
-  HACCEL accels[4];      // tables 1, 2, 3, 4
-  HACCEL currentAccel;
-
-  ModelessDialogTable modeless;
+  // The menus: AppMenu() and AppWindowMenu(); the accelerator tables:
+  // AppAccelTable() and CurrentAccelTable(); the modeless dialogs:
+  // AppModelessDialogs().
 
   HCURSOR cursors[CURSOR_COUNT];
   // The current tool: CurrentTool() and PageTool() (shell/PageWindow.h).
@@ -99,3 +106,7 @@ void KeepContextMenu(HMENU menu);
 // The accelerator table that is current in each kind of focus.
 enum AccelTable { ACCEL_FULL = 0, ACCEL_EDITOR = 1, ACCEL_FIELD = 2, ACCEL_POINTING = 3 };
 void SelectAccelTable(AccelTable table);
+HACCEL AppAccelTable(AccelTable table);
+HACCEL CurrentAccelTable();
+// Start-up alone puts the loaded tables in.
+void SetAccelTable(AccelTable table, HACCEL accel);

@@ -27,6 +27,18 @@ struct ActiveWindows {
 } g_active;
 UINT g_barFlags;
 HMENU g_contextMenu;
+ModelessDialogTable g_modeless;
+constexpr int kAccelTables = 4;
+struct AccelTables {
+  HACCEL tables[kAccelTables];
+  HACCEL current;
+} g_accels;
+struct AppMenus {
+  HMENU bars[3];
+  HMENU window[3];
+} g_menus;
+// Where the Window submenu sits on the chart and the spreadsheet bars.
+constexpr int kChartWindowMenu = 8, kSheetWindowMenu = 6;
 }  // namespace
 
 CApplicationBase::CApplicationBase(const char* name)
@@ -67,12 +79,11 @@ CApplication::~CApplication() {
 int CApplication::RunMessageLoop() { return CApplicationBase::Run(); }
 
 BOOL CApplication::PreTranslateAppMessage(MSG* msg) {
-  ModelessDialogTable& table = g_appState.modeless;
+  ModelessDialogTable& table = g_modeless;
   for (int i = 0; i < table.count; ++i)
     if (table.slots[i] && IsDialogMessage(table.slots[i], msg)) return TRUE;
   if (AppMdiClient() && TranslateMDISysAccel(AppMdiClient(), msg)) return TRUE;
-  if (AppFrame() && g_appState.currentAccel && TranslateAccelerator(AppFrame(), g_appState.currentAccel, msg))
-    return TRUE;
+  if (AppFrame() && g_accels.current && TranslateAccelerator(AppFrame(), g_accels.current, msg)) return TRUE;
   return FALSE;
 }
 
@@ -128,7 +139,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show
 }
 
 bool ModelessDialogAdd(HWND dialog) {
-  ModelessDialogTable& t = g_appState.modeless;
+  ModelessDialogTable& t = g_modeless;
   for (int i = 0; i < ModelessDialogTable::kSlots; ++i) {
     if (t.slots[i]) continue;
     t.slots[i] = dialog;
@@ -139,13 +150,36 @@ bool ModelessDialogAdd(HWND dialog) {
 }
 
 void ModelessDialogRemove(HWND dialog) {
-  ModelessDialogTable& t = g_appState.modeless;
+  ModelessDialogTable& t = g_modeless;
   for (int i = 0; i < t.count; ++i)
     if (t.slots[i] == dialog) t.slots[i] = HWND();
   while (t.count > 0 && !t.slots[t.count - 1]) --t.count;
 }
 
-void SelectAccelTable(AccelTable table) { g_appState.currentAccel = g_appState.accels[table]; }
+const ModelessDialogTable& AppModelessDialogs() { return g_modeless; }
+
+void SelectAccelTable(AccelTable table) { g_accels.current = g_accels.tables[table]; }
+HACCEL AppAccelTable(AccelTable table) { return g_accels.tables[table]; }
+HACCEL CurrentAccelTable() { return g_accels.current; }
+void SetAccelTable(AccelTable table, HACCEL accel) { g_accels.tables[table] = accel; }
+
+HMENU AppMenu(AppMenuKind kind) { return g_menus.bars[kind]; }
+HMENU AppWindowMenu(AppMenuKind kind) { return g_menus.window[kind]; }
+
+void LoadAppMenus(HINSTANCE instance) {
+  const int ids[] = {IDR_MENU_FRAME, IDR_MENU_CHART, IDR_MENU_SHEET};
+  for (int i = 0; i < 3; ++i) g_menus.bars[i] = LoadMenu(instance, MAKEINTRESOURCE(ids[i]));
+  g_menus.window[MENU_CHART] = GetSubMenu(g_menus.bars[MENU_CHART], kChartWindowMenu);
+  g_menus.window[MENU_SHEET] = GetSubMenu(g_menus.bars[MENU_SHEET], kSheetWindowMenu);
+}
+
+void DestroyAppMenus() {
+  for (HMENU& m : g_menus.bars) {
+    if (m && IsMenu(m)) DestroyMenu(m);
+    m = HMENU();
+  }
+  for (HMENU& m : g_menus.window) m = HMENU();
+}
 
 void DestroyApplication() {
   delete g_theApp;
@@ -159,6 +193,9 @@ void ResetApplication() {
   UnregisterAppClasses(AppInstance());
   EndCurrentTool();
   g_appState = AppState{};
+  g_modeless = ModelessDialogTable{};
+  g_accels = AccelTables{};
+  g_menus = AppMenus{};
   SetInterfaceObjects({});
   SetDisplayIC(HDC());
   SetDefaultCellSize(0, 0);

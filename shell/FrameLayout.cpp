@@ -31,7 +31,7 @@ BOOL CreateFrameChildren(HWND frame) {
   if (!tool || !entry || !msg) return FALSE;
   windows.tool_bar = tool;
 
-  CLIENTCREATESTRUCT ccs{s.menus[0], IDM_FIRST_CHILD};
+  CLIENTCREATESTRUCT ccs{AppMenu(MENU_FRAME), IDM_FIRST_CHILD};
   windows.mdi_client = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, frame,
                                     HMENU(uint16_t{IDC_MDI_CLIENT}), inst, &ccs);
   if (!windows.mdi_client) return FALSE;

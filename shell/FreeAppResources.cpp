@@ -28,10 +28,7 @@ void FreeAppResources() {
   // A quit that did not close the frame (the end of a snapshot run) still
   // destroys the chart windows with their documents.
   if (HWND frame = AppFrame(); frame && IsWindow(frame)) DestroyWindow(frame);
-  for (HMENU& m : s.menus) {
-    if (m && IsMenu(m)) DestroyMenu(m);
-    m = HMENU();
-  }
+  DestroyAppMenus();
   KeepContextMenu(HMENU());
   if (HDC ic = AppDisplayIC()) DeleteDC(ic);
   SetDisplayIC(HDC());

@@ -137,7 +137,7 @@ bool LoadAcceleratorTables(HINSTANCE instance) {
   for (const auto& t : order) {
     HACCEL a = LoadAccelerators(instance, MAKEINTRESOURCE(t.id));
     if (!a) return false;
-    g_appState.accels[t.slot] = a;
+    SetAccelTable(t.slot, a);
   }
   SelectAccelTable(ACCEL_FULL);
   return true;
@@ -201,10 +201,7 @@ BOOL CApplication::InitInstance() {
   s.embedding = cmd.embedding;
   if (!cmd.embedding && cmd.file.empty()) g_splash = ShowSplash();
 
-  const int menus[] = {IDR_MENU_FRAME, IDR_MENU_CHART, IDR_MENU_SHEET};
-  for (int i = 0; i < 3; ++i) s.menus[i] = LoadMenu(inst, MAKEINTRESOURCE(menus[i]));
-  s.windowMenus[0] = GetSubMenu(s.menus[1], 8);
-  s.windowMenus[1] = GetSubMenu(s.menus[2], 6);
+  LoadAppMenus(inst);
   LoadSharedCursors(inst);
   CreateInterfaceObjects(inst);
   ResetDrawingState();
@@ -224,8 +221,8 @@ BOOL CApplication::InitInstance() {
   DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   if (LoadMaximizeSetting()) style |= WS_MAXIMIZE;
   const RECT at = FramePlacementOnScreen(place);
-  HWND frame = CreateWindow("ZCFrame", s.caption, style, at.left, at.top, at.right, at.bottom, HWND(), s.menus[0],
-                            inst, nullptr);
+  HWND frame = CreateWindow("ZCFrame", s.caption, style, at.left, at.top, at.right, at.bottom, HWND(),
+                            AppMenu(MENU_FRAME), inst, nullptr);
   if (!frame || !AppMdiClient()) return Fail();
 
   SetAppDefaultWorksheet(CreateDefaultWorksheet());

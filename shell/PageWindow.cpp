@@ -75,7 +75,7 @@ void DestroyPageDoc(HWND window) {
 void ShowNoDocumentMenu() {
   HWND client = AppMdiClient();
   if (!client) return;
-  SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(g_appState.menus[0].value, 0));
+  SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(AppMenu(MENU_FRAME).value, 0));
   UpdateRecentFileMenu();
   DrawMenuBar(AppFrame());
 }
@@ -185,7 +185,7 @@ LRESULT PageChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
 void ShowChartMenu() {
   HWND client = AppMdiClient();
   if (!client) return;
-  SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(g_appState.menus[1].value, g_appState.windowMenus[0].value));
+  SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(AppMenu(MENU_CHART).value, AppWindowMenu(MENU_CHART).value));
   UpdateRecentFileMenu();
   DrawMenuBar(AppFrame());
 }

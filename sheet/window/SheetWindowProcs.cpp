@@ -161,7 +161,7 @@ void OnActivate(HWND window, bool active) {
   if (!active) {
     SetCellReferenceText("");
     ForgetActiveChild(window);
-    if (client) SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(s.menus[0].value, 0));
+    if (client) SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(AppMenu(MENU_FRAME).value, 0));
     DrawMenuBar(AppFrame());
     if (object) SaveEntry(object);
     if (object) SheetWindowSetModifiedBit(object, false);
@@ -169,7 +169,8 @@ void OnActivate(HWND window, bool active) {
     return;
   }
   ShowEndModeIndicator(FALSE);
-  if (client) SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(s.menus[2].value, s.windowMenus[1].value));
+  if (client)
+    SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(AppMenu(MENU_SHEET).value, AppWindowMenu(MENU_SHEET).value));
   DrawMenuBar(AppFrame());
   SetStatusPanes(0, 0, 0);
   ShowEntryBar();

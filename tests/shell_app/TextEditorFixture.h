@@ -47,7 +47,7 @@ inline std::string ObjectText(HGLOBAL object) {
 
 // Keys go through the accelerator table the program has made current.
 inline void Key(UINT vk, unsigned mods = win::test::kNone) {
-  win::test::SetAccelerators(AppFrame(), g_appState.currentAccel);
+  win::test::SetAccelerators(AppFrame(), CurrentAccelTable());
   win::test::Press(vk, mods);
   win::test::SetAccelerators(AppFrame(), HACCEL());
 }

@@ -61,16 +61,16 @@ TEST_F(ChartEditTest, CaptionLeftEmptyLeavesNothing) {
         if (const char* folder = std::getenv("QDV_JOURNEY_PNG"))
           win::test::ScreenPng(std::string(folder) + "/caption_editor_open.png");
         EXPECT_EQ(GetFocus(), editor) << "typing goes to the editor";
-        EXPECT_EQ(g_appState.currentAccel, g_appState.accels[ACCEL_EDITOR]) << "Esc is the editor's key";
+        EXPECT_EQ(CurrentAccelTable(), AppAccelTable(ACCEL_EDITOR)) << "Esc is the editor's key";
         // The keys translate as the program's loop translates them.
-        win::test::SetAccelerators(AppFrame(), g_appState.currentAccel);
+        win::test::SetAccelerators(AppFrame(), CurrentAccelTable());
         if (left_by_click)
           win::test::Click(OnScreen(draw, POINT{client.right - 20, client.bottom - 20}));
         else
           Press(VK_ESCAPE);
         win::test::SetAccelerators(HWND(), HACCEL());
         EXPECT_FALSE(GetDlgItem(draw, IDC_TEXT_EDITOR)) << "the editor closed";
-        EXPECT_EQ(g_appState.currentAccel, g_appState.accels[ACCEL_FULL]);
+        EXPECT_EQ(CurrentAccelTable(), AppAccelTable(ACCEL_FULL));
         EXPECT_EQ(LiveObjects(doc), before) << "an empty caption is not kept";
         win::test::PumpUntilIdle();
         EXPECT_TRUE(ClientPixels(draw) == page) << "the page shows as before";
@@ -98,7 +98,7 @@ TEST_F(AppTest, SavingWithAnEmptyCaptionOpenSavesNoCaption) {
     ChooseCaptionTool();
     win::test::Click(OnScreen(draw, POINT{client.right / 2, client.bottom / 4}));
     ASSERT_TRUE(GetDlgItem(draw, IDC_TEXT_EDITOR));
-    win::test::SetAccelerators(AppFrame(), g_appState.currentAccel);
+    win::test::SetAccelerators(AppFrame(), CurrentAccelTable());
     Press('S', win::test::kCtrl);
     win::test::SetAccelerators(HWND(), HACCEL());
     EXPECT_FALSE(GetDlgItem(draw, IDC_TEXT_EDITOR));

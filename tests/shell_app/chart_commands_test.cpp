@@ -440,7 +440,7 @@ void PressDelete(HWND chart) {
   m.hwnd = PageDrawWindow(chart);
   m.message = WM_KEYDOWN;
   m.wParam = VK_DELETE;
-  TranslateAccelerator(AppFrame(), g_appState.currentAccel, &m);
+  TranslateAccelerator(AppFrame(), CurrentAccelTable(), &m);
 }
 
 // ---- Menu state ----------------------------------------------------------------------

@@ -240,7 +240,7 @@ TEST_F(PointEditTest, ATypedValueGoesIntoTheOneCell) {
     EXPECT_EQ(EntryBarText(), "23");
     win::test::Type("12.5");
     EXPECT_EQ(EntryBarText(), "12.5");
-    win::test::SetAccelerators(AppFrame(), g_appState.currentAccel);
+    win::test::SetAccelerators(AppFrame(), CurrentAccelTable());
     win::test::Press(VK_RETURN);
     win::test::SetAccelerators(AppFrame(), HACCEL());
     for (int r = 1; r <= 10; ++r)

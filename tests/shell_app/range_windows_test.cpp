@@ -108,7 +108,7 @@ bool SameRange(const CellRange& a, const CellRange& b) {
 
 int ModelessSlotsHolding(HWND dialog) {
   int n = 0;
-  for (HWND slot : g_appState.modeless.slots) n += slot == dialog;
+  for (HWND slot : AppModelessDialogs().slots) n += slot == dialog;
   return n;
 }
 

@@ -181,7 +181,7 @@ TEST_F(RoutingTest, AcceleratorTablesGiveTheirCommands) {
     for (const Case& c : cases) {
       g_routed.clear();
       SetFocus(kid);
-      win::test::SetAccelerators(AppFrame(), g_appState.accels[c.table]);
+      win::test::SetAccelerators(AppFrame(), AppAccelTable(c.table));
       win::test::Press(c.vk, c.mods);
       std::vector<UINT> ids;
       for (const Routed& r : g_routed) ids.push_back(r.id);

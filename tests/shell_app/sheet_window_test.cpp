@@ -497,13 +497,13 @@ TEST_F(SheetWindowTest, AcceleratorsAndPendingEntriesFollowTheFocus) {
     HWND bar = GetDlgItem(AppFrame(), IDC_ENTRY_BAR);
     return IsWindowVisible(GetDlgItem(bar, IDOK)) && IsWindowVisible(GetDlgItem(bar, IDCANCEL));
   };
-  auto current = [](AccelTable t) { return g_appState.currentAccel == g_appState.accels[t]; };
+  auto current = [](AccelTable t) { return CurrentAccelTable() == AppAccelTable(t); };
   ScriptStep(
       [&] {
         first = CreateSheetMdiChild("First", nullptr, NewSheetWindow(PageWindowDoc(FirstChart()), nullptr, 0, 0));
         ASSERT_TRUE(first);
         EXPECT_EQ(TextOf(AppEntryBar().label), "T1A1");
-        EXPECT_EQ(GetMenu(AppFrame()), g_appState.menus[2]) << "the spreadsheet menu";
+        EXPECT_EQ(GetMenu(AppFrame()), AppMenu(MENU_SHEET)) << "the spreadsheet menu";
         EXPECT_TRUE(IsWindowEnabled(AppEntryBar().edit));
       },
       "open a spreadsheet");

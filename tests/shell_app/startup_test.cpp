@@ -70,8 +70,8 @@ TEST_F(AppTest, FrameWithBarsMenuAndReady) {
     EXPECT_STREQ(caption, "Quorvel Dravimo");
     EXPECT_TRUE(IsWindowVisible(frame));
     // The empty chart made at start is active: the chart menu lists it, checked.
-    EXPECT_EQ(GetMenu(frame), g_appState.menus[1]);
-    HMENU window_menu = g_appState.windowMenus[0];
+    EXPECT_EQ(GetMenu(frame), AppMenu(MENU_CHART));
+    HMENU window_menu = AppWindowMenu(MENU_CHART);
     const int last = GetMenuItemCount(window_menu) - 1;
     char item[64] = "";
     GetMenuString(window_menu, last, item, sizeof item, MF_BYPOSITION);
@@ -96,8 +96,8 @@ TEST_F(AppTest, FrameWithBarsMenuAndReady) {
     char ready[16];
     GetWindowText(AppMessageWindows().status_pane, ready, sizeof ready);
     EXPECT_STREQ(ready, "Ready");
-    for (HACCEL a : g_appState.accels) EXPECT_TRUE(a);
-    EXPECT_EQ(g_appState.currentAccel, g_appState.accels[ACCEL_FULL]);
+    for (AccelTable t : {ACCEL_FULL, ACCEL_EDITOR, ACCEL_FIELD, ACCEL_POINTING}) EXPECT_TRUE(AppAccelTable(t));
+    EXPECT_EQ(CurrentAccelTable(), AppAccelTable(ACCEL_FULL));
     for (HICON icon : g_appState.icons) EXPECT_TRUE(icon);
     // The program's cursors come from its resources, the I-beam with its hot spot in the middle.
     for (int c = CURSOR_10; c < CURSOR_COUNT; ++c) {

@@ -63,7 +63,7 @@ TEST_F(TextEditorTest, ATypedCaptionUndoesClosesSavesAndOpensAgain) {
     HWND editor = GetDlgItem(draw, IDC_TEXT_EDITOR);
     ASSERT_TRUE(editor);
     EXPECT_EQ(GetFocus(), editor);
-    EXPECT_EQ(g_appState.currentAccel, g_appState.accels[ACCEL_EDITOR]);
+    EXPECT_EQ(CurrentAccelTable(), AppAccelTable(ACCEL_EDITOR));
     win::test::Type("Sales 1993");
     Key(VK_RETURN);
     win::test::Type("Q1");
@@ -88,7 +88,7 @@ TEST_F(TextEditorTest, ATypedCaptionUndoesClosesSavesAndOpensAgain) {
     EXPECT_EQ(closed.top, typed.top);
     EXPECT_EQ(closed.right, typed.right);
     EXPECT_FALSE(GetActiveTextEditor());
-    EXPECT_EQ(g_appState.currentAccel, g_appState.accels[ACCEL_FULL]);
+    EXPECT_EQ(CurrentAccelTable(), AppAccelTable(ACCEL_FULL));
     std::vector<HGLOBAL> texts = TextObjects(doc);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(ObjectText(texts[0]), "Sales 1993\rQ1");
