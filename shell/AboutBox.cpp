@@ -18,7 +18,7 @@ void SetPercentFree(HWND dlg, int id, UINT kind) {
 }
 
 void FillAboutBox(HWND dlg) {
-  if (HICON icon = g_appState.icons[0]) SendDlgItemMessage(dlg, IDC_ABOUT_LOGO, STM_SETICON, icon.value, 0);
+  if (HICON icon = AppIcon(ICON_CHART)) SendDlgItemMessage(dlg, IDC_ABOUT_LOGO, STM_SETICON, icon.value, 0);
   char text[64] = "";
   FormatFreeKilobytes(GetFreeSpace(0) / 1024, text, sizeof text);
   SetDlgItemText(dlg, IDC_ABOUT_MEMORY, text);

@@ -43,7 +43,14 @@ enum AppCursor {
   CURSOR_10, CURSOR_11, CURSOR_15, CURSOR_16, CURSOR_17, CURSOR_18, CURSOR_20, CURSOR_21, CURSOR_26,
   CURSOR_COUNT
 };
+enum AppIconKind { ICON_CHART, ICON_SHEET, ICON_GALLERY, ICON_COUNT };
 
+// The cursors and icons start-up loads (the window classes first, then the
+// rest); only the start-up calls set them.
+HCURSOR AppCursorHandle(int which);
+void SetAppCursor(int which, HCURSOR cursor);
+HICON AppIcon(AppIconKind kind);
+void SetAppIcon(AppIconKind kind, HICON icon);
 
 struct AppState {
   // The program's instance: AppInstance().
@@ -58,9 +65,8 @@ struct AppState {
   // AppAccelTable() and CurrentAccelTable(); the modeless dialogs:
   // AppModelessDialogs().
 
-  HCURSOR cursors[CURSOR_COUNT];
+  // The cursors and icons: AppCursorHandle() and AppIcon().
   // The current tool: CurrentTool() and PageTool() (shell/PageWindow.h).
-  HICON icons[3];
 
   // The display's information context: AppDisplayIC() (gfx/ViewMapping.h).
   // The pens and the bold font: AppInterfaceObjects() (ui/InterfaceObjects.h);

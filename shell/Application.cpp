@@ -37,6 +37,8 @@ struct AppMenus {
   HMENU bars[3];
   HMENU window[3];
 } g_menus;
+HCURSOR g_cursors[CURSOR_COUNT];
+HICON g_icons[ICON_COUNT];
 // Where the Window submenu sits on the chart and the spreadsheet bars.
 constexpr int kChartWindowMenu = 8, kSheetWindowMenu = 6;
 }  // namespace
@@ -163,6 +165,11 @@ HACCEL AppAccelTable(AccelTable table) { return g_accels.tables[table]; }
 HACCEL CurrentAccelTable() { return g_accels.current; }
 void SetAccelTable(AccelTable table, HACCEL accel) { g_accels.tables[table] = accel; }
 
+HCURSOR AppCursorHandle(int which) { return g_cursors[which]; }
+void SetAppCursor(int which, HCURSOR cursor) { g_cursors[which] = cursor; }
+HICON AppIcon(AppIconKind kind) { return g_icons[kind]; }
+void SetAppIcon(AppIconKind kind, HICON icon) { g_icons[kind] = icon; }
+
 HMENU AppMenu(AppMenuKind kind) { return g_menus.bars[kind]; }
 HMENU AppWindowMenu(AppMenuKind kind) { return g_menus.window[kind]; }
 
@@ -196,6 +203,8 @@ void ResetApplication() {
   g_modeless = ModelessDialogTable{};
   g_accels = AccelTables{};
   g_menus = AppMenus{};
+  for (HCURSOR& c : g_cursors) c = HCURSOR();
+  for (HICON& i : g_icons) i = HICON();
   SetInterfaceObjects({});
   SetDisplayIC(HDC());
   SetDefaultCellSize(0, 0);

@@ -32,7 +32,7 @@ HWND CurrentDrawWindow() {
 }
 
 void SetDrawCursor(AppCursor which) {
-  if (HWND draw = CurrentDrawWindow()) SetClassWord(draw, GCW_HCURSOR, g_appState.cursors[which].value);
+  if (HWND draw = CurrentDrawWindow()) SetClassWord(draw, GCW_HCURSOR, AppCursorHandle(which).value);
 }
 
 }  // namespace

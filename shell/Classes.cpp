@@ -56,11 +56,11 @@ const ClassEntry kClasses[] = {
 
 HCURSOR ProgramCursor(int id) {
   switch (id) {
-    case IDCUR_CELLS: return g_appState.cursors[CURSOR_16];
-    case IDCUR_VSPLIT: return g_appState.cursors[CURSOR_17];
-    case IDCUR_HSPLIT: return g_appState.cursors[CURSOR_18];
-    case IDCUR_TEXT: return g_appState.cursors[CURSOR_20];
-    default: return g_appState.cursors[CURSOR_ARROW];
+    case IDCUR_CELLS: return AppCursorHandle(CURSOR_16);
+    case IDCUR_VSPLIT: return AppCursorHandle(CURSOR_17);
+    case IDCUR_HSPLIT: return AppCursorHandle(CURSOR_18);
+    case IDCUR_TEXT: return AppCursorHandle(CURSOR_20);
+    default: return AppCursorHandle(CURSOR_ARROW);
   }
 }
 
@@ -73,15 +73,14 @@ HCURSOR LoadProgramCursor(HINSTANCE instance, int id) {
 }  // namespace
 
 bool RegisterAppClasses(HINSTANCE instance) {
-  AppState& s = g_appState;
-  s.cursors[CURSOR_ARROW] = LoadCursor(HINSTANCE(), IDC_ARROW);
-  s.icons[0] = LoadIcon(instance, MAKEINTRESOURCE(IDI_CHART));
-  s.cursors[CURSOR_16] = LoadProgramCursor(instance, IDCUR_CELLS);
-  s.cursors[CURSOR_20] = LoadProgramCursor(instance, IDCUR_TEXT);
-  s.cursors[CURSOR_18] = LoadProgramCursor(instance, IDCUR_HSPLIT);
-  s.cursors[CURSOR_17] = LoadProgramCursor(instance, IDCUR_VSPLIT);
+  SetAppCursor(CURSOR_ARROW, LoadCursor(HINSTANCE(), IDC_ARROW));
+  SetAppIcon(ICON_CHART, LoadIcon(instance, MAKEINTRESOURCE(IDI_CHART)));
+  SetAppCursor(CURSOR_16, LoadProgramCursor(instance, IDCUR_CELLS));
+  SetAppCursor(CURSOR_20, LoadProgramCursor(instance, IDCUR_TEXT));
+  SetAppCursor(CURSOR_18, LoadProgramCursor(instance, IDCUR_HSPLIT));
+  SetAppCursor(CURSOR_17, LoadProgramCursor(instance, IDCUR_VSPLIT));
   HICON icon2 = LoadIcon(instance, MAKEINTRESOURCE(IDI_SHEET));
-  s.icons[1] = icon2;
+  SetAppIcon(ICON_SHEET, icon2);
 
   bool spread_icon = false;
   for (const ClassEntry& e : kClasses) {
@@ -91,7 +90,7 @@ bool RegisterAppClasses(HINSTANCE instance) {
     wc.lpfnWndProc = e.proc;
     wc.cbWndExtra = e.extra;
     wc.hInstance = instance;
-    wc.hIcon = spread_icon ? icon2 : s.icons[0];
+    wc.hIcon = spread_icon ? icon2 : AppIcon(ICON_CHART);
     wc.hCursor = ProgramCursor(e.cursor);
     wc.hbrBackground = HBRUSH(GetStockObject(e.background == kGrey    ? LTGRAY_BRUSH
                                              : e.background == kWhite ? WHITE_BRUSH

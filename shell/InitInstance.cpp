@@ -45,9 +45,9 @@ namespace {
 HWND g_splash;
 
 void LoadCursorOnce(int slot, HINSTANCE instance, LPCSTR name) {
-  if (!g_appState.cursors[slot]) {
+  if (!AppCursorHandle(slot)) {
     HCURSOR c = LoadCursor(instance, name);
-    g_appState.cursors[slot] = c ? c : LoadCursor(HINSTANCE(), IDC_ARROW);
+    SetAppCursor(slot, c ? c : LoadCursor(HINSTANCE(), IDC_ARROW));
   }
 }
 
@@ -84,7 +84,7 @@ void CreateInterfaceObjects(HINSTANCE instance) {
   SetInterfaceObjects(made);
   LoadFillBitmaps();
   ReadDisplayResolution();
-  s.icons[2] = LoadIcon(instance, MAKEINTRESOURCE(IDI_GALLERY));
+  SetAppIcon(ICON_GALLERY, LoadIcon(instance, MAKEINTRESOURCE(IDI_GALLERY)));
 }
 
 // The drawing state starts clear, its pen and brush to be made at first use.

@@ -144,7 +144,7 @@ void StartMove(HWND chart, POINT down) {
   HWND draw = PageDrawWindow(chart);
   if (!doc || !draw) return;
   TrackingState& t = AppTracking();
-  SetClassWord(draw, GCW_HCURSOR, g_appState.cursors[CURSOR_10].value);
+  SetClassWord(draw, GCW_HCURSOR, AppCursorHandle(CURSOR_10).value);
   SetCurrentView(doc);
   HGLOBAL list = DocSelectionList(doc);
   SelectedObjectsBounds(list, &t.bounds);
@@ -233,7 +233,7 @@ void FinishMove(HWND chart) {
   ChartDoc* doc = DocOfChartWindow(chart);
   HWND draw = PageDrawWindow(chart);
   TrackingState& t = AppTracking();
-  if (draw) SetClassWord(draw, GCW_HCURSOR, g_appState.cursors[CURSOR_ARROW].value);
+  if (draw) SetClassWord(draw, GCW_HCURSOR, AppCursorHandle(CURSOR_ARROW).value);
   if (!g_appOptions || !g_appOptions->showMousePos) ShowPointerPosition(0, 0, false);
   const int32_t dx = t.bounds.left - t.moveOrigin.x, dy = t.bounds.top - t.moveOrigin.y;
   if (doc && (dx || dy)) {

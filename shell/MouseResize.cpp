@@ -211,7 +211,7 @@ void SetHandleCursor(HWND draw, int code) {
   static constexpr AppCursor kCursors[8] = {CURSOR_SIZENWSE, CURSOR_SIZENESW, CURSOR_SIZENS, CURSOR_SIZEWE,
                                             CURSOR_SIZENWSE, CURSOR_SIZENESW, CURSOR_SIZENS, CURSOR_SIZEWE};
   if (code < 0 || code > 7) return SetDefaultDrawCursor(draw);
-  SetClassWord(draw, GCW_HCURSOR, g_appState.cursors[kCursors[code]].value);
+  SetClassWord(draw, GCW_HCURSOR, AppCursorHandle(kCursors[code]).value);
 }
 
 void UpdateHandleCursor(HWND chart, POINT point) {
@@ -229,7 +229,7 @@ void UpdateHandleCursor(HWND chart, POINT point) {
     return SetHandleCursor(draw, t.handleCode);
   }
   if (HitRotationHandle(chart, point)) {
-    SetClassWord(draw, GCW_HCURSOR, g_appState.cursors[CURSOR_26].value);
+    SetClassWord(draw, GCW_HCURSOR, AppCursorHandle(CURSOR_26).value);
     return;
   }
   SetDefaultDrawCursor(draw);

@@ -362,5 +362,5 @@ void SetDefaultDrawCursor(HWND draw) {
     case IDM_ZOOM: which = CURSOR_15; break;
     default: break;
   }
-  SetClassWord(draw, GCW_HCURSOR, g_appState.cursors[which].value);
+  SetClassWord(draw, GCW_HCURSOR, AppCursorHandle(which).value);
 }

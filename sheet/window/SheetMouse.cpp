@@ -217,8 +217,7 @@ LRESULT HeaderProc(HWND header, UINT msg, WPARAM wp, LPARAM lp, bool columns) {
         SelectLineAt(header, columns, at, true);
       }
       bool border = pane->resizing || BorderAt(*pane, columns, at, &index, &start, &end);
-      HCURSOR cursor =
-          border ? g_appState.cursors[columns ? CURSOR_SIZEWE : CURSOR_SIZENS] : g_appState.cursors[CURSOR_16];
+      HCURSOR cursor = border ? AppCursorHandle(columns ? CURSOR_SIZEWE : CURSOR_SIZENS) : AppCursorHandle(CURSOR_16);
       if (cursor) SetCursor(cursor);
       return 0;
     }

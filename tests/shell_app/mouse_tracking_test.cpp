@@ -201,11 +201,11 @@ TEST_F(MouseTrackingTest, HandlesResizeByTheirEdges) {
     HGLOBAL frame = SelectedFrame(page, RECT{100, 100, 200, 160});
     ASSERT_EQ(HandleListItem(DocSelectionList(page.doc)), frame);
     m.Move({200, 160});
-    EXPECT_EQ(GetClassWord(page.draw, GCW_HCURSOR), g_appState.cursors[CURSOR_SIZENWSE].value);
+    EXPECT_EQ(GetClassWord(page.draw, GCW_HCURSOR), AppCursorHandle(CURSOR_SIZENWSE).value);
     m.Move({150, 100});
-    EXPECT_EQ(GetClassWord(page.draw, GCW_HCURSOR), g_appState.cursors[CURSOR_SIZENS].value);
+    EXPECT_EQ(GetClassWord(page.draw, GCW_HCURSOR), AppCursorHandle(CURSOR_SIZENS).value);
     m.Move({400, 400});
-    EXPECT_EQ(GetClassWord(page.draw, GCW_HCURSOR), g_appState.cursors[CURSOR_ARROW].value);
+    EXPECT_EQ(GetClassWord(page.draw, GCW_HCURSOR), AppCursorHandle(CURSOR_ARROW).value);
 
     // Shift on the bottom-right corner: the height follows 60/100 of the width.
     win::user::InjectKey(VK_SHIFT, true);

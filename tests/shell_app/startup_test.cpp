@@ -98,13 +98,13 @@ TEST_F(AppTest, FrameWithBarsMenuAndReady) {
     EXPECT_STREQ(ready, "Ready");
     for (AccelTable t : {ACCEL_FULL, ACCEL_EDITOR, ACCEL_FIELD, ACCEL_POINTING}) EXPECT_TRUE(AppAccelTable(t));
     EXPECT_EQ(CurrentAccelTable(), AppAccelTable(ACCEL_FULL));
-    for (HICON icon : g_appState.icons) EXPECT_TRUE(icon);
+    for (AppIconKind kind : {ICON_CHART, ICON_SHEET, ICON_GALLERY}) EXPECT_TRUE(AppIcon(kind));
     // The program's cursors come from its resources, the I-beam with its hot spot in the middle.
     for (int c = CURSOR_10; c < CURSOR_COUNT; ++c) {
-      EXPECT_TRUE(g_appState.cursors[c]) << c;
-      EXPECT_NE(g_appState.cursors[c], g_appState.cursors[CURSOR_ARROW]) << c;
+      EXPECT_TRUE(AppCursorHandle(c)) << c;
+      EXPECT_NE(AppCursorHandle(c), AppCursorHandle(CURSOR_ARROW)) << c;
     }
-    const win::user::Picture* ibeam = win::user::CursorPicture(g_appState.cursors[CURSOR_20]);
+    const win::user::Picture* ibeam = win::user::CursorPicture(AppCursorHandle(CURSOR_20));
     ASSERT_TRUE(ibeam);
     EXPECT_EQ(ibeam->width, 32);
     EXPECT_EQ(ibeam->hot_x, 15);

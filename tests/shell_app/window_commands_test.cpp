@@ -92,7 +92,7 @@ TEST_F(WindowCommandsTest, NewChartAndTheCurrentToolsCursor) {
     EXPECT_EQ(CountMdiChildren(AppMdiClient()), before + 1);
     HWND draw = GetDlgItem(AppCurrentChart(), IDC_PAGE_DRAW);
     ASSERT_TRUE(draw);
-    const WORD zoom = g_appState.cursors[CURSOR_15].value, arrow = g_appState.cursors[CURSOR_ARROW].value;
+    const WORD zoom = AppCursorHandle(CURSOR_15).value, arrow = AppCursorHandle(CURSOR_ARROW).value;
     SetCurrentTool(709);
     EXPECT_EQ(CurrentTool(), 709);
     EXPECT_EQ(GetClassWord(draw, GCW_HCURSOR), zoom);
@@ -100,7 +100,7 @@ TEST_F(WindowCommandsTest, NewChartAndTheCurrentToolsCursor) {
     EXPECT_EQ(CurrentTool(), 0);
     EXPECT_EQ(GetClassWord(draw, GCW_HCURSOR), arrow);
     SetCurrentTool(369);
-    EXPECT_EQ(GetClassWord(draw, GCW_HCURSOR), g_appState.cursors[CURSOR_21].value);
+    EXPECT_EQ(GetClassWord(draw, GCW_HCURSOR), AppCursorHandle(CURSOR_21).value);
     SendMessage(AppFrame(), WM_COMMAND, IDM_POINTER_TOOL, 0);
     EXPECT_EQ(CurrentTool(), 0);
     EXPECT_EQ(GetClassWord(draw, GCW_HCURSOR), arrow);
