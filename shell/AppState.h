@@ -1,7 +1,11 @@
-// The state the application creates at start-up and every part of the
-// program reads: menus, accelerator tables, the modeless-dialog slots,
-// cursors, pens, the bold interface font and directories. The frame, its
-// client and the normal interface font are in base/MessageWindows.h.
+// The state the application creates at start-up and the rest of the program
+// reads: the instance, its names, menus, accelerator tables, the
+// modeless-dialog slots, cursors and icons, the active windows and the bars
+// shown. Each is read through an accessor and written in one place. The
+// frame, its client and the normal interface font are in
+// base/MessageWindows.h; the shared pens and bold font in
+// ui/InterfaceObjects.h; the display's information context in
+// gfx/ViewMapping.h.
 #pragma once
 
 #include <cstdint>
@@ -52,38 +56,18 @@ void SetAppCursor(int which, HCURSOR cursor);
 HICON AppIcon(AppIconKind kind);
 void SetAppIcon(AppIconKind kind, HICON icon);
 
-struct AppState {
-  // The program's instance: AppInstance().
-  char caption[256];
-  char docClassName[64];
-  char untitledBase[64];
+// The program's name (the frame's caption), its document class name and the
+// base of untitled chart names ("Chart" for "Chart1"), loaded once at
+// start-up, which alone loads them.
+const char* AppCaption();
+const char* AppDocClassName();
+const char* UntitledBase();
+void LoadAppNames(HINSTANCE instance);
 
-  // The frame and its MDI client: AppFrame(), AppMdiClient() (base/MessageWindows.h).
-  // The active windows: AppActiveChild() and AppCurrentChart().
-
-  // The menus: AppMenu() and AppWindowMenu(); the accelerator tables:
-  // AppAccelTable() and CurrentAccelTable(); the modeless dialogs:
-  // AppModelessDialogs().
-
-  // The cursors and icons: AppCursorHandle() and AppIcon().
-  // The current tool: CurrentTool() and PageTool() (shell/PageWindow.h).
-
-  // The display's information context: AppDisplayIC() (gfx/ViewMapping.h).
-  // The pens and the bold font: AppInterfaceObjects() (ui/InterfaceObjects.h);
-  // the normal interface font is AppMessageWindows().normal_font.
-
-  double degreeFactor;
-  // The default cell size: AppDefaultCellSize() (sheet/window/SheetWindow.h).
-  // The default worksheet: AppDefaultWorksheet() (chart/ChartDoc.h).
-
-  char homeDir[260];
-  char workingDir[260];
-
-  // The bars shown: AppBarFlags().
-  bool embedding;
-};
-
-extern AppState g_appState;
+// Whether the program was started to serve an embedded object ("-Embedding"
+// on the command line); start-up alone sets it.
+bool AppStartedEmbedded();
+void SetStartedEmbedded(bool embedded);
 
 // The instance WinMain was given; WinMain alone sets it.
 HINSTANCE AppInstance();

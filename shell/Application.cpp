@@ -16,8 +16,6 @@
 #include "win/user/Dialog.h"
 #include "win/user/Mdi.h"
 
-AppState g_appState;
-
 namespace {
 CApplication* g_theApp = nullptr;
 HINSTANCE g_instance;
@@ -37,6 +35,12 @@ struct AppMenus {
   HMENU bars[3];
   HMENU window[3];
 } g_menus;
+struct AppNames {
+  char caption[256];
+  char docClassName[64];
+  char untitledBase[64];
+} g_names;
+bool g_embedded;
 HCURSOR g_cursors[CURSOR_COUNT];
 HICON g_icons[ICON_COUNT];
 // Where the Window submenu sits on the chart and the spreadsheet bars.
@@ -165,6 +169,18 @@ HACCEL AppAccelTable(AccelTable table) { return g_accels.tables[table]; }
 HACCEL CurrentAccelTable() { return g_accels.current; }
 void SetAccelTable(AccelTable table, HACCEL accel) { g_accels.tables[table] = accel; }
 
+const char* AppCaption() { return g_names.caption; }
+const char* AppDocClassName() { return g_names.docClassName; }
+const char* UntitledBase() { return g_names.untitledBase; }
+void LoadAppNames(HINSTANCE instance) {
+  LoadString(instance, IDS_APP_NAME, g_names.caption, sizeof g_names.caption);
+  LoadString(instance, IDS_DOC_CLASS, g_names.docClassName, sizeof g_names.docClassName);
+  LoadString(instance, IDS_UNTITLED, g_names.untitledBase, sizeof g_names.untitledBase);
+}
+
+bool AppStartedEmbedded() { return g_embedded; }
+void SetStartedEmbedded(bool embedded) { g_embedded = embedded; }
+
 HCURSOR AppCursorHandle(int which) { return g_cursors[which]; }
 void SetAppCursor(int which, HCURSOR cursor) { g_cursors[which] = cursor; }
 HICON AppIcon(AppIconKind kind) { return g_icons[kind]; }
@@ -199,7 +215,8 @@ void ResetApplication() {
   if (AppFrame()) DestroyWindow(AppFrame());
   UnregisterAppClasses(AppInstance());
   EndCurrentTool();
-  g_appState = AppState{};
+  g_names = AppNames{};
+  g_embedded = false;
   g_modeless = ModelessDialogTable{};
   g_accels = AccelTables{};
   g_menus = AppMenus{};

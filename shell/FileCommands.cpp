@@ -53,10 +53,10 @@ void CloseUntouchedFirstChart() {
   HWND only = GetWindow(client, GW_CHILD);
   ChartDoc* doc = ChartDocOf(only);
   if (!doc || DocIsModified(doc) || doc->title[0]) return;
-  char title[256] = "", first[sizeof g_appState.untitledBase + 1];
+  char title[256] = "";
   GetWindowText(only, title, sizeof title);
-  std::snprintf(first, sizeof first, "%s1", g_appState.untitledBase);
-  if (lstrcmpi(title, first) == 0) SendMessage(only, WM_CLOSE, 0, 0);
+  const std::string first = std::string(UntitledBase()) + "1";
+  if (lstrcmpi(title, first.c_str()) == 0) SendMessage(only, WM_CLOSE, 0, 0);
 }
 
 int OpenChartFile(const char* path, char* title) {

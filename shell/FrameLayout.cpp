@@ -13,7 +13,6 @@ HWND Child(HWND frame, int id) { return GetDlgItem(frame, id); }
 }  // namespace
 
 BOOL CreateFrameChildren(HWND frame) {
-  AppState& s = g_appState;
   HINSTANCE inst = AppInstance();
   MessageWindows& windows = StartupMessageWindows();
   windows.frame = frame;

@@ -24,7 +24,6 @@ void Delete(T& object) {
 }  // namespace
 
 void FreeAppResources() {
-  AppState& s = g_appState;
   // A quit that did not close the frame (the end of a snapshot run) still
   // destroys the chart windows with their documents.
   if (HWND frame = AppFrame(); frame && IsWindow(frame)) DestroyWindow(frame);

@@ -65,7 +65,6 @@ void LoadSharedCursors(HINSTANCE instance) {
 }
 
 void CreateInterfaceObjects(HINSTANCE instance) {
-  AppState& s = g_appState;
   SetDisplayIC(CreateIC("DISPLAY", nullptr, nullptr, nullptr));
   InterfaceObjects made;
   made.dottedPen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
@@ -96,9 +95,9 @@ void ResetDrawingState() {
 void ReadDirectories() {
   char dir[kSettingsValueSize];
   if (CurrentDirectoryInto(dir, sizeof dir)) SetStartupDirectory(dir);
-  ReadDirectorySetting(g_appState.homeDir, IDS_HOME_DIR_KEY);
-  if (ReadDirectorySetting(g_appState.workingDir, IDS_WORKING_DIR_KEY) > 0)
-    SetCurrentDirectory(g_appState.workingDir);
+  char home[kSettingsValueSize], working[kSettingsValueSize];
+  ReadDirectorySetting(home, IDS_HOME_DIR_KEY);
+  if (ReadDirectorySetting(working, IDS_WORKING_DIR_KEY) > 0) SetCurrentDirectory(working);
 }
 
 // A save killed before its rename leaves its temporary beside the file it
@@ -192,13 +191,12 @@ BOOL CApplication::InitApplication() {
 }
 
 BOOL CApplication::InitInstance() {
-  AppState& s = g_appState;
   HINSTANCE inst = m_instance;
   m_flags |= kResourcesMade;
-  LoadString(inst, IDS_APP_NAME, s.caption, sizeof s.caption);
+  LoadAppNames(inst);
 
   CommandLine cmd = ParseCommandLine(m_cmdLine);
-  s.embedding = cmd.embedding;
+  SetStartedEmbedded(cmd.embedding);
   if (!cmd.embedding && cmd.file.empty()) g_splash = ShowSplash();
 
   LoadAppMenus(inst);
@@ -213,7 +211,6 @@ BOOL CApplication::InitInstance() {
   RemoveTemporariesOfKilledSaves(cmd.file);
   LoadFrameSettings();
   GfxClearExtents();
-  s.degreeFactor = std::atan(1.0) / 45.0;
   FillDefaultRecords();
   ResetCurrentAttrs();  // the current attributes start from the defaults just filled
 
@@ -221,7 +218,7 @@ BOOL CApplication::InitInstance() {
   DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   if (LoadMaximizeSetting()) style |= WS_MAXIMIZE;
   const RECT at = FramePlacementOnScreen(place);
-  HWND frame = CreateWindow("ZCFrame", s.caption, style, at.left, at.top, at.right, at.bottom, HWND(),
+  HWND frame = CreateWindow("ZCFrame", AppCaption(), style, at.left, at.top, at.right, at.bottom, HWND(),
                             AppMenu(MENU_FRAME), inst, nullptr);
   if (!frame || !AppMdiClient()) return Fail();
 
@@ -229,8 +226,6 @@ BOOL CApplication::InitInstance() {
   if (!LoadAcceleratorTables(inst)) return Fail();
   ComputeSheetMetrics();
   DragAcceptFiles(frame, TRUE);
-  LoadString(inst, IDS_DOC_CLASS, s.docClassName, sizeof s.docClassName);
-  LoadString(inst, IDS_UNTITLED, s.untitledBase, sizeof s.untitledBase);
 
   bool opened = false;
   ChartDoc* opened_doc = nullptr;
@@ -247,7 +242,7 @@ BOOL CApplication::InitInstance() {
     } else {
       if (!cmd.embedding) {
         std::string text = "File " + cmd.file + " not found.";
-        MessageBox(frame, text.c_str(), s.caption, MB_OK);
+        MessageBox(frame, text.c_str(), AppCaption(), MB_OK);
       }
     }
   }

@@ -155,7 +155,6 @@ void SaveEntry(CSheetWindow* object) {
 
 // The spreadsheet menu with its Window list; the grid of pane 13 takes the keys.
 void OnActivate(HWND window, bool active) {
-  AppState& s = g_appState;
   HWND client = AppMdiClient();
   CSheetWindow* object = SheetWindowObject(window);
   if (!active) {

@@ -50,7 +50,6 @@ class DialogLookTest : public ::testing::Test {
     static bool registered = win::RegisterResourceTable(HINSTANCE(), qdv_shell_app_resources);
     ASSERT_TRUE(registered);
     win::test::StartHeadless([](const std::string& report) { ADD_FAILURE() << report; });
-    g_appState = AppState{};
     SetInterfaceObjects({});
   }
   void Run(std::function<void(HWND)> look) {

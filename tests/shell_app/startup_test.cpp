@@ -216,7 +216,7 @@ TEST_P(EmbeddingTest, KeepsTheFrameHiddenUnlessMinimised) {
   Run("-Embedding", c.show, [&] {
     EXPECT_EQ(IsWindowVisible(AppFrame()) != 0, c.visible) << c.show;
     EXPECT_EQ(IsIconic(AppFrame()) != 0, c.iconic) << c.show;
-    EXPECT_TRUE(g_appState.embedding);
+    EXPECT_TRUE(AppStartedEmbedded());
   });
 }
 

@@ -65,7 +65,6 @@ class TabDialogTest : public ::testing::Test {
     static bool registered = win::RegisterResourceTable(HINSTANCE(), qdv_shell_app_resources);
     ASSERT_TRUE(registered);
     win::test::StartHeadless([](const std::string& report) { ADD_FAILURE() << report; });
-    g_appState = AppState{};
     SetInterfaceObjects({});
   }
   // Runs the dialog with `steps` scripted inside it, then presses Cancel.
