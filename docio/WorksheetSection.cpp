@@ -277,6 +277,11 @@ int Bad(const DocStream* stream) {
   return 0;
 }
 
+// Cells that could not be stored: a file whose cells lie too far out for the
+// data it holds was already refused with "Insufficient memory"; any other
+// failure is a damaged section.
+int BadCells(const DocStream* stream) { return TableGrowthLimit::Refused() ? 0 : Bad(stream); }
+
 void TakeHeader(Worksheet* ws, const uint8_t* h) {
   ws->file_type = h[9];
   CopyField(ws->path, sizeof ws->path, h + 10, 256);
@@ -509,7 +514,7 @@ int DeserializeWorksheet(Worksheet* ws, DocStream* stream, int flags) {
   // The table count stands for empty tables too, with their names and formats.
   for (int t = 0; t < h[8] && t < kMaxTables; ++t)
     if (!WorksheetAddTable(ws, 0, 0, nullptr)) return NoMemoryMessage(), 0;
-  if (!ReadSubSections(ws, subs, counts)) return Bad(stream);
+  if (!ReadSubSections(ws, subs, counts)) return BadCells(stream);
   if (!(flags & kStreamMemory)) return ReloadLinkedData(ws);
   return 1;
 }
@@ -538,7 +543,7 @@ int DeserializeOlderWorksheet(Worksheet* ws, DocStream* stream, int flags) {
   CopyField(ws->path, sizeof ws->path, h, 127);
   // Two flag bits stand for bits 3 and 4 of the calculation options.
   ws->calc_flags = static_cast<uint8_t>((ws->calc_flags & ~0x18) | ((h[127] & 0x03) << 3));
-  if (!ReadSubSections(ws, subs, counts)) return Bad(stream);
+  if (!ReadSubSections(ws, subs, counts)) return BadCells(stream);
   if (ws->table_count == 0 && !WorksheetAddTable(ws, 0, 0, nullptr)) return NoMemoryMessage(), 0;
   if (!(flags & kStreamMemory)) return ReloadLinkedData(ws);
   return 1;

@@ -267,6 +267,8 @@ TableGrowthLimit::TableGrowthLimit(uint64_t file_bytes)
 
 TableGrowthLimit::~TableGrowthLimit() { g_growth = GrowthLimit{active_, left_, said_}; }
 
+bool TableGrowthLimit::Refused() { return g_growth.active && g_growth.said; }
+
 bool WorksheetAddTable(Worksheet* ws, int32_t rows, int columns, int* out_table) {
   if (!ws || ws->table_count >= kMaxTables || rows < 0 || columns < 0) return false;
   SheetTable t{};

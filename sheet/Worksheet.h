@@ -133,6 +133,9 @@ class TableGrowthLimit {
  public:
   explicit TableGrowthLimit(uint64_t file_bytes);
   ~TableGrowthLimit();
+  // Whether the read under way was refused a growth, its box already shown:
+  // a reader that stops for it has nothing more to say.
+  static bool Refused();
   TableGrowthLimit(const TableGrowthLimit&) = delete;
   TableGrowthLimit& operator=(const TableGrowthLimit&) = delete;
 
