@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <vector>
+#include "base/MenuItems.h"
 
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
@@ -54,11 +55,9 @@ int FindIndex(ChartDoc* doc, HGLOBAL object, int hint) {
 }
 
 HMENU FrameMenu() { return AppFrame() ? GetMenu(AppFrame()) : HMENU(); }
-bool MenuHas(HMENU menu, UINT id) { return menu && GetMenuState(menu, id, MF_BYCOMMAND) != static_cast<UINT>(-1); }
+bool MenuHas(HMENU menu, UINT id) { return HasCommandItem(menu, id); }
 
-void SetItem(HMENU menu, UINT from, UINT to, const char* text) {
-  if (menu) ModifyMenu(menu, from, MF_BYCOMMAND | MF_STRING, to, text);
-}
+void SetItem(HMENU menu, UINT from, UINT to, const char* text) { ModifyCommandItem(menu, from, to, text); }
 
 void SetItemFromString(HMENU menu, UINT from, UINT to, UINT string_id) {
   char text[80] = "";

@@ -3,6 +3,7 @@
 // items that a table or pie curve renames. Greyed items also lose their
 // accelerators, since the accelerators ask the menu first.
 #include "shell/ChartMenus.h"
+#include "base/MenuItems.h"
 
 #include <cstring>
 
@@ -95,7 +96,7 @@ int CurveKindOf(HGLOBAL curve) {
 // The item at `position` of `submenu` becomes `id` with its string, unless
 // the menu already holds that id.
 void Reword(HMENU menu, HMENU submenu, int position, UINT id, bool enabled) {
-  if (GetMenuState(menu, id, MF_BYCOMMAND) == static_cast<UINT>(-1)) {
+  if (!HasCommandItem(menu, id)) {
     char text[kMenuTextLength] = "";
     LoadString(AppInstance(), id, text, sizeof text);
     ModifyMenu(submenu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING, id, text);
@@ -119,10 +120,10 @@ void RewordFormatItems(HMENU menu, HMENU format, const MenuFacts& f) {
   bool alignment = curve_kind == kTableCurve;
   UINT paragraph = alignment ? IDS_MENU_ALIGNMENT : IDS_MENU_PARAGRAPH;
   UINT other = alignment ? IDS_MENU_PARAGRAPH : IDS_MENU_ALIGNMENT;
-  if (GetMenuState(menu, other, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
+  if (HasCommandItem(menu, other)) {
     char text[kMenuTextLength] = "";
     LoadString(AppInstance(), paragraph, text, sizeof text);
-    ModifyMenu(menu, other, MF_BYCOMMAND | MF_STRING, paragraph, text);
+    ModifyCommandItem(menu, other, paragraph, text);
   }
   Enable(menu, paragraph, alignment || text_part || f.editingPoints);
 }
@@ -219,7 +220,7 @@ void AxisTitleItem(HMENU menu, const MenuFacts& f) {
   UINT want = one_axis && has_title ? IDS_MENU_EDIT_AXIS_TITLE : IDS_MENU_ADD_AXIS_TITLE;
   char text[kMenuTextLength] = "";
   LoadString(AppInstance(), want, text, sizeof text);
-  ModifyMenu(menu, IDM_ADD_AXIS_TITLE, MF_BYCOMMAND | MF_STRING, IDM_ADD_AXIS_TITLE, text);
+  ModifyCommandItem(menu, IDM_ADD_AXIS_TITLE, IDM_ADD_AXIS_TITLE, text);
   Enable(menu, IDM_ADD_AXIS_TITLE, one_axis && titled);
 }
 

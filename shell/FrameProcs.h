@@ -1,6 +1,7 @@
 // Window procedures of the frame, its bars and the shell's small controls.
 #pragma once
 
+#include "base/MenuItems.h"
 #include "win/user.h"
 
 LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -41,9 +42,9 @@ void ShowEndModeIndicator(BOOL on);
 
 // A menu item by its command, as a menu's state is set when it opens.
 inline void EnableMenuCommand(HMENU menu, UINT id, bool on) {
-  EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  EnableCommandItem(menu, id, on ? MF_ENABLED : MF_GRAYED);
 }
 inline void CheckMenuCommand(HMENU menu, UINT id, bool on) {
-  CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+  CheckCommandItem(menu, id, on ? MF_CHECKED : MF_UNCHECKED);
 }
 
