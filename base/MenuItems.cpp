@@ -15,24 +15,29 @@ HMENU FindCommandItem(HMENU menu, UINT id, int* position) {
 
 bool HasCommandItem(HMENU menu, UINT id) { return FindCommandItem(menu, id, nullptr) != HMENU(); }
 
-bool ModifyCommandItem(HMENU menu, UINT id, UINT new_id, const char* text) {
+namespace {
+
+// The item's state set by position in the menu that holds it.
+template <typename Change>
+bool ChangeCommandItem(HMENU menu, UINT id, Change change) {
   int at = 0;
   HMENU holder = FindCommandItem(menu, id, &at);
-  return holder && ModifyMenu(holder, static_cast<UINT>(at), MF_BYPOSITION | MF_STRING, new_id, text);
+  if (!holder) return false;
+  change(holder, static_cast<UINT>(at));
+  return true;
+}
+
+}  // namespace
+
+bool ModifyCommandItem(HMENU menu, UINT id, UINT new_id, const char* text) {
+  return ChangeCommandItem(
+      menu, id, [new_id, text](HMENU m, UINT at) { ModifyMenu(m, at, MF_BYPOSITION | MF_STRING, new_id, text); });
 }
 
 bool EnableCommandItem(HMENU menu, UINT id, UINT enable) {
-  int at = 0;
-  HMENU holder = FindCommandItem(menu, id, &at);
-  if (!holder) return false;
-  EnableMenuItem(holder, static_cast<UINT>(at), MF_BYPOSITION | enable);
-  return true;
+  return ChangeCommandItem(menu, id, [enable](HMENU m, UINT at) { EnableMenuItem(m, at, MF_BYPOSITION | enable); });
 }
 
 bool CheckCommandItem(HMENU menu, UINT id, UINT check) {
-  int at = 0;
-  HMENU holder = FindCommandItem(menu, id, &at);
-  if (!holder) return false;
-  CheckMenuItem(holder, static_cast<UINT>(at), MF_BYPOSITION | check);
-  return true;
+  return ChangeCommandItem(menu, id, [check](HMENU m, UINT at) { CheckMenuItem(m, at, MF_BYPOSITION | check); });
 }
