@@ -3,8 +3,11 @@
 // stores; Cancel and an OK without edits leave every byte as it was.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "axes/AxisTicks.h"
@@ -325,6 +328,52 @@ TEST(NewAxisTest, EachNewAxisStepsOutFromTheOthersOfItsType) {
   const Case cases[] = {{1, 1, 0.0},  {1, 2, -1.0}, {1, 3, 0.15}, {1, 4, -1.15},
                         {0, 2, 0.15}, {0, 3, 0.30}, {2, 2, 0.15}};
   for (const Case& c : cases) EXPECT_NEAR(NewAxisOffset(c.type, c.n), c.offset, 1e-12) << c.type << " #" << c.n;
+}
+
+}  // namespace
+
+namespace {
+
+// Axis records as a file could carry them (every byte of the dialog's
+// fields at random: orientation 9, date nibbles of 15, type 7 and so on),
+// each page visited, random texts typed into every field, then OK or
+// Cancel: nothing is read or written past a list or a record.
+TEST_F(AxisDialogTest, RandomRecordsAndTextsAreTakenSafely) {
+  std::mt19937 random(20261228);
+  const char* const kTabs[] = {"Limits", "Labels", "Grid Lines", "Tick Marks", "Conversions", "Location", "Style"};
+  const char* const kTexts[] = {"",      "-",           "1e999",  "-1e999", "nan",   "0",
+                                "-0",    "99999999999", "1,5",    "3/4/5",  "12:61", "abc",
+                                "  7  ", "0.000001",    "2.55in", "-3 pt",  "65536"};
+  for (int run = 0; run < 24; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    Edit([&](AxisRecord& a) {
+      auto* bytes = reinterpret_cast<uint8_t*>(&a);
+      for (size_t i = offsetof(AxisRecord, scaleClass); i < offsetof(AxisRecord, titleAttrs); ++i)
+        bytes[i] = static_cast<uint8_t>(random());
+      a.axisType = static_cast<uint8_t>(random() % 8);
+      a.attrs.lineStyle = static_cast<uint8_t>(random());
+      a.attrs.font = static_cast<uint8_t>(random());
+    });
+    const bool ok = random() % 2;
+    win::test::MessageBoxRecorder boxes;
+    boxes.OnUnscripted([](const win::test::RecordedBox&, const std::string&) { return IDOK; });
+    Run(
+        [&] {
+          for (const char* tab : kTabs) {
+            ClickTab(tab);
+            for (HWND c = GetWindow(Dialog(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+              char cls[16] = "";
+              GetClassName(c, cls, sizeof cls);
+              if (std::string(cls) != "Edit" || !IsWindowVisible(c) || !IsWindowEnabled(c)) continue;
+              TypeInto(GetDlgCtrlID(c), kTexts[random() % std::size(kTexts)]);
+            }
+          }
+          // A page that refuses to be left keeps the dialog: Cancel ends it then.
+          ClickItem(ok ? IDOK : IDCANCEL);
+          if (IsWindow(Dialog()) && Item(IDCANCEL)) ClickItem(IDCANCEL);
+        },
+        0);
+  }
 }
 
 }  // namespace
