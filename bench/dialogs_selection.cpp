@@ -63,12 +63,10 @@ void BM_LineColourOverTheSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_LineColourOverTheSelection)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// A curve whose series 0 has an override for each of `points` points, the
-// whole series selected: the colour reaches every one of them.
-void BM_SeriesWideLineColour(benchmark::State& state) {
-  const int32_t points = static_cast<int32_t>(state.range(0));
-  ChartDoc doc;
-  HGLOBAL curve = DocNewObject(&doc, OBJ_CURVE, 0, 0, 0);
+// A curve whose series 0 has an override (a shadow colour) for each of
+// `points` points, the whole series selected.
+HGLOBAL SeriesWithPointOverrides(ChartDoc* doc, int32_t points) {
+  HGLOBAL curve = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
   {
     DataLock<CurveRecord> c(PageObjGetData(curve));
     CurvePtrArray* list = CurveOverrideList(c.get());
@@ -78,10 +76,16 @@ void BM_SeriesWideLineColour(benchmark::State& state) {
       o->record.attrs.shadowColor = static_cast<uint32_t>(p);
     }
   }
-  {
-    ObjectLock o(curve);
-    o->selKind = 0, o->selSeries = 0, o->selPoint = -1, o->selSide = 0;
-  }
+  ObjectLock o(curve);
+  o->selKind = 0, o->selSeries = 0, o->selPoint = -1, o->selSide = 0;
+  return curve;
+}
+
+// The colour reaches every override of the series.
+void BM_SeriesWideLineColour(benchmark::State& state) {
+  const int32_t points = static_cast<int32_t>(state.range(0));
+  ChartDoc doc;
+  HGLOBAL curve = SeriesWithPointOverrides(&doc, points);
   COLORREF colour = 0;
   for (auto _ : state) {
     colour ^= 0x00FF00;
@@ -90,5 +94,27 @@ void BM_SeriesWideLineColour(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * points);
 }
 BENCHMARK(BM_SeriesWideLineColour)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same change on overrides that do not set a line yet: each takes its
+// point's effective style first.
+void BM_SeriesWideFirstLineColour(benchmark::State& state) {
+  const int32_t points = static_cast<int32_t>(state.range(0));
+  ChartDoc doc;
+  HGLOBAL curve = SeriesWithPointOverrides(&doc, points);
+  COLORREF colour = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      DataLock<CurveRecord> c(PageObjGetData(curve));
+      CurvePtrArray* list = CurveOverrideList(c.get());
+      for (size_t i = 0; i < list->items.size(); ++i) OverrideAt(list, i)->record.attrs.mask = kAttrShadowColor;
+    }
+    colour ^= 0x00FF00;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ApplyLineDeltaToObject(curve, Colour(colour)));
+  }
+  state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_SeriesWideFirstLineColour)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

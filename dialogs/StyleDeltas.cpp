@@ -1,6 +1,8 @@
 // Line and fill changes carried through the style reference visitors.
 #include "dialogs/StyleDeltas.h"
 
+#include <array>
+
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "chart/ChartDoc.h"
@@ -61,10 +63,14 @@ struct FillTraits {
 
 template <class Traits>
 struct DeltaVisit {
+  DeltaVisit(ChartDoc* d, const typename Traits::Delta* change) : doc(d), delta(change) { pooled.fill(-1); }
   ChartDoc* doc;
   const typename Traits::Delta* delta;
-  bool changed;
-  bool refused;
+  bool changed = false;
+  bool refused = false;
+  // The style each old index became in this visit: a series of many
+  // overrides shares a few styles, each pooled once.
+  std::array<int16_t, 256> pooled;
 };
 
 // The style a reference names, changed and pooled; the reference takes the
@@ -72,10 +78,14 @@ struct DeltaVisit {
 template <class Traits>
 int DeltaVisitor(StyleRef* ref, void* context) {
   auto* v = static_cast<DeltaVisit<Traits>*>(context);
-  typename Traits::Record record;
-  if (!Traits::FromPool(v->doc, ref->index, &record)) Traits::Default(&record);
-  Traits::Apply(&record, *v->delta);
-  const int index = v->doc ? Traits::Add(v->doc, record) : -1;
+  int index = v->pooled[ref->index];
+  if (index < 0) {
+    typename Traits::Record record;
+    if (!Traits::FromPool(v->doc, ref->index, &record)) Traits::Default(&record);
+    Traits::Apply(&record, *v->delta);
+    index = v->doc ? Traits::Add(v->doc, record) : -1;
+    if (index >= 0) v->pooled[ref->index] = static_cast<int16_t>(index);
+  }
   if (index < 0) {
     if (!v->refused) NoMemoryMessage();
     v->refused = true;
@@ -90,7 +100,7 @@ int DeltaVisitor(StyleRef* ref, void* context) {
 
 template <class Traits>
 int ToIndex(ChartDoc* doc, int index, const typename Traits::Delta& delta) {
-  DeltaVisit<Traits> v{doc, &delta, false, false};
+  DeltaVisit<Traits> v(doc, &delta);
   StyleRef ref{kRefSet, static_cast<uint8_t>(index), 0, nullptr};
   DeltaVisitor<Traits>(&ref, &v);
   return ref.index;
@@ -98,7 +108,7 @@ int ToIndex(ChartDoc* doc, int index, const typename Traits::Delta& delta) {
 
 template <class Traits>
 int ToObject(HGLOBAL object, const typename Traits::Delta& delta, bool* refused) {
-  DeltaVisit<Traits> v{PageObjGetDoc(object), &delta, false, false};
+  DeltaVisit<Traits> v(PageObjGetDoc(object), &delta);
   EnsureElementOverrides(object);
   Traits::Visit(object, DeltaVisitor<Traits>, &v);
   *refused = *refused || v.refused;
@@ -123,7 +133,7 @@ int ToEditedPoint(ChartDoc* doc, PointEditState* state, const typename Traits::D
     if (!curve) return 0;
     GetElementAttrs(doc, curve.get(), part, series, point, side, &effective);
   }
-  DeltaVisit<Traits> v{doc, &delta, false, false};
+  DeltaVisit<Traits> v(doc, &delta);
   StyleRef ref{kRefSet, *Traits::Field(&effective.attrs), 0, nullptr};
   DeltaVisitor<Traits>(&ref, &v);
   if (v.refused) return 0;

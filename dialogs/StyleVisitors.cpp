@@ -228,6 +228,14 @@ int VisitCurveOwn(CurveRecord* curve, const Visit& v) {
   return result;
 }
 
+// Whether a record sets the table's field itself (a character symbol's font
+// and a picture symbol's picture come with the symbol word too).
+bool SetsOwnField(const ElementAttrs& r, Table t) {
+  if (t == kPictures) return false;
+  if (t == kFonts && !(r.elementMask & kElemSymbol)) return false;
+  return (r.attrs.mask & MaskBit(t)) != 0;
+}
+
 // Overrides matching one selected element, each on the element's effective
 // attributes under the override's own masks.
 int VisitSelectedElement(ChartDoc* doc, CurveRecord* curve, const ElementKey& key, const Visit& v) {
@@ -235,10 +243,14 @@ int VisitSelectedElement(ChartDoc* doc, CurveRecord* curve, const ElementKey& ke
   for (size_t i = 0; list && i < list->items.size(); ++i) {
     CElementOverride* o = OverrideAt(list, i);
     if (!o || !KeyCovers(key, o->Key())) continue;
-    const ElementKey k = o->Key();
-    ElementAttrs effective;
-    GetElementAttrs(doc, curve, k.part, k.series, k.point, k.side, &effective);
-    CopyElementAttrMask(&effective, &o->record);
+    // An override that sets the field hands over its own; one that does not,
+    // the element's effective field under the override's masks.
+    ElementAttrs effective = o->record;
+    if (!SetsOwnField(o->record, v.table)) {
+      const ElementKey k = o->Key();
+      GetElementAttrs(doc, curve, k.part, k.series, k.point, k.side, &effective);
+      CopyElementAttrMask(&effective, &o->record);
+    }
     bool changed = false;
     const int result = VisitCurveRecord(&effective, v, &changed);
     if (changed) o->record = effective;
