@@ -210,6 +210,11 @@ HWND BeginTextEdit(HWND window, const RECT* device_rect, HGLOBAL object) {
 }
 
 void CloseTextEditor(HWND editor) {
+  // The axis title bar's editor closes the bar, which stores the title first.
+  if (GetDlgCtrlID(GetParent(editor)) == IDC_TEXT_BAR) {
+    PostMessage(GetParent(editor), WM_CLOSE, 0, 0);
+    return;
+  }
   auto* story = reinterpret_cast<CTextStory*>(GetWindowLong(editor, 0));
   if (story && story->object && !StoryHasText(story)) DropEmptyText(story);
   // The keys go back to the page the editor was on.

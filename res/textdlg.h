@@ -24,6 +24,19 @@
 #define IDC_INDENT_RIGHT 3591
 #define IDC_INDENT_FIRST 3592
 
+// The axis title bar's controls and its divider's status text.
+#define IDC_BAR_PREVIEW 100
+#define IDC_BAR_STYLE 101
+#define IDC_BAR_AT_BEGIN 103  // the title's place on the axis
+#define IDC_BAR_AT_CENTRE 104
+#define IDC_BAR_AT_END 105
+#define IDC_BAR_FONT 106
+#define IDC_BAR_GREEK 107
+#define IDC_BAR_SUPER 108
+#define IDC_BAR_SUB 109
+#define IDC_BAR_PARAGRAPH 110
+#define IDS_DRAG_DIVIDER 2813
+
 // The text ruler's tab kind buttons.
 #define IDC_RULER_TAB_LEFT 824
 #define IDC_RULER_TAB_CENTRE 825

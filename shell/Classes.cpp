@@ -7,6 +7,7 @@
 #include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
 #include "shell/Application.h"
+#include "shell/AxisTitleBar.h"
 #include "shell/FrameProcs.h"
 #include "shell/Messages.h"
 #include "shell/PageWindow.h"
@@ -38,7 +39,7 @@ const ClassEntry kClasses[] = {
     {"ZCToolBar", ToolBarWndProc, true, 4, 0, kGrey},
     {"ZCEntryBar", EntryBarWndProc, true, 4, 0, kWhite},
     {"ZCMsgBar", MessageBarWndProc, true, 4, 0, kGrey},
-    {"ZCTextBar", DefWindowProc, true, 4, 0, kGrey},
+    {"ZCTextBar", TextBarWndProc, true, 4, 0, kGrey},
     {"ZCEditRect", EditRectWndProc, true, 6, 20, kWhite},
     {"ZCSStatic", StatusTextWndProc, true, 0, 0, kGrey},
     {"ZCPButton", PictureButtonWndProc, false, 14, 0, kGrey},

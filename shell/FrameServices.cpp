@@ -24,6 +24,7 @@
 #include "docio/SheetClipboard.h"
 #include "sheet/window/SheetWindow.h"
 #include "shell/Application.h"
+#include "shell/AxisTitleBar.h"
 #include "shell/ChartCommands.h"
 #include "shell/ChartEditing.h"
 #include "shell/ChartMenus.h"
@@ -61,6 +62,7 @@ void StartSubsystems() {
   RegisterTextEditorFormats();
   RegisterTextFormatCommands();
   RegisterTextRuler();
+  RegisterAxisTitleBar();
   RegisterCurveRoles();
   RegisterCurveData();
   RegisterChartEditing();

@@ -6,11 +6,12 @@
 
 #include "chart/ChartDoc.h"
 #include "chart/DocView.h"
+#include "gfx/ViewMapping.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/PageWindow.h"
+#include "shell/TextBar.h"
 #include "shell/ToolbarState.h"
-#include "gfx/ViewMapping.h"
 #include "win/kernel.h"
 
 namespace {
@@ -100,12 +101,18 @@ void LayoutPageWindow(HWND window) {
   GetClientRect(window, &r);
   const int cy = GetSystemMetrics(SM_CYHSCROLL), cx = GetSystemMetrics(SM_CXVSCROLL);
   if (doc->windowBits & 2) r.bottom -= cy;
+  // The axis title bar stands across the window above the horizontal bar.
+  const LONG scroll_y = r.bottom, full_width = r.right;
+  HWND text_bar = Child(window, IDC_TEXT_BAR);
+  const int bar_height = text_bar ? std::clamp<int>(TextBarHeight(), 0, std::max<int>(r.bottom, 0)) : 0;
+  r.bottom -= bar_height;
   if (doc->windowBits & 1) r.right -= cx;
   const int w = std::max(r.right - r.left, 0), h = std::max(r.bottom - r.top, 0);
   if (HWND draw = Child(window, IDC_PAGE_DRAW)) MoveWindow(draw, r.left, r.top, w, h, TRUE);
-  if (HWND bar = Child(window, IDC_PAGE_HSCROLL)) MoveWindow(bar, r.left, r.bottom, w, cy, TRUE);
+  if (text_bar) MoveWindow(text_bar, 0, r.bottom, full_width, bar_height, TRUE);
+  if (HWND bar = Child(window, IDC_PAGE_HSCROLL)) MoveWindow(bar, r.left, scroll_y, w, cy, TRUE);
   if (HWND bar = Child(window, IDC_PAGE_VSCROLL)) MoveWindow(bar, r.right, r.top, cx, h, TRUE);
-  if (HWND box = Child(window, IDC_PAGE_CORNER)) MoveWindow(box, r.right, r.bottom, cx, cy, TRUE);
+  if (HWND box = Child(window, IDC_PAGE_CORNER)) MoveWindow(box, r.right, scroll_y, cx, cy, TRUE);
 }
 
 void FitPageView(HWND window) {
@@ -113,6 +120,7 @@ void FitPageView(HWND window) {
   if (!doc) return;
   RECT r;
   GetClientRect(window, &r);
+  if (Child(window, IDC_TEXT_BAR)) r.bottom = std::max<LONG>(r.top, r.bottom - TextBarHeight());
   const DisplayResolution& dpi = AppDisplayResolution();
   PageFit fit = FitPageToClient(doc->pageSetup, r.right - r.left, r.bottom - r.top, dpi.x, dpi.y);
   doc->zoomNum = static_cast<uint16_t>(fit.zoomNum);
