@@ -597,6 +597,21 @@
 #define IDS_CLEAR_LINKED 2508
 #define IDS_TRANSPOSE_LINKED 2511
 #define IDD_CHANGE_TABLE 5606
+// ---- dialog 5555: Number Format, and its page 5566 of the formatting dialogs
+#define IDD_NUMBER_FORMAT 5555
+#define IDD_NUMBER_FORMAT_PAGE 5566
+#define IDC_NF_CLASS 1601
+#define IDC_NF_TEMPLATES 1602
+#define IDC_NF_TEMPLATE 1603
+#define IDC_NF_SAMPLE 1604
+#define IDC_NF_DELETE 1605
+// ---- dialogs 5554 Table Name and 5610 Angle Units
+#define IDD_TABLE_NAME 5554
+#define IDC_TABLE_NAME_DEFAULT 4200
+#define IDC_TABLE_NAME_EDIT 4201
+#define IDD_ANGLE_UNITS 5610
+#define IDC_UNITS_DEGREES 4403
+#define IDC_UNITS_RADIANS 4404
 // ---- dialogs 5607-5609: Delete, Insert and Transpose, what they work on
 #define IDD_SHEET_DELETE 5607
 #define IDD_SHEET_INSERT 5608

@@ -18,6 +18,7 @@
 #include "sheet/window/SheetChooser.h"
 #include "sheet/window/SheetEditCommands.h"
 #include "sheet/window/SheetEntry.h"
+#include "sheet/window/SheetFormatCommands.h"
 #include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
 #include "shell/EntryBar.h"
@@ -189,7 +190,7 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
         SetHighlightRange(window, static_cast<uint16_t>(id - IDM_RANGE_ASSOCIATION_NONE), 1);
         return true;
       }
-      if (RunSheetEditCommand(window, object, id)) return true;
+      if (RunSheetEditCommand(window, object, id) || RunSheetFormatCommand(window, id)) return true;
       if (!IsNavigation(id)) return false;
       NavigationPath(window, object, id);
       return true;

@@ -1,8 +1,11 @@
 #include "sheet/window/SheetUndo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "base/HandleList.h"
+#include "calc/SheetVariables.h"
 #include "chart/SheetEdits.h"
 #include "docio/WorksheetSection.h"
 #include "sheet/SheetWindow.h"
@@ -17,9 +20,31 @@ struct RangeHead {
   CellRange range;
   int32_t counts[6];
   int32_t sizes[6];
+  int32_t variableBytes;  // SheetVariable records after the snapshot's bytes
 };
 #pragma pack(pop)
-static_assert(sizeof(RangeHead) == 64);
+static_assert(sizeof(RangeHead) == 68);
+
+// The variables touching the range, which Clear, Cut and Transpose remove.
+std::string VariablesIn(const Worksheet* ws, const CellRange& range) {
+  std::string out;
+  for (HGLOBAL node = ws->variables; node; node = HandleListNext(node)) {
+    DataLock<const SheetVariable> v(HandleListItem(node));
+    if (v && RangesOverlap(v->range, range)) out.append(reinterpret_cast<const char*>(v.get()), sizeof *v);
+  }
+  return out;
+}
+
+void RestoreVariables(Worksheet* ws, const CellRange& range, const std::string& saved) {
+  while (DeleteSheetVariableInRange(ws, range)) {
+  }
+  for (size_t at = 0; at + sizeof(SheetVariable) <= saved.size(); at += sizeof(SheetVariable)) {
+    SheetVariable v;
+    std::memcpy(&v, saved.data() + at, sizeof v);
+    v.name[sizeof v.name - 1] = 0;
+    DefineSheetVariable(ws, v.name, v.range);
+  }
+}
 
 HGLOBAL BlockOf(const std::string& bytes) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(std::max<size_t>(bytes.size(), 1)));
@@ -36,13 +61,14 @@ std::string BytesOf(HGLOBAL block) {
 HGLOBAL PackRange(const Worksheet* ws, const CellRange& range) {
   SheetRangeSnapshot snap;
   if (!SnapshotSheetRange(&snap, ws, range)) return HGLOBAL();
-  RangeHead head{snap.range, {}, {}};
+  const std::string variables = VariablesIn(ws, range);
+  RangeHead head{snap.range, {}, {}, static_cast<int32_t>(variables.size())};
   std::memcpy(head.counts, snap.counts, sizeof head.counts);
   std::memcpy(head.sizes, snap.sizes, sizeof head.sizes);
   std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
   if (snap.block) bytes += BytesOf(snap.block);
   FreeSheetRangeSnapshot(&snap);
-  return BlockOf(bytes);
+  return BlockOf(bytes + variables);
 }
 
 bool RestoreRange(Worksheet* ws, HGLOBAL block) {
@@ -50,16 +76,19 @@ bool RestoreRange(Worksheet* ws, HGLOBAL block) {
   if (bytes.size() < sizeof(RangeHead)) return false;
   RangeHead head;
   std::memcpy(&head, bytes.data(), sizeof head);
+  if (head.variableBytes < 0 || size_t(head.variableBytes) > bytes.size() - sizeof head) return false;
+  const size_t cells_end = bytes.size() - size_t(head.variableBytes);
   SheetRangeSnapshot snap;
   snap.range = head.range;
   std::memcpy(snap.counts, head.counts, sizeof snap.counts);
   std::memcpy(snap.sizes, head.sizes, sizeof snap.sizes);
-  if (bytes.size() > sizeof head) {
-    snap.block = BlockOf(bytes.substr(sizeof head));
+  if (cells_end > sizeof head) {
+    snap.block = BlockOf(bytes.substr(sizeof head, cells_end - sizeof head));
     if (!snap.block) return false;
   }
   const bool ok = RestoreSheetRangeSnapshot(ws, snap) != 0;
   FreeSheetRangeSnapshot(&snap);
+  if (ok) RestoreVariables(ws, head.range, bytes.substr(cells_end));
   return ok;
 }
 
