@@ -597,9 +597,8 @@
 #define IDS_CLEAR_LINKED 2508
 #define IDS_TRANSPOSE_LINKED 2511
 #define IDD_CHANGE_TABLE 5606
-// ---- dialog 5555: Number Format, and its page 5566 of the formatting dialogs
+// ---- dialog 5555: Number Format
 #define IDD_NUMBER_FORMAT 5555
-#define IDD_NUMBER_FORMAT_PAGE 5566
 #define IDC_NF_CLASS 1601
 #define IDC_NF_TEMPLATES 1602
 #define IDC_NF_TEMPLATE 1603

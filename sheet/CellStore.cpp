@@ -123,6 +123,7 @@ bool WorksheetSetCell(Worksheet* ws, int table, int32_t row, int column, const C
   if (!ws || table < 0 || table >= kMaxTables || row < 0 || column < 0 || row > kMaxRow || column > kMaxColumn)
     return false;
   if ((value || overlay) && !flags) return false;
+  ++ws->edit_stamp;
   // Cells that come into existence take the mark of a range formula over them.
   while (ws->table_count < table) {
     int added = -1;
@@ -466,6 +467,7 @@ bool WorksheetGetOverlayText(const Worksheet* ws, int table, int32_t row, int co
 
 bool WorksheetClearCell(Worksheet* ws, int table, int32_t row, int column) {
   if (!CellInExtent(ws, table, row, column)) return true;
+  ++ws->edit_stamp;
   TableLock lock(ws->tables[table]);
   if (!lock) return true;
   int64_t s = lock.Slot(row, column);
@@ -477,6 +479,7 @@ bool WorksheetClearCell(Worksheet* ws, int table, int32_t row, int column) {
 
 bool WorksheetClearOverlay(Worksheet* ws, int table, int32_t row, int column) {
   if (!CellInExtent(ws, table, row, column)) return true;
+  ++ws->edit_stamp;
   TableLock lock(ws->tables[table]);
   if (!lock) return true;
   int64_t s = lock.Slot(row, column);
@@ -513,6 +516,8 @@ bool WorksheetMergeCellOverlay(Worksheet* ws, int table, int32_t row, int column
 
 bool WorksheetSwapCells(Worksheet* a, int ta, int32_t ra, int ca, Worksheet* b, int tb, int32_t rb, int cb) {
   if (!CellInExtent(a, ta, ra, ca) || !CellInExtent(b, tb, rb, cb)) return false;
+  ++a->edit_stamp;
+  ++b->edit_stamp;
   if (a == b && ta == tb) {
     TableLock lock(a->tables[ta]);
     if (!lock) return false;

@@ -41,6 +41,7 @@ class CSheetWindow {
   int32_t savedEntryCaret = 0;
   int16_t undoKind = 0, undoSpare = 0;
   HGLOBAL undoSnapshot;
+  uint32_t undoStamp = 0;  // the worksheet's edit stamp when the snapshot's change was done
   int16_t tabTop = 0, tabButtonWidth = 0, tabHeight = 0;
   int16_t tabCount = 0;
   int16_t tabWidths[256] = {};

@@ -282,6 +282,7 @@ bool WorksheetAddTable(Worksheet* ws, int32_t rows, int columns, int* out_table)
   if (ws->table_pins > 0) PinTable(t);
   ws->tables[index] = t;
   ws->table_count = static_cast<uint8_t>(index + 1);
+  ++ws->edit_stamp;
   if (out_table) *out_table = index;
   return true;
 }
@@ -356,6 +357,7 @@ bool WorksheetDeleteTable(Worksheet* ws, int table) {
   for (int i = table; i + 1 < ws->table_count; ++i) ws->tables[i] = ws->tables[i + 1];
   ws->table_count = static_cast<uint8_t>(ws->table_count - 1);
   ws->tables[ws->table_count] = SheetTable{};
+  ++ws->edit_stamp;
   return true;
 }
 

@@ -119,6 +119,9 @@ class Worksheet {
   bool formula_index_stale = false;
   std::shared_ptr<FormulaCache> formula_cache;  // a pass holds it while it runs
   int table_pins = 0;  // open WorksheetPinTables calls
+  // Grows with every change of a cell's value or overlay and of the tables,
+  // so that a window's undo snapshot knows when others changed the sheet.
+  uint32_t edit_stamp = 0;
   // The chart document whose worksheet list holds it; only that list sets it.
   ChartDoc* document = nullptr;
 };

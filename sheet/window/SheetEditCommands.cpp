@@ -46,6 +46,7 @@ void CommonEnding(CSheetWindow* object) {
   SheetChangedNotification(object);
   RefreshPaneScrollBars(object->mdiWindow);
   SheetWindowInvalidate(object->mdiWindow, false);
+  NoteUndoBaseline(object);
 }
 
 // The tab strip after the table count changed, the current table kept in it.
@@ -248,6 +249,7 @@ void ClearLinks(CSheetWindow* object) {
   }
   SheetWindowInvalidate(object->mdiWindow, false);
   SheetWindowSetModified(object, true);
+  NoteUndoBaseline(object);
   ShowAnchor(*object);
 }
 

@@ -252,5 +252,6 @@ bool CommitSheetEntry(CSheetWindow* object) {
   SheetWindowInvalidate(object->mdiWindow, false);
   bool marked = SheetWindowSetModified(object, true);
   ws->calc_flags |= kCalcEdited;
+  NoteUndoBaseline(object);
   return marked;
 }

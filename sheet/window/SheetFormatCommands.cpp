@@ -1,9 +1,11 @@
 #include "sheet/window/SheetFormatCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "base/FontRecord.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "calc/Recalc.h"
@@ -17,12 +19,13 @@
 #include "sheet/window/SheetUndo.h"
 #include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
+#include "text/TextDialogs.h"
 
 namespace {
 
-constexpr int kTableNameLimit = 124;  // what the dialog takes; suffixes stay within the stored 127
-
-enum Alignment { kAlignGeneral = 0, kAlignLeft = 1, kAlignCentre = 2, kAlignRight = 3, kAlignJustify = 4 };
+constexpr int kTableNameLimit = 124;
+constexpr int kCellFontHeight = 200;  // twips: a cell's font when it has none of its own  // what the dialog takes;
+                                      // suffixes stay within the stored 127
 
 CSheetWindow* Object(HWND window) {
   CSheetWindow* object = SheetWindowObject(window);
@@ -46,6 +49,7 @@ void Formatted(HWND window, CSheetWindow* object) {
   DocSetModified(object->document, 1);
   SheetWindowSetModified(object, true);
   SheetWindowInvalidate(window, false);
+  NoteUndoBaseline(object);
 }
 
 struct TableNameEdit {
@@ -163,13 +167,42 @@ void NumberFormatCommand(HWND window) {
 void AlignSelectionCommand(HWND window, UINT id) {
   CSheetWindow* object = Object(window);
   if (!object) return;
-  int value = id == IDM_ALIGN_LEFT     ? kAlignLeft
-              : id == IDM_ALIGN_RIGHT  ? kAlignRight
-              : id == IDM_ALIGN_CENTRE ? kAlignCentre
-                                       : kAlignJustify;
+  int value = id == IDM_ALIGN_LEFT     ? kAlignCodeLeft
+              : id == IDM_ALIGN_RIGHT  ? kAlignCodeRight
+              : id == IDM_ALIGN_CENTRE ? kAlignCodeCentre
+                                       : kAlignCodeJustified;
   if (AnchorProperty(*object, kPropAlignment) == value) value = kAlignGeneral;
   SaveUndoSnapshot(object, kUndoWorksheet, nullptr);
   ApplyCellFormatToSelection(object->worksheet, SelectedRange(*object), value, kPropAlignment);
+  Formatted(window, object);
+}
+
+void SheetCharacterCommand(HWND window) {
+  CSheetWindow* object = Object(window);
+  if (!object) return;
+  FontRecord font{};
+  COLORREF colour = 0;
+  const int index = AnchorProperty(*object, kPropFont);
+  if (index < 0 || !DocGetFont(object->document, index, &font, &colour)) {
+    InitDefaultFont(&font);
+    font.lfHeight = kCellFontHeight;
+    colour = 0;
+  }
+  if (!RunChooseFont(AppFrame(), &font, &colour, nullptr, HDC())) return;
+  SaveUndoSnapshot(object, kUndoWorksheet, nullptr);
+  uint8_t chosen = 0;
+  if (!DocFindOrAddFont(object->document, &chosen, font, colour)) return;
+  ApplyCellFormatToSelection(object->worksheet, SelectedRange(*object), chosen, kPropFont);
+  Formatted(window, object);
+}
+
+void SheetAlignmentCommand(HWND window) {
+  CSheetWindow* object = Object(window);
+  if (!object) return;
+  int code = std::max(AnchorProperty(*object, kPropAlignment), 0);
+  if (!RunAlignmentDialog(AppFrame(), &code)) return;
+  SaveUndoSnapshot(object, kUndoWorksheet, nullptr);
+  ApplyCellFormatToSelection(object->worksheet, SelectedRange(*object), code, kPropAlignment);
   Formatted(window, object);
 }
 
@@ -221,6 +254,8 @@ void AngleUnitsCommand(HWND window) {
 bool RunSheetFormatCommand(HWND window, UINT id) {
   switch (id) {
     case IDM_SHEET_NUMBER: NumberFormatCommand(window); return true;
+    case IDM_SHEET_CHARACTER: SheetCharacterCommand(window); return true;
+    case IDM_SHEET_ALIGNMENT: SheetAlignmentCommand(window); return true;
     case IDM_ALIGN_LEFT:
     case IDM_ALIGN_RIGHT:
     case IDM_ALIGN_CENTRE:

@@ -15,6 +15,10 @@ class Worksheet;
 bool ApplyCellFormatToSelection(Worksheet* ws, const CellRange& range, int value, int property);
 
 void NumberFormatCommand(HWND window);
+// The anchor cell's font (a small default one without) and its alignment
+// changed in the font and alignment dialogs, then applied to the selection.
+void SheetCharacterCommand(HWND window);
+void SheetAlignmentCommand(HWND window);
 // The four alignment commands: the anchor's own alignment again switches it off.
 void AlignSelectionCommand(HWND window, UINT id);
 void TableNameCommand(HWND window);

@@ -141,13 +141,23 @@ bool SaveUndoSnapshot(CSheetWindow* object, int kind, const CellRange* range) {
   object->undoSnapshot = Take(object->worksheet, kind, range);
   if (!object->undoSnapshot) return false;
   object->undoKind = static_cast<int16_t>(kind);
+  NoteUndoBaseline(object);
   return true;
 }
 
-bool SheetUndoAvailable(const CSheetWindow* object) { return object && object->undoSnapshot; }
+void NoteUndoBaseline(CSheetWindow* object) {
+  if (object && object->worksheet) object->undoStamp = object->worksheet->edit_stamp;
+}
+
+bool SheetUndoAvailable(const CSheetWindow* object) {
+  return object && object->undoSnapshot && object->worksheet && object->worksheet->edit_stamp == object->undoStamp;
+}
 
 bool UndoSheet(CSheetWindow* object) {
-  if (!SheetUndoAvailable(object) || !object->worksheet) return false;
+  if (!SheetUndoAvailable(object)) {
+    FreeSheetUndo(object);
+    return false;
+  }
   Worksheet* ws = object->worksheet;
   const int kind = object->undoKind;
   const CellRange range = kind == kUndoRange ? RangeOfSnapshot(object->undoSnapshot) : CellRange{};
@@ -157,10 +167,12 @@ bool UndoSheet(CSheetWindow* object) {
     // Whatever the failed restore left gives way to what was there.
     Restore(ws, kind, now);
     GlobalFree(now);
+    NoteUndoBaseline(object);
     return false;
   }
   GlobalFree(object->undoSnapshot);
   object->undoSnapshot = now;
+  NoteUndoBaseline(object);
   return true;
 }
 

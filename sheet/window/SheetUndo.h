@@ -17,6 +17,11 @@ constexpr int kUndoRange = 10;     // the cells, formulas and links of a range
 // Takes the snapshot of `kind` (of `range` for kUndoRange), replacing the
 // one before; false when it cannot be made (the window then has none).
 bool SaveUndoSnapshot(CSheetWindow* object, int kind, const CellRange* range);
+// After the change a snapshot was taken for (and after Undo): what the
+// worksheet is now is what Undo swaps with. A change by anyone else since
+// (point editing, a DDE update, processing) makes the snapshot stale: Undo
+// then greys and would overwrite nothing.
+void NoteUndoBaseline(CSheetWindow* object);
 bool SheetUndoAvailable(const CSheetWindow* object);
 // Puts the snapshot back and keeps what it replaced in its place; false,
 // changing nothing, when that cannot be done.

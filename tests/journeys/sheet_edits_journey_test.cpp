@@ -97,9 +97,30 @@ TEST_F(Journey, CopiedFormulasPasteWithTheirReferencesMovedAndFollowAnInsertedRo
     EXPECT_EQ(Number(sheet, "D8"), 61);
     Key('Z', kCtrl);
     EXPECT_EQ(Number(sheet, "D7"), 61);
+
+    // Saved, the edited sheet comes back as it was.
+    Key('F', kAlt);
+    Key('A');
+    ASSERT_TRUE(WaitForWindow("Save As", "the Save As dialog"));
+    Type("EDITS");
+    Key(VK_RETURN);
+    EXPECT_TRUE(WaitFor("the Save As dialog to close", [] { return !Window("Save As"); }));
     ExitProgram();
     ForgetClipboard();
   });
+  Run(
+      [] {
+        HWND sheet;
+        ASSERT_TRUE(WaitFor("the worksheet window back",
+                            [&] { return static_cast<bool>(sheet = SheetWindow("Spreadsheet1")); }));
+        EXPECT_EQ(Number(sheet, "D5"), 21);
+        EXPECT_EQ(Number(sheet, "D6"), 41);
+        EXPECT_EQ(Number(sheet, "D7"), 61);
+        EXPECT_EQ(Number(sheet, "C7"), 30);
+        Shot("opened again");
+        ExitProgram();
+      },
+      "EDITS.QDX");
 }
 
 TEST_F(Journey, CutAndClearEmptyCellsAndUndoBringsThemBack) {

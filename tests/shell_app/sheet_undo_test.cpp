@@ -79,6 +79,7 @@ TEST_F(SheetUndo, UndoAndUndoAgainOverEveryKind) {
     const std::string before = Image(ws);
     ASSERT_TRUE(SaveUndoSnapshot(&object, c.kind, &c.range));
     c.change(ws);
+    NoteUndoBaseline(&object);
     const std::string after = Image(ws);
     ASSERT_NE(after, before);
     ASSERT_TRUE(SheetUndoAvailable(&object));
@@ -103,6 +104,7 @@ TEST_F(SheetUndo, ADiscardedSnapshotGreysUndo) {
 TEST_F(SheetUndo, ASnapshotThatCannotBeReadChangesNothing) {
   ASSERT_TRUE(SaveUndoSnapshot(&object, kUndoWorksheet, nullptr));
   DeleteRows(ws, 0, 0, 1);
+  NoteUndoBaseline(&object);
   const std::string now = Image(ws);
   const DWORD size = GlobalSize(object.undoSnapshot);
   // The snapshot damaged: its section cut short in its head, then in its cells.
@@ -113,6 +115,21 @@ TEST_F(SheetUndo, ASnapshotThatCannotBeReadChangesNothing) {
     EXPECT_EQ(Image(ws), now);
     EXPECT_TRUE(SheetUndoAvailable(&object));
   }
+}
+
+TEST_F(SheetUndo, AChangeByAnotherHandSinceMakesTheSnapshotStale) {
+  const CellRange r = Block(0, 0, 2, 2);
+  ASSERT_TRUE(SaveUndoSnapshot(&object, kUndoRange, &r));
+  ClearRangeContents(ws, r);
+  NoteUndoBaseline(&object);
+  EXPECT_TRUE(SheetUndoAvailable(&object));
+  // Point editing writes a value into the worksheet.
+  WorksheetSetNumber(ws, 0, 1, 0, 99);
+  EXPECT_FALSE(SheetUndoAvailable(&object));
+  EXPECT_FALSE(UndoSheet(&object));
+  double n = 0;
+  EXPECT_TRUE(WorksheetGetNumber(ws, 0, 1, 0, &n) && n == 99) << "the newer value stays";
+  EXPECT_FALSE(object.undoSnapshot) << "the stale snapshot is dropped";
 }
 
 TEST(TableNames, RepeatedNamesGetSuffixesWithinTheLimit) {
