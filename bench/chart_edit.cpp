@@ -24,6 +24,8 @@
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
 #include "chart/Selection.h"
+#include "docio/ObjectRecords.h"
+#include "gfx/ViewMapping.h"
 #include "res/graphdlg.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppState.h"
@@ -34,7 +36,6 @@
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
 #include "shell/RotationTracker.h"
-#include "gfx/ViewMapping.h"
 #include "win/test/Harness.h"
 
 namespace {
@@ -181,6 +182,7 @@ namespace {
 // A bare window that passes for the document's chart window.
 HWND ChartWindowFor(ChartDoc* doc) {
   win::test::StartHeadless([](const std::string&) {});
+  RegisterObjectRecords();  // undo copies go through the object's file record
   WNDCLASS wc;
   wc.lpfnWndProc = DefWindowProc;
   wc.cbWndExtra = 16;

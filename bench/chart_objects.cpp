@@ -7,12 +7,14 @@
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "docio/ObjectRecords.h"
 
 namespace {
 
 const int kKinds[] = {OBJ_FRAME, OBJ_TEXT, OBJ_ARROW, OBJ_ARC, OBJ_POLYGON, OBJ_LEGEND, OBJ_GRAPH, OBJ_CURVE};
 
 ChartDoc* DocWithPages() {
+  RegisterObjectRecords();  // a clone goes through the object's file record
   ChartDoc* doc = NewChartDoc(nullptr, 0);
   while (doc->pageCount < kMaxPages) DocAddPage(doc, doc->pageCount);
   return doc;

@@ -32,79 +32,6 @@ struct DepthListHead {
 };
 #pragma pack(pop)
 
-// A copy of the block behind a handle field (0 for 0); *ok turns false when
-// memory runs out.
-uint16_t DupBlock(uint16_t handle, bool* ok) {
-  if (!handle || !*ok) return 0;
-  HGLOBAL copy = DupGlobalBlock(HGLOBAL(handle));
-  if (!copy) *ok = false;
-  return copy.Word();
-}
-
-// Deep-copies what a kind data block owns; the copy's own handles and ids
-// replace the original's. On failure the fields not yet copied are zero, so
-// that freeing the copy frees only what it owns.
-bool CloneOwnedParts(ChartDoc* doc, int kind, HGLOBAL data) {
-  DataLock<uint8_t> bytes(data);
-  if (!bytes) return false;
-  switch (kind) {
-    case OBJ_TEXT: {
-      TextData& t = reinterpret_cast<TextRecord*>(bytes.get())->textData;
-      bool ok = true;
-      t.text = DupBlock(t.text, &ok);
-      t.runs = DupBlock(t.runs, &ok);
-      return ok;
-    }
-    case OBJ_AXIS: {
-      TextData& t = reinterpret_cast<AxisRecord*>(bytes.get())->title;
-      bool ok = true;
-      t.text = DupBlock(t.text, &ok);
-      t.runs = DupBlock(t.runs, &ok);
-      return ok;
-    }
-    case OBJ_CURVE: {
-      auto* c = reinterpret_cast<CurveRecord*>(bytes.get());
-      uint32_t from[3] = {c->roles[0], c->roles[1], c->overrides};
-      c->roles[0] = c->roles[1] = c->overrides = 0;
-      if (!(c->roles[0] = CloneCurveArray(from[0]))) return false;
-      if (!(c->roles[1] = CloneCurveArray(from[1]))) return false;
-      return (c->overrides = CloneCurveArray(from[2])) != 0;
-    }
-    case OBJ_GROUP: {
-      auto* g = reinterpret_cast<GroupRecord*>(bytes.get());
-      HGLOBAL members(g->members);
-      g->members = 0;
-      g->document = doc ? doc->id : 0;
-      HGLOBAL list;
-      for (HGLOBAL node = members; node; node = HandleListNext(node)) {
-        HGLOBAL member = HandleListItem(node);
-        if (!member) break;
-        HGLOBAL copy = PageObjClone(doc, member, PageObjGetPage(member), PageObjGetLayer(member), 0);
-        if (copy && !HandleListAppend(&list, copy)) {
-          NoMemoryMessage();
-          PageObjFree(copy);
-          copy = HGLOBAL();
-        }
-        if (!copy) {
-          g->members = list.Word();
-          return false;
-        }
-        g->members = list.Word();
-      }
-      return true;
-    }
-    case OBJ_OLE: {
-      // The client objects belong to the OLE library and are not shared.
-      auto* ole = reinterpret_cast<OleObjectRecord*>(bytes.get());
-      ole->client = ole->secondClient = 0;
-      ole->documentAtom = ole->itemAtom = 0;
-      return true;
-    }
-    default:
-      return true;
-  }
-}
-
 }  // namespace
 
 HGLOBAL DupGlobalBlock(HGLOBAL block) {
@@ -266,49 +193,14 @@ ObjectCloneSlots& AppObjectCloneSlots() {
 }
 
 HGLOBAL PageObjClone(ChartDoc* doc, HGLOBAL object, int page, int layer, int undoWord) {
-  if (auto through_record = AppObjectCloneSlots().clone_through_record) {
-    HGLOBAL copy = through_record(doc, object);
-    if (copy) {
-      ObjectLock c(copy);
-      c->page = static_cast<int16_t>(page);
-      c->layer = static_cast<uint8_t>(layer);
-      c->undoWord = static_cast<uint16_t>(undoWord);
-    }
-    return copy;
-  }
-  PageObjectHeader from;
-  {
-    ObjectLock o(object);
-    if (!o) return HGLOBAL();
-    from = *o;
-  }
-  HGLOBAL copy = GlobalAlloc(GHND, kPageObjectBaseSize);
-  if (!copy) {
-    NoMemoryMessage();
-    return HGLOBAL();
-  }
-  {
+  // The copy is the object as its file record holds it, read back.
+  auto through_record = AppObjectCloneSlots().clone_through_record;
+  HGLOBAL copy = through_record ? through_record(doc, object) : HGLOBAL();
+  if (copy) {
     ObjectLock c(copy);
     c->page = static_cast<int16_t>(page);
     c->layer = static_cast<uint8_t>(layer);
-    c->kind = from.kind;
-    c->flags = OF_VISIBLE;
-    std::memcpy(c->frame, from.frame, sizeof c->frame);
     c->undoWord = static_cast<uint16_t>(undoWord);
-    c->document = doc ? doc->id : from.document;
-  }
-  bool ok = true;
-  HGLOBAL data = DupGlobalBlock(HGLOBAL(from.data));
-  if (!data || !CloneOwnedParts(doc, from.kind, data)) ok = false;
-  {
-    ObjectLock c(copy);
-    c->data = data.Word();
-    c->procParams = DupBlock(from.procParams, &ok);
-    c->metafile = DupBlock(from.metafile, &ok);
-  }
-  if (!ok) {
-    PageObjFree(copy);
-    return HGLOBAL();
   }
   return copy;
 }

@@ -187,8 +187,10 @@ HGLOBAL DocNewObject(ChartDoc* doc, int kind, int page, int layer, int undoWord)
 HGLOBAL DocInsertObject(ChartDoc* doc, HGLOBAL object);
 void PageObjFree(HGLOBAL object);
 void PageObjFreeData(HGLOBAL data, int kind);
-// A copy made by writing the object's file record and reading it back when
-// the document files have registered that; else a copy of its blocks.
+// A copy made by writing the object's file record and reading it back, on
+// the page, layer and undo word given: what the file would hold, so that a
+// group's members kept only for undo are left out. The document files
+// register the record's writer and reader at start-up; without them, 0.
 HGLOBAL PageObjClone(ChartDoc* doc, HGLOBAL object, int page, int layer, int undoWord);
 struct ObjectCloneSlots {
   HGLOBAL (*clone_through_record)(ChartDoc* doc, HGLOBAL object) = nullptr;

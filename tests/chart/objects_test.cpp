@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveArrays.h"
+#include "chart/CurveRoles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "docio/DocStream.h"
+#include "docio/ObjectRecords.h"
 #include "gfx/FillStylePool.h"
 #include "shell/AppOptions.h"
-#include "base/HandleList.h"
 #include "win/base/Faults.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
@@ -24,11 +28,6 @@ struct Doc {
   ChartDoc* doc = NewChartDoc(nullptr, 0);
   ~Doc() { delete doc; }
 };
-
-std::vector<uint8_t> Bytes(HGLOBAL block) {
-  DataLock<uint8_t> p(block);
-  return std::vector<uint8_t>(p.get(), p.get() + GlobalSize(block));
-}
 
 HGLOBAL BlockWith(const char* text) {
   HGLOBAL h = GlobalAlloc(GHND, std::strlen(text) + 1);
@@ -120,86 +119,96 @@ TEST(PageObjects, AxisTitleTakesRedAndBlueWhateverTheDefaults) {
   EXPECT_TRUE(a->attrs.mask & 0x0004);
 }
 
-// A clone is a deep copy: every byte of the kind record comes back, the owned
-// blocks are copies of their own, and it outlives its original.
+// The object's file record as it would be written on `page`.
+std::string RecordOnPage(HGLOBAL object, int page) {
+  const int16_t was = PageObjGetPage(object);
+  ObjectLock(object)->page = static_cast<int16_t>(page);
+  int32_t size = 0;
+  std::string out;
+  if (WriteObjectRecord(nullptr, object, &size, kStreamCount)) {
+    out.assign(static_cast<size_t>(size), '\0');
+    DocStream s;
+    s.memory = {reinterpret_cast<uint8_t*>(out.data()), reinterpret_cast<uint8_t*>(out.data()) + size};
+    int32_t written = 0;
+    if (!WriteObjectRecord(&s, object, &written, kStreamMemory) || written != size) out.clear();
+  }
+  ObjectLock(object)->page = was;
+  return out;
+}
+
+// A clone is the object read back from its file record: written again it
+// gives the same bytes, the owned blocks are copies of their own, and it
+// outlives its original.
 TEST(PageObjects, CloneCopiesTheRecordAndOwnsItsOwnBlocks) {
+  RegisterObjectRecords();
   Doc d;
   for (int kind : kAllKinds) {
+    // An OLE object's record is written by the OLE client, which is not here.
+    if (kind == OBJ_OLE) continue;
     SCOPED_TRACE(kind);
     HGLOBAL o = CreatePageObject(d.doc, kind, 1, 0, 0);
     HGLOBAL data = PageObjGetData(o);
+    size_t roles = 0;
     {
-      // Every byte a distinct value, then the owned parts put in place.
       DataLock<uint8_t> p(data);
-      CurveRecord made;
-      std::memcpy(&made, p.get(), kind == OBJ_CURVE ? sizeof made : 0);
-      for (DWORD i = 0; i < GlobalSize(data); ++i) p.get()[i] = static_cast<uint8_t>(i * 7 + 1);
       if (kind == OBJ_TEXT) {
         auto* t = reinterpret_cast<TextRecord*>(p.get());
         t->textData.text = BlockWith("Hello").Word();
         t->textData.runs = BlockWith("runs").Word();
+        t->textData.length = 5;
+        t->textData.count2 = 4;
       } else if (kind == OBJ_AXIS) {
         auto* a = reinterpret_cast<AxisRecord*>(p.get());
         a->title.text = BlockWith("Title").Word();
-        a->title.runs = 0;
-      } else if (kind == OBJ_CURVE) {
-        auto* c = reinterpret_cast<CurveRecord*>(p.get());
-        // The arrays creation made stay; the pattern overwrote their ids.
-        c->roles[0] = made.roles[0];
-        c->roles[1] = made.roles[1];
-        c->overrides = made.overrides;
-        CurveArrayFromId(c->roles[0])->items.push_back(std::make_unique<CountedItem>(3));
+        a->title.length = 5;
+      } else if (kind == OBJ_GRAPH) {
+        reinterpret_cast<GraphRecord*>(p.get())->frameThickness = 480;  // what a read settles 0 to
       } else if (kind == OBJ_GROUP) {
         auto* g = reinterpret_cast<GroupRecord*>(p.get());
         HGLOBAL members;
         HandleListAppend(&members, CreatePageObject(d.doc, OBJ_FRAME, 1, 0, 0));
         g->members = members.Word();
-      } else if (kind == OBJ_OLE) {
-        auto* ole = reinterpret_cast<OleObjectRecord*>(p.get());
-        ole->client = ole->secondClient = 0;
-        ole->documentAtom = ole->itemAtom = 0;
+      } else if (kind == OBJ_PICTURE) {
+        reinterpret_cast<PictureObjectRecord*>(p.get())->size = 14;
       }
+    }
+    if (kind == OBJ_CURVE) {
+      // Its roles as a graph command gives them, one list a side.
+      BuildCurveRoles(data, -1, 0);
+      BuildCurveRoles(data, -1, 1);
+      roles = CurveArrayFromId(DataLock<CurveRecord>(data)->roles[0])->items.size();
+      ASSERT_GT(roles, 0u);
     }
     if (kind == OBJ_PICTURE) {
       ObjectLock h(o);
       h->metafile = BlockWith("metafile bits").Word();
     }
-    std::vector<uint8_t> before = Bytes(data);
+    const std::string before = RecordOnPage(o, 3);
+    ASSERT_FALSE(before.empty());
     HGLOBAL copy = PageObjClone(d.doc, o, 3, 0, 5);
     ASSERT_TRUE(copy);
     EXPECT_EQ(PageObjGetPage(copy), 3);
     EXPECT_EQ(PageObjIsUndoCopy(copy), 1);
     EXPECT_NE(PageObjGetData(copy), data);
-    std::vector<uint8_t> after = Bytes(PageObjGetData(copy));
-    ASSERT_EQ(after.size(), before.size());
     PageObjFree(o);
-
-    // The owned slots hold fresh handles or ids; every other byte is the same.
-    std::vector<std::pair<size_t, size_t>> owned;
-    if (kind == OBJ_TEXT) owned = {{offsetof(TextRecord, textData) + 8, 4}};
-    if (kind == OBJ_AXIS) owned = {{offsetof(AxisRecord, title) + 8, 2}};
-    if (kind == OBJ_CURVE) owned = {{offsetof(CurveRecord, roles), 8}, {offsetof(CurveRecord, overrides), 4}};
-    if (kind == OBJ_GROUP) owned = {{offsetof(GroupRecord, members), 2}, {offsetof(GroupRecord, document), 4}};
-    for (size_t i = 0; i < before.size(); ++i) {
-      bool skip = false;
-      for (auto [at, n] : owned) skip |= i >= at && i < at + n;
-      if (!skip) {
-        ASSERT_EQ(after[i], before[i]) << "byte " << i;
-      }
+    {
+      const std::string again = RecordOnPage(copy, 3);
+      size_t at = 0;
+      while (at < again.size() && at < before.size() && again[at] == before[at]) ++at;
+      EXPECT_TRUE(again == before) << again.size() << " " << before.size() << " at " << at;
     }
     {
     DataLock<uint8_t> p(PageObjGetData(copy));
     if (kind == OBJ_TEXT) {
       auto* t = reinterpret_cast<TextRecord*>(p.get());
       EXPECT_STREQ(DataLock<char>(HGLOBAL(t->textData.text)).get(), "Hello");
-      EXPECT_STREQ(DataLock<char>(HGLOBAL(t->textData.runs)).get(), "runs");
+      EXPECT_EQ(std::string(DataLock<char>(HGLOBAL(t->textData.runs)).get(), 4), "runs");
     } else if (kind == OBJ_AXIS) {
       EXPECT_STREQ(DataLock<char>(HGLOBAL(reinterpret_cast<AxisRecord*>(p.get())->title.text)).get(), "Title");
     } else if (kind == OBJ_CURVE) {
       auto* c = reinterpret_cast<CurveRecord*>(p.get());
       ASSERT_NE(CurveArrayFromId(c->roles[0]), nullptr);
-      ASSERT_EQ(CurveArrayFromId(c->roles[0])->items.size(), 1u);
-      EXPECT_EQ(CountedItem::live, 1);
+      EXPECT_EQ(CurveArrayFromId(c->roles[0])->items.size(), roles);
     } else if (kind == OBJ_GROUP) {
       auto* g = reinterpret_cast<GroupRecord*>(p.get());
       EXPECT_EQ(+g->document, d.doc->id);
@@ -210,7 +219,6 @@ TEST(PageObjects, CloneCopiesTheRecordAndOwnsItsOwnBlocks) {
     }
     PageObjFree(copy);
   }
-  EXPECT_EQ(CountedItem::live, 0);
   EXPECT_EQ(LiveCurveArrays(), 0u);
 }
 
@@ -380,6 +388,7 @@ TEST(PageObjects, CreationTakesTheElementDefaultsOfItsKind) {
 // Every allocation of creating and cloning in turn fails: the call answers 0
 // after "Insufficient memory", nothing is left over and the original stands.
 TEST(PageObjects, OutOfMemoryLeavesNothingBehind) {
+  RegisterObjectRecords();
   Doc d;
   HGLOBAL text = CreatePageObject(d.doc, OBJ_TEXT, 0, 0, 0);
   {

@@ -524,6 +524,24 @@ TEST_F(ObjectRecordsTest, CloneGoesThroughTheRecord) {
   EXPECT_EQ(v, 1.5);
 }
 
+// A clone holds what the file would: the group's member kept only for undo
+// is left out, not turned into a member of the copy.
+TEST_F(ObjectRecordsTest, ACloneOfAGroupLeavesOutItsUndoMember) {
+  RegisterObjectRecords();
+  ChartDoc* d = Chart();
+  HGLOBAL group;
+  for (int i = 0; i < DocObjectTotal(d) && !group; ++i)
+    if (PageObjGetKind(DocGetObject(d, i)) == OBJ_GROUP) group = DocGetObject(d, i);
+  ASSERT_TRUE(group);
+  HGLOBAL copy = PageObjClone(d, group, 0, 0, 1);
+  ASSERT_TRUE(copy);
+  std::vector<int> kept;
+  for (HGLOBAL node(DataLock<GroupRecord>(PageObjGetData(copy))->members); node; node = HandleListNext(node))
+    kept.push_back(PageObjGetKind(HandleListItem(node)) * 10 + PageObjIsUndoCopy(HandleListItem(node)));
+  EXPECT_EQ(kept, (std::vector<int>{OBJ_FRAME * 10, OBJ_GROUP * 10}));
+  PageObjFree(copy);
+}
+
 // Truncations and mutants of a saved chart: no crash or over-read, a box
 // for each failure, and every block given back.
 TEST_F(ObjectRecordsTest, DamagedChartsFailCleanly) {
