@@ -15,6 +15,7 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "dialogs/AxisDialog.h"
+#include "dialogs/AxisTitle.h"
 #include "dialogs/NewAxis.h"
 #include "ui/TabDialog.h"
 #include "win/kernel/DataLock.h"
@@ -373,6 +374,43 @@ TEST_F(AxisDialogTest, RandomRecordsAndTextsAreTakenSafely) {
           if (IsWindow(Dialog()) && Item(IDCANCEL)) ClickItem(IDCANCEL);
         },
         0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The Axis Title dialog: a title at the beginning reads left on an x axis
+// and stays right on a y axis; a distance of 0.25" is kept as 36.
+TEST_F(AxisDialogTest, TheTitlesPlacementSetsItsAlignmentByTheAxis) {
+  struct Case {
+    uint8_t axisType;
+    uint8_t alignment;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 0}}) {
+    SCOPED_TRACE("axis type " + std::to_string(c.axisType));
+    Edit([&](AxisRecord& a) {
+      a.axisType = c.axisType;
+      a.attrs.paragraph.alignment = 3;
+    });
+    ScriptStep(
+        [] {
+          ClickItem(IDC_TITLE_BEGINNING);
+          TypeInto(IDC_TITLE_DISTANCE, "0.25\"");
+          ClickItem(IDC_TITLE_PERPENDICULAR);
+          ClickItem(IDOK);
+          PostMessage(HWND(), WM_NULL, 0, 0);
+        },
+        "the Axis Title dialog");
+    ASSERT_EQ(RunAxisTitleDialog(HWND(), PageObjGetData(axis)), 1);
+    const AxisRecord a = Axis();
+    EXPECT_EQ(a.titlePosition, 1);
+    EXPECT_EQ(a.attrs.paragraph.alignment, c.alignment);
+    const int distance = a.titleDistance;
+    EXPECT_EQ(distance, 36);
+    EXPECT_EQ(a.titlePerpendicular, 1);
+    Edit([](AxisRecord& r) { r.titlePerpendicular = 0; });
   }
 }
 
