@@ -62,5 +62,7 @@ bool SetSheetDisplayState(HWND window, const SheetDisplayState& state) {
   LayoutSheetPanes(window, s.verticalSplit, s.horizontalSplit);
   RefreshPaneScrollBars(window);
   ShowCellInEntryBar(object->worksheet, s.table, s.selection.anchor_row, s.selection.anchor_column, true);
+  // The panes may have painted the window's first state already.
+  SheetWindowInvalidate(window, false);
   return fits;
 }

@@ -114,6 +114,20 @@ bool CellShownSelected(HWND sheet_window, const std::string& cell) {
   return r.left >= 0 && inverted > (r.right - r.left) / 2;
 }
 
+bool CellFramed(HWND sheet_window, const std::string& cell) {
+  // Down the cell's left edge, where the frame's inverting pen runs (over a
+  // grey gridline it leaves dark grey).
+  RECT r = CellRect(sheet_window, cell);
+  auto dark = [](COLORREF c) { return GetRValue(c) < 0x80 && GetGValue(c) < 0x80 && GetBValue(c) < 0x80; };
+  int rows = 0;
+  for (int y = r.top + 2; y < r.bottom - 2; ++y) {
+    bool any = false;
+    for (int x = r.left - 2; x <= r.left + 1; ++x) any = any || dark(ScreenPixel({x, y}));
+    rows += any ? 1 : 0;
+  }
+  return r.left >= 0 && rows > (r.bottom - r.top) / 2;
+}
+
 std::string ReferenceField() { return win::test::TextOf(EntryBarChild("ZCSStatic")); }
 
 bool ReferenceFieldShown() { return ShowsText(EntryBarChild("ZCSStatic")); }

@@ -19,6 +19,8 @@ HWND SheetWindow(const std::string& caption);
 RECT CellRect(HWND sheet_window, const std::string& cell);
 POINT CellCentre(HWND sheet_window, const std::string& cell);
 bool CellShownSelected(HWND sheet_window, const std::string& cell);
+// Whether the cell wears the current cell's black frame.
+bool CellFramed(HWND sheet_window, const std::string& cell);
 // The entry bar's reference field ("T1A1", "10R x 2C") and its entry text.
 std::string ReferenceField();
 // Whether the reference field shows its text on the screen.

@@ -98,6 +98,10 @@ TEST_F(Journey, ACaptionTypedUndoneSavedAndEditedAgain) {
     EXPECT_EQ(PageTexts(chart), std::vector<std::string>{"Sales 1993|Q1"});
     WaitFor("the text drawn where it was typed", [&] { return InkIn(where); });
     Shot("closed onto the page");
+    // With the editor gone the program's own keys work again.
+    Key('N', kCtrl);
+    EXPECT_TRUE(WaitForWindow("New File", "Ctrl+N's New File dialog")) << "Ctrl+N does nothing after the editor";
+    Key(VK_ESCAPE);
     Menu({"File", "Save As..."});
     TypeFileName(WaitForWindow("Save As", "the Save As dialog"), path);
     Key(VK_RETURN);

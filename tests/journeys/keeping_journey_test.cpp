@@ -128,6 +128,15 @@ TEST_F(Journey, SavedWorkComesBackWithItsWorksheetWindowOnTop) {
         ExpectRestored(true);
         EXPECT_EQ(ReferenceField(), "T1B3") << "the reference field does not name the active cell";
         EXPECT_TRUE(ReferenceFieldShown()) << "the reference field shows nothing";
+        HWND sheet = SheetWindow("Spreadsheet1");
+        // The drawing tools dragged aside by their caption, off the headers.
+        if (HWND tools = Window("Tools")) {
+          RECT t;
+          GetWindowRect(tools, &t);
+          Drag({(t.left + t.right) / 2, t.top + 6}, {700, 500});
+        }
+        EXPECT_TRUE(CellFramed(sheet, "B3")) << "the current cell's frame is not at B3";
+        EXPECT_FALSE(CellFramed(sheet, "C4")) << "the frame is elsewhere too";
         Shot("from the command line");
         ExitProgram();
       },
