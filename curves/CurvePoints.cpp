@@ -114,6 +114,24 @@ bool ReadPoint(LineWalk& w, CurvePoint* pt, int32_t p, bool counting) {
   return true;
 }
 
+// How many points of the series a walk would deliver, when only a missing
+// number drops one (no override hides a point, Y is not summed): the
+// numbers alone are read, a block at a time, and no point is built.
+bool CountPlainSeries(LineWalk& w, const CurvePoint& pt, int32_t* count) {
+  const uint8_t options = w.d->curve ? w.d->curve->curveFlags : 0;
+  if ((options & (kCurveStacked | kCurvePercent)) || SideHasOverrides(w.d)) return false;
+  double v;
+  int32_t n = 0;
+  for (int32_t p = 0; p < w.points; ++p) {
+    if (w.hasX && !w.numbers[kBindX].Read(w.d, pt.xSeries, p, &v)) continue;
+    if (w.hasY && !w.numbers[kBindY].Read(w.d, pt.ySeries, p, &v)) continue;
+    if (w.hasZ && !w.numbers[kBindZ].Read(w.d, pt.zSeries, p, &v)) continue;
+    ++n;
+  }
+  *count += n;
+  return true;
+}
+
 void WidenRange(double v, bool first, double* low, double* high) {
   if (first || v < *low) *low = v;
   if (first || v > *high) *high = v;
@@ -134,6 +152,7 @@ int32_t ForEachLinePoint(const CurveData* data, int filter, PointCallback callba
     pt.series = static_cast<int16_t>(n);
     w.Indexes(n, &pt.xSeries, &pt.ySeries, &pt.zSeries);
     pt.flags = (w.hasX ? kPointFromX : 0) | (w.hasY ? kPointFromY : 0) | (w.hasZ ? kPointFromZ : 0);
+    if (!callback && CountPlainSeries(w, pt, &result)) continue;
     auto read = [&w, callback](CurvePoint* point, int32_t p) { return ReadPoint(w, point, p, !callback); };
     if (!DeliverSeriesPoints(data, &pt, w.points, read, callback, context, &result)) return 0;
   }

@@ -116,7 +116,8 @@ void PlainPathPoint(LineCurveContext* c, const CurvePoint& point) {
     FrameMapPoint(*c->frame, point.x, point.y, z, w, &d);
   }
   AddPathPoint(c, d);
-  AddThinnedHit(c, point, w, d);
+  // Checked here so that the point is handed on only for the few hits.
+  if (c->counter == c->nextHit) AddThinnedHit(c, point, w, d);
 }
 
 }  // namespace

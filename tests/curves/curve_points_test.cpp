@@ -93,6 +93,9 @@ TEST(LinePoints, MissingValuesDropOnlyTheirPoint) {
   }
   EXPECT_EQ(index, (std::vector<int>{0, 1, 3, 6, 7, 8, 9}));
   EXPECT_EQ(ordinal, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  // Counted without a callback, the same points drop.
+  EXPECT_EQ(ForEachLinePoint(s.d, 0, nullptr, nullptr), 7);
+  EXPECT_EQ(ForEachLinePoint(s.d, -1, nullptr, nullptr), 17);
   double x0, x1, y0, y1, z0, z1;
   EXPECT_EQ(GetLineCurveExtents(s.d, &x0, &x1, &y0, &y1, &z0, &z1), 17);
   EXPECT_EQ(x0, 0.0);
