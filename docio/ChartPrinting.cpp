@@ -8,6 +8,7 @@
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
+#include "chart/ChartDoc.h"
 #include "chart/PageChanged.h"
 #include "chart/PageDraw.h"
 #include "docio/PrintJob.h"
@@ -232,6 +233,14 @@ BOOL CALLBACK PageSetupProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+// The active chart's printer, whose fonts the font dialog lists too.
+HDC ActiveChartPrinterDC() {
+  HWND client = AppMdiClient();
+  const LRESULT active = client ? SendMessage(client, WM_MDIGETACTIVE, 0, 0) : 0;
+  ChartDoc* doc = DocOfChartWindow(HWND(static_cast<uint16_t>(LOWORD(active))));
+  return doc ? CreatePrinterDC(doc, 0) : HDC();
+}
+
 }  // namespace
 
 int RunPageSetupDialog(HWND window) {
@@ -246,4 +255,5 @@ void RegisterPrinting() {
   t.printChartPages = PrintChartPagesCommand;
   t.runPageSetupDialog = RunPageSetupDialog;
   t.chartPageSetup = ChartPageSetupCommand;
+  t.activePrinterDC = ActiveChartPrinterDC;
 }
