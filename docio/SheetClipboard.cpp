@@ -25,6 +25,7 @@ namespace {
 constexpr size_t kPrivateHeadSize = 20;
 constexpr size_t kFormulaHeadSize = sizeof(CellRange) + 2;
 constexpr size_t kLinkRangeAt = 4;
+constexpr size_t kShortText = 255;
 
 bool IsRowEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -37,13 +38,21 @@ int64_t LastIndex(int64_t first, int64_t count, int64_t in_use) {
 }
 
 void AppendRow(std::string* out, const Worksheet* ws, int t, int32_t row, int32_t c0, int64_t c1) {
-  std::vector<char> cell;
+  // Most texts fit the buffer; only a longer one is measured first.
+  char cell[kShortText + 1];
+  std::vector<char> whole;
   for (int64_t c = c0; c <= c1; ++c) {
-    const int length = WorksheetGetTextLength(ws, t, row, static_cast<int>(c));
-    if (length > 0) {
-      cell.resize(size_t(length) + 1);
-      WorksheetGetText(ws, t, row, static_cast<int>(c), cell.data(), size_t(length));
-      out->append(cell.data(), strnlen(cell.data(), size_t(length)));
+    const int column = static_cast<int>(c);
+    if (WorksheetGetText(ws, t, row, column, cell, kShortText)) {
+      const size_t n = strnlen(cell, kShortText);
+      if (n < kShortText) {
+        out->append(cell, n);
+      } else {
+        const int length = WorksheetGetTextLength(ws, t, row, column);
+        whole.resize(size_t(std::max(length, 0)) + 1);
+        WorksheetGetText(ws, t, row, column, whole.data(), whole.size() - 1);
+        out->append(whole.data(), strnlen(whole.data(), whole.size()));
+      }
     }
     if (c < c1) out->push_back('\t');
   }

@@ -19,6 +19,7 @@
 #include "sheet/window/SheetEditCommands.h"
 #include "sheet/window/SheetEntry.h"
 #include "sheet/window/SheetFormatCommands.h"
+#include "sheet/window/SheetPrint.h"
 #include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
 #include "shell/EntryBar.h"
@@ -159,6 +160,7 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
     // Saving a worksheet's window saves the chart document it belongs to.
     case IDM_SAVE: SaveChartCommand(object->pageWindow, 0); return true;
     case IDM_SAVE_AS: SaveChartCommand(object->pageWindow, 1); return true;
+    case IDM_PRINT: SheetPrintCommand(window); return true;
     // Save Data writes the worksheet, overlays taken in, back to its data file.
     case IDM_SHEET_SAVE_DATA: SaveDocumentWindow(window, 0, 0); return true;
     case IDM_SHEET_SAVE_DATA_AS: SaveWorksheetAs(SheetWindowGetWorksheet(object)); return true;
