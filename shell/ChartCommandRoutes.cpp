@@ -27,9 +27,9 @@ void PageSetup(HWND window, int (*setup)(HWND)) {
   InvalidatePageChild(window, TRUE);
 }
 
-void Alignment(UINT id) {
+void Alignment(HWND window, UINT id) {
   const ChartCommandTargets& t = AppChartCommandTargets();
-  Call(t.applyAlignment, id);
+  Call(t.applyAlignment, window, id);
   Call(t.showAttrsOnToolbar);
 }
 
@@ -88,7 +88,7 @@ int Formatting(HWND window, UINT id) {
     case IDS_MENU_SLICE_FORMAT: Call(t.formatPieSlice, window); return 1;
     default:
       if (id < IDM_ALIGN_LEFT || id > IDM_ALIGN_JUSTIFY) return 0;
-      Alignment(id);
+      Alignment(window, id);
       return 1;
   }
 }

@@ -45,15 +45,15 @@ struct ChartCommandTargets {
   int (*deleteAxisTitle)(ChartDoc* doc, HGLOBAL axis);                // Clear on an axis's title
   int (*applyAttrsToSelection)(ChartDoc* doc, const StyleAttrs* block);  // the attribute switches
   void (*showAttrsOnToolbar)();
-  int (*applyAlignment)(UINT id);  // 277-280
+  int (*applyAlignment)(HWND window, UINT id);  // 277-280
   // Graphs.
   int (*rotateGraph)(HWND window);   // 210
   int (*curveSymbols)(HWND window);  // 265
   int (*addLegend)(HWND window);     // 374
-  // Text of the in-place editor.
-  int (*applyFontWeight)(int16_t weight);  // 270-272
-  int (*applyFontItalic)(uint8_t italic);
-  int (*applyFontUnderline)(uint8_t underline);
+  // Text: the open editor's selection, else the selected objects.
+  int (*applyFontWeight)(HWND window, int16_t weight);  // 270-272
+  int (*applyFontItalic)(HWND window, uint8_t italic);
+  int (*applyFontUnderline)(HWND window, uint8_t underline);
   int (*paragraphFormat)(HWND frame);  // 288
   int (*characterFormat)(HWND window);  // 291
   int (*characterPosition)();           // 292

@@ -98,15 +98,15 @@ void FontStyleSwitch(HWND window, UINT id) {
   switch (id) {
     case IDM_BOLD:
       font.lfWeight = font.lfWeight == kBold ? kSemiBold : kBold;
-      if (t.applyFontWeight) t.applyFontWeight(static_cast<int16_t>(font.lfWeight));
+      if (t.applyFontWeight) t.applyFontWeight(window, static_cast<int16_t>(font.lfWeight));
       break;
     case IDM_ITALIC:
       font.lfItalic = font.lfItalic ? 0 : 1;
-      if (t.applyFontItalic) t.applyFontItalic(font.lfItalic);
+      if (t.applyFontItalic) t.applyFontItalic(window, font.lfItalic);
       break;
     default:
       font.lfUnderline = font.lfUnderline ? 0 : 1;
-      if (t.applyFontUnderline) t.applyFontUnderline(font.lfUnderline);
+      if (t.applyFontUnderline) t.applyFontUnderline(window, font.lfUnderline);
       break;
   }
 }

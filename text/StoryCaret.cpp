@@ -37,6 +37,10 @@ BlockNode* PieceAtX(const Paragraph* p, int line, int32_t x) {
   return found;
 }
 
+// A paragraph changed since its layout keeps pieces that may name runs the
+// change took away: it is laid out again before its pieces are read.
+bool IsStale(const Paragraph* p) { return (p->flags & kParaLayoutBits) != kParaLayoutBits; }
+
 BlockNode* PieceHolding(const Paragraph* p, uint32_t offset) {
   BlockNode* found = p->pieces;
   for (BlockNode* n = p->pieces; n && n->As<Piece>()->start <= offset; n = n->next) found = n;
@@ -104,6 +108,10 @@ void StoryToDevice(StoryPoint* pts, int count, CTextStory* s) {
 
 int32_t OffsetAtPoint(int index, int32_t x, int32_t y, CTextStory* s) {
   Paragraph* p = StoryParagraph(index, s);
+  if (p && IsStale(p)) {
+    LayoutStoryLines(nullptr, s);
+    p = StoryParagraph(index, s);
+  }
   if (!p || !p->lines) return 0;
   int32_t rx = ClampToShort(x - p->x), ry = ClampToShort(y - p->y);
   int line = -1;
@@ -156,6 +164,10 @@ void CaretGeometry(int32_t position, bool lineStartAtOrigin, CaretPlace* out, CT
   int index;
   uint32_t offset;
   Paragraph* p = VisibleAt(position, &index, &offset, s);
+  if (p && IsStale(p)) {
+    LayoutStoryLines(nullptr, s);
+    p = VisibleAt(position, &index, &offset, s);
+  }
   if (!p || !p->pieces) return;
   BlockNode* node = PieceHolding(p, offset);
   const Piece* pc = node->As<Piece>();

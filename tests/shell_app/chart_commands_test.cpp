@@ -602,7 +602,7 @@ void RegisterRecorders() {
   t.setTableChartRowHeight = [](HWND) { return Log("rowHeight"); };
   t.setTableChartColumnWidth = [](HWND) { return Log("columnWidth"); };
   t.formatPieSlice = [](HWND) { return Log("pieSlice"); };
-  t.applyAlignment = [](UINT id) { return Log("align " + std::to_string(id)); };
+  t.applyAlignment = [](HWND, UINT id) { return Log("align " + std::to_string(id)); };
   t.showAttrsOnToolbar = [] { Log("toolbar"); };
   t.paragraphFormat = [](HWND frame) { return Log(frame == AppFrame() ? "paragraph, frame" : "paragraph"); };
   t.characterFormat = [](HWND) { return Log("character"); };

@@ -404,7 +404,7 @@ TEST_F(TextEditorTest, BoldAndAlignmentChangeTheSelection) {
     EXPECT_EQ(WeightAt(editor, 4), 700);
     // Bold toggles the weight where the caret is, not one the tool bar kept
     // from before: normal text becomes bold, whatever was toggled last.
-    if (auto weight = AppChartCommandTargets().applyFontWeight) weight(400);
+    if (auto weight = AppChartCommandTargets().applyFontWeight) weight(chart, 400);
     ASSERT_EQ(WeightAt(editor, 4), 400);
     AppCurrentTextAttrs().font.lfWeight = 700;  // a stale tool bar weight
     SendMessage(editor, kEditRefresh, kRefreshFormats, MAKELPARAM(0, 1));

@@ -1,36 +1,52 @@
-// The tool bar's font switches and alignment while a text editor is open:
-// they change the editor's selection only.
+// The tool bar's font switches (Bold, Italic, Underline) and alignment: an
+// open text editor's selection takes them; without one, every selected
+// object of the page.
 #include "text/editor/TextEditorFormats.h"
 
 #include <cstring>
 
 #include "base/FontRecord.h"
 #include "chart/TextEdit.h"
+#include "dialogs/SelectionTextFormats.h"
 #include "res/misc.h"
 #include "shell/ChartCommandTargets.h"
+#include "text/StoryEdit.h"
 #include "text/editor/TextEditor.h"
 
 namespace {
 
+// The record under its mask to the editor when it is open, else to the
+// selected objects.
+int ApplyFormat(HWND window, UINT command, const void* record, const void* mask, int type) {
+  if (HWND editor = GetActiveTextEditor()) {
+    const EditorFormatRequest request{record, mask};
+    return static_cast<int>(SendMessage(editor, WM_COMMAND, command, PtrToLParam(&request)));
+  }
+  return ApplyFormatToSelection(window, record, mask, type);
+}
+
 // The font record with one field set and its mask selecting that field.
 template <class T>
-int ApplyFontField(T LOGFONT::*field, T value) {
-  HWND editor = GetActiveTextEditor();
-  if (!editor) return 0;
+int ApplyFontField(HWND window, T LOGFONT::*field, T value) {
   LOGFONT font{}, mask{};
   font.*field = value;
   std::memset(&(mask.*field), 0xFF, sizeof(T));
-  const EditorFormatRequest request{&font, &mask};
-  return static_cast<int>(SendMessage(editor, WM_COMMAND, IDM_EDITOR_APPLY_FONT, PtrToLParam(&request)));
+  return ApplyFormat(window, IDM_EDITOR_APPLY_FONT, &font, &mask, kFormatFont);
 }
 
-int ApplyWeight(int16_t weight) { return ApplyFontField(&LOGFONT::lfWeight, weight); }
-int ApplyItalic(uint8_t italic) { return ApplyFontField(&LOGFONT::lfItalic, italic); }
-int ApplyUnderline(uint8_t underline) { return ApplyFontField(&LOGFONT::lfUnderline, underline); }
+int ApplyWeight(HWND window, int16_t weight) { return ApplyFontField(window, &LOGFONT::lfWeight, weight); }
+int ApplyItalic(HWND window, uint8_t italic) { return ApplyFontField(window, &LOGFONT::lfItalic, italic); }
+int ApplyUnderline(HWND window, uint8_t underline) { return ApplyFontField(window, &LOGFONT::lfUnderline, underline); }
 
-int ApplyAlignment(UINT id) {
-  HWND editor = GetActiveTextEditor();
-  return editor ? static_cast<int>(SendMessage(editor, WM_COMMAND, id, 0)) : 0;
+int ApplyAlignment(HWND window, UINT id) {
+  static constexpr uint8_t kAlignment[] = {0, 1, 3, 2};  // left, right, centred, justified
+  const uint8_t alignment = kAlignment[id - IDM_ALIGN_LEFT];
+  AppCurrentTextAttrs().layout.alignment = alignment;
+  if (HWND editor = GetActiveTextEditor()) return static_cast<int>(SendMessage(editor, WM_COMMAND, id, 0));
+  ParagraphLayout layout{}, mask{};
+  layout.alignment = alignment;
+  mask.alignment = 0xFF;
+  return ApplyFormatToSelection(window, &layout, &mask, kFormatLayout);
 }
 
 }  // namespace

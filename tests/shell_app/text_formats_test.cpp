@@ -1,0 +1,124 @@
+// Font, colour and paragraph changes to the selected objects of a page while
+// no text editor is open.
+#include <cstring>
+#include <vector>
+
+#include "chart/ChartDoc.h"
+#include "chart/PageObject.h"
+#include "chart/Selection.h"
+#include "chart/TextEdit.h"
+#include "dialogs/SelectionTextFormats.h"
+#include "res/misc.h"
+#include "shell/ChartCommandTargets.h"
+#include "tests/shell_app/TextEditorFixture.h"
+#include "text/StoredText.h"
+#include "text/StoryEdit.h"
+
+namespace {
+
+using namespace text_editor_test;
+
+// A caption typed with the caption tool and left with Esc.
+HGLOBAL TypedCaption(HWND chart, ChartDoc* doc, POINT at, const char* text) {
+  const size_t before = TextObjects(doc).size();
+  if (!OpenCaption(chart, at)) return HGLOBAL();
+  win::test::Type(text);
+  Key(VK_ESCAPE);
+  std::vector<HGLOBAL> all = TextObjects(doc);
+  return all.size() > before ? all.back() : HGLOBAL();
+}
+
+// The font of every run of a text object, with its colour in lfWidth's place
+// kept aside.
+struct RunFont {
+  LOGFONT font;
+  COLORREF color;
+};
+std::vector<RunFont> RunFonts(HGLOBAL object) {
+  CTextStory story;
+  InitTextStory(&story);
+  BindStoryToObject(&story, object);
+  std::vector<RunFont> out;
+  if (!LoadStoryFromObject(&story)) return out;
+  for (int i = 0; i < ParagraphCount(&story); ++i)
+    for (BlockNode* n = StoryParagraph(i, &story)->runs; n; n = n->next) {
+      RunFont r{};
+      CharFormat chars;
+      GetRunFormat(n, &r.font, &chars, &story);
+      r.color = chars.color;
+      out.push_back(r);
+    }
+  return out;
+}
+
+// Italic on two selected text objects reaches every run of both; a colour
+// with a mask that selects only the colour keeps every font; alignment goes
+// to every paragraph.
+TEST_F(TextEditorTest, FormatsWithoutTheEditorChangeTheSelectedObjects) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    HGLOBAL first = TypedCaption(chart, doc, {150, 150}, "ab");
+    HGLOBAL second = TypedCaption(chart, doc, {150, 320}, "cd");
+    ASSERT_TRUE(first && second);
+    // The second object's text in two fonts: one run bold, one not.
+    {
+      HWND editor = BeginTextEdit(chart, nullptr, second);
+      ASSERT_TRUE(editor);
+      Key(VK_END);
+      Key(VK_LEFT, kShift);
+      if (auto weight = AppChartCommandTargets().applyFontWeight) weight(chart, 400);
+      SendMessage(editor, WM_CLOSE, 0, 0);
+    }
+    ASSERT_EQ(RunFonts(second).size(), 2u);
+    HWND draw = PageDrawWindow(chart);
+    ClearSelection(chart);
+    AddToSelection(draw, first);
+    AddToSelection(draw, second);
+    AppCurrentTextAttrs().font.lfItalic = 0;
+    SendMessage(chart, WM_COMMAND, IDM_ITALIC, 0);
+    for (HGLOBAL o : {first, second})
+      for (const RunFont& r : RunFonts(o)) EXPECT_EQ(r.font.lfItalic, 1);
+    EXPECT_EQ(RunFonts(second)[0].font.lfWeight, 700);
+    EXPECT_EQ(RunFonts(second)[1].font.lfWeight, 400);
+
+    CharFormat red{}, colour_only{};
+    red.color = RGB(255, 0, 0);
+    red.verticalOffset = 60;
+    colour_only.color = 0xFFFFFFFF;
+    EXPECT_TRUE(ApplyFormatToSelection(chart, &red, &colour_only, kFormatChar));
+    const std::vector<RunFont> after = RunFonts(second);
+    EXPECT_EQ(after[0].color, RGB(255, 0, 0));
+    EXPECT_EQ(after[1].color, RGB(255, 0, 0));
+    EXPECT_EQ(after[0].font.lfWeight, 700);
+    EXPECT_EQ(after[1].font.lfWeight, 400);
+
+    SendMessage(chart, WM_COMMAND, IDM_ALIGN_CENTRE, 0);
+    StyleAttrs attrs{};
+    PageObjGetAttrs(first, &attrs);
+    EXPECT_EQ(attrs.paragraph.alignment, 3);
+  });
+}
+
+// With the document's font list full, a font change finds no index for the
+// new font: the object keeps its own font rather than taking entry 255 or 0.
+TEST_F(TextEditorTest, AFullFontListChangesNothing) {
+  OnChart([](HWND, ChartDoc* doc) {
+    HGLOBAL frame = DocNewObject(doc, OBJ_FRAME, 0, 0, 0);
+    ASSERT_TRUE(frame);
+    LOGFONT font{};
+    std::strcpy(font.lfFaceName, "Arial");
+    uint8_t index = 0;
+    for (int h = 1; DocFindOrAddFont(doc, &index, font, 0); ++h) font.lfHeight = static_cast<int16_t>(h);
+    StyleAttrs attrs{};
+    ASSERT_TRUE(PageObjGetAttrs(frame, &attrs));
+    attrs.font = 5;
+    PageObjSetAttrs(frame, attrs);
+    LOGFONT bold{}, mask{};
+    bold.lfWeight = 900;
+    mask.lfWeight = static_cast<int16_t>(0xFFFF);
+    EXPECT_FALSE(ApplyFormatToObject(frame, &bold, &mask, kFormatFont));
+    PageObjGetAttrs(frame, &attrs);
+    EXPECT_EQ(attrs.font, 5);
+  });
+}
+
+}  // namespace
