@@ -33,3 +33,10 @@ void CopyDirectoryPart(char* dest, size_t dest_size, const char* path) {
   std::memcpy(dest, path, cut);
   dest[cut] = 0;
 }
+
+const char* FileNamePart(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == ':' || *p == '\\' || *p == '/') name = p + 1;
+  return name;
+}

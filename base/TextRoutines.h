@@ -22,3 +22,5 @@ int CopyListString(const char* list, int n, char* buffer, int size);
 // The directory of `path` with its trailing separator: cut after the drive
 // colon and after the last backslash; empty when the path has neither.
 void CopyDirectoryPart(char* dest, size_t dest_size, const char* path);
+// The part of a path after its drive and folders.
+const char* FileNamePart(const char* path);

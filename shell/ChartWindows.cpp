@@ -2,14 +2,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
+#include "base/TextRoutines.h"
 #include "chart/ChartDoc.h"
 #include "docio/ExchangeState.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/FileCommands.h"
 #include "shell/PageWindow.h"
-#include "base/MessageBox.h"
-#include "base/MessageWindows.h"
 #include "win/kernel.h"
 
 namespace {
@@ -32,13 +33,6 @@ bool IsChartTitled(HWND child, const char* title) {
 }
 
 }  // namespace
-
-const char* FileNamePart(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; ++p)
-    if (*p == ':' || *p == '\\' || *p == '/') name = p + 1;
-  return name;
-}
 
 void MakeUntitledName(char* buffer, int size) {
   for (int n = 1;; ++n) {

@@ -7,6 +7,7 @@
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
+#include "base/TextRoutines.h"
 #include "base/WaitCursor.h"
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"

@@ -13,6 +13,7 @@
 #include "base/IntlSettings.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
+#include "base/TextRoutines.h"
 #include "chart/ChartDoc.h"
 #include "dialogs/CurrentAttrs.h"
 #include "dialogs/DefaultRecords.h"

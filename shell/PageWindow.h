@@ -47,7 +47,6 @@ void PageScroll(HWND window, UINT msg, int code, int pos);
 // Zoom choice 0 (fit) to 4 (100 %) on the current chart window.
 void ApplyPageZoom(int choice);
 void InvalidatePageChild(HWND window, BOOL erase);
-void DrawRaisedBox(HDC dc, const RECT* r, BOOL outline);
 
 // ---- The current tool ---------------------------------------------------------------
 // Choosing the current tool again, or 0, only ends it; a spreadsheet window
@@ -66,8 +65,6 @@ void PressToolButton(int tool, bool down);
 void RegisterChartTools();
 
 // ---- Making and closing chart windows --------------------------------------------
-// The part of a path after its drive and folders.
-const char* FileNamePart(const char* path);
 // The first "UNTITLED%d" that no chart window has as its title.
 void MakeUntitledName(char* buffer, int size);
 HWND NewUntitledChart();

@@ -13,3 +13,7 @@ struct InterfaceObjects {
 };
 const InterfaceObjects& AppInterfaceObjects();
 void SetInterfaceObjects(const InterfaceObjects& objects);
+
+// The raised light-grey box of the frame's bars, with a black outline or
+// none, lit from the top left in the shared pens.
+void DrawRaisedBox(HDC dc, const RECT* r, BOOL outline);

@@ -8,6 +8,7 @@
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
+#include "base/TextRoutines.h"
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"

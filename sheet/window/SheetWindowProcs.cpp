@@ -19,6 +19,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
+#include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"

@@ -8,9 +8,9 @@
 #include "base/MessageBox.h"
 #include "res/misc.h"
 #include "shell/ChartCommandTargets.h"
-#include "shell/PageWindow.h"
 #include "text/editor/TextEditor.h"
 #include "text/editor/TextRuler.h"
+#include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 
 namespace {

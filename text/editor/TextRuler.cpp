@@ -13,11 +13,11 @@
 #include "res/misc.h"
 #include "res/textdlg.h"
 #include "shell/ChartCommandTargets.h"
-#include "shell/PageWindow.h"
 #include "text/StoryCaret.h"
 #include "text/StoryEdit.h"
 #include "text/editor/TextEditor.h"
 #include "text/editor/TextEditorParts.h"
+#include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 
 namespace {
