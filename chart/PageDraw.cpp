@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "axes/LegendCollector.h"
 #include "base/Abort.h"
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveData.h"
 #include "chart/GraphAxes.h"
@@ -14,7 +16,6 @@
 #include "chart/PageObject.h"
 #include "chart/ProcessingSeam.h"
 #include "gfx/DrawState.h"
-#include "axes/LegendCollector.h"
 #include "gfx/Path.h"
 #include "shell/AppOptions.h"
 #include "win/kernel/DataLock.h"
@@ -217,6 +218,32 @@ void DrawObject(void* depthList, ChartDoc* doc, HGLOBAL graph, HGLOBAL object) {
       return;
   }
   StoreAccumulated(object, kind);
+}
+
+void DrawObjectList(HDC dc, HGLOBAL list, ChartDoc* doc, const RECT* clip) {
+  if (!doc || !list) return;
+  AppDrawContext().outputDC = dc;
+  GfxBeginDrawing(0);
+  auto listed = [list](HGLOBAL object) {
+    for (HGLOBAL node = list; node; node = HandleListNext(node))
+      if (HandleListItem(node) == object) return true;
+    return false;
+  };
+  for (HGLOBAL node = list; node; node = HandleListNext(node)) {
+    HGLOBAL o = HandleListItem(node);
+    const int at = DocObjectIndex(doc, o);
+    if (at >= DocObjectTotal(doc) || PageObjIsUndoCopy(o)) continue;
+    if (CheckUserAbort()) return;
+    const int kind = PageObjGetKind(o);
+    if (kind == OBJ_GRAPH) {
+      if (!clip || PageObjIntersects(doc, o, clip)) DrawGraphGroup(doc, at);
+    } else if (IsGraphPart(kind)) {
+      HGLOBAL graph = DocOwningGraph(doc, o);
+      if (!listed(graph)) DrawObject(nullptr, doc, graph, o);
+    } else if (!clip || PageObjIntersects(doc, o, clip)) {
+      DrawObject(nullptr, doc, HGLOBAL(), o);
+    }
+  }
 }
 
 void DrawGraphGroup(ChartDoc* doc, int graphIndex) {

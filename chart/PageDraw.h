@@ -54,6 +54,10 @@ PageDrawers& AppPageDrawers();
 // twips (y up) or null.
 void DrawPageObjects(HDC dc, ChartDoc* doc, int page, const RECT* clip);
 void DrawGraphGroup(ChartDoc* doc, int graphIndex);
+// The listed objects in order on the DC, its mapping already set: a graph
+// with its group, a legend, axis or curve only when its graph is not
+// listed, others alone; objects no longer alive are passed over.
+void DrawObjectList(HDC dc, HGLOBAL list, ChartDoc* doc, const RECT* clip);
 void DrawObject(void* depthList, ChartDoc* doc, HGLOBAL graph, HGLOBAL object);
 // One side of a curve through its kind's renderer, its data variables bound.
 void DrawCurve(void* depthList, HGLOBAL context, int side, int curveKind);

@@ -142,6 +142,21 @@ int ShowSaveFileDialog(HWND owner, UINT filter, char* file, char* title, const c
   return GetSaveFileName(&ofn) ? 1 : 0;
 }
 
+int ShowPictureFileDialog(HWND owner, bool save, const char* dialogTitle, const std::string& filters,
+                          DWORD* filterIndex, const char* dir, const char* ext, char* file, char* title) {
+  OPENFILENAME ofn;
+  ofn.Flags = OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  const std::string list = filters + '\0';
+  PrepareDialog(&ofn, owner, list, file, title);
+  ofn.lpstrTitle = dialogTitle;
+  ofn.lpstrInitialDir = dir && *dir ? dir : nullptr;
+  ofn.lpstrDefExt = ext;
+  ofn.nFilterIndex = *filterIndex;
+  const BOOL ok = save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn);
+  *filterIndex = ofn.nFilterIndex;
+  return ok ? 1 : 0;
+}
+
 UINT FixDialogHook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
   if (PaintDialogFrame(dialog, msg, wp, lp)) return 1;
   if (msg == WM_CTLCOLOR) return DialogCtlColor(dialog, msg, HDC(static_cast<uint16_t>(wp)), lp).value;

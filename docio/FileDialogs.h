@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/base.h"
 
@@ -12,6 +13,11 @@
 int ShowOpenFileDialog(HWND owner, UINT filter, char* file, char* title, const char* dialogTitle, const char* ext,
                        DWORD* filterIndex);
 int ShowSaveFileDialog(HWND owner, UINT filter, char* file, char* title, const char* ext);
+// Open or Save (with the overwrite question) for pictures: `filters` pairs
+// of NUL-ended description and pattern, `*filterIndex` (1-based) in and
+// out, starting in `dir`; `file` and `title` of 256 bytes. 1 on OK.
+int ShowPictureFileDialog(HWND owner, bool save, const char* dialogTitle, const std::string& filters,
+                          DWORD* filterIndex, const char* dir, const char* ext, char* file, char* title);
 // Open for data files, starting at the filter chosen last; `*type` the file
 // type of the filter chosen. 1 on OK.
 int ShowOpenDataFileDialog(HWND owner, char* file, char* title, int* type);

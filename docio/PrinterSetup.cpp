@@ -106,7 +106,7 @@ HGLOBAL GetDriverDevMode(const char* driver, const char* device, const char* por
     return HGLOBAL();
   }
   HGLOBAL block;
-  if (auto ext = reinterpret_cast<EXTDEVICEMODEPROC>(GetProcAddress(module, "ExtDeviceMode"))) {
+  if (auto ext = win::ProcAddress<EXTDEVICEMODEPROC>(module, "ExtDeviceMode")) {
     int size = ext(AppFrame(), module, nullptr, device, port, nullptr, nullptr, 0);
     if (size > 0) block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size));
     if (block) {

@@ -1,6 +1,7 @@
 // The frame's service slots, and the start-up calls that fill them.
 #include "shell/FrameServices.h"
 #include "docio/ChartPrinting.h"
+#include "shell/ExportPicture.h"
 #include "shell/PageWindow.h"
 
 #include "axes/AxisRange.h"
@@ -89,4 +90,5 @@ void StartSubsystems() {
   RegisterSheetClipboard();
   RegisterPlotRenderers();
   RegisterPrinting();
+  RegisterPictureExport();
 }

@@ -116,6 +116,22 @@ bool SquaresLineChart() {
 
 HWND ChartWindow() { return ChildByText(Frame(), "UNTITLED1"); }
 
+HWND QuarterlySalesChart() {
+  CloseQuickStart();
+  if (!NewSpreadsheet()) return HWND();
+  TypeTable({{"Quarter", "Sales"}, {"1", "120"}, {"2", "150"}, {"3", "90"}, {"4", "180"}});
+  SelectFromA1(5, 2);
+  if (!AddGraph("Business", false, "Column chart")) return HWND();
+  HWND chart = ChartWindow();
+  if (!chart) {
+    ADD_FAILURE() << "no chart window";
+    return chart;
+  }
+  SendMessage(GetParent(chart), WM_MDIMAXIMIZE, chart.value, 0);
+  Settle();
+  return chart;
+}
+
 ChartDoc* ChartDocument() { return PageWindowDoc(ChartWindow()); }
 
 namespace {

@@ -33,6 +33,11 @@ bool AddGraph(const std::string& category, bool three_d, const std::string& styl
 // a failure, when a step did not come.
 bool SquaresLineChart();
 
+// From QuickStart closed: a new spreadsheet with four quarters' sales typed
+// in, a column chart of them (selected) and its window maximised; null,
+// with a failure, when a step does not come.
+HWND QuarterlySalesChart();
+
 // The chart window UNTITLED1 and its document.
 HWND ChartWindow();
 ChartDoc* ChartDocument();

@@ -73,14 +73,8 @@ TEST_F(Journey, AChartIsPrintedToAPdfFile) {
   Run([&] {
     // The folder the program starts in (made anew for the run).
     const std::string pdf = (std::filesystem::current_path() / "sales.pdf").string();
-    CloseQuickStart();
-    if (!NewSpreadsheet()) return;
-    TypeTable({{"Quarter", "Sales"}, {"1", "120"}, {"2", "150"}, {"3", "90"}, {"4", "180"}});
-    SelectFromA1(5, 2);
-    if (!AddGraph("Business", false, "Column chart")) return;
-    HWND chart = ChartWindow();
-    ASSERT_TRUE(chart);
-    SendMessage(GetParent(chart), WM_MDIMAXIMIZE, chart.value, 0);
+    HWND chart = QuarterlySalesChart();
+    if (!chart) return;
     // A click on the empty page leaves nothing selected, as on paper.
     RECT r;
     GetWindowRect(chart, &r);

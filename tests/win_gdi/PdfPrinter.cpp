@@ -125,7 +125,7 @@ TEST_F(PdfPrinterTest, AnAbandonedOrFailedJobLeavesTheOlderFile) {
 TEST_F(PdfPrinterTest, TheDriverModuleAnswersItsDeviceModes) {
   HINSTANCE module = win::LoadBuiltInModule("pdf.drv");
   ASSERT_GE(module.Word(), HINSTANCE_ERROR);
-  auto ext = reinterpret_cast<EXTDEVICEMODEPROC>(GetProcAddress(module, "ExtDeviceMode"));
+  auto ext = win::ProcAddress<EXTDEVICEMODEPROC>(module, "ExtDeviceMode");
   ASSERT_TRUE(ext);
   EXPECT_EQ(ext(HWND(), module, nullptr, "PDF file", "FILE:", nullptr, nullptr, 0), int(sizeof(DEVMODE)));
   DEVMODE in{}, out{};

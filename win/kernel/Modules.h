@@ -19,6 +19,14 @@ HINSTANCE LoadLibrary(LPCSTR name);
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
 void FreeLibrary(HINSTANCE module);
 
+namespace win {
+// An entry as the function type its module gives it; null when absent.
+template <class F>
+F ProcAddress(HINSTANCE module, LPCSTR name) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+}  // namespace win
+
 // Procedure instances are the procedures themselves here.
 template <class F>
 F MakeProcInstance(F proc, HINSTANCE) {

@@ -1,0 +1,38 @@
+#include "filters/FilterKit.h"
+
+#include "filters/FilterFiles.h"
+#include "win/kernel.h"
+
+namespace filters {
+namespace {
+
+template <class F>
+FARPROC Entry(F f) {
+  return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(f));
+}
+
+int EscapeSetup() { return 0; }
+
+}  // namespace
+
+void RegisterFilterKit() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  win::RegisterModule("gmgdi9.dll", {});
+  static const win::ModuleExport bmp[] = {
+      {1, nullptr, Entry(InitBmpExport)},
+      {2, nullptr, Entry(ConvertBmp)},
+      {3, nullptr, Entry(BmpPreferences)},
+      {4, "EscapeSetup", Entry(EscapeSetup)},
+  };
+  win::RegisterModule("ebbmp9.flt", bmp);
+  static const win::ModuleExport wmf[] = {
+      {1, nullptr, Entry(InitWmfExport)},
+      {2, nullptr, Entry(ConvertWmf)},
+      {4, "EscapeSetup", Entry(EscapeSetup)},
+  };
+  win::RegisterModule("emwmf9.flt", wmf);
+}
+
+}  // namespace filters

@@ -1,0 +1,130 @@
+// The filter kit's export filters on their own: a picture written as a BMP
+// of its size at 96 dpi holding the pixels the metafile draws, a WMF with
+// the placeable header, a picture too big refused, and a file that cannot
+// be written leaving the older one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "filters/FilterKit.h"
+#include "win/gdi/Dib.h"
+#include "win/kernel.h"
+#include "win/kernel/HostPath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using filters::ConvertEntry;
+using filters::FilterFileSpec;
+using filters::InitEntry;
+using filters::PictureDescriptor;
+
+std::vector<uint8_t> ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+class FilterKitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/qdv_filters_XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    dir_ = tmpl;
+    filters::RegisterFilterKit();
+    // 2 x 1 inches: a black rectangle from (144, 144) to (1440, 720) twips, y down.
+    HDC mf = CreateMetaFile(nullptr);
+    SetMapMode(mf, MM_ANISOTROPIC);
+    SetWindowExt(mf, 1440, 1440);
+    SetViewportExt(mf, 96, 96);
+    SelectObject(mf, GetStockObject(BLACK_BRUSH));
+    SelectObject(mf, GetStockObject(NULL_PEN));
+    Rectangle(mf, 144, 144, 1440, 720);
+    picture_ = {CloseMetaFile(mf), 0, 0, 2880, 1440, 1440};
+  }
+  void TearDown() override {
+    DeleteMetaFile(picture_.metafile);
+    fs::remove_all(dir_);
+  }
+  int Convert(const char* module, const fs::path& file, const PictureDescriptor& picture) {
+    HINSTANCE m = win::LoadBuiltInModule(module);
+    EXPECT_GE(m.Word(), HINSTANCE_ERROR) << module;
+    auto init = win::ProcAddress<InitEntry>(m, MAKEINTRESOURCE(1));
+    auto convert = win::ProcAddress<ConvertEntry>(m, MAKEINTRESOURCE(2));
+    HGLOBAL prefs;
+    EXPECT_EQ(init(2, 0, 0, &prefs, 0, 0), filters::kExportFilter);
+    FilterFileSpec spec{};
+    std::snprintf(spec.path, sizeof spec.path, "%s", win::HostPath::ToDos(file.string()).c_str());
+    int r = convert(&spec, &picture, prefs);
+    if (prefs) GlobalFree(prefs);
+    FreeLibrary(m);
+    return r;
+  }
+  fs::path dir_;
+  PictureDescriptor picture_{};
+};
+
+TEST_F(FilterKitTest, ABitmapHoldsThePicturesPixelsAt96Dpi) {
+  const fs::path file = dir_ / "out.bmp";
+  ASSERT_EQ(Convert("ebbmp9.flt", file, picture_), filters::kFilterOk);
+  std::vector<uint8_t> bytes = ReadAll(file);
+  HBITMAP bm = win::gdi::BitmapFromBmpFile(bytes);
+  ASSERT_TRUE(bm);
+  BITMAP info{};
+  GetObject(bm, sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 192);  // 2880 twips at 96 dpi
+  EXPECT_EQ(info.bmHeight, 96);
+  HDC dc = CreateCompatibleDC(HDC());
+  HGDIOBJ old = SelectObject(dc, bm);
+  // The rectangle's interior excludes its right and bottom edges.
+  struct Probe {
+    int x, y;
+    COLORREF c;
+  } probes[] = {{9, 9, RGB(255, 255, 255)},
+                {10, 10, 0},
+                {95, 47, 0},
+                {96, 47, RGB(255, 255, 255)},
+                {95, 48, RGB(255, 255, 255)},
+                {191, 95, RGB(255, 255, 255)}};
+  for (const Probe& p : probes) EXPECT_EQ(GetPixel(dc, p.x, p.y), p.c) << p.x << "," << p.y;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bm);
+  EXPECT_EQ(bytes[28], 24) << "24 bits per pixel unless the preferences say otherwise";
+}
+
+TEST_F(FilterKitTest, AMetafileFileHasThePlaceableHeader) {
+  const fs::path file = dir_ / "out.wmf";
+  ASSERT_EQ(Convert("emwmf9.flt", file, picture_), filters::kFilterOk);
+  std::vector<uint8_t> bytes = ReadAll(file);
+  ASSERT_GT(bytes.size(), 22u + 18u);
+  auto word = [&](size_t at) { return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8); };
+  EXPECT_EQ(word(0), 0xCDD7);
+  EXPECT_EQ(word(2), 0x9AC6);
+  EXPECT_EQ(word(10), 2880);
+  EXPECT_EQ(word(12), 1440);
+  EXPECT_EQ(word(14), 1440);
+  uint16_t sum = 0;
+  for (size_t i = 0; i < 20; i += 2) sum ^= word(i);
+  EXPECT_EQ(word(20), sum);
+  EXPECT_EQ(word(22), 1) << "a memory metafile follows";
+}
+
+TEST_F(FilterKitTest, RefusedPicturesAndUnwritableFilesLeaveTheOlderFile) {
+  const fs::path file = dir_ / "old.bmp";
+  std::ofstream(file) << "older";
+  PictureDescriptor huge = picture_;
+  huge.right = 32767, huge.bottom = 32767, huge.unitsPerInch = 1;
+  EXPECT_EQ(Convert("ebbmp9.flt", file, huge), filters::kTooBig);
+  EXPECT_EQ(Convert("ebbmp9.flt", dir_ / "gone" / "x.bmp", picture_), filters::kBadFile);
+  EXPECT_EQ(ReadAll(file), std::vector<uint8_t>({'o', 'l', 'd', 'e', 'r'}));
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1) << "a temporary file was left";
+}
+
+}  // namespace
