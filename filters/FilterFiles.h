@@ -24,4 +24,8 @@ int BmpPreferences(HINSTANCE instance, HWND owner, HGLOBAL preferences, int);
 int InitWmfExport(int mode, int, int, HGLOBAL* preferences, int, int);
 int ConvertWmf(const FilterFileSpec* file, const PictureDescriptor* picture, HGLOBAL preferences);
 
+int InitPictureImport(int mode, int, int, HGLOBAL* preferences, int, int);
+int ConvertBmpImport(HDC dc, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL preferences);
+int ConvertWmfImport(HDC dc, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL preferences);
+
 }  // namespace filters

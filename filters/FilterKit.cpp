@@ -33,6 +33,18 @@ void RegisterFilterKit() {
       {4, "EscapeSetup", Entry(EscapeSetup)},
   };
   win::RegisterModule("emwmf9.flt", wmf);
+  static const win::ModuleExport bmpIn[] = {
+      {1, nullptr, Entry(InitPictureImport)},
+      {2, nullptr, Entry(ConvertBmpImport)},
+      {4, "EscapeSetup", Entry(EscapeSetup)},
+  };
+  win::RegisterModule("irbmp9.flt", bmpIn);
+  static const win::ModuleExport wmfIn[] = {
+      {1, nullptr, Entry(InitPictureImport)},
+      {2, nullptr, Entry(ConvertWmfImport)},
+      {4, "EscapeSetup", Entry(EscapeSetup)},
+  };
+  win::RegisterModule("imwmf9.flt", wmfIn);
 }
 
 }  // namespace filters

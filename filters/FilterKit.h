@@ -4,7 +4,9 @@
 //   1 initialise (2, 0, 0, HGLOBAL* preferences, 0, 0): 4 for an export
 //     filter (2 for an import filter), and the filter's preferences block;
 //   2 convert (const FilterFileSpec*, const PictureDescriptor*, HGLOBAL
-//     preferences): 0 when the file was written, else an error code;
+//     preferences): 0 when the file was written, else an error code; an
+//     import filter's (HDC, const FilterFileSpec*, PictureDescriptor* out,
+//     HGLOBAL preferences) fills the descriptor with the file's picture;
 //   3 preferences (HINSTANCE, HWND owner, HGLOBAL preferences, 1): the
 //     filter's own preferences dialog;
 //   "EscapeSetup": present, never called.
@@ -35,6 +37,7 @@ static_assert(sizeof(PictureDescriptor) == 12);
 
 using InitEntry = int (*)(int mode, int, int, HGLOBAL* preferences, int, int);
 using ConvertEntry = int (*)(const FilterFileSpec* file, const PictureDescriptor* picture, HGLOBAL preferences);
+using ImportEntry = int (*)(HDC dc, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL preferences);
 using PreferencesEntry = int (*)(HINSTANCE instance, HWND owner, HGLOBAL preferences, int);
 
 constexpr int kExportFilter = 4;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,18 @@ void TrimSlash(char* path) {
   if (n > 1 && path[n - 1] == '\\') path[n - 1] = 0;
 }
 
-// The export filters: description, pattern and library of each.
-struct FilterRow {
-  std::string description, pattern, library;
-};
-std::vector<FilterRow> ExportFilters() {
+std::string FolderOf(const char* path) {
+  std::string p = path;
+  size_t cut = p.find_last_of('\\');
+  return cut == std::string::npos ? "" : p.substr(0, cut);
+}
+
+}  // namespace
+
+std::vector<FilterRow> FilterTriples(std::initializer_list<UINT> ids) {
+  std::string s;
+  for (UINT id : ids) s += LoadText(id);
   std::vector<std::string> parts;
-  std::string s = LoadText(IDS_EXPORT_FILTERS);
   for (size_t at = 0; at < s.size();) {
     size_t bar = s.find('|', at);
     parts.push_back(s.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
@@ -55,12 +61,6 @@ std::vector<FilterRow> ExportFilters() {
   std::vector<FilterRow> rows;
   for (size_t i = 0; i + 2 < parts.size(); i += 3) rows.push_back({parts[i], parts[i + 1], parts[i + 2]});
   return rows;
-}
-
-std::string FolderOf(const char* path) {
-  std::string p = path;
-  size_t cut = p.find_last_of('\\');
-  return cut == std::string::npos ? "" : p.substr(0, cut);
 }
 
 // The built-in module of that name; the message with the path as the kit would look for it.
@@ -73,7 +73,20 @@ HINSTANCE LoadFilterModule(const FilterContext* context, const char* name, bool 
   return module;
 }
 
-}  // namespace
+std::string FilterFolderOf(const char* path) { return FolderOf(path); }
+
+std::string FilterDialogList(const std::vector<FilterRow>& rows, const char* current, DWORD* index, std::string* ext) {
+  std::string list;
+  *index = 1;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    list += rows[i].description + '\0' + rows[i].pattern + '\0';
+    if (strcasecmp(rows[i].library.c_str(), current) == 0) *index = static_cast<DWORD>(i + 1);
+  }
+  const std::string pattern = rows.empty() ? "*.bmp" : rows[*index - 1].pattern;
+  *ext = pattern.substr(pattern.find('.'));
+  *ext = ext->substr(0, ext->find(';'));
+  return list;
+}
 
 void ReadFilterSettings(FilterContext* c) {
   char home[kSettingsValueSize] = "";
@@ -171,14 +184,10 @@ int ExportPicture(ChartDoc* doc) {
     return 0;
   }
   // The filter list and the one used last.
-  const std::vector<FilterRow> rows = ExportFilters();
-  std::string list;
+  const std::vector<FilterRow> rows = FilterTriples({IDS_EXPORT_FILTERS});
   DWORD index = 1;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    list += rows[i].description + '\0' + rows[i].pattern + '\0';
-    if (strcasecmp(rows[i].library.c_str(), context.exportFilter) == 0) index = static_cast<DWORD>(i + 1);
-  }
-  std::string ext = rows.empty() ? ".bmp" : rows[index - 1].pattern.substr(rows[index - 1].pattern.find('.'));
+  std::string ext;
+  const std::string list = FilterDialogList(rows, context.exportFilter, &index, &ext);
   char file[256] = "", title[256] = "";
   if (!ShowPictureFileDialog(AppFrame(), true, LoadText(IDS_EXPORT_PICTURE_TITLE).c_str(), list, &index,
                              context.exportingPath, ext.c_str() + 1, file, title) ||

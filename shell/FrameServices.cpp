@@ -91,4 +91,5 @@ void StartSubsystems() {
   RegisterPlotRenderers();
   RegisterPrinting();
   RegisterPictureExport();
+  RegisterPictureImport();
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,88 @@ TEST_F(FilterKitTest, RefusedPicturesAndUnwritableFilesLeaveTheOlderFile) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
   EXPECT_EQ(files, 1) << "a temporary file was left";
+}
+
+}  // namespace
+
+namespace {
+
+int Import(const char* module, const fs::path& file, PictureDescriptor* out) {
+  HINSTANCE m = win::LoadBuiltInModule(module);
+  auto init = win::ProcAddress<InitEntry>(m, MAKEINTRESOURCE(1));
+  auto convert = win::ProcAddress<filters::ImportEntry>(m, MAKEINTRESOURCE(2));
+  HGLOBAL prefs;
+  EXPECT_EQ(init(2, 0, 0, &prefs, 0, 0), filters::kImportFilter) << module;
+  FilterFileSpec spec{};
+  std::snprintf(spec.path, sizeof spec.path, "%s", win::HostPath::ToDos(file.string()).c_str());
+  *out = {};
+  int r = convert(HDC(), &spec, out, prefs);
+  FreeLibrary(m);
+  return r;
+}
+
+// The picture's pixels at 96 dpi, row by row.
+std::vector<COLORREF> Pixels(const PictureDescriptor& p, int w, int h) {
+  HDC dc = CreateCompatibleDC(HDC());
+  HBITMAP bm = CreateBitmap(w, h, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bm);
+  RECT all{0, 0, w, h};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  PlayMetaFile(dc, p.metafile);
+  // The play leaves the metafile's mapping on the DC: pixels are read in device units.
+  SetMapMode(dc, MM_TEXT);
+  SetWindowOrg(dc, 0, 0);
+  SetViewportOrg(dc, 0, 0);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.push_back(GetPixel(dc, x, y));
+  SelectObject(dc, old);
+  DeleteObject(bm);
+  DeleteDC(dc);
+  return out;
+}
+
+TEST_F(FilterKitTest, ExportedPicturesImportBackEqual) {
+  const std::vector<COLORREF> drawn = Pixels(picture_, 192, 96);
+  ASSERT_EQ(drawn[10 * 192 + 10], 0u) << "the rectangle is drawn";
+  struct Case {
+    const char *out, *in, *name;
+    int units;
+  } cases[] = {{"ebbmp9.flt", "irbmp9.flt", "a.bmp", 96}, {"emwmf9.flt", "imwmf9.flt", "a.wmf", 1440}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Convert(c.out, dir_ / c.name, picture_), filters::kFilterOk);
+    PictureDescriptor back;
+    ASSERT_EQ(Import(c.in, dir_ / c.name, &back), filters::kFilterOk);
+    EXPECT_EQ(back.unitsPerInch, c.units);
+    EXPECT_EQ(back.right - back.left, c.units == 96 ? 192 : 2880);
+    EXPECT_EQ(Pixels(back, 192, 96), drawn);
+    DeleteMetaFile(back.metafile);
+  }
+}
+
+TEST_F(FilterKitTest, DamagedPictureFilesAreRefused) {
+  ASSERT_EQ(Convert("ebbmp9.flt", dir_ / "a.bmp", picture_), filters::kFilterOk);
+  ASSERT_EQ(Convert("emwmf9.flt", dir_ / "a.wmf", picture_), filters::kFilterOk);
+  std::mt19937 random(42);
+  for (const char* name : {"a.bmp", "a.wmf"}) {
+    const std::vector<uint8_t> good = ReadAll(dir_ / name);
+    const char* module = name[2] == 'b' ? "irbmp9.flt" : "imwmf9.flt";
+    for (int i = 0; i < 300; ++i) {
+      std::vector<uint8_t> bad = good;
+      if (i % 3 == 0) bad.resize(random() % bad.size());  // cut short
+      for (int k = 0; k < 4 && !bad.empty(); ++k) bad[random() % bad.size()] = static_cast<uint8_t>(random());
+      const fs::path file = dir_ / ("bad-" + std::string(name));
+      std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), bad.size());
+      PictureDescriptor back;
+      int r = Import(module, file, &back);
+      EXPECT_TRUE(r == filters::kFilterOk || r == filters::kBadFile || r == filters::kTooBig) << r;
+      if (r == filters::kFilterOk) {
+        if (bad.size() >= 16) Pixels(back, 64, 32);  // played, never past its bytes
+        DeleteMetaFile(back.metafile);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
-// A picture for other programs: a graph made from typed cells, selected by a
-// click, written by File > Export Picture as a Windows bitmap. `file` reads
-// the BMP other programs get; opened again it shows the graph.
+// A picture for other programs: a graph made from typed cells, written by
+// File > Export Picture as a Windows bitmap. `file` reads the BMP other
+// programs get; opened again it shows the graph, and Insert > Picture puts
+// it back on the page.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
 #include "tests/journeys/GraphJourney.h"
 #include "win/gdi/Dib.h"
 #include "win/kernel/HostPath.h"
@@ -19,7 +22,13 @@ using namespace journey;
 using win::test::HaveTool;
 using win::test::ToolOutput;
 
-TEST_F(Journey, AGraphIsExportedAsABitmap) {
+int PictureCount(ChartDoc* doc) {
+  int n = 0;
+  for (int i = 0; doc && i < DocObjectTotal(doc); ++i) n += PageObjGetKind(DocGetObject(doc, i)) == OBJ_PICTURE;
+  return n;
+}
+
+TEST_F(Journey, AGraphIsExportedAsABitmapAndInsertedAgain) {
   if (!HaveTool("file")) GTEST_SKIP() << "file is missing";
   Run([&] {
     const std::string bmp = (std::filesystem::current_path() / "sales.bmp").string();
@@ -53,6 +62,16 @@ TEST_F(Journey, AGraphIsExportedAsABitmap) {
     EXPECT_GT(info.bmHeight, 200);
     win::test::SaveBitmapPng(picture, NextShotPath("the exported bitmap"));
     DeleteObject(picture);
+
+    // Insert > Picture... brings the bitmap back onto the page as a picture object.
+    EXPECT_TRUE(Menu({"Insert", "Picture..."}));
+    HWND open = WaitForWindow("Import Picture", "the Import Picture dialog");
+    if (!open) return;
+    Type(win::HostPath::ToDos(bmp));
+    Key(VK_RETURN);
+    WaitFor("a picture on the page", [] { return PictureCount(ChartDocument()) == 1; });
+    Settle();
+    Shot("the bitmap inserted");
     ExitProgram();
   });
 }

@@ -12,6 +12,7 @@
 #include "chart/PageObject.h"
 #include "filters/FilterKit.h"
 #include "res/oledlg.h"
+#include "shell/ChartCommandTargets.h"
 #include "shell/ExportPicture.h"
 #include "shell/Settings.h"
 #include "tests/shell_app/ChartEditFixture.h"
@@ -41,6 +42,10 @@ int StandInConvert(const filters::FilterFileSpec*, const filters::PictureDescrip
   return g_standIn.convert;
 }
 int StandInPrefs(HINSTANCE, HWND, HGLOBAL, int) { return ++g_standIn.prefsCalls; }
+int StandInImport(HDC, const filters::FilterFileSpec*, filters::PictureDescriptor*, HGLOBAL) {
+  ++g_standIn.convertCalls;
+  return g_standIn.convert;
+}
 
 void UseStandIn(const char* library) {
   static const win::ModuleExport exports[] = {
@@ -176,6 +181,41 @@ TEST_F(ExportPictureTest, AMissingInterfaceSaysWhereItLooked) {
     EXPECT_EQ(ExportPicture(doc), 0);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Cannot find filter C:\\FILTERS\\NOKIT.DLL");
+  });
+}
+
+TEST_F(ExportPictureTest, InsertPictureRefusesAWrongFilterAndACancel) {
+  OnChart([this](HWND, ChartDoc* doc) {
+    static const win::ModuleExport exports[] = {
+        {1, nullptr, reinterpret_cast<FARPROC>(reinterpret_cast<void*>(StandInInit))},
+        {2, nullptr, reinterpret_cast<FARPROC>(reinterpret_cast<void*>(StandInImport))},
+    };
+    win::RegisterModule("irbmp9.flt", exports);
+    std::ofstream(root_ + "/p.bmp") << "BM";
+    const std::string dos = win::HostPath::ToDos(root_ + "/p.bmp");
+    const int objects = DocObjectTotal(doc);
+    struct Case {
+      int init, convert;
+      size_t boxes;
+    } cases[] = {{filters::kExportFilter, 0, 1}, {filters::kImportFilter, filters::kFilterCancelled, 0}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.init);
+      g_standIn = {c.init, c.convert};
+      MessageBoxRecorder boxes;
+      if (c.boxes) boxes.Answer(IDOK);
+      win::test::ScriptStep(
+          [dos] {
+            HWND dlg = GetActiveWindow();
+            SetDlgItemText(dlg, edt1, dos.c_str());
+            SendMessage(dlg, WM_COMMAND, IDOK, 0);
+          },
+          "import " + dos);
+      EXPECT_EQ(AppChartCommandTargets().insertPicture(doc, 1), 0);
+      ASSERT_EQ(boxes.Boxes().size(), c.boxes);
+      if (c.boxes) EXPECT_EQ(boxes.Boxes()[0].text, "Wrong Filter Library");
+      EXPECT_EQ(g_standIn.convertCalls, c.init == filters::kImportFilter ? 1 : 0);
+      EXPECT_EQ(DocObjectTotal(doc), objects) << "nothing inserted";
+    }
   });
 }
 
