@@ -21,27 +21,27 @@ void RegisterFilterKit() {
   done = true;
   win::RegisterModule("gmgdi9.dll", {});
   static const win::ModuleExport bmp[] = {
-      {1, nullptr, Entry(InitBmpExport)},
-      {2, nullptr, Entry(ConvertBmp)},
-      {3, nullptr, Entry(BmpPreferences)},
+      {kInitOrdinal, nullptr, Entry(InitBmpExport)},
+      {kConvertOrdinal, nullptr, Entry(ConvertBmp)},
+      {kPreferencesOrdinal, nullptr, Entry(BmpPreferences)},
       {4, "EscapeSetup", Entry(EscapeSetup)},
   };
   win::RegisterModule("ebbmp9.flt", bmp);
   static const win::ModuleExport wmf[] = {
-      {1, nullptr, Entry(InitWmfExport)},
-      {2, nullptr, Entry(ConvertWmf)},
+      {kInitOrdinal, nullptr, Entry(InitWmfExport)},
+      {kConvertOrdinal, nullptr, Entry(ConvertWmf)},
       {4, "EscapeSetup", Entry(EscapeSetup)},
   };
   win::RegisterModule("emwmf9.flt", wmf);
   static const win::ModuleExport bmpIn[] = {
-      {1, nullptr, Entry(InitPictureImport)},
-      {2, nullptr, Entry(ConvertBmpImport)},
+      {kInitOrdinal, nullptr, Entry(InitPictureImport)},
+      {kConvertOrdinal, nullptr, Entry(ConvertBmpImport)},
       {4, "EscapeSetup", Entry(EscapeSetup)},
   };
   win::RegisterModule("irbmp9.flt", bmpIn);
   static const win::ModuleExport wmfIn[] = {
-      {1, nullptr, Entry(InitPictureImport)},
-      {2, nullptr, Entry(ConvertWmfImport)},
+      {kInitOrdinal, nullptr, Entry(InitPictureImport)},
+      {kConvertOrdinal, nullptr, Entry(ConvertWmfImport)},
       {4, "EscapeSetup", Entry(EscapeSetup)},
   };
   win::RegisterModule("imwmf9.flt", wmfIn);

@@ -40,6 +40,11 @@ using ConvertEntry = int (*)(const FilterFileSpec* file, const PictureDescriptor
 using ImportEntry = int (*)(HDC dc, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL preferences);
 using PreferencesEntry = int (*)(HINSTANCE instance, HWND owner, HGLOBAL preferences, int);
 
+// The entries' ordinals.
+constexpr WORD kInitOrdinal = 1;
+constexpr WORD kConvertOrdinal = 2;
+constexpr WORD kPreferencesOrdinal = 3;
+
 constexpr int kExportFilter = 4;
 constexpr int kImportFilter = 2;
 // Convert's answers.

@@ -167,7 +167,7 @@ void FilterErrorBox(const char* text) {
 
 void FilterErrorMessage(int code, UINT fallback, const char* argument, const FilterContext* c) {
   if (code == filters::kFilterCancelled) return;
-  if (code >= 5301 && code <= 5318) {
+  if (code >= IDS_FILTER_CORRUPT_FILE && code <= IDS_FILTER_NOT_FOUND) {
     FilterErrorBox(LoadText(static_cast<UINT>(code)).c_str());
     return;
   }
@@ -219,9 +219,9 @@ int ExportPicture(ChartDoc* doc) {
       descriptor.unitsPerInch = 1440;
     }
     GlobalFree(picture);
-    auto init = win::ProcAddress<filters::InitEntry>(filter, MAKEINTRESOURCE(1));
-    auto convert = win::ProcAddress<filters::ConvertEntry>(filter, MAKEINTRESOURCE(2));
-    auto prefs = win::ProcAddress<filters::PreferencesEntry>(filter, MAKEINTRESOURCE(3));
+    auto init = win::ProcAddress<filters::InitEntry>(filter, MAKEINTRESOURCE(filters::kInitOrdinal));
+    auto convert = win::ProcAddress<filters::ConvertEntry>(filter, MAKEINTRESOURCE(filters::kConvertOrdinal));
+    auto prefs = win::ProcAddress<filters::PreferencesEntry>(filter, MAKEINTRESOURCE(filters::kPreferencesOrdinal));
     HGLOBAL preferences;
     if (init && init(2, 0, 0, &preferences, 0, 0) != filters::kExportFilter) {
       FilterErrorBox(LoadText(IDS_WRONG_FILTER).c_str());

@@ -68,9 +68,9 @@ int ImportPicture(HWND owner, filters::PictureDescriptor* picture, int* filterIn
     FreeFilterContext(&context);
     return 0;
   }
-  auto init = win::ProcAddress<filters::InitEntry>(filter, MAKEINTRESOURCE(1));
-  auto convert = win::ProcAddress<filters::ImportEntry>(filter, MAKEINTRESOURCE(2));
-  auto prefs = win::ProcAddress<filters::PreferencesEntry>(filter, MAKEINTRESOURCE(3));
+  auto init = win::ProcAddress<filters::InitEntry>(filter, MAKEINTRESOURCE(filters::kInitOrdinal));
+  auto convert = win::ProcAddress<filters::ImportEntry>(filter, MAKEINTRESOURCE(filters::kConvertOrdinal));
+  auto prefs = win::ProcAddress<filters::PreferencesEntry>(filter, MAKEINTRESOURCE(filters::kPreferencesOrdinal));
   HGLOBAL preferences;
   int made = 0;
   *picture = {};

@@ -54,8 +54,8 @@ class FilterKitTest : public ::testing::Test {
   int Convert(const char* module, const fs::path& file, const PictureDescriptor& picture) {
     HINSTANCE m = win::LoadBuiltInModule(module);
     EXPECT_GE(m.Word(), HINSTANCE_ERROR) << module;
-    auto init = win::ProcAddress<InitEntry>(m, MAKEINTRESOURCE(1));
-    auto convert = win::ProcAddress<ConvertEntry>(m, MAKEINTRESOURCE(2));
+    auto init = win::ProcAddress<InitEntry>(m, MAKEINTRESOURCE(filters::kInitOrdinal));
+    auto convert = win::ProcAddress<ConvertEntry>(m, MAKEINTRESOURCE(filters::kConvertOrdinal));
     HGLOBAL prefs;
     EXPECT_EQ(init(2, 0, 0, &prefs, 0, 0), filters::kExportFilter);
     FilterFileSpec spec{};
@@ -134,8 +134,8 @@ namespace {
 
 int Import(const char* module, const fs::path& file, PictureDescriptor* out) {
   HINSTANCE m = win::LoadBuiltInModule(module);
-  auto init = win::ProcAddress<InitEntry>(m, MAKEINTRESOURCE(1));
-  auto convert = win::ProcAddress<filters::ImportEntry>(m, MAKEINTRESOURCE(2));
+  auto init = win::ProcAddress<InitEntry>(m, MAKEINTRESOURCE(filters::kInitOrdinal));
+  auto convert = win::ProcAddress<filters::ImportEntry>(m, MAKEINTRESOURCE(filters::kConvertOrdinal));
   HGLOBAL prefs;
   EXPECT_EQ(init(2, 0, 0, &prefs, 0, 0), filters::kImportFilter) << module;
   FilterFileSpec spec{};
