@@ -12,6 +12,7 @@
 #include "dialogs/AxisPages.h"
 #include "dialogs/StyleDeltas.h"
 #include "gfx/LineStylePool.h"
+#include "shell/ChartCommandTargets.h"
 #include "ui/ColorCombo.h"
 #include "ui/TabDialog.h"
 #include "win/kernel/DataLock.h"
@@ -30,9 +31,13 @@ struct PageRow {
 };
 // The pages in tab order; the limits page's template follows the scaling.
 constexpr PageRow kPages[] = {
-    {IDD_AXIS_STYLE, IDS_AXIS_TAB_STYLE},       {IDD_AXIS_LINEAR, IDS_AXIS_TAB_LIMITS},
-    {IDD_AXIS_LABELS, IDS_AXIS_TAB_LABELS},     {IDD_AXIS_GRID, IDS_AXIS_TAB_GRID},
-    {IDD_AXIS_TICKS, IDS_AXIS_TAB_TICKS},       {IDD_AXIS_CONVERSIONS, IDS_AXIS_TAB_CONVERSIONS},
+    {IDD_AXIS_STYLE, IDS_AXIS_TAB_STYLE},
+    {IDD_AXIS_LINEAR, IDS_AXIS_TAB_LIMITS},
+    {IDD_AXIS_LABELS, IDS_AXIS_TAB_LABELS},
+    {IDD_AXIS_GRID, IDS_AXIS_TAB_GRID},
+    {IDD_AXIS_TICKS, IDS_AXIS_TAB_TICKS},
+    {IDD_AXIS_NUMBERS, IDS_AXIS_TAB_NUMBERS},
+    {IDD_AXIS_CONVERSIONS, IDS_AXIS_TAB_CONVERSIONS},
     {IDD_AXIS_LOCATION, IDS_AXIS_TAB_LOCATION},
 };
 
@@ -70,8 +75,22 @@ class CAxisDialog : public CTabDialog {
     thirdAreaId = IDC_AXIS_THIRD;
     context_.state = state;
     BuildColorList(&context_.colors);
+    const ChartCommandTargets& t = AppChartCommandTargets();
+    if (t.openNumberFormatPage && t.closeNumberFormatPage) {
+      const double sample = state->copy.rangeEnd;
+      context_.numbers = t.openNumberFormatPage(state->doc, owner, state->copy.attrs.numberFormat, &sample);
+    }
   }
-  ~CAxisDialog() override { HandleListFreeAll(&context_.colors); }
+  ~CAxisDialog() override {
+    HandleListFreeAll(&context_.colors);
+    if (context_.numbers) AppChartCommandTargets().closeNumberFormatPage(context_.numbers);
+  }
+  bool HasNumbersPage() const { return context_.numbers != nullptr; }
+  // The Number Format page draws its sample.
+  static void PaintNumbers(CTabDialog* dialog, CTabPage*, HDC dc) {
+    const AxisPageContext& c = static_cast<CAxisDialog*>(dialog)->context_;
+    if (auto paint = AppChartCommandTargets().paintNumberFormatPage; paint && c.numbers) paint(c.numbers, dc);
+  }
 
   void HandleCommand(HWND dialog, UINT id, WORD lo, WORD hi) override {
     switch (id) {
@@ -165,7 +184,8 @@ void CloseAxisDialogState(const AxisDialogState& s, AxisRecord* axis, GraphRecor
   graph->attrs.lineStyle = Pooled(s.doc, l[kLineFrame], graph->attrs.lineStyle, &told);
 }
 
-int RunAxisDialog(ChartDoc* doc, HGLOBAL axis_data, int used_by_curves, HGLOBAL graph, UINT start_title) {
+int RunAxisDialog(ChartDoc* doc, HGLOBAL axis_data, int used_by_curves, HGLOBAL graph, UINT start_title,
+                  const std::function<void()>& before_store) {
   if (!doc || !axis_data || GlobalSize(axis_data) < sizeof(AxisRecord)) return 0;
   HGLOBAL graph_data = PageObjGetData(graph);
   const bool has_graph = graph_data && GlobalSize(graph_data) >= sizeof(GraphRecord);
@@ -182,11 +202,14 @@ int RunAxisDialog(ChartDoc* doc, HGLOBAL axis_data, int used_by_curves, HGLOBAL 
   }
   CAxisDialog dialog(doc->window, state.get());
   for (const PageRow& row : kPages) {
-    if (AddTabPage(row.page, row.title, nullptr, nullptr, &dialog) < 0) return 0;
+    const bool numbers = row.page == IDD_AXIS_NUMBERS;
+    if (numbers && !dialog.HasNumbersPage()) continue;
+    if (AddTabPage(row.page, row.title, numbers ? CAxisDialog::PaintNumbers : nullptr, nullptr, &dialog) < 0) return 0;
     if (row.title == start_title) dialog.initialPageId = row.page;
   }
   if (CTabPage* limits = GetTabPage(IDD_AXIS_LINEAR, &dialog)) limits->templateId = LimitsTemplate(state->copy);
   if (TabDialogRun(&dialog) != IDOK) return 0;
+  if (before_store) before_store();
   DataLock<AxisRecord> axis(axis_data);
   if (!axis) return 0;
   if (has_graph)

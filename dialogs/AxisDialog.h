@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "chart/KindRecords.h"
 #include "gfx/StyleRecords.h"
@@ -55,5 +56,8 @@ void OpenAxisDialogState(ChartDoc* doc, const AxisRecord& axis, const GraphRecor
 void CloseAxisDialogState(const AxisDialogState& state, AxisRecord* axis, GraphRecord* graph);
 
 // Runs the dialog on an axis's kind data; `start_title` names the first
-// page by its tab title. 1 on OK.
-int RunAxisDialog(ChartDoc* doc, HGLOBAL axis_data, int used_by_curves, HGLOBAL graph, UINT start_title);
+// page by its tab title. 1 on OK. `before_store` runs after OK, before
+// anything is stored (the caller's undo snapshot), so that Cancel leaves
+// the last step's undo as it was.
+int RunAxisDialog(ChartDoc* doc, HGLOBAL axis_data, int used_by_curves, HGLOBAL graph, UINT start_title,
+                  const std::function<void()>& before_store = {});

@@ -341,6 +341,7 @@ void EnterAxisPage(HWND d, uint16_t page, AxisPageContext* c) {
     case IDD_AXIS_LOCATION: EnterLocation(d, c); break;
     case IDD_AXIS_LABELS: EnterLabelsPage(d, c); break;
     case IDD_AXIS_DATE: EnterDatePage(d, c); break;
+    case IDD_AXIS_NUMBERS: EnterNumbersPage(d, c); break;
     default: EnterLinePage(d, page, c); break;
   }
   c->loading = false;
@@ -356,6 +357,7 @@ bool LeaveAxisPage(HWND d, uint16_t page, AxisPageContext* c) {
     case IDD_AXIS_LOCATION: LeaveLocation(d, c); return true;
     case IDD_AXIS_LABELS: LeaveLabelsPage(d, c); return true;
     case IDD_AXIS_DATE: return LeaveDatePage(d, c);
+    case IDD_AXIS_NUMBERS: return LeaveNumbersPage(d, c);
     default: LeaveLinePage(d, page, c); return true;
   }
 }
@@ -369,6 +371,7 @@ void AxisPageCommand(HWND d, uint16_t page, UINT id, UINT code, AxisPageContext*
     case IDD_AXIS_LOCATION: LocationCommand(d, id, code); break;
     case IDD_AXIS_LABELS: LabelsPageCommand(d, id, code, c); break;
     case IDD_AXIS_DATE: DatePageCommand(d, id, code, c); break;
+    case IDD_AXIS_NUMBERS: NumbersPageCommand(id, code, c); break;
     default: LinePageCommand(d, page, id, code); break;
   }
 }

@@ -18,6 +18,7 @@ struct AxisPageContext {
   // The texts the page's fields were given: a field whose text is still the
   // same is not read back, so that OK without edits changes no byte.
   std::map<int, std::string> shown;
+  void* numbers;  // the Number Format page's state; null: the dialog has no such page
 };
 
 // Axes of types 5 and 6 have no choice of type, scaling, order or tick place.
@@ -39,6 +40,13 @@ void DatePageCommand(HWND dialog, UINT id, UINT code, AxisPageContext* c);
 void EnterLabelsPage(HWND dialog, AxisPageContext* c);
 void LeaveLabelsPage(HWND dialog, AxisPageContext* c);
 void LabelsPageCommand(HWND dialog, UINT id, UINT code, AxisPageContext* c);
+
+// The Number Format page: the worksheet's Number Format dialog's page, by
+// its slots.
+void EnterNumbersPage(HWND dialog, AxisPageContext* c);
+// False when the typed template was refused; the page keeps the focus on it.
+bool LeaveNumbersPage(HWND dialog, AxisPageContext* c);
+void NumbersPageCommand(UINT id, UINT code, AxisPageContext* c);
 
 // The pages of lines: Grid Lines and Tick Marks.
 void EnterLinePage(HWND dialog, uint16_t page, AxisPageContext* c);

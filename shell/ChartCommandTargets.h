@@ -46,6 +46,17 @@ struct ChartCommandTargets {
   int (*applyAttrsToSelection)(ChartDoc* doc, const StyleAttrs* block);  // the attribute switches
   void (*showAttrsOnToolbar)();
   int (*applyAlignment)(HWND window, UINT id);  // 277-280
+  // The Number Format page of the tabbed format dialogs: the Number Format
+  // dialog's controls and list, on a page of their own. Open gives the
+  // page's state (null after "Insufficient memory"); leaving answers the
+  // chosen index, or -1 when the template was refused and the page stays;
+  // close hands an edited list to the document.
+  void* (*openNumberFormatPage)(ChartDoc* doc, HWND owner, int format_index, const double* sample);
+  void (*enterNumberFormatPage)(void* page, HWND dialog);
+  int (*numberFormatPageCommand)(void* page, int id, int notification);
+  int (*leaveNumberFormatPage)(void* page);
+  void (*paintNumberFormatPage)(void* page, HDC dc);
+  void (*closeNumberFormatPage)(void* page);
   // Graphs.
   int (*rotateGraph)(HWND window);   // 210
   int (*curveSymbols)(HWND window);  // 265

@@ -31,15 +31,18 @@ int FormatArrow(HWND window, ChartDoc* doc, HGLOBAL arrow) {
 }
 
 int FormatAxis(HWND window, ChartDoc* doc, HGLOBAL axis) {
-  SaveFormattingUndo(window);
   if (PageObjGetDisplayKind(axis) == DISPLAY_AXIS_TITLE) {
+    SaveFormattingUndo(window);
     if (!RunAxisTitleDialog(window, PageObjGetData(axis))) return 1;
     InvalidatePage(window);
     SetPageModified(window);
     return 1;
   }
   HGLOBAL graph = DocOwningGraph(doc, axis);
-  if (!RunAxisDialog(doc, PageObjGetData(axis), IsAxisUsedByCurves(axis), graph, IDS_AXIS_TAB_STYLE)) return 1;
+  // The snapshot comes after OK: a Cancelled dialog keeps the last step's undo.
+  const auto snapshot = [window] { SaveFormattingUndo(window); };
+  if (!RunAxisDialog(doc, PageObjGetData(axis), IsAxisUsedByCurves(axis), graph, IDS_AXIS_TAB_STYLE, snapshot))
+    return 1;
   InvalidateGraphScaling(graph);
   InvalidatePage(window);
   SetPageModified(window);

@@ -32,6 +32,7 @@
 #include "shell/CurveProcessing.h"
 #include "shell/FileCommands.h"
 #include "shell/FormatCommands.h"
+#include "shell/FormatNumbers.h"
 #include "shell/ImportTextFile.h"
 #include "shell/ObjectText.h"
 #include "shell/Settings.h"
@@ -74,6 +75,7 @@ void StartSubsystems() {
   RegisterElementOverrides();
   RegisterSelectionFormat();
   RegisterFormatCommands();
+  RegisterNumberFormatPage();
   RegisterNewAxis();
   RegisterAxisTitle();
   RegisterLegendServices();

@@ -11,12 +11,14 @@
 #include <string>
 
 #include "axes/AxisTicks.h"
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "dialogs/AxisDialog.h"
 #include "dialogs/AxisTitle.h"
 #include "dialogs/NewAxis.h"
+#include "shell/FormatNumbers.h"
 #include "ui/TabDialog.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/Harness.h"
@@ -24,6 +26,7 @@
 #include "win/windows.h"
 // The resource ids last: they are macros.
 #include "res/graphdlg.h"
+#include "res/ssdlg.h"
 
 namespace {
 
@@ -69,6 +72,8 @@ class AxisDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     win::test::StartHeadless([](const std::string& report) { ADD_FAILURE() << report; });
+    // The worksheet's Number Format page, as start-up offers it.
+    RegisterNumberFormatPage();
     graph = DocNewObject(&doc, OBJ_GRAPH, 0, 0, 0);
     axis = DocNewObject(&doc, OBJ_AXIS, 0, 0, 0);
     PlaceInGraphGroup(&doc, graph, axis);
@@ -117,12 +122,12 @@ TEST_F(AxisDialogTest, CancelAndAnOkWithoutEditsLeaveEveryByte) {
                 IDCANCEL),
             0);
   // Every page visited, nothing touched.
-  EXPECT_EQ(
-      Run([] {
-        for (const char* tab : {"Limits", "Labels", "Grid Lines", "Tick Marks", "Conversions", "Location", "Style"})
-          ClickTab(tab);
-      }),
-      1);
+  EXPECT_EQ(Run([] {
+              for (const char* tab : {"Limits", "Labels", "Grid Lines", "Tick Marks", "Number Format", "Conversions",
+                                      "Location", "Style"})
+                ClickTab(tab);
+            }),
+            1);
   EXPECT_EQ(Differing(Axis(), axis_before), "");
   EXPECT_EQ(Differing(Graph(), graph_before), "");
 }
@@ -234,6 +239,49 @@ TEST_F(AxisDialogTest, AZeroMultiplierKeepsThePageWithItsMessage) {
   EXPECT_TRUE(focused);
 }
 
+// The Number Format page opens on the axis's format; a template typed is
+// found in the document's list (or added to it) and stored with its mask
+// bit; a template that is not valid keeps the page with its message.
+TEST_F(AxisDialogTest, TheNumberFormatPageStoresTheChosenFormat) {
+  std::string shown;
+  Run([&] {
+    ClickTab("Number Format");
+    shown = Text(IDC_NF_TEMPLATE);
+    TypeInto(IDC_NF_TEMPLATE, "0.00");
+  });
+  EXPECT_EQ(shown, "General");
+  AxisRecord a = Axis();
+  EXPECT_EQ(a.attrs.numberFormat, 2) << "the built-in list's third format";
+  EXPECT_EQ(a.attrs.mask & kAttrNumberFormat, kAttrNumberFormat);
+
+  Run([&] {
+    ClickTab("Number Format");
+    shown = Text(IDC_NF_TEMPLATE);
+    TypeInto(IDC_NF_TEMPLATE, "0.0000");
+  });
+  EXPECT_EQ(shown, "0.00");
+  const int added = Axis().attrs.numberFormat;
+  EXPECT_EQ(added, HandleListCount(doc.numberFormats) - 1) << "a new template joins the list";
+
+  win::test::MessageBoxRecorder boxes;
+  boxes.Answer(IDOK);
+  bool stayed = false, focused = false;
+  Run(
+      [&] {
+        ClickTab("Number Format");
+        TypeInto(IDC_NF_TEMPLATE, "[Purplish]0");
+        ClickItem(IDOK);
+        stayed = IsWindow(Item(IDC_NF_TEMPLATE)) != 0;
+        focused = GetFocus() == Item(IDC_NF_TEMPLATE);
+      },
+      IDCANCEL);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Number format template not valid.");
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(Axis().attrs.numberFormat, added);
+}
+
 TEST_F(AxisDialogTest, UntickingShowBorderTakesTheFrameOffARaisedGraph) {
   {
     DataLock<GraphRecord> g(PageObjGetData(graph));
@@ -341,7 +389,8 @@ namespace {
 // Cancel: nothing is read or written past a list or a record.
 TEST_F(AxisDialogTest, RandomRecordsAndTextsAreTakenSafely) {
   std::mt19937 random(20261228);
-  const char* const kTabs[] = {"Limits", "Labels", "Grid Lines", "Tick Marks", "Conversions", "Location", "Style"};
+  const char* const kTabs[] = {"Limits",        "Labels",      "Grid Lines", "Tick Marks",
+                               "Number Format", "Conversions", "Location",   "Style"};
   const char* const kTexts[] = {"",      "-",           "1e999",  "-1e999", "nan",   "0",
                                 "-0",    "99999999999", "1,5",    "3/4/5",  "12:61", "abc",
                                 "  7  ", "0.000001",    "2.55in", "-3 pt",  "65536"};
@@ -354,6 +403,7 @@ TEST_F(AxisDialogTest, RandomRecordsAndTextsAreTakenSafely) {
       a.axisType = static_cast<uint8_t>(random() % 8);
       a.attrs.lineStyle = static_cast<uint8_t>(random());
       a.attrs.font = static_cast<uint8_t>(random());
+      a.attrs.numberFormat = static_cast<uint8_t>(random());
     });
     const bool ok = random() % 2;
     win::test::MessageBoxRecorder boxes;

@@ -12,9 +12,11 @@
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
 #include "res/graphdlg.h"
+#include "res/ssdlg.h"
 #include "tests/journeys/GraphJourney.h"
 #include "ui/TabDialog.h"
 #include "win/kernel/DataLock.h"
+#include "win/test/Harness.h"
 #include "win/windows.h"
 
 namespace {
@@ -131,6 +133,51 @@ TEST_F(Journey, TheAxisDialogFixesTheMaximumAndUndoPutsItBack) {
     Click(axis);
     Settle();
     Shot("undone");
+    EXPECT_TRUE(Pixels(draw) == before) << "Undo did not give the page back";
+    Click(Centre(ChildByText(ChildByText(Frame(), "Spreadsheet1"), "Ok")));
+    ExitProgram();
+  });
+}
+
+// Format > Numbers on the selected value axis: "0.00" typed as the
+// template, Enter: the labels change on the screen, and one Undo gives the
+// page back pixel for pixel. The Axis dialog's Number Format tab then
+// opens on the format chosen.
+TEST_F(Journey, FormatNumbersChangesTheAxisLabelsAndUndoPutsThemBack) {
+  Run([] {
+    HWND draw = StartOnTheSquaresChart();
+    ASSERT_TRUE(draw);
+    const POINT axis = ValueAxisPoint(draw);
+    Click(axis);
+    const std::vector<COLORREF> before = Pixels(draw);
+    ASSERT_TRUE(Menu({"Format", "Numbers..."}));
+    HWND dialog = WaitForWindow("Number Format", "the Number Format dialog");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(win::test::TextOf(Control(dialog, IDC_NF_TEMPLATE)), "General") << "the axis's own format";
+    Key('T', kAlt);
+    Type("0.00");
+    Shot("Numbers on the value axis");
+    Key(VK_RETURN);
+    WaitFor("the dialog to close", [] { return Window("Number Format") == HWND(); });
+    Settle();
+    Shot("the labels in 0.00");
+    EXPECT_FALSE(Pixels(draw) == before) << "the labels look as they did";
+
+    DoubleClick(axis);
+    dialog = WaitForWindow("Axis", "the Axis dialog");
+    ASSERT_TRUE(dialog);
+    ClickTab(dialog, "Number Format");
+    Shot("the Axis dialog's Number Format page");
+    EXPECT_EQ(win::test::TextOf(Control(dialog, IDC_NF_TEMPLATE)), "0.00");
+    Key(VK_ESCAPE);
+    WaitFor("the dialog to close", [] { return Window("Axis") == HWND(); });
+
+    Key('E', kAlt);
+    EXPECT_TRUE(MenuShown("Undo Formatting"));
+    Key(VK_RETURN);
+    Click(axis);
+    Settle();
+    Shot("Numbers undone");
     EXPECT_TRUE(Pixels(draw) == before) << "Undo did not give the page back";
     Click(Centre(ChildByText(ChildByText(Frame(), "Spreadsheet1"), "Ok")));
     ExitProgram();
