@@ -21,13 +21,15 @@ struct FilterPicture {
 #pragma pack(pop)
 static_assert(sizeof(FilterPicture) == 12);
 
+// The out precision is left out: every font read from the list reports
+// TrueType precision, so a font read, changed and stored again would
+// otherwise never match its own entry and add a copy on each edit.
 bool SameFont(const FontRecord& a, const FontRecord& b) {
   return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
          a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
          a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
-         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
-         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
-         std::strncmp(a.lfFaceName, b.lfFaceName, 32) == 0;
+         a.lfClipPrecision == b.lfClipPrecision && a.lfQuality == b.lfQuality &&
+         a.lfPitchAndFamily == b.lfPitchAndFamily && std::strncmp(a.lfFaceName, b.lfFaceName, 32) == 0;
 }
 
 }  // namespace

@@ -116,12 +116,17 @@ void DropEmptyText(CTextStory* story) {
 
 }  // namespace
 
-HWND GetActiveTextEditor() {
+HWND GetActiveChartWindow() {
   HWND client = AppMdiClient();
   if (!client) return HWND();
   LRESULT r = SendMessage(client, WM_MDIGETACTIVE, 0, 0);
   HWND active(static_cast<uint16_t>(LOWORD(r)));
-  if (!DocOfChartWindow(active)) return HWND();
+  return DocOfChartWindow(active) ? active : HWND();
+}
+
+HWND GetActiveTextEditor() {
+  HWND active = GetActiveChartWindow();
+  if (!active) return HWND();
   if (HWND bar = GetDlgItem(active, IDC_TEXT_BAR))
     if (HWND editor = GetDlgItem(bar, IDC_TEXT_EDITOR)) return editor;
   HWND draw = PageDrawWindow(active);

@@ -10,6 +10,8 @@
 
 class CTextStory;
 
+// The active MDI child when it is a chart window, or 0.
+HWND GetActiveChartWindow();
 // The editor of the active chart window (on its text bar or its drawing
 // window), or 0.
 HWND GetActiveTextEditor();

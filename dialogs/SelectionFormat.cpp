@@ -93,6 +93,10 @@ void ApplyToAxisPart(AxisRecord* axis, int part, const StyleAttrs& block) {
   }
 }
 
+int SetAttrsSlot(ChartDoc* doc, const StyleAttrs* block) { return block ? ApplyAttrsToSelection(doc, *block) : 0; }
+
+}  // namespace
+
 int OverrideList(HGLOBAL curve, const std::function<int(CurveRecord*, CurvePtrArray*)>& use) {
   HGLOBAL data = PageObjGetData(curve);
   if (!data || GlobalSize(data) < sizeof(CurveRecord)) return 0;
@@ -100,10 +104,6 @@ int OverrideList(HGLOBAL curve, const std::function<int(CurveRecord*, CurvePtrAr
   CurvePtrArray* list = record ? CurveOverrideList(record.get()) : nullptr;
   return list ? use(record.get(), list) : 0;
 }
-
-int SetAttrsSlot(ChartDoc* doc, const StyleAttrs* block) { return block ? ApplyAttrsToSelection(doc, *block) : 0; }
-
-}  // namespace
 
 ElementKey CurveHeaderKey(HGLOBAL curve_object) {
   ObjectLock o(curve_object);
@@ -135,6 +135,22 @@ int ChangeEditedPointOverride(PointEditState* state, const std::function<void(El
   if (!done) return 0;
   InvalidateObjectArea(state->chartWindow, state->curve);
   SetPageModified(state->chartWindow);
+  return 1;
+}
+
+int GetEditPointAttrs(const PointEditState* state, StyleAttrs* out) {
+  *out = StyleAttrs{};
+  if (!state) return 1;
+  DataLock<const CurveRecord> c(PageObjGetData(state->curve));
+  ElementAttrs attrs;
+  GetElementAttrs(DocOfChartWindow(state->chartWindow), c.get(), state->elementKind, state->currentSeries,
+                  state->currentPoint, state->side, &attrs);
+  *out = attrs.attrs;
+  return 1;
+}
+
+int SetEditPointAttrs(PointEditState* state, const StyleAttrs& block) {
+  ChangeEditedPointOverride(state, [&](ElementAttrs& record) { MergeAttrOverride(&record.attrs, block); });
   return 1;
 }
 

@@ -21,11 +21,20 @@ struct PointEditState;
 std::vector<ElementKey> CurveSelectedKeys(HGLOBAL curve_object);
 // The curve's selected element as its header names it.
 ElementKey CurveHeaderKey(HGLOBAL curve_object);
+// The curve's override list handed to `use` with its record locked; 0
+// without one, else what `use` answers.
+int OverrideList(HGLOBAL curve, const std::function<int(CurveRecord*, CurvePtrArray*)>& use);
 
 // The edited point's own override, found or added and handed to `change`;
 // the curve is repainted and the page marked. 0 when the curve has no
 // override list or the override cannot be made.
 int ChangeEditedPointOverride(PointEditState* state, const std::function<void(ElementAttrs&)>& change);
+
+// The effective attributes of the edited element; 1.
+int GetEditPointAttrs(const PointEditState* state, StyleAttrs* out);
+// Merges the block's masked fields into the edited element's override (none
+// without an override list), repaints the curve and marks the page; 1.
+int SetEditPointAttrs(PointEditState* state, const StyleAttrs& block);
 
 // Merges the masked block into every selected object by its kind (graphs,
 // arrows, frames, legends, backdrops, polygons, arcs and OLE objects their

@@ -9,6 +9,7 @@
 #include "win/base.h"
 
 struct ChartDoc;
+struct LOGFONT;
 struct StyleAttrs;
 
 struct ChartCommandTargets {
@@ -65,6 +66,12 @@ struct ChartCommandTargets {
   int (*applyFontWeight)(HWND window, int16_t weight);  // 270-272
   int (*applyFontItalic)(HWND window, uint8_t italic);
   int (*applyFontUnderline)(HWND window, uint8_t underline);
+  // The font record under its mask (50 bytes each; a null mask is the whole
+  // record) and the text colour, on the active chart window; the tool bar
+  // shows the current attributes afterwards. The caller takes the undo
+  // snapshot.
+  void (*applyTextFormat)(const LOGFONT* font, const LOGFONT* mask);
+  void (*applyTextColor)(COLORREF color);
   int (*paragraphFormat)(HWND frame);  // 288
   int (*characterFormat)(HWND window);  // 291
   int (*characterPosition)();           // 292

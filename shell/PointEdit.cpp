@@ -359,21 +359,6 @@ void ShowPointEditTexts() {
   SyncToolbarWithSelection();
 }
 
-int GetEditPointAttrs(const PointEditState* s, StyleAttrs* out) {
-  *out = StyleAttrs{};
-  if (!s) return 1;
-  DataLock<const CurveRecord> c(PageObjGetData(s->curve));
-  ElementAttrs attrs;
-  GetElementAttrs(StateDoc(s), c.get(), s->elementKind, s->currentSeries, s->currentPoint, s->side, &attrs);
-  *out = attrs.attrs;
-  return 1;
-}
-
-int SetEditPointAttrs(PointEditState* s, const StyleAttrs& block) {
-  ChangeEditedPointOverride(s, [&](ElementAttrs& record) { MergeAttrOverride(&record.attrs, block); });
-  return 1;
-}
-
 void SetSelectedPointFlag(PointEditState* s, int flag) {
   ChangeEditedPointOverride(s, [&](ElementAttrs& record) {
     record.elementMask |= kElemFlag2;

@@ -8,6 +8,7 @@
 
 #include "chart/KindRecords.h"
 #include "chart/PointEdit.h"
+#include "dialogs/SelectionFormat.h"
 #include "win/user.h"
 
 // 1 when editing started on the selected curve (or the first curve of the
@@ -28,11 +29,6 @@ void ResetPointDrag();
 
 void RefreshPointEdit();
 void ShowPointEditTexts();
-// The effective attributes of the edited element; 1.
-int GetEditPointAttrs(const PointEditState* state, StyleAttrs* out);
-// Merges the block's masked fields into the edited element's override (none
-// without an override list), repaints the curve and marks the page; 1.
-int SetEditPointAttrs(PointEditState* state, const StyleAttrs& block);
 // The override of the edited point gets the hidden flag set (1) or cleared (0).
 void SetSelectedPointFlag(PointEditState* state, int flag);
 // The marks over a fresh paint of the edited drawing window.

@@ -1,6 +1,7 @@
 // Loading stored text into a story and writing a story back.
 #include "text/StoredText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "chart/TextSeam.h"
 #include "text/StoryEdit.h"
 #include "text/StoryInternal.h"
+#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -325,6 +327,26 @@ int32_t InsertTextDataAt(int32_t position, const TextData* td, CTextStory* s) {
   }
   if (runs) GlobalUnlock(hRuns);
   return StoryTextLength(s) - before;
+}
+
+int LoadStoryFromTextData(ChartDoc* doc, const TextData& td, const StyleAttrs& attrs, CTextStory* s) {
+  s->doc = doc;
+  COLORREF color = 0;
+  DocGetFont(doc, attrs.font, &s->defaultFont, &color);
+  InitTextColorRecord(&s->defaultChar);
+  s->defaultChar.color = color;
+  s->defaultLayout = attrs.paragraph;
+  s->defaultsPresent |= 7;
+  const TextData stored = td;  // the caller's copy may be packed
+  HGLOBAL hText = HGLOBAL::FromWord(stored.text), hRuns = HGLOBAL::FromWord(stored.runs);
+  // Counts are cut to the bytes the blocks hold.
+  const uint32_t textLength = hText ? std::min<uint32_t>(stored.length, GlobalSize(hText)) : 0;
+  const uint32_t runLength = hRuns ? std::min<uint32_t>(stored.count2, GlobalSize(hRuns)) : 0;
+  DataLock<const char> text(textLength ? hText : HGLOBAL());
+  DataLock<const uint8_t> runs(runLength ? hRuns : HGLOBAL());
+  if ((textLength && !text) || (runLength && !runs)) return 0;
+  const StoredTextSource source{text.get(), runs.get(), textLength, runLength};
+  return ReplaceStoryText(s, &source);
 }
 
 int LoadStoryFromObject(CTextStory* s) {

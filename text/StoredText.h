@@ -10,6 +10,9 @@
 #include "base/TaggedRecord.h"
 #include "text/TextStory.h"
 
+class ChartDoc;
+struct StyleAttrs;
+
 constexpr uint16_t kRecordLayout = 1;
 constexpr uint16_t kRecordFormat = 2;
 constexpr uint16_t kRecordFont = 3;
@@ -60,6 +63,11 @@ bool GatherStoryText(TextData* out, const int* list, CTextStory* story);
 // Stored text put in at the position under the story's own defaults; the
 // characters added.
 int32_t InsertTextDataAt(int32_t position, const TextData* data, CTextStory* story);
+
+// Empties the story and loads stored text whose formats start from the
+// attribute block's font, colour and paragraph layout; 0 when a block
+// cannot be read.
+int LoadStoryFromTextData(ChartDoc* doc, const TextData& text, const StyleAttrs& attrs, CTextStory* story);
 
 int LoadStoryFromObject(CTextStory* story);
 int LoadStoryFromObjectAt(CTextStory* story, int32_t position, int32_t* count);

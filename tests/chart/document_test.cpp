@@ -234,6 +234,15 @@ TEST(ChartDocument, FontsAreSharedAndMissingOnesGiveTheDefault) {
   EXPECT_EQ(got.lfHeight, 240);
   EXPECT_EQ(got.lfOutPrecision, 4);
   EXPECT_EQ(color, RGB(1, 2, 3));
+
+  // A font read back (TrueType precision) and stored again finds its own
+  // entry (the default font's precision is TrueType-only): no copy is added.
+  DocSetModified(d.doc, 0);
+  const int entries = HandleListCount(d.doc->fonts);
+  ASSERT_TRUE(DocFindOrAddFont(d.doc, &b, got, color));
+  EXPECT_EQ(b, a);
+  EXPECT_EQ(HandleListCount(d.doc->fonts), entries);
+  EXPECT_FALSE(DocIsModified(d.doc));
 }
 
 TEST(ChartDocument, PicturesKeepTheFilterFrameAndGoWithTheDocument) {

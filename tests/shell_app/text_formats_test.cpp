@@ -13,6 +13,7 @@
 #include "tests/shell_app/TextEditorFixture.h"
 #include "text/StoredText.h"
 #include "text/StoryEdit.h"
+#include "text/TextDialogs.h"
 
 namespace {
 
@@ -91,10 +92,65 @@ TEST_F(TextEditorTest, FormatsWithoutTheEditorChangeTheSelectedObjects) {
     EXPECT_EQ(after[0].font.lfWeight, 700);
     EXPECT_EQ(after[1].font.lfWeight, 400);
 
+    // The tool bar's text colour: every run of both, fonts kept, and the
+    // colour new text takes.
+    ASSERT_TRUE(AppChartCommandTargets().applyTextColor);
+    AppChartCommandTargets().applyTextColor(RGB(0, 128, 0));
+    for (HGLOBAL o : {first, second})
+      for (const RunFont& r : RunFonts(o)) EXPECT_EQ(r.color, RGB(0, 128, 0));
+    EXPECT_EQ(RunFonts(second)[1].font.lfWeight, 400);
+    EXPECT_EQ(COLORREF{AppCurrentTextAttrs().charFormat.color}, RGB(0, 128, 0));
+
     SendMessage(chart, WM_COMMAND, IDM_ALIGN_CENTRE, 0);
     StyleAttrs attrs{};
     PageObjGetAttrs(first, &attrs);
     EXPECT_EQ(attrs.paragraph.alignment, 3);
+  });
+}
+
+// The selection's font: the first object's, with a bit for each property
+// that differs within an object or across them.
+TEST_F(TextEditorTest, TheSelectionsFontNamesWhatDiffers) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    HGLOBAL first = TypedCaption(chart, doc, {150, 150}, "ab");
+    HGLOBAL second = TypedCaption(chart, doc, {150, 320}, "cd");
+    ASSERT_TRUE(first && second);
+    HWND draw = PageDrawWindow(chart);
+    ClearSelection(chart);
+    AddToSelection(draw, first);
+    FontRecord font;
+    COLORREF colour = 1;
+    uint8_t mixed = 0xFF;
+    ASSERT_TRUE(GetSelectionFont(chart, &font, &colour, &mixed));
+    EXPECT_STREQ(font.lfFaceName, "Arial");
+    EXPECT_EQ(colour, 0u);
+    EXPECT_EQ(mixed, 0);
+
+    LOGFONT courier{}, face{};
+    std::strcpy(courier.lfFaceName, "Courier New");
+    std::memset(face.lfFaceName, 0xFF, sizeof face.lfFaceName);
+    ASSERT_TRUE(ApplyFormatToObject(second, &courier, &face, kFormatFont));
+    AddToSelection(draw, second);
+    ASSERT_TRUE(GetSelectionFont(chart, &font, &colour, &mixed));
+    EXPECT_STREQ(font.lfFaceName, "Arial") << "the first object gives the font";
+    EXPECT_EQ(mixed, kMixedFace);
+
+    // Within one object: one bold run among plain ones.
+    ClearSelection(chart);
+    AddToSelection(draw, first);
+    {
+      HWND editor = BeginTextEdit(chart, nullptr, first);
+      ASSERT_TRUE(editor);
+      Key(VK_END);
+      Key(VK_LEFT, kShift);
+      SendMessage(chart, WM_COMMAND, IDM_ITALIC, 0);
+      SendMessage(editor, WM_CLOSE, 0, 0);
+    }
+    AddToSelection(draw, first);
+    ASSERT_TRUE(GetSelectionFont(chart, &font, &colour, &mixed));
+    EXPECT_EQ(mixed, kMixedStyle);
+    ClearSelection(chart);
+    EXPECT_FALSE(GetSelectionFont(chart, &font, &colour, &mixed)) << "nothing selected has no font";
   });
 }
 

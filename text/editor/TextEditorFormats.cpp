@@ -1,11 +1,13 @@
-// The tool bar's font switches (Bold, Italic, Underline) and alignment: an
-// open text editor's selection takes them; without one, every selected
+// The tool bar's font switches (Bold, Italic, Underline), its font and
+// colour, and alignment: while a data point is edited the point's font takes
+// them; else an open text editor's selection; without one, every selected
 // object of the page.
 #include "text/editor/TextEditorFormats.h"
 
 #include <cstring>
 
 #include "base/FontRecord.h"
+#include "chart/PointEdit.h"
 #include "chart/TextEdit.h"
 #include "dialogs/SelectionTextFormats.h"
 #include "res/misc.h"
@@ -25,12 +27,19 @@ int ApplyFormat(HWND window, UINT command, const void* record, const void* mask,
   return ApplyFormatToSelection(window, record, mask, type);
 }
 
-// The font record with one field set and its mask selecting that field.
+void ShowCurrentAttrs() {
+  if (auto show = AppChartCommandTargets().showAttrsOnToolbar) show();
+}
+
+// The font record with one field set and its mask selecting that field; it
+// becomes the current font's too.
 template <class T>
 int ApplyFontField(HWND window, T LOGFONT::*field, T value) {
+  AppCurrentTextAttrs().font.*field = value;
   LOGFONT font{}, mask{};
   font.*field = value;
   std::memset(&(mask.*field), 0xFF, sizeof(T));
+  if (AppPointEdit()) return ApplyFontToEditedPoint(&font, &mask, nullptr);
   return ApplyFormat(window, IDM_EDITOR_APPLY_FONT, &font, &mask, kFormatFont);
 }
 
@@ -51,10 +60,31 @@ int ApplyAlignment(HWND window, UINT id) {
 
 }  // namespace
 
+void ApplyTextFormat(const LOGFONT* font, const LOGFONT* mask) {
+  if (!font) return;
+  ApplyFormat(GetActiveChartWindow(), IDM_EDITOR_APPLY_FONT, font, mask, kFormatFont);
+  ShowCurrentAttrs();
+}
+
+void ApplyTextColor(COLORREF colour) {
+  AppCurrentTextAttrs().charFormat.color = colour;
+  if (AppPointEdit()) {
+    ApplyFontToEditedPoint(nullptr, nullptr, &colour);
+  } else {
+    CharFormat format{}, mask{};
+    format.color = colour;
+    std::memset(&mask.color, 0xFF, sizeof mask.color);
+    ApplyFormat(GetActiveChartWindow(), IDM_EDITOR_APPLY_CHAR, &format, &mask, kFormatChar);
+  }
+  ShowCurrentAttrs();
+}
+
 void RegisterTextEditorFormats() {
   ChartCommandTargets& t = AppChartCommandTargets();
   t.applyFontWeight = ApplyWeight;
   t.applyFontItalic = ApplyItalic;
   t.applyFontUnderline = ApplyUnderline;
   t.applyAlignment = ApplyAlignment;
+  t.applyTextFormat = ApplyTextFormat;
+  t.applyTextColor = ApplyTextColor;
 }

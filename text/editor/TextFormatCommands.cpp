@@ -2,12 +2,18 @@
 
 #include <cstring>
 
+#include "chart/ChartDoc.h"
+#include "chart/PointEdit.h"
+#include "chart/SelectionOps.h"
 #include "chart/TextEdit.h"
+#include "dialogs/SelectionFormat.h"
+#include "dialogs/SelectionTextFormats.h"
 #include "res/misc.h"
 #include "shell/ChartCommandTargets.h"
 #include "text/StoryEdit.h"
 #include "text/TextDialogs.h"
 #include "text/editor/TextEditor.h"
+#include "text/editor/TextEditorFormats.h"
 
 namespace {
 
@@ -72,9 +78,23 @@ void FontMask(uint8_t mixed, FontRecord* mask) {
 
 }  // namespace
 
+// Without an editor: the spacing and alignment of every selected object,
+// one undo step.
+int ParagraphFormatOfSelection(HWND owner) {
+  HWND chart = GetActiveChartWindow();
+  CurrentTextAttrs& current = AppCurrentTextAttrs();
+  ParagraphLayout layout = current.layout, mask{};
+  KeepFocus focus;
+  if (!chart || !RunParagraphFormatDialog(owner, &layout, &mask, nullptr, nullptr)) return 0;
+  SaveFormattingUndo(chart);
+  ApplyFormatToSelection(chart, &layout, &mask, kFormatLayout);
+  current.layout = layout;
+  return 1;
+}
+
 int ParagraphFormatCommand(HWND owner) {
   HWND editor = EditorWithCurrentFormats();
-  if (!editor) return 0;
+  if (!editor) return ParagraphFormatOfSelection(owner);
   CurrentTextAttrs& current = AppCurrentTextAttrs();
   ParagraphLayout layout = current.layout, layout_mask{};
   ParagraphFormat format = current.format, format_mask{};
@@ -90,7 +110,6 @@ int ParagraphFormatCommand(HWND owner) {
 
 int AlignmentCommand(HWND page_window) {
   HWND editor = EditorWithCurrentFormats();
-  if (!editor) return 0;
   CurrentTextAttrs& current = AppCurrentTextAttrs();
   int code = AlignmentToCode(current.layout.alignment);
   KeepFocus focus;
@@ -98,8 +117,13 @@ int AlignmentCommand(HWND page_window) {
   ParagraphLayout layout{}, mask{};
   layout.alignment = CodeToAlignment(code);
   Touch(&mask.alignment);
-  Snapshot(editor);
-  ApplyInEditor(editor, IDM_EDITOR_APPLY_LAYOUT, &layout, &mask);
+  if (editor) {
+    Snapshot(editor);
+    ApplyInEditor(editor, IDM_EDITOR_APPLY_LAYOUT, &layout, &mask);
+  } else {
+    SaveFormattingUndo(page_window);
+    ApplyFormatToSelection(page_window, &layout, &mask, kFormatLayout);
+  }
   current.layout.alignment = layout.alignment;
   return 1;
 }
@@ -118,25 +142,67 @@ int CharacterPositionCommand() {
   return 1;
 }
 
-int CharacterFormatCommand(HWND page_window) {
-  HWND editor = EditorWithCurrentFormats();
-  if (!editor) return 0;
-  CurrentTextAttrs& current = AppCurrentTextAttrs();
-  FontRecord font = current.font;
-  COLORREF colour = current.charFormat.color;
-  uint8_t mixed = 0;
-  KeepFocus focus;
-  if (!ChooseFontDialog(page_window, &font, &colour, &mixed)) return 0;
-  Snapshot(editor);
-  if (!(mixed & kMixedColour)) {
-    CharFormat format{}, mask{};
-    format.color = colour;
-    Touch(&mask.color);
-    ApplyInEditor(editor, IDM_EDITOR_APPLY_CHAR, &format, &mask);
+namespace {
+
+// The font the dialog opens on: the editor's at its caret, the edited
+// point's, or the selected objects' with what differs among them (the
+// current font when none has one).
+void FontToShow(HWND page_window, bool editor, FontRecord* font, COLORREF* colour, uint8_t* mixed) {
+  const CurrentTextAttrs& current = AppCurrentTextAttrs();
+  *font = current.font;
+  *colour = current.charFormat.color;
+  *mixed = 0;
+  if (editor) return;
+  if (PointEditState* state = AppPointEdit()) {
+    StyleAttrs attrs;
+    GetEditPointAttrs(state, &attrs);
+    DocGetFont(DocOfChartWindow(state->chartWindow), attrs.font, font, colour);
+    return;
   }
+  if (!GetSelectionFont(page_window, font, colour, mixed)) {
+    *font = current.font;
+    *colour = current.charFormat.color;
+  }
+}
+
+// Each property the user left mixed keeps every object's own; the colour
+// only when it is not mixed.
+void ApplyChosenFont(HWND editor, const FontRecord& font, COLORREF colour, uint8_t mixed) {
   FontRecord mask;
   FontMask(mixed, &mask);
-  ApplyInEditor(editor, IDM_EDITOR_APPLY_FONT, &font, &mask);
+  if (editor) {
+    Snapshot(editor);
+    if (!(mixed & kMixedColour)) {
+      CharFormat format{}, colour_mask{};
+      format.color = colour;
+      Touch(&colour_mask.color);
+      ApplyInEditor(editor, IDM_EDITOR_APPLY_CHAR, &format, &colour_mask);
+    }
+    ApplyInEditor(editor, IDM_EDITOR_APPLY_FONT, &font, &mask);
+    return;
+  }
+  if (!(mixed & kMixedColour)) ApplyTextColor(colour);
+  ApplyTextFormat(&font, &mask);
+}
+
+}  // namespace
+
+int CharacterFormatCommand(HWND page_window) {
+  HWND editor = EditorWithCurrentFormats();
+  FontRecord font;
+  COLORREF colour = 0;
+  uint8_t mixed = 0;
+  FontToShow(page_window, editor != HWND(), &font, &colour, &mixed);
+  {
+    KeepFocus focus;
+    if (!ChooseFontDialog(page_window, &font, &colour, &mixed)) return 0;
+  }
+  if (!editor) SaveFormattingUndo(page_window);
+  if (!editor && AppPointEdit())
+    ApplyFontToEditedPoint(&font, nullptr, &colour);
+  else
+    ApplyChosenFont(editor, font, colour, mixed);
+  CurrentTextAttrs& current = AppCurrentTextAttrs();
   current.font = font;
   current.charFormat.color = colour;
   return 1;
