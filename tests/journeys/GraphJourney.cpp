@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -54,15 +55,23 @@ void ChooseStyle(HWND list, int index) {
 }  // namespace
 
 void TypeTable(const Table& rows) {
-  for (const auto& row : rows) {
-    for (const auto& cell : row) {
-      if (!cell.empty()) Type(cell), Key(VK_RETURN);
-      Key(VK_RIGHT);
+  size_t columns = 0;
+  for (const auto& row : rows) columns = std::max(columns, row.size());
+  // Down the columns: Down stores the entry and moves on, the last of a
+  // column is stored by Enter. A formula's Down would point at a cell
+  // instead, so a formula is ended with Enter first.
+  for (size_t c = 0; c < columns; ++c) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const std::string cell = c < rows[r].size() ? rows[r][c] : std::string();
+      if (!cell.empty()) Type(cell);
+      const bool last = r + 1 == rows.size();
+      if (!cell.empty() && (last || cell[0] == '=')) Key(VK_RETURN);
+      if (!last) Key(VK_DOWN);
     }
-    Key(VK_DOWN);
-    for (size_t i = 0; i < row.size(); ++i) Key(VK_LEFT);
+    for (size_t r = 1; r < rows.size(); ++r) Key(VK_UP);
+    if (c + 1 < columns) Key(VK_RIGHT);
   }
-  for (size_t i = 0; i < rows.size(); ++i) Key(VK_UP);
+  for (size_t c = 1; c < columns; ++c) Key(VK_LEFT);
 }
 
 void SelectFromA1(int rows, int columns) {

@@ -16,8 +16,10 @@ namespace journey {
 
 using Table = std::vector<std::vector<std::string>>;
 
-// Types the rows from the active cell on, each cell ended with Enter, an
-// empty text skipping its cell; the active cell ends where it began.
+// Types the rows from the active cell on, down each column in turn, each
+// cell ended by Down (the column's last by Enter, a formula by Enter
+// first), an empty text skipping its cell; the active cell ends where it
+// began.
 void TypeTable(const Table& rows);
 // Ctrl+Home, then Shift with the arrows over rows x columns cells.
 void SelectFromA1(int rows, int columns);
