@@ -134,6 +134,7 @@ void ShowTabPage(uint16_t page_id, BOOL show, CTabDialog* d) {
     for (CTabPage* p : d->pages) p->row = static_cast<int16_t>(((p->row - r) % rows + rows) % rows);
   }
   MovePageControls(d->host, page->templateId, d->pageAreaId, show);
+  if (show) WatchTabKeys(d);
   if (!show) {
     HWND ok = GetDlgItem(d->host, IDOK);
     SetFocus(ok && IsWindowVisible(ok) ? ok : d->host);

@@ -2,6 +2,7 @@
 // from a dialog template of its own and are moved into the host dialog over
 // its page area while the page is shown. Leaving a page asks it first with
 // WM_COMMAND IDM_TAB_LEAVING; a page now shown hears WM_COMMAND IDM_TAB_SHOWN.
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages from the keyboard.
 #pragma once
 
 #include <cstdint>
@@ -72,4 +73,8 @@ void MovePageControls(HWND host, uint16_t page_template, uint16_t page_area_id, 
 RECT GetTabPageRect(int index, CTabDialog* dialog);
 int TabRowCount(const CTabDialog* dialog);
 BOOL TabDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+// Ctrl+Tab shows the next page and Ctrl+Shift+Tab the one before, from any
+// control of the host: the controls shown so far are watched for the keys
+// (a page shown watches its own).
+void WatchTabKeys(CTabDialog* dialog);
 void PaintTabDialog(HWND dialog, CTabDialog* object);

@@ -141,8 +141,8 @@ TEST_F(Journey, TheAxisDialogFixesTheMaximumAndUndoPutsItBack) {
 
 // Format > Numbers on the selected value axis: "0.00" typed as the
 // template, Enter: the labels change on the screen, and one Undo gives the
-// page back pixel for pixel. The Axis dialog's Number Format tab then
-// opens on the format chosen.
+// page back pixel for pixel. The Axis dialog's Number Format tab, reached
+// by Ctrl+Tab, then opens on the format chosen.
 TEST_F(Journey, FormatNumbersChangesTheAxisLabelsAndUndoPutsThemBack) {
   Run([] {
     HWND draw = StartOnTheSquaresChart();
@@ -166,7 +166,8 @@ TEST_F(Journey, FormatNumbersChangesTheAxisLabelsAndUndoPutsThemBack) {
     DoubleClick(axis);
     dialog = WaitForWindow("Axis", "the Axis dialog");
     ASSERT_TRUE(dialog);
-    ClickTab(dialog, "Number Format");
+    // Ctrl+Tab turns the pages: Limits, Labels, Grid Lines, Tick Marks, Number Format.
+    for (int page = 0; page < 5; ++page) Key(VK_TAB, kCtrl);
     Shot("the Axis dialog's Number Format page");
     EXPECT_EQ(win::test::TextOf(Control(dialog, IDC_NF_TEMPLATE)), "0.00");
     Key(VK_ESCAPE);

@@ -150,4 +150,54 @@ TEST_F(TabDialogTest, APageControlsLiveInTheHostWhileShown) {
   });
 }
 
+// Ctrl+Tab from a page's field shows the next page, Ctrl+Shift+Tab the one
+// before (from the first, the last), the focus on the new page's first
+// field; a page that refuses to be left keeps Ctrl+Tab out too.
+TEST_F(TabDialogTest, CtrlTabTurnsThePagesFromTheKeyboard) {
+  using win::test::kCtrl;
+  using win::test::kShift;
+  using win::test::ScriptPress;
+  using win::test::ScriptStep;
+  NinePages d;
+  // The keys go through the dialog's own loop, as a user's do.
+  ScriptStep([&] { SetFocus(GetDlgItem(d.host, IDC_TABS_EDIT)); }, "focus the field");
+  ScriptPress(VK_TAB, kCtrl);
+  ScriptStep(
+      [&] {
+        EXPECT_EQ(d.currentPageId, IDD_TABS_PAGE_1 + 1);
+        HWND focus = GetFocus();
+        EXPECT_EQ(GetParent(focus), d.host);
+        EXPECT_NE(GetDlgCtrlID(focus), IDOK) << "the focus stays on the page";
+      },
+      "the second page");
+  ScriptPress(VK_TAB, kCtrl | kShift);
+  ScriptStep([&] { EXPECT_EQ(d.currentPageId, IDD_TABS_PAGE_1); }, "the first page again");
+  ScriptPress(VK_TAB, kCtrl | kShift);
+  ScriptStep(
+      [&] {
+        EXPECT_EQ(d.currentPageId, IDD_TABS_PAGE_1 + 8) << "from the first, the last";
+        SetFocus(GetDlgItem(d.host, IDOK));
+      },
+      "the last page, the focus on OK");
+  ScriptPress(VK_TAB, kCtrl);
+  ScriptStep(
+      [&] {
+        EXPECT_EQ(d.currentPageId, IDD_TABS_PAGE_1) << "from the OK button as well";
+        SetDlgItemText(d.host, IDC_TABS_EDIT, "bad");
+        SetFocus(GetDlgItem(d.host, IDC_TABS_EDIT));
+      },
+      "a field that refuses the leave");
+  ScriptPress(VK_TAB, kCtrl);
+  ScriptStep(
+      [&] {
+        HWND edit = GetDlgItem(d.host, IDC_TABS_EDIT);
+        EXPECT_EQ(d.currentPageId, IDD_TABS_PAGE_1);
+        EXPECT_EQ(win::test::TextOf(edit), "bad") << "no tab typed into the field";
+        EXPECT_EQ(GetFocus(), edit);
+        PostMessage(d.host, WM_COMMAND, IDCANCEL, 0);
+      },
+      "the page kept");
+  EXPECT_EQ(TabDialogRun(&d), IDCANCEL);
+}
+
 }  // namespace
