@@ -101,6 +101,7 @@ ChartDoc* NewChartDoc(const char* name, int /*oleFlag*/) {
 
 void DocDeleteContents(ChartDoc* doc) {
   if (!doc) return;
+  NoteObjectsFreed(doc, HGLOBAL());
   ForgetDocumentUndo(doc);
   HandleListRemove(&doc->selection, HGLOBAL());
   HandleListRemove(&doc->pageSelection, HGLOBAL());

@@ -97,8 +97,19 @@ HGLOBAL ObjArrayGet(int index, const CPageObjList* list) {
   return e ? e->object : HGLOBAL();
 }
 
+ObjectFreeSlots& AppObjectFreeSlots() {
+  static ObjectFreeSlots slots;
+  return slots;
+}
+
+void NoteObjectsFreed(ChartDoc* doc, HGLOBAL object) {
+  if (auto before = AppObjectFreeSlots().beforeFree; before && doc) before(doc, object);
+}
+
 void ObjArrayDelete(int index, CPageObjList* list) {
   if (!list) return;
+  if (const CPageObjEntry* e = index >= 0 && index < list->Count() ? list->At(index) : nullptr; e && e->object)
+    NoteObjectsFreed(PageObjGetDoc(e->object), e->object);
   delete list->Take(index);
 }
 

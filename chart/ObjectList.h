@@ -56,6 +56,15 @@ int ObjArrayMove(ChartDoc* doc, int from, int to);
 // "Insufficient memory".
 int PtrArrayAppend(void* pointer, CPtrArray* array);
 
+// Told before objects of a document's list are freed (object null: all of
+// them) while the list still holds them, so that the clipboard can first
+// render what it offered from them. Filled by the clipboard at start-up.
+struct ObjectFreeSlots {
+  void (*beforeFree)(ChartDoc* doc, HGLOBAL object) = nullptr;
+};
+ObjectFreeSlots& AppObjectFreeSlots();
+void NoteObjectsFreed(ChartDoc* doc, HGLOBAL object);
+
 int EntryGetKind(const CPageObjEntry* entry);
 int EntryGetPage(const CPageObjEntry* entry);
 int EntryGetLayer(const CPageObjEntry* entry);

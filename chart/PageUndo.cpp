@@ -114,6 +114,9 @@ void FreeSnapshotList(HGLOBAL* list) { HandleListRemove(list, HGLOBAL()); }
 void FreeUndoCopies(ChartDoc* doc) {
   CPageObjList* list = List(doc);
   if (!list) return;
+  for (int i = 0; i < list->Count(); ++i)
+    if (CPageObjEntry* entry = list->At(i); entry && entry->object && PageObjIsUndoCopy(entry->object))
+      NoteObjectsFreed(doc, entry->object);
   int kept = 0;
   for (int i = 0; i < list->Count(); ++i) {
     CPageObjEntry* entry = list->At(i);

@@ -507,19 +507,20 @@ int WriteDocument(DocStream* s, ChartDoc* doc, int32_t* size, int flags, bool in
   return 1;
 }
 
-HGLOBAL SerializeDocument(ChartDoc* doc, int32_t* size) {
+HGLOBAL SerializeDocument(ChartDoc* doc, int32_t* size, bool include_linked) {
   *size = 0;
   HCURSOR old = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
   int32_t bytes = 0;
   HGLOBAL block = HGLOBAL();
-  if (WriteDocument(nullptr, doc, &bytes, kStreamCount)) block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+  if (WriteDocument(nullptr, doc, &bytes, kStreamCount, include_linked))
+    block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
   bool ok = false;
   if (block) {
     DataLock<uint8_t> b(block);
     DocStream s;
     s.memory = {b.get(), b.get() + bytes};
     int32_t written = 0;
-    ok = b && WriteDocument(&s, doc, &written, kStreamMemory) && written == bytes;
+    ok = b && WriteDocument(&s, doc, &written, kStreamMemory, include_linked) && written == bytes;
   }
   SetCursor(old);
   if (!ok) {

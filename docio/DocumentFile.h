@@ -33,7 +33,7 @@ constexpr int kFileTypeDocument = 14;
 // only with `include_linked`; the files the user saves leave them out.
 int WriteDocument(DocStream* stream, ChartDoc* doc, int32_t* size, int flags, bool include_linked = false);
 // The image in a new movable block (the caller frees it); 0 on failure.
-HGLOBAL SerializeDocument(ChartDoc* doc, int32_t* size);
+HGLOBAL SerializeDocument(ChartDoc* doc, int32_t* size, bool include_linked = false);
 // Measures, checks the free space, and replaces the file; 1 when saved. The
 // document's window records are written as they stand: the window owner
 // rebuilds them from the windows that show the document first.

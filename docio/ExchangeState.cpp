@@ -3,5 +3,3 @@
 int16_t g_ddeBusyFlag = 0;
 int16_t g_ddeDefaultUpdateMode = 3;
 char g_serverPathBuffer[1024];
-int16_t g_pasteOffsetCount = 0;
-HWND g_clipboardSourceWindow;

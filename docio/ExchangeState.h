@@ -12,8 +12,3 @@ extern int16_t g_ddeBusyFlag;
 extern int16_t g_ddeDefaultUpdateMode;
 // The full path of the file named on the command line.
 extern char g_serverPathBuffer[1024];
-// How many times the next paste is offset from the last one; -1 after a
-// page change, so that the first paste on the new page lands in place.
-extern int16_t g_pasteOffsetCount;
-// The window whose selection the last Copy or Cut put on the clipboard.
-extern HWND g_clipboardSourceWindow;

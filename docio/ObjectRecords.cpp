@@ -282,18 +282,11 @@ bool ReadObjectHeader(DocStream* s, uint8_t* header, int flags) {
 
 }  // namespace
 
-HGLOBAL ReadPageObject(DocStream* s, ChartDoc* doc, int topLevel, int flags, int depth) {
-  uint8_t header[kObjectHeaderSize];
-  if (!ReadObjectHeader(s, header, flags)) return HGLOBAL();
-  const int16_t page = static_cast<int16_t>(GetU16(header));
-  const int kind = header[3];
-  if (!RecordOfKind(kind) || page < 0 || page >= kMaxPages) {
-    WarningId(IDS_UNKNOWN_OBJECT);
-    return HGLOBAL();
-  }
-  if (!FitsInStream(s, GetI32(header + 84), flags)) return HGLOBAL();
+HGLOBAL ReadObjectAfterHeader(DocStream* s, ChartDoc* doc, const uint8_t* header, int page, int layer, int flags,
+                              int depth) {
+  if (!RecordOfKind(header[3])) return HGLOBAL();
   // Made without the document, so that creation adds nothing to its pools.
-  HGLOBAL object = CreatePageObject(nullptr, kind, page, header[2], 0);
+  HGLOBAL object = CreatePageObject(nullptr, header[3], page, layer, 0);
   if (!object) return HGLOBAL();
   {
     ObjectLock o(object);
@@ -304,7 +297,21 @@ HGLOBAL ReadPageObject(DocStream* s, ChartDoc* doc, int topLevel, int flags, int
     PageObjFree(object);
     return HGLOBAL();
   }
-  if (!topLevel) return object;
+  return object;
+}
+
+HGLOBAL ReadPageObject(DocStream* s, ChartDoc* doc, int topLevel, int flags, int depth) {
+  uint8_t header[kObjectHeaderSize];
+  if (!ReadObjectHeader(s, header, flags)) return HGLOBAL();
+  const int16_t page = static_cast<int16_t>(GetU16(header));
+  const int kind = header[3];
+  if (!RecordOfKind(kind) || page < 0 || page >= kMaxPages) {
+    WarningId(IDS_UNKNOWN_OBJECT);
+    return HGLOBAL();
+  }
+  if (!FitsInStream(s, GetI32(header + 84), flags)) return HGLOBAL();
+  HGLOBAL object = ReadObjectAfterHeader(s, doc, header, page, header[2], flags, depth);
+  if (!object || !topLevel) return object;
   return DocInsertObject(doc, object);
 }
 

@@ -29,6 +29,11 @@ int32_t ObjectPartSize(HGLOBAL object, int depth = 0);
 // Reads one record. A top-level object is inserted into the document's list
 // in page order; a group member is only made. 0 after the failure's message.
 HGLOBAL ReadPageObject(DocStream* stream, ChartDoc* doc, int topLevel, int flags, int depth = 0);
+// A new object of the 88-byte header's kind on that page and layer, its
+// frame from the header and its kind part read from the stream; not
+// inserted. 0 for an unknown kind or after the failure's message.
+HGLOBAL ReadObjectAfterHeader(DocStream* stream, ChartDoc* doc, const uint8_t* header, int page, int layer, int flags,
+                              int depth = 0);
 // Reads the kind part into a made object of the header's kind.
 HGLOBAL ReadObjectRecord(DocStream* stream, ChartDoc* doc, HGLOBAL object, int flags, int depth = 0);
 

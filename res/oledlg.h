@@ -42,6 +42,10 @@
 #define IDS_IMPORTING_EXCEL3      2811
 #define IDS_IMPORTING_EXCEL4      2812
 
+// ---- strings: the chart clipboard
+#define IDS_PASTE_FAILED 2210
+#define IDS_PASTE_NO_GRAPH 2502
+
 // ---- strings: printing
 #define IDS_NO_PRINTER 622
 #define IDS_PRINT_START_FAILED 623

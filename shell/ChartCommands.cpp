@@ -5,6 +5,9 @@
 #include "shell/ChartCommands.h"
 #include "text/editor/TextEditor.h"
 
+#include "base/Abort.h"
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "chart/Guides.h"
 #include "chart/ObjectList.h"
@@ -14,8 +17,9 @@
 #include "chart/SelectionOps.h"
 #include "chart/TextEdit.h"
 #include "dialogs/CurrentAttrs.h"
-#include "docio/ExchangeState.h"
+#include "docio/ChartClipboard.h"
 #include "res/misc.h"
+#include "sheet/window/SheetChooser.h"
 #include "shell/AddData.h"
 #include "shell/AppState.h"
 #include "shell/ChartCommandRoutes.h"
@@ -31,10 +35,6 @@
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
 #include "shell/Settings.h"
-#include "sheet/window/SheetChooser.h"
-#include "base/Abort.h"
-#include "base/HandleList.h"
-#include "base/MessageWindows.h"
 #include "text/TextObjects.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Controls.h"
@@ -153,7 +153,7 @@ void ShowPage(HWND window, ChartDoc* doc, int number) {
 }
 
 void PageNavigation(HWND window, ChartDoc* doc, UINT id, UINT lp_high) {
-  g_pasteOffsetCount = -1;
+  AppClipboardCopyState().pasteCount = -1;
   ClearSelection(window);
   int current = DocCurrentPageNumber(doc);
   int count = 0;

@@ -6,7 +6,7 @@
 #include "base/MessageWindows.h"
 #include "base/TextRoutines.h"
 #include "chart/ChartDoc.h"
-#include "docio/ExchangeState.h"
+#include "docio/ChartClipboard.h"
 #include "res/misc.h"
 #include "shell/AppState.h"
 #include "shell/FileCommands.h"
@@ -113,9 +113,9 @@ int QueryClosePage(HWND window) {
 int ClipboardHoldsWindowData(HWND window) {
   HWND owner = GetClipboardOwner();
   const bool own = owner && (owner == AppFrame() || IsChild(AppFrame(), owner));
-  if (!own || !window || window != g_clipboardSourceWindow) return 0;
-  return IsClipboardFormatAvailable(RegisterClipboardFormat("QDInternal")) ||
-         IsClipboardFormatAvailable(RegisterClipboardFormat("Native")) || IsClipboardFormatAvailable(CF_METAFILEPICT);
+  if (!own || !window || window != AppClipboardCopyState().window) return 0;
+  return IsClipboardFormatAvailable(InternalFormat()) || IsClipboardFormatAvailable(NativeFormat()) ||
+         IsClipboardFormatAvailable(CF_METAFILEPICT);
 }
 
 HWND FindPageWindow(const ChartDoc* doc) {

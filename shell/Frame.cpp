@@ -1,5 +1,8 @@
 // The frame's window procedure: layout, command routing, the close,
 // end-session and destroy sequences.
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
+#include "docio/ChartClipboard.h"
 #include "docio/ExchangeState.h"
 #include "gfx/AppPalette.h"
 #include "res/misc.h"
@@ -10,8 +13,6 @@
 #include "shell/InstanceLink.h"
 #include "shell/Messages.h"
 #include "shell/Settings.h"
-#include "base/MessageBox.h"
-#include "base/MessageWindows.h"
 #include "win/display/Display.h"
 #include "win/gdi.h"
 #include "win/user.h"
@@ -193,6 +194,11 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (AppActiveChild() && !AppPalette().realizing && AppCurrentChart())
         SendMessage(AppCurrentChart(), WM_PALETTECHANGED, wp, 0);
       return 0;
+    // The chart copy's delayed formats, made when asked or before the
+    // frame goes; an emptied clipboard forgets the copy.
+    case WM_RENDERFORMAT: RenderClipboardFormat(static_cast<UINT>(wp), msg, kRenderToClipboard); return 0;
+    case WM_RENDERALLFORMATS: RenderAllClipboardFormats(); return 0;
+    case WM_DESTROYCLIPBOARD: ForgetClipboardCopy(); return 0;
     case WM_DROPFILES:
       // Without a reader the drop is only given back.
       if (auto open_drop = AppFrameServices().handleDroppedFile) open_drop(HDROP(static_cast<uint16_t>(wp)));

@@ -21,6 +21,7 @@
 #include "dialogs/ElementAttrs.h"
 #include "dialogs/NewAxis.h"
 #include "dialogs/SelectionFormat.h"
+#include "docio/ChartClipboard.h"
 #include "docio/ObjectRecords.h"
 #include "docio/SheetClipboard.h"
 #include "sheet/window/SheetWindow.h"
@@ -60,6 +61,7 @@ void StartSubsystems() {
   RegisterChartTools();
   RegisterChartMenus();
   RegisterObjectRecords();
+  RegisterChartClipboard();
   RegisterTextImport();
   RegisterTextEditorFormats();
   RegisterTextFormatCommands();

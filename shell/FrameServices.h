@@ -29,9 +29,6 @@ struct FrameServices {
   // Words the File menu's Save items by whether the page window's document
   // is embedded (the OLE server's).
   void (*updateEmbeddingMenus)(HWND page_window);
-  // Pastes the program's own copied objects onto a chart page, offset when
-  // the copy came from another window; 1 when it did.
-  int (*pasteChartObjects)(HWND chart_window, int other_window);
   // The directory stored under a key of the settings file's directories
   // section, the current directory when none is; its length. Buffers hold
   // at least 260 characters.

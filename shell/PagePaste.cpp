@@ -6,22 +6,23 @@
 #include <cstring>
 #include <string>
 
+#include "base/FontRecord.h"
+#include "base/HandleList.h"
+#include "base/MessageWindows.h"
+#include "base/WaitCursor.h"
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageEdits.h"
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
 #include "chart/TextObjectText.h"
-#include "docio/ExchangeState.h"
+#include "docio/ChartClipboard.h"
+#include "docio/ChartPaste.h"
+#include "gfx/ViewMapping.h"
 #include "shell/FrameServices.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
-#include "gfx/ViewMapping.h"
-#include "base/FontRecord.h"
-#include "base/HandleList.h"
-#include "base/MessageWindows.h"
-#include "base/WaitCursor.h"
 #include "win/gdi/MetaFile.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Clipboard.h"
@@ -184,9 +185,8 @@ void PasteIntoPage(HWND window) {
   {
     WaitCursor wait;
     HWND owner = GetClipboardOwner();
-    auto paste_own = AppFrameServices().pasteChartObjects;
-    if (paste_own && owner && IsWindow(owner) && IsClipboardFormatAvailable(RegisterClipboardFormat("QDInternal"))) {
-      paste_own(window, window != g_clipboardSourceWindow ? 1 : 0);
+    if (owner && IsWindow(owner) && IsClipboardFormatAvailable(InternalFormat())) {
+      PasteClipboardObjects(window, window != AppClipboardCopyState().window ? 1 : 0);
     } else {
       for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format))
         if (PasteClipboardFormat(doc, format)) break;

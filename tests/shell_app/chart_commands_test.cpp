@@ -19,7 +19,7 @@
 #include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "dialogs/CurrentAttrs.h"
-#include "docio/ExchangeState.h"
+#include "docio/ChartClipboard.h"
 #include "gfx/ViewMapping.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
@@ -204,9 +204,9 @@ TEST_F(ChartCommandsTest, PageKeysClearTheSelectionAndStopAtTheEnds) {
     DocAddPage(doc, 1);
     HGLOBAL frame = AddObject(doc, OBJ_FRAME, {1000, 3000, 3000, 1000}, {{2000, 2000, 0, 0}});
     ASSERT_TRUE(AddToSelection(PageDrawWindow(chart), frame));
-    g_pasteOffsetCount = 3;
+    AppClipboardCopyState().pasteCount = 3;
     EXPECT_EQ(Command(chart, IDM_KEY_PAGE_UP), 1);
-    EXPECT_EQ(g_pasteOffsetCount, -1);
+    EXPECT_EQ(AppClipboardCopyState().pasteCount, -1);
     EXPECT_TRUE(Selected(doc).empty());
     EXPECT_EQ(PageObjGetFlags(frame) & (OF_SELECTED | OF_MULTI_SELECTED), 0);
     EXPECT_EQ(DocCurrentPageNumber(doc), 0);

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
-#include "docio/ExchangeState.h"
+#include "docio/ChartClipboard.h"
 #include "res/misc.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/AboutBox.h"
 #include "shell/AppState.h"
 #include "shell/PageWindow.h"
-#include "sheet/window/SheetWindow.h"
-#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
@@ -187,7 +187,7 @@ TEST_F(WindowCommandsTest, ClosingAskAboutTheClipboardCopiedFromIt) {
     SetClipboardData(native, GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 16));
     CloseClipboard();
     EXPECT_EQ(ClipboardHoldsWindowData(chart), 0);  // copied from no window yet
-    g_clipboardSourceWindow = chart;
+    AppClipboardCopyState().window = chart;
     EXPECT_EQ(ClipboardHoldsWindowData(chart), 1);
     win::test::MessageBoxRecorder boxes;
     boxes.Answer(IDCANCEL);
@@ -199,7 +199,7 @@ TEST_F(WindowCommandsTest, ClosingAskAboutTheClipboardCopiedFromIt) {
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Save large Clipboard from 'UNTITLED1'?");
     EXPECT_FALSE(IsClipboardFormatAvailable(native));
-    g_clipboardSourceWindow = HWND();
+    AppClipboardCopyState().window = HWND();
   });
 }
 
