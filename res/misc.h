@@ -310,6 +310,12 @@
 #define IDC_TOOLBAR_FONT_SIZE 297
 #define IDC_TOOLBAR_COLOR 298
 #define IDC_TOOLBAR_ZOOM 300
+#define IDC_TOOLBAR_SIZE_SPIN 299  // the spins beside the size and zoom fields
+#define IDC_TOOLBAR_ZOOM_SPIN 301
+// the tool bar's group titles
+#define IDS_TOOL_GROUP_MAIN 1902
+#define IDS_TOOL_GROUP_TEXT 1903
+#define IDS_TOOL_GROUP_ANALYSIS 1904
 #define IDC_TEXT_EDITOR 918  // the in-place text editor in a drawing window
 #define IDC_EDITOR_VSCROLL 916  // its scroll bar, beside it in the drawing window
 // formats an open text editor applies to its selection: lParam {record, mask}
@@ -421,6 +427,10 @@
 #define IDB_DRAWING_TOOLS 20  // the drawing-tools palette, up and down
 #define IDB_CHECK        3
 #define IDB_TABS         25
+#define IDB_TOOLS_FILE 21  // the tool groups' pictures, up and down
+#define IDB_TOOLS_VIEW 22
+#define IDB_TOOLS_TEXT 23
+#define IDB_TOOLS_ANALYSIS 26
 #define IDB_SPLASH       40
 #define IDB_SPLASH_LINE  41
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "win/base.h"
+#include "win/gdi/Defs.h"
 
 struct ChartDoc;
 struct LOGFONT;

@@ -1,4 +1,6 @@
 // The commands the frame takes itself, before the active child sees them.
+#include "base/Abort.h"
+#include "base/MessageWindows.h"
 #include "res/misc.h"
 #include "shell/AboutBox.h"
 #include "shell/AppOptions.h"
@@ -8,7 +10,6 @@
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
-#include "base/MessageWindows.h"
 #include "win/user.h"
 
 namespace {
@@ -46,6 +47,10 @@ BOOL HandleFrameCommand(HWND frame, UINT id, LPARAM) {
     case IDOK:
     case IDCANCEL:
       return ForwardToToolBar(id);
+    case IDM_STOP_REDRAW:
+      // Stop acts inside the abort poll, whatever kind of window is active.
+      g_abortFlag = 1;
+      return TRUE;
     case IDM_OPEN:
       OpenDocumentCommand(1, nullptr);
       return TRUE;

@@ -27,7 +27,8 @@ BOOL CreateFrameChildren(HWND frame) {
                             CW_USEDEFAULT, CW_USEDEFAULT, frame, HMENU(uint16_t{IDC_ENTRY_BAR}), inst, nullptr);
   HWND msg = CreateWindow("ZCMsgBar", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, CW_USEDEFAULT, frame, HMENU(uint16_t{IDC_MSG_BAR}), inst, nullptr);
-  if (!tool || !entry || !msg) return FALSE;
+  // Without a tool bar (no memory for it) the frame goes on without one.
+  if (!entry || !msg) return FALSE;
   windows.tool_bar = tool;
 
   CLIENTCREATESTRUCT ccs{AppMenu(MENU_FRAME), IDM_FIRST_CHILD};
@@ -51,6 +52,7 @@ void LayoutFrame(HWND frame, UINT flags) {
   HWND entry = Child(frame, IDC_ENTRY_BAR);
   HWND msg = Child(frame, IDC_MSG_BAR);
   auto counts = [&](HWND bar, UINT real_bit, UINT shown_bit) {
+    if (!bar) return false;
     // The bar's own state: the frame itself may not be shown yet.
     if (flags & real_bit) return bar && (GetWindowLong(bar, GWL_STYLE) & WS_VISIBLE) != 0;
     return (flags & shown_bit) != 0;

@@ -48,5 +48,14 @@ struct ChildHandlers {
   // Cells of a worksheet changed: the charts reading it follow (recalculating
   // first when asked).
   void (*sheetChanged)(ChartDoc* doc, Worksheet* sheet, int recalc);
+  // The tool bar's face (a LOGFONT*), size (twips) or colour (a COLORREF)
+  // applied to the spreadsheet window's selected cells, which are repainted
+  // and their document marked modified; nonzero when applied.
+  int (*sheetTextFormat)(HWND child, int property, LPARAM value);
 };
 ChildHandlers& AppChildHandlers();
+
+// What sheetTextFormat applies.
+constexpr int kSheetTextColor = 4;
+constexpr int kSheetTextFont = 5;
+constexpr int kSheetTextSize = 6;

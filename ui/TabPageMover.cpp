@@ -2,8 +2,8 @@
 // made as a dialog that is never shown, and its controls change hands.
 #include "shell/AppState.h"
 #include "ui/DialogLook.h"
+#include "ui/SpinControl.h"
 #include "ui/TabDialog.h"
-#include "win/kernel.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"
 
@@ -14,15 +14,6 @@ struct MoveRequest {
   uint16_t pageAreaId;
   bool show;
 };
-
-// Tells a spin control its new parent: ordinal 7 of the spin library.
-void SpinNewParent(HWND spin, HWND parent) {
-  HINSTANCE lib = LoadLibrary("ZGSPIN.DLL");
-  if (lib.Word() < HINSTANCE_ERROR) return;
-  using NewParentProc = void (*)(HWND, HWND);
-  if (FARPROC proc = GetProcAddress(lib, MAKEINTRESOURCE(7))) reinterpret_cast<NewParentProc>(reinterpret_cast<void*>(proc))(spin, parent);
-  FreeLibrary(lib);
-}
 
 bool ClassIs(HWND hwnd, const char* name) {
   char cls[80];

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the shell's bitmaps (splash, QuickStart pictures, check and radio
-pictures, tab pieces) as 24-bit BMP files under res/shell/, and its icons
+pictures, tab pieces, the tool groups) as 24-bit BMP files under res/shell/, and its icons
 and cursors as .ico and .cur files.
 
 Run from the repository root: python3 tools/shell_bitmaps/make.py
@@ -608,6 +608,174 @@ def helpful_hints():
     hint_picture("hint69.bmp", surface)
 
 
+# The tool groups' pictures: ten 24-pixel cells and a shared border column,
+# every button up in the row at y 0 and down in the row at y 21; a cell is
+# blitted 25 x 22 pixels, so neighbours share their outline.
+GLYPHS = {
+    "B": ["1110", "1001", "1001", "1110", "1001", "1001", "1110"],
+    "I": ["0111", "0010", "0010", "0100", "0100", "0100", "1110"],
+    "U": ["1001", "1001", "1001", "1001", "1001", "1001", "0110"],
+    "?": ["0110", "1001", "0001", "0010", "0100", "0000", "0100"],
+    "f": ["0011", "0100", "1110", "0100", "0100", "0100", "0100"],
+}
+
+
+def glyph(img, ch, x, y, c, scale=2):
+    for row, bits in enumerate(GLYPHS[ch]):
+        for col, bit in enumerate(bits):
+            if bit == "1":
+                img.rect(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, c)
+
+
+def page(img, x, y, c=WHITE):
+    img.rect(x, y, x + 10, y + 13, c)
+    img.frame(x, y, x + 10, y + 13, BLACK)
+
+
+def grid(img, x, y):
+    img.rect(x, y, x + 13, y + 11, WHITE)
+    img.frame(x, y, x + 13, y + 11, BLACK)
+    for gx in (x + 4, x + 8):
+        img.vline(gx, y, y + 11, DARK)
+    for gy in (y + 4, y + 7):
+        img.hline(x, x + 13, gy, DARK)
+
+
+def lines_of_text(img, x, y, lefts, rights):
+    for i, (l, r) in enumerate(zip(lefts, rights)):
+        img.hline(x + l, x + r, y + 2 * i, BLACK)
+
+
+def picture_21(img, cell, x, y):
+    if cell == 0:  # a new chart page with bars
+        page(img, x + 7, y + 4)
+        bars(img, x + 8, y + 8, x + 16, y + 15, [BLUE, RED], [0.6, 0.9])
+    elif cell == 1:  # a new spreadsheet
+        grid(img, x + 5, y + 5)
+    elif cell == 2:  # an open folder
+        img.rect(x + 5, y + 8, x + 19, y + 16, YELLOW)
+        img.frame(x + 5, y + 8, x + 19, y + 16, BLACK)
+        img.hline(x + 5, x + 10, y + 7, BLACK)
+    elif cell == 3:  # a disk
+        img.rect(x + 6, y + 5, x + 18, y + 17, NAVY)
+        img.rect(x + 9, y + 5, x + 15, y + 9, WHITE)
+        img.rect(x + 8, y + 12, x + 16, y + 17, GREY)
+    elif cell == 4:  # a printer
+        page(img, x + 8, y + 3)
+        img.rect(x + 5, y + 10, x + 19, y + 17, DARK)
+        img.frame(x + 5, y + 10, x + 19, y + 17, BLACK)
+    elif cell == 5:  # scissors
+        img.disc(x + 8, y + 14, 2, BLACK)
+        img.disc(x + 16, y + 14, 2, BLACK)
+        line(img, x + 9, y + 12, x + 15, y + 4, BLACK)
+        line(img, x + 15, y + 12, x + 9, y + 4, BLACK)
+    elif cell == 6:  # two pages
+        page(img, x + 5, y + 3)
+        page(img, x + 9, y + 6)
+    elif cell == 7:  # a clipboard with a page
+        img.rect(x + 5, y + 4, x + 16, y + 17, TEAL)
+        page(img, x + 10, y + 7)
+    elif cell == 8:  # a turning arrow
+        for i in range(9):
+            img.set(x + 8 + i, y + 7 + (i - 4) ** 2 // 3, BLACK)
+        img.rect(x + 6, y + 10, x + 10, y + 12, BLACK)
+    else:  # a spreadsheet on a chart page
+        page(img, x + 4, y + 3)
+        grid(img, x + 9, y + 8)
+
+
+def frame_picture(img, x, y, style):
+    if style == 2:
+        img.rect(x + 9, y + 8, x + 19, y + 16, DARK)
+    if style == 3:
+        img.raised(x + 5, y + 5, x + 18, y + 16)
+    else:
+        img.rect(x + 6, y + 5, x + 17, y + 14, WHITE)
+        img.frame(x + 6, y + 5, x + 17, y + 14, BLACK)
+
+
+def picture_22(img, cell, x, y):
+    if cell == 0:  # redraw: a brush over a page
+        page(img, x + 6, y + 4)
+        line(img, x + 9, y + 14, x + 17, y + 6, RED)
+    elif cell == 1:  # stop: a red octagon
+        img.disc(x + 12, y + 10, 6, RED)
+        img.hline(x + 9, x + 16, y + 10, WHITE)
+    elif cell == 2:  # fill: a filled box
+        img.rect(x + 6, y + 5, x + 18, y + 16, BLUE)
+        img.frame(x + 6, y + 5, x + 18, y + 16, BLACK)
+    elif cell == 3:  # colours: four swatches
+        for i, c in enumerate((RED, GREEN, BLUE, YELLOW)):
+            cx, cy = x + 6 + (i % 2) * 6, y + 5 + (i // 2) * 6
+            img.rect(cx, cy, cx + 6, cy + 6, c)
+    elif cell in (4, 5, 6):
+        frame_picture(img, x, y, cell - 3)
+    elif cell == 7:  # zoom: a lens
+        for yy in range(22):
+            for xx in range(24):
+                if 12 <= (xx - 10) ** 2 + (yy - 9) ** 2 <= 25:
+                    img.set(x + xx, y + yy, BLACK)
+        line(img, x + 14, y + 13, x + 18, y + 17, BLACK)
+        line(img, x + 15, y + 13, x + 19, y + 17, BLACK)
+    elif cell == 8:  # the whole page
+        page(img, x + 7, y + 4)
+        img.frame(x + 4, y + 2, x + 20, y + 19, DARK)
+    else:  # rotate: a graph turning
+        bars(img, x + 6, y + 7, x + 15, y + 16, [GREEN], [0.8])
+        for i in range(7):
+            img.set(x + 12 + i, y + 3 + (i - 3) ** 2 // 2, BLACK)
+
+
+def picture_23(img, cell, x, y):
+    if cell < 3:
+        glyph(img, "BIU"[cell], x + 8, y + 3, BLACK)
+        if cell == 0:
+            glyph(img, "B", x + 9, y + 3, BLACK)
+        return
+    rows = [(2, 15), (2, 11), (2, 15), (2, 9), (2, 15)]
+    if cell == 4:
+        rows = [(2, 15), (4, 13), (2, 15), (5, 12), (2, 15)]
+    elif cell == 5:
+        rows = [(2, 15), (6, 15), (2, 15), (8, 15), (2, 15)]
+    elif cell == 6:
+        rows = [(2, 15)] * 5
+    for i, (l, r) in enumerate(rows):
+        img.hline(x + 3 + l, x + 3 + r, y + 5 + 2 * i, BLACK)
+
+
+def picture_26(img, cell, x, y):
+    if cell == 0:  # the data cursor: cross hairs over a curve
+        for i in range(14):
+            img.set(x + 5 + i, y + 15 - (i * i) // 16, BLUE)
+        img.hline(x + 4, x + 20, y + 10, BLACK)
+        img.vline(x + 12, y + 3, y + 18, BLACK)
+    elif cell == 1:
+        glyph(img, "?", x + 8, y + 3, BLACK)
+    else:  # the formula solver: f(x)
+        glyph(img, "f", x + 5, y + 3, BLACK)
+        img.vline(x + 14, y + 6, y + 16, BLACK)
+        img.hline(x + 15, x + 19, y + 11, BLACK)
+        img.vline(x + 20, y + 6, y + 16, BLACK)
+
+
+def tool_group(name, draw, cells):
+    img = Image(241, 43, GREY)
+    for cell in range(10):
+        x = cell * 24
+        for down, top in ((False, 0), (True, 21)):
+            img.raised(x, top, x + 25, top + 22, pressed=down)
+            if cell < cells:
+                draw(img, cell, x + (1 if down else 0), top + (1 if down else 0))
+    img.save(name)
+
+
+def tool_groups():
+    tool_group("tools21.bmp", picture_21, 10)
+    tool_group("tools22.bmp", picture_22, 10)
+    tool_group("tools23.bmp", picture_23, 7)
+    tool_group("tools26.bmp", picture_26, 3)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     splash()
@@ -616,6 +784,7 @@ def main():
     quick("quick3", gallery)
     check_and_radio()
     tabs()
+    tool_groups()
     sheet_buttons()
     sheet_tab()
     drawing_tools()
