@@ -11,6 +11,7 @@
 #include "shell/FrameProcs.h"
 #include "shell/Messages.h"
 #include "shell/PageWindow.h"
+#include "shell/Preview.h"
 #include "text/editor/TextEditor.h"
 #include "text/editor/TextRuler.h"
 #include "win/gdi.h"
@@ -52,7 +53,7 @@ const ClassEntry kClasses[] = {
     {"ZCSSCols", SheetColsProc, true, 0, 16, kGrey},
     {"ZChsplit", SheetHSplitProc, true, 0, IDCUR_HSPLIT, kGrey},
     {"ZCvsplit", SheetVSplitProc, true, 0, IDCUR_VSPLIT, kGrey},
-    {"QDVMPreview", DefWindowProc, true, 4, 0, kWhite},
+    {"QDVMPreview", PreviewWndProc, true, 4, 0, kWhite},
 };
 
 HCURSOR ProgramCursor(int id) {

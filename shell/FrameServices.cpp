@@ -36,6 +36,7 @@
 #include "shell/FormatNumbers.h"
 #include "shell/ImportTextFile.h"
 #include "shell/ObjectText.h"
+#include "shell/Preview.h"
 #include "shell/Settings.h"
 #include "shell/ToolbarState.h"
 #include "spin/ZgSpin.h"
@@ -73,6 +74,7 @@ void StartSubsystems() {
   RegisterCurveProcessing();
   RegisterDirectorySettings();
   RegisterToolbarState();
+  RegisterPreview();
   RegisterAxisRange();
   RegisterElementOverrides();
   RegisterSelectionFormat();
