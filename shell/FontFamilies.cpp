@@ -10,6 +10,7 @@
 #include "win/gdi.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
+#include "win/user.h"
 
 namespace {
 
@@ -54,4 +55,35 @@ int BuildFontFamilyList(HGLOBAL* list) {
     ++added;
   }
   return added;
+}
+
+void FillFaceCombo(HWND combo, HGLOBAL families) {
+  SendMessage(combo, WM_SETREDRAW, 0, 0);
+  SendMessage(combo, CB_RESETCONTENT, 0, 0);
+  for (HGLOBAL node = families; node; node = HandleListNext(node)) {
+    HGLOBAL family = HandleListItem(node);
+    char face[LF_FACESIZE];
+    {
+      DataLock<LOGFONT> font(family);
+      if (!font) continue;
+      std::memcpy(face, font->lfFaceName, sizeof face);
+    }
+    face[LF_FACESIZE - 1] = 0;
+    const LRESULT at = SendMessage(combo, CB_ADDSTRING, 0, PtrToLParam(face));
+    if (at >= 0) SendMessage(combo, CB_SETITEMDATA, at, family.value);
+  }
+  SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  SendMessage(combo, WM_SETREDRAW, 1, 0);
+}
+
+int FindFaceItem(HWND combo, const char* face) {
+  const int count = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+  char item[LF_FACESIZE];
+  for (int i = 0; i < count; ++i) {
+    const LRESULT length = SendMessage(combo, CB_GETLBTEXTLEN, i, 0);
+    if (length < 0 || length >= LF_FACESIZE) continue;
+    SendMessage(combo, CB_GETLBTEXT, i, PtrToLParam(item));
+    if (lstrcmpi(item, face) == 0) return i;
+  }
+  return -1;
 }

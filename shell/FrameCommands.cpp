@@ -8,6 +8,7 @@
 #include "shell/Application.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
+#include "shell/OptionsDialog.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
 #include "win/user.h"
@@ -70,6 +71,7 @@ BOOL HandleFrameCommand(HWND frame, UINT id, LPARAM) {
       SendMessage(frame, WM_CLOSE, 0, 0);
       return TRUE;
     case IDM_ABOUT: ShowAboutBox(frame); return TRUE;
+    case IDM_OPTIONS: RunOptionsDialog(g_appOptions); return TRUE;
     case IDM_NEW: NewFileCommand(); return TRUE;
     case IDM_NEW_CHART: NewUntitledChart(); return TRUE;
     case IDM_POINTER_TOOL: SetCurrentTool(0); return TRUE;

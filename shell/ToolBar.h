@@ -19,6 +19,12 @@ void FocusActiveDocument();
 // number appended; a block that cannot be had shows "Insufficient memory"
 // and stops with the families appended so far.
 int BuildFontFamilyList(HGLOBAL* list);
+// A face combo box filled from such a list: the face names, each with its
+// family's block as item data, none selected.
+void FillFaceCombo(HWND combo, HGLOBAL families);
+// The first item shorter than a face name whose text is `face` ignoring
+// case; -1 when none is.
+int FindFaceItem(HWND combo, const char* face);
 
 // Shows group `index`: its controls appear, the previous group's go.
 void SelectToolGroup(HWND bar, int index);

@@ -102,22 +102,6 @@ void SetToggle(ToolBarState* s, UINT command, bool down) {
   InvalidateToolEntry(s, command, false);
 }
 
-// Item `i`'s text when it is shorter than a face name; false otherwise.
-bool ItemFace(HWND combo, int i, char* face) {
-  const LRESULT length = SendMessage(combo, CB_GETLBTEXTLEN, i, 0);
-  if (length < 0 || length > kFaceChars) return false;
-  SendMessage(combo, CB_GETLBTEXT, i, PtrToLParam(face));
-  return true;
-}
-
-int FindFace(HWND combo, const char* face) {
-  const int count = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
-  char item[LF_FACESIZE];
-  for (int i = 0; i < count; ++i)
-    if (ItemFace(combo, i, item) && lstrcmpi(item, face) == 0) return i;
-  return -1;
-}
-
 // The active document window and what it is.
 struct Target {
   HWND child;
@@ -165,7 +149,7 @@ void ShowToolBarFontName(ToolBarState* s, const LOGFONT* font) {
   char face[LF_FACESIZE] = {};
   std::memcpy(face, font->lfFaceName, kFaceChars);
   const int shown = static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0));
-  const int found = FindFace(combo, face);
+  const int found = FindFaceItem(combo, face);
   if (found >= 0) {
     if (found != shown) SendMessage(combo, CB_SETCURSEL, found, 0);
     return;
@@ -192,7 +176,7 @@ void ApplyToolBarFontName(ToolBarState* s) {
   char typed[LF_FACESIZE] = {};
   GetWindowText(combo, typed, sizeof typed);
   int chosen = static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0));
-  if (chosen < 0 && (chosen = FindFace(combo, typed)) >= 0) SendMessage(combo, CB_SETCURSEL, chosen, 0);
+  if (chosen < 0 && (chosen = FindFaceItem(combo, typed)) >= 0) SendMessage(combo, CB_SETCURSEL, chosen, 0);
   LOGFONT font{};
   bool have_family = false;
   if (chosen >= 0) {

@@ -123,22 +123,8 @@ HWND MakeGroupControl(ToolBarState* s, UINT id) {
   }
 }
 
-// The face names with their family blocks as item data, none selected.
 void FillFontCombo(ToolBarState* s, HWND combo) {
-  SendMessage(combo, CB_RESETCONTENT, 0, 0);
-  for (HGLOBAL node = s->fontFamilies; node; node = HandleListNext(node)) {
-    HGLOBAL family = HandleListItem(node);
-    char face[LF_FACESIZE];
-    {
-      DataLock<LOGFONT> font(family);
-      if (!font) continue;
-      std::memcpy(face, font->lfFaceName, sizeof face);
-    }
-    face[LF_FACESIZE - 1] = 0;
-    LRESULT at = SendMessage(combo, CB_ADDSTRING, 0, PtrToLParam(face));
-    if (at >= 0) SendMessage(combo, CB_SETITEMDATA, at, family.value);
-  }
-  SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  FillFaceCombo(combo, s->fontFamilies);
   SendMessage(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), s->buttonHeight - 2);
 }
 
