@@ -26,20 +26,22 @@
 #include "chart/PointEdit.h"
 #include "chart/Selection.h"
 #include "dialogs/ElementAttrs.h"
+#include "gfx/ViewMapping.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetEntry.h"
 #include "shell/AppState.h"
+#include "shell/ChartCommandTargets.h"
 #include "shell/EntryBar.h"
 #include "shell/GraphCommands.h"
 #include "shell/MouseTracking.h"
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
-#include "gfx/ViewMapping.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "tests/shell_app/MouseScript.h"
 #include "tests/shell_app/ToolbarRecorder.h"
+#include "text/StoryEdit.h"
 #include "win/base/Faults.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Memory.h"
@@ -269,6 +271,36 @@ TEST_F(PointEditTest, ATypedValueGoesIntoTheOneCell) {
     e.Command(IDM_KEY_DOWN);
     GetEditPointAttrs(s, &after);
     EXPECT_EQ(after.fillStyle, before.fillStyle);
+  });
+}
+
+// While points are edited, Italic and the text colour change the edited
+// point's font alone: the next point keeps the curve's.
+TEST_F(PointEditTest, FontSwitchesChangeTheEditedPointsFont) {
+  OnLineChart([](const Explore& e) {
+    e.Command(IDM_EXPLORE_DATA);
+    ASSERT_TRUE(AppPointEdit());
+    auto font_now = [&](COLORREF* colour) {
+      StyleAttrs a;
+      GetEditPointAttrs(AppPointEdit(), &a);
+      FontRecord f;
+      DocGetFont(e.doc, a.font, &f, colour);
+      return f;
+    };
+    COLORREF colour = 0, curve_colour = 0;
+    const FontRecord before = font_now(&curve_colour);
+    AppCurrentTextAttrs().font.lfItalic = 0;
+    e.Command(IDM_ITALIC);
+    ASSERT_TRUE(AppChartCommandTargets().applyTextColor);
+    AppChartCommandTargets().applyTextColor(RGB(255, 0, 0));
+    const FontRecord after = font_now(&colour);
+    EXPECT_EQ(after.lfItalic, 1);
+    EXPECT_EQ(after.lfHeight, before.lfHeight) << "an untouched field changed";
+    EXPECT_STREQ(after.lfFaceName, before.lfFaceName);
+    EXPECT_EQ(colour, RGB(255, 0, 0));
+    e.Command(IDM_KEY_RIGHT);
+    EXPECT_EQ(font_now(&colour).lfItalic, before.lfItalic) << "the next point took the font too";
+    EXPECT_EQ(colour, curve_colour);
   });
 }
 

@@ -1,6 +1,7 @@
 // Font, colour and paragraph changes to the selected objects of a page while
 // no text editor is open.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "chart/ChartDoc.h"
@@ -9,11 +10,13 @@
 #include "chart/TextEdit.h"
 #include "dialogs/SelectionTextFormats.h"
 #include "res/misc.h"
+#include "res/textdlg.h"
 #include "shell/ChartCommandTargets.h"
 #include "tests/shell_app/TextEditorFixture.h"
 #include "text/StoredText.h"
 #include "text/StoryEdit.h"
 #include "text/TextDialogs.h"
+#include "win/test/Harness.h"
 
 namespace {
 
@@ -151,6 +154,65 @@ TEST_F(TextEditorTest, TheSelectionsFontNamesWhatDiffers) {
     EXPECT_EQ(mixed, kMixedStyle);
     ClearSelection(chart);
     EXPECT_FALSE(GetSelectionFont(chart, &font, &colour, &mixed)) << "nothing selected has no font";
+  });
+}
+
+// The first paragraph's layout of each object.
+ParagraphLayout FirstLayout(HGLOBAL object) {
+  CTextStory story;
+  InitTextStory(&story);
+  BindStoryToObject(&story, object);
+  ParagraphLayout out{};
+  if (LoadStoryFromObject(&story) && ParagraphCount(&story) > 0) out = StoryParagraph(0, &story)->layout;
+  return out;
+}
+
+// A click on the control of the dialog the step runs in, then OK.
+void ClickThenOk(int control) {
+  win::test::ScriptStep(
+      [control] {
+        HWND dlg = GetActiveWindow();
+        if (control) win::test::Click(win::test::OnScreen(GetDlgItem(dlg, control), {4, 4}));
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        PostMessage(HWND(), WM_NULL, 0, 0);
+      },
+      "click " + std::to_string(control) + ", OK");
+}
+
+// Without an editor Format > Paragraph changes only what was touched on
+// every selected object, as one undo step; Alignment's OK without a click
+// changes nothing.
+TEST_F(TextEditorTest, ParagraphAndAlignmentFormatTheSelectedObjects) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    HGLOBAL first = TypedCaption(chart, doc, {150, 150}, "ab");
+    HGLOBAL second = TypedCaption(chart, doc, {150, 320}, "cd");
+    ASSERT_TRUE(first && second);
+    ParagraphLayout wide{}, spacing_only{};
+    wide.lineSpacing = 720;
+    spacing_only.lineSpacing = static_cast<int16_t>(0xFFFF);
+    ASSERT_TRUE(ApplyFormatToObject(second, &wide, &spacing_only, kFormatLayout));
+    const int16_t first_spacing = FirstLayout(first).lineSpacing;
+    HWND draw = PageDrawWindow(chart);
+    ClearSelection(chart);
+    AddToSelection(draw, first);
+    AddToSelection(draw, second);
+
+    ClickThenOk(IDC_PARA_RIGHT);
+    SendMessage(chart, WM_COMMAND, IDM_PARAGRAPH, 0);
+    EXPECT_EQ(FirstLayout(first).alignment, 1);
+    EXPECT_EQ(FirstLayout(second).alignment, 1);
+    EXPECT_EQ(FirstLayout(first).lineSpacing, first_spacing) << "an untouched field changed";
+    EXPECT_EQ(FirstLayout(second).lineSpacing, 720) << "an untouched field changed";
+    EXPECT_EQ(UndoItemText(), "&Undo Formatting\tAlt+Bksp");
+
+    ClickThenOk(0);
+    SendMessage(chart, WM_COMMAND, IDS_MENU_ALIGNMENT, 0);
+    EXPECT_EQ(FirstLayout(first).alignment, 1) << "OK without a choice changed the alignment";
+
+    SendMessage(chart, WM_COMMAND, IDM_UNDO, 0);
+    std::vector<HGLOBAL> texts = TextObjects(doc);
+    ASSERT_EQ(texts.size(), 2u);
+    for (HGLOBAL o : texts) EXPECT_EQ(FirstLayout(o).alignment, 0) << "Undo left the alignment";
   });
 }
 

@@ -78,6 +78,40 @@ TEST_F(GlyphContext, ContoursCloseOnTheirStartAndFirstPoint) {
   EXPECT_FALSE(GetGlyphPolygons(ic, 'O', points, 2000, &n, counts, 1, &polygons));
 }
 
+// The height of the outline drawn for "H" in page units: the extent of the
+// points of its one PolyPolygon.
+int DrawnHeight(HDC measure, const LOGFONT& lf) {
+  win::test::TraceDc trace(400, 400);
+  SetUnzoomedMapping(trace.hdc());
+  HFONT font = CreateFontIndirect(&lf);
+  SelectObject(measure, font);
+  CTextBlock block;
+  InitTextBlock(HGLOBAL(), &block);
+  EXPECT_EQ(DrawGlyphOutlineText(trace.hdc(), measure, 0, 0, "H", 1, &block), 1);
+  SelectObject(measure, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+  DestroyTextBlock(&block);
+  const auto fills = trace.Calls("PolyPolygon");
+  if (fills.size() != 1u || fills[0].args.empty()) return -1;
+  const auto& a = fills[0].args;
+  int low = a[2 + a[0]], high = low;
+  for (size_t i = 2 + a[0]; i < a.size(); i += 2) low = std::min<int>(low, a[i]), high = std::max<int>(high, a[i]);
+  return high - low;
+}
+
+// A font of height 0 is read at its natural size (12 points, the scale 1),
+// not at a scale meant for a real height: its "H" is as tall as that of a
+// 12-point font, whose outline is read 36 times larger and scaled back.
+TEST(GlyphOutlines, AFontOfHeightZeroIsReadAtItsNaturalSize) {
+  HDC measure = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  SetUnzoomedMapping(measure);
+  const int natural = DrawnHeight(measure, TestFont("Arial", 0));
+  const int twelve = DrawnHeight(measure, TestFont("Arial", -240));
+  DeleteDC(measure);
+  ASSERT_GT(twelve, 100) << "a 12-point capital is about 170 twips";
+  EXPECT_NEAR(natural, twelve, twelve / 20);
+}
+
 // A label on a turned plane: one PolyPolygon per inked character, every point
 // inside the label's projected bounds; hollow blocks fill nothing.
 TEST(GlyphOutlineLabels, ATurnedLabelFillsEachCharacterInsideItsQuadrilateral) {
