@@ -149,3 +149,15 @@ std::string EntryBarText() {
 void EnableEntryBar(bool enable) {
   if (HWND edit = AppEntryBar().edit) EnableWindow(edit, enable);
 }
+
+void ShowEntryBar(bool show) {
+  HWND bar = GetDlgItem(AppFrame(), IDC_ENTRY_BAR);
+  if (!bar || (IsWindowVisible(bar) != FALSE) == show) return;
+  if (show) {
+    LayoutFrame(AppFrame(), LAYOUT_REAL_TOOLBAR | LAYOUT_REAL_MSGBAR | LAYOUT_ENTRYBAR);
+    ShowWindow(bar, SW_SHOW);
+  } else {
+    ShowWindow(bar, SW_HIDE);
+    LayoutFrame(AppFrame(), LAYOUT_REAL_TOOLBAR | LAYOUT_REAL_MSGBAR);
+  }
+}

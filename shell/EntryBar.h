@@ -25,3 +25,6 @@ void SetEntryTextByProgram(const char* text);
 // The edit's whole text ("" without an entry bar).
 std::string EntryBarText();
 void EnableEntryBar(bool enable);
+// Shows or hides the bar, the frame laid out again for it: the bar belongs
+// to the spreadsheet windows.
+void ShowEntryBar(bool show);

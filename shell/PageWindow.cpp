@@ -80,14 +80,6 @@ void ShowNoDocumentMenu() {
   DrawMenuBar(AppFrame());
 }
 
-// The entry bar belongs to the spreadsheet windows: a chart window hides it.
-void HideEntryBar() {
-  HWND bar = GetDlgItem(AppFrame(), IDC_ENTRY_BAR);
-  if (!bar || !IsWindowVisible(bar)) return;
-  ShowWindow(bar, SW_HIDE);
-  LayoutFrame(AppFrame(), LAYOUT_REAL_TOOLBAR | LAYOUT_REAL_MSGBAR);
-}
-
 void OnActivate(HWND window, bool active) {
   EndPointEdit();
   if (auto end_tool = AppFrameServices().endCurrentTool) end_tool();
@@ -97,7 +89,7 @@ void OnActivate(HWND window, bool active) {
     return;
   }
   DestroyRangeWindows();
-  HideEntryBar();
+  ShowEntryBar(false);
   if ((AppBarFlags() & BAR_DRAWINGTOOLS) && IsWindowVisible(window)) ShowDrawingTools(true);
   NoteCurrentChart(window);
   NoteActiveChild(window);

@@ -117,13 +117,6 @@ void OnPaneDestroy(HWND pane) {
   SetWindowLong(pane, 0, 0);
 }
 
-void ShowEntryBar() {
-  HWND bar = GetDlgItem(AppFrame(), IDC_ENTRY_BAR);
-  if (!bar || IsWindowVisible(bar)) return;
-  LayoutFrame(AppFrame(), LAYOUT_REAL_TOOLBAR | LAYOUT_REAL_MSGBAR | LAYOUT_ENTRYBAR);
-  ShowWindow(bar, SW_SHOW);
-}
-
 // A pending entry's text and caret come back; otherwise the current cell's entry.
 void RestoreEntry(CSheetWindow* object) {
   const SheetSelection& s = object->selection;
@@ -173,7 +166,7 @@ void OnActivate(HWND window, bool active) {
     SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(AppMenu(MENU_SHEET).value, AppWindowMenu(MENU_SHEET).value));
   DrawMenuBar(AppFrame());
   SetStatusPanes(0, 0, 0);
-  ShowEntryBar();
+  ShowEntryBar(true);
   NoteActiveChild(window);
   if (!object) return;
   object->state &= static_cast<uint8_t>(~CSheetWindow::kEndMode);
@@ -193,6 +186,9 @@ void OnSheetDestroy(HWND window) {
   SetWindowLong(window, CHILD_LONG_OBJECT, 0);
   ForgetActiveChild(window);
   delete object;
+  // The last window gone, or a chart's last one with it: no window takes
+  // the activation, so none would hide the bar.
+  if (!ActiveMdiChild()) ShowEntryBar(false);
 }
 
 void PaintTabStrip(HWND window) {

@@ -132,6 +132,8 @@ std::string ReferenceField() { return win::test::TextOf(EntryBarChild("ZCSStatic
 
 bool ReferenceFieldShown() { return ShowsText(EntryBarChild("ZCSStatic")); }
 
+bool EntryBarShown() { return static_cast<bool>(FindShown(Frame(), "ZCEntryBar")); }
+
 std::string EntryText() { return win::test::TextOf(EntryBarChild("Edit")); }
 
 bool CellNumber(HWND sheet_window, const std::string& cell, double* out) {

@@ -25,6 +25,8 @@ bool CellFramed(HWND sheet_window, const std::string& cell);
 std::string ReferenceField();
 // Whether the reference field shows its text on the screen.
 bool ReferenceFieldShown();
+// Whether the entry bar is on the screen at all.
+bool EntryBarShown();
 std::string EntryText();
 // What the cell holds, read from the window's worksheet.
 bool CellNumber(HWND sheet_window, const std::string& cell, double* out);

@@ -94,7 +94,8 @@ TEST_F(Journey, SavedWorkComesBackWithItsWorksheetWindowOnTop) {
     AnswerBox("Yes");
     EXPECT_TRUE(WaitFor("both windows to close",
                         [] { return !ChildByText(Frame(), "KEEP.QDX") && !SheetWindow("Spreadsheet1"); }));
-    Shot("closed");
+    EXPECT_FALSE(EntryBarShown()) << "the entry bar stayed with no window to edit";
+    EXPECT_EQ(PixelsUnlikeAFreshPaint("closed"), 0);
 
     // Open by keys brings both back as they were saved, the chart on top.
     dialog = OpenFileDialogByKeys('O', "Open");
