@@ -66,14 +66,14 @@ void DrawAxis3D(const AxisDrawData& d, AxisRecord* axis, const double o[3], cons
   TickEnumerator major, minor;
   AxisTickEnumerators(axis, false, &major, &minor);
   const double geometry[9] = {o[0], o[1], o[2], a[0], a[1], a[2], t[0], t[1], t[2]};
-  AxisTickLabelPass(d, axis, geometry, majorFraction, minorFraction, flag3D, major, minor);
+  const int32_t reach = AxisTickLabelPass(d, axis, geometry, majorFraction, minorFraction, flag3D, major, minor);
   for (double f : {0.0, 0.5, 1.0})
     AddHitPoint(d.object, o[0] + f * a[0], o[1] + f * a[1], o[2] + f * a[2], kAxisHitCode, kAxisKind, 0, 0,
                 kAxisPartLine, -1);
   const double b[3] = {o[0] - 0.1 * t[0], o[1] - 0.1 * t[1], o[2] - 0.1 * t[2]};
   AddExtentsPoint(b[0], b[1], b[2]);
   AddExtentsPoint(b[0] + a[0], b[1] + a[1], b[2] + a[2]);
-  DrawAxisTitle(d, axis, o, a, t, flag3D);
+  DrawAxisTitle(d, axis, o, a, t, flag3D, reach);
 }
 
 void DrawAxisGridLines(const AxisDrawData& d, AxisRecord* axis, const double base[3], const double vector[3]) {
@@ -205,7 +205,7 @@ void PlaceAxisTitle(const AxisRecord* axis, const double t[3], int flag3D, const
 }
 
 void DrawAxisTitle(const AxisDrawData& d, AxisRecord* axis, const double o[3], const double a[3], const double t[3],
-                   int flag3D) {
+                   int flag3D, int32_t labels_reach) {
   CTextBlock b;
   InitTextBlock(d.object, &b);
   ResetTextBlock(&b);
@@ -225,6 +225,10 @@ void DrawAxisTitle(const AxisDrawData& d, AxisRecord* axis, const double o[3], c
     gap += 10 * axis->labelDistance;
     StylePoolFont(d.pools, axis->attrs.font, &font, &color);
     if (axis->labelOrientation <= 2) gap += std::abs(font.lfHeight);
+    // Labels that stand across the axis (a value axis's numbers beside
+    // it) reach out further than one line's height; the title keeps from
+    // them the distance they keep from the axis.
+    if (labels_reach > 0) gap = std::max(gap, 10 * (axis->titleDistance + axis->labelDistance) + labels_reach);
   }
   POINT s, c;
   GfxProjectToPoint(p.placement[0], p.placement[1], p.placement[2], &s);

@@ -50,9 +50,10 @@ void DrawAxis3D(const AxisDrawData& d, AxisRecord* axis, const double o[3], cons
                 int flag3D);
 // The axis's title, when it has one, at its middle, start or end, along or
 // across the axis, flat or in the plane of the axis and its ticks so that it
-// never reads mirrored.
+// never reads mirrored; clear of the tick labels, which reach labels_reach
+// device units out from the axis line.
 void DrawAxisTitle(const AxisDrawData& d, AxisRecord* axis, const double o[3], const double a[3], const double t[3],
-                   int flag3D);
+                   int flag3D, int32_t labels_reach);
 // Where an axis title sits: in 3-D its placement (anchor, baseline, up
 // directions), or flat at the projected anchor; and its anchor codes.
 struct AxisTitlePlace {
@@ -72,9 +73,10 @@ void DrawDepthGridLines(const AxisDrawData& d, AxisRecord* axis);
 // True when the plane of u and w faces away from the viewer.
 bool IsFacingViewer(const double u[3], const double w[3]);
 
-// The ticks and labels of one axis; geometry is O, A, T.
-void AxisTickLabelPass(const AxisDrawData& d, AxisRecord* axis, const double geometry[9], double major_fraction,
-                       double minor_fraction, int flag3D, TickEnumerator major, TickEnumerator minor);
+// The ticks and labels of one axis; geometry is O, A, T. Answers how far
+// the labels drawn reach out from the axis line, in device units.
+int32_t AxisTickLabelPass(const AxisDrawData& d, AxisRecord* axis, const double geometry[9], double major_fraction,
+                          double minor_fraction, int flag3D, TickEnumerator major, TickEnumerator minor);
 // Where the labels of the axis sit: placement (origin, baseline, up), the
 // anchors and the 2-D angle in tenths of a degree.
 void PlaceTickLabels(const AxisRecord* axis, const double geometry[9], int flag3D, double placement[9],

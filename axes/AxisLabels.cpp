@@ -265,7 +265,7 @@ void RunTicks(AxisTickJob* job, TickEnumerator e, int16_t total, uint16_t mode) 
 // The device outline of a laid-out label: its projected corners in 3-D,
 // else its bounds; drawn in by a twentieth of its size on each side, the
 // glyphs' own side bearings, so labels that merely touch stay.
-void LabelOutline(const CTextBlock* b, POINT out[4]) {
+void LabelCorners(const CTextBlock* b, POINT out[4]) {
   if (b->blockFlags & kBlock3D) {
     const int order[4] = {0, 1, 3, 2};  // bottom-left, bottom-right, top-right, top-left
     for (int i = 0; i < 4; ++i) out[i] = {b->corners[order[i]].x, b->corners[order[i]].y};
@@ -273,11 +273,26 @@ void LabelOutline(const CTextBlock* b, POINT out[4]) {
     out[0] = {b->left, b->bottom}, out[1] = {b->right, b->bottom};
     out[2] = {b->right, b->top}, out[3] = {b->left, b->top};
   }
+}
+
+void LabelOutline(const CTextBlock* b, POINT out[4]) {
+  LabelCorners(b, out);
   const double cx = (out[0].x + out[1].x + out[2].x + out[3].x) / 4.0;
   const double cy = (out[0].y + out[1].y + out[2].y + out[3].y) / 4.0;
   for (int i = 0; i < 4; ++i)
     out[i] = {static_cast<LONG>(std::lround(cx + kOutlineScale * (out[i].x - cx))),
               static_cast<LONG>(std::lround(cy + kOutlineScale * (out[i].y - cy)))};
+}
+
+// The farthest distance of a laid-out label's corners from the axis line.
+int32_t ReachFromLine(const POINT line[2], const CTextBlock* b) {
+  const double dx = line[1].x - line[0].x, dy = line[1].y - line[0].y, n = std::hypot(dx, dy);
+  if (n == 0) return 0;
+  POINT corner[4];
+  LabelCorners(b, corner);
+  double reach = 0;
+  for (const POINT& c : corner) reach = std::max(reach, std::abs(dx * (c.y - line[0].y) - dy * (c.x - line[0].x)) / n);
+  return static_cast<int32_t>(std::lround(reach));
 }
 
 void Scaled(const double t[3], double f, double out[3]) {
@@ -382,12 +397,13 @@ void DrawTickLabel(AxisTickJob* job, const TickRecord* t, const double p[3], boo
     return;
   }
   LayoutTextBlock(AppDrawContext().outputDC, b);
+  if (b->blockFlags & kBlockLaidOut) job->reach = std::max(job->reach, ReachFromLine(job->line, b));
   AddTextBlockExtents(b);
   AddTextBlockHits(0, 0, 0, 0, b);
 }
 
-void AxisTickLabelPass(const AxisDrawData& d, AxisRecord* axis, const double geometry[9], double major_fraction,
-                       double minor_fraction, int flag3D, TickEnumerator major, TickEnumerator minor) {
+int32_t AxisTickLabelPass(const AxisDrawData& d, AxisRecord* axis, const double geometry[9], double major_fraction,
+                          double minor_fraction, int flag3D, TickEnumerator major, TickEnumerator minor) {
   CTextBlock block;
   InitTextBlock(d.object, &block);
   AxisTickJob job;
@@ -396,6 +412,8 @@ void AxisTickLabelPass(const AxisDrawData& d, AxisRecord* axis, const double geo
   job.text = &block;
   job.labelSource = d.labels;
   std::copy(geometry, geometry + 3, job.base);
+  GfxProjectToPoint(geometry[0], geometry[1], geometry[2], &job.line[0]);
+  GfxProjectToPoint(geometry[0] + geometry[3], geometry[1] + geometry[4], geometry[2] + geometry[5], &job.line[1]);
   FontRecord font;
   COLORREF color;
   StylePoolFont(d.pools, axis->attrs.font, &font, &color);
@@ -408,7 +426,7 @@ void AxisTickLabelPass(const AxisDrawData& d, AxisRecord* axis, const double geo
   int16_t majors = 0, minors = 0;
   if (!CountTicks(&job, major, &majors) || !CountTicks(&job, minor, &minors)) {
     DestroyTextBlock(&block);
-    return;
+    return 0;
   }
   const uint8_t lf = axis->labelFlags, tf = axis->tickFlags;
   const double* t = geometry + 6;
@@ -433,4 +451,5 @@ void AxisTickLabelPass(const AxisDrawData& d, AxisRecord* axis, const double geo
     }
   }
   DestroyTextBlock(&block);
+  return job.reach;
 }

@@ -63,6 +63,8 @@ struct AxisTickJob {
   const TickLabelSource* labelSource = nullptr;
   int16_t labelStep = 1;                          // every n-th label, so that neighbours never overlap
   std::vector<TickLabelBox>* measured = nullptr;  // filled under kJobMeasure
+  POINT line[2] = {};                             // the axis line's ends on the device
+  int32_t reach = 0;                              // how far the labels drawn stand out from the line
 };
 
 // Selects a pool's line style; an index without an entry keeps the one in use.

@@ -2,6 +2,7 @@
 // Tab, Graph > Add Axis Title, the title typed in the bar at the window's
 // bottom and Close; the page shows it under the axis, and Add Axis Title on
 // the y axis while the bar is open keeps the first title.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,33 @@ std::string TitleOf(HGLOBAL axis) {
   std::string out(static_cast<const char*>(GlobalLock(text)), a->title.length);
   GlobalUnlock(text);
   return out;
+}
+
+// The bounds of the text the axis last drew for one part (0 its tick
+// labels, 2 its title), from the hit records its blocks left.
+RECT TextBounds(HGLOBAL axis, int part) {
+  constexpr int kTextHit = 0;
+  RECT r{32767, 32767, -32767, -32767};
+  ObjectLock o(axis);
+  for (int i = 0; o && i < o->hitCount; ++i) {
+    const HitRecord& h = o.Hits()[i];
+    if (h.kind != kTextHit || h.subKind != OBJ_AXIS || h.series != part) continue;
+    r = RECT{std::min<LONG>(r.left, h.x), std::min<LONG>(r.top, h.y), std::max<LONG>(r.right, h.x),
+             std::max<LONG>(r.bottom, h.y)};
+  }
+  return r;
+}
+
+// Fails when the axis's title and its tick labels overlap.
+void ExpectTitleClearOfLabels(HGLOBAL axis) {
+  const RECT title = TextBounds(axis, 2), labels = TextBounds(axis, 0);
+  ASSERT_LE(title.left, title.right) << "no title drawn";
+  ASSERT_LE(labels.left, labels.right) << "no labels drawn";
+  const bool apart =
+      title.right < labels.left || labels.right < title.left || title.bottom < labels.top || labels.bottom < title.top;
+  EXPECT_TRUE(apart) << "the title (" << title.left << "," << title.top << ")-(" << title.right << "," << title.bottom
+                     << ") overlaps the labels (" << labels.left << "," << labels.top << ")-(" << labels.right << ","
+                     << labels.bottom << ")";
 }
 
 // The axis's frame on the screen.
@@ -124,6 +152,8 @@ TEST_F(Journey, AnAxisTitleTypedInTheBarAppearsUnderTheAxis) {
     Click(Centre(ChildByText(GetDlgItem(chart, IDC_TEXT_BAR), "Close")));
     EXPECT_EQ(TitleOf(y_axis), "Sales");
     Shot("both titles");
+    ExpectTitleClearOfLabels(x_axis);
+    ExpectTitleClearOfLabels(y_axis);
     ExitProgram();
   });
 }
