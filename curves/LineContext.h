@@ -73,6 +73,9 @@ struct LineCurveContext {
   FlatProjection flat;
   int32_t pendingCount;  // points of the stroke pass not yet in the path
   POINT pending[kPendingPathPoints];
+  // Under the plain mapping the pending points' values, mapped a block at a
+  // time: a tight loop over them overlaps the points' divisions.
+  double pendingX[kPendingPathPoints], pendingY[kPendingPathPoints];
 };
 
 struct DataLabelContext {

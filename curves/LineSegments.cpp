@@ -61,13 +61,35 @@ void FinishPath(LineCurveContext* c) {
   }
 }
 
+// The pending points into the path, and the path stroked after the last.
+void FlushPathPoints(LineCurveContext* c, bool last) {
+  GfxLineToPoints(c->pending, c->pendingCount, 1);
+  c->pendingCount = 0;
+  if (last) FinishPath(c);
+}
+
 void AddPathPoint(LineCurveContext* c, POINT d) {
   c->pending[c->pendingCount++] = d;
   const bool last = IsLastPoint(*c);
   if (c->pendingCount < kPendingPathPoints && !last) return;
-  GfxLineToPoints(c->pending, c->pendingCount, 1);
-  c->pendingCount = 0;
-  if (last) FinishPath(c);
+  FlushPathPoints(c, last);
+}
+
+// A point's values under the plain mapping, mapped with the block.
+void AddPlainPathPoint(LineCurveContext* c, double x, double y) {
+  c->pendingX[c->pendingCount] = x, c->pendingY[c->pendingCount] = y;
+  ++c->pendingCount;
+  const bool last = IsLastPoint(*c);
+  if (c->pendingCount < kPendingPathPoints && !last) return;
+  // The maps held apart from the points they write.
+  const PlainPointMap plain = c->plain;
+  const FlatProjection flat = c->flat;
+  for (int i = 0; i < c->pendingCount; ++i) {
+    double wx, wy;
+    MapPlainPoint(plain, c->pendingX[i], c->pendingY[i], &wx, &wy);
+    c->pending[i] = ProjectFlatPoint(flat, wx, wy);
+  }
+  FlushPathPoints(c, last);
 }
 
 // The shaded line: a piece from each point to the next, and back to the
@@ -108,16 +130,20 @@ bool StartStroke(LineCurveContext* c, const CurvePoint& point) {
 void PlainPathPoint(LineCurveContext* c, const CurvePoint& point) {
   double w[3] = {0.0, 0.0, 0.0};
   POINT d;
+  // Checked here so that only the few hits are mapped one by one.
+  const bool hit = c->counter == c->nextHit;
   if (c->plainMap) {
-    MapPlainPoint(c->plain, point.x, point.y, &w[0], &w[1]);
-    d = ProjectFlatPoint(c->flat, w[0], w[1]);
+    if (hit) {
+      MapPlainPoint(c->plain, point.x, point.y, &w[0], &w[1]);
+      d = ProjectFlatPoint(c->flat, w[0], w[1]);
+    }
+    AddPlainPathPoint(c, point.x, point.y);
   } else {
     const double z = (c->passFlags & kPass3D) ? point.z : 0.0;
     FrameMapPoint(*c->frame, point.x, point.y, z, w, &d);
+    AddPathPoint(c, d);
   }
-  AddPathPoint(c, d);
-  // Checked here so that the point is handed on only for the few hits.
-  if (c->counter == c->nextHit) AddThinnedHit(c, point, w, d);
+  if (hit) AddThinnedHit(c, point, w, d);
 }
 
 }  // namespace

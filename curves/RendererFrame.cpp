@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint8_t kColorOptionColorMap = 0x02;
 constexpr int kMapLevels = 16;
-constexpr int kAbortPollPoints = 100;
 
 void ReserveColorMapPalette(RendererFrame* f) {
   const int count = std::clamp<int>(f->colorMap.levelCount, 0, kMapLevels);
@@ -124,9 +123,4 @@ int WalkFrameSeries(RendererFrame& f, const FrameSeriesWalk& walk) {
     if (clipped) EndPlotAreaClip();
   }
   return 1;
-}
-
-bool CallbackShouldStop(const CurvePoint* point, const void* context) {
-  if (!point || !context) return true;
-  return point->ordinal % kAbortPollPoints == 0 && CheckUserAbort();
 }

@@ -7,10 +7,11 @@
 
 #include <cstdint>
 
+#include "axes/AxisMap.h"
+#include "base/Abort.h"
 #include "chart/CurveData.h"
 #include "curves/CurvePoints.h"
 #include "dialogs/ElementAttrs.h"
-#include "axes/AxisMap.h"
 #include "gfx/ColorMap.h"
 #include "gfx/StylePools.h"
 
@@ -85,5 +86,9 @@ struct FrameSeriesWalk {
 int WalkFrameSeries(RendererFrame& frame, const FrameSeriesWalk& walk);
 
 // Stops a callback: a missing record or context, or an abort polled at
-// ordinals that are multiples of 100.
-bool CallbackShouldStop(const CurvePoint* point, const void* context);
+// ordinals that are multiples of 100. Inline, as every point asks.
+constexpr int kCallbackPollPoints = 100;
+inline bool CallbackShouldStop(const CurvePoint* point, const void* context) {
+  if (!point || !context) return true;
+  return point->ordinal % kCallbackPollPoints == 0 && CheckUserAbort();
+}

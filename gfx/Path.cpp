@@ -129,23 +129,30 @@ void GfxLineToPoints(const POINT* points, int count, int16_t extents) {
   DrawState& s = S();
   PathBuffer& path = AppPath();
   if (count <= 0 || s.subPathCount == 0 || s.pointCount == path.starts[s.subPathCount - 1]) return;
-  if (static_cast<int>(path.points.size()) > s.pointCount) path.points.resize(s.pointCount);
   const int first = s.pointCount;
+  path.points.resize(static_cast<size_t>(first) + count);
+  // Each point is written and kept only when it moves on from the last: a
+  // curve repeats points at random, which a branch would keep guessing.
+  POINT* out = path.points.data();
+  size_t kept = first;
+  POINT cur = out[first - 1];
   bool clamped = false;
   for (int i = 0; i < count; ++i) {
     const POINT pt{ClampToShort(points[i].x), ClampToShort(points[i].y)};
     clamped |= pt.x != points[i].x || pt.y != points[i].y;
-    const POINT& cur = path.points.back();
-    if (pt.x != cur.x || pt.y != cur.y) path.points.push_back(pt);
+    out[kept] = pt;
+    kept += (pt.x != cur.x) | (pt.y != cur.y);
+    cur = pt;
   }
-  s.pointCount = static_cast<int32_t>(path.points.size());
+  path.points.resize(kept);
+  s.pointCount = static_cast<int32_t>(kept);
   if (!extents) return;
   // The boxes take the points added, as given.
   if (!clamped) {
     GfxAddPointsToExtents(path.points.data() + first, s.pointCount - first);
     return;
   }
-  POINT cur = path.points[first - 1];
+  cur = path.points[first - 1];
   for (int i = 0; i < count; ++i) {
     const POINT pt{ClampToShort(points[i].x), ClampToShort(points[i].y)};
     if (pt.x == cur.x && pt.y == cur.y) continue;

@@ -1,6 +1,7 @@
 #include "gfx/StyledLine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -264,6 +265,49 @@ void SolidSegment(HDC dc, LineStyle* s, POINT a, POINT b, POINT prev, POINT next
   }
 }
 
+// Boxes in one brush on a DC that paints them by copying and records no
+// calls: only their union counts, so boxes continuing one another go on as
+// one. A few stay open, as a line going up and down alternates two.
+class OpenBoxes {
+ public:
+  OpenBoxes(HDC dc, HBRUSH brush) : dc_(dc), brush_(brush) {}
+  ~OpenBoxes() { Flush(); }
+  OpenBoxes(const OpenBoxes&) = delete;
+  OpenBoxes& operator=(const OpenBoxes&) = delete;
+
+  static bool Apply(HDC dc) { return GetROP2(dc) == R2_COPYPEN && !win::DcRecords(dc); }
+  void Add(const RECT& r) {
+    for (int i = 0; i < open_; ++i)
+      if (win::JoinBoxes(&boxes_[i], r)) return;
+    if (open_ == kOpen) Flush();
+    boxes_[open_++] = r;
+  }
+  void Flush() {
+    for (int i = 0; i < open_; ++i) {
+      const RECT& b = boxes_[i];
+      const POINT q[4] = {{b.left, b.top}, {b.left, b.bottom}, {b.right, b.bottom}, {b.right, b.top}};
+      Quad(dc_, brush_, q);
+    }
+    open_ = 0;
+  }
+
+ private:
+  static constexpr int kOpen = 4;
+  HDC dc_;
+  HBRUSH brush_;
+  RECT boxes_[kOpen]{};
+  int open_ = 0;
+};
+
+// The pixels a quadrilateral of level and upright sides covers, as a box.
+bool UprightBox(const POINT q[4], RECT* box) {
+  const bool upright = q[0].x == q[1].x && q[2].x == q[3].x && q[0].y == q[3].y && q[1].y == q[2].y;
+  const bool across = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
+  if (!upright && !across) return false;
+  *box = RECT{std::min(q[0].x, q[2].x), std::min(q[0].y, q[2].y), std::max(q[0].x, q[2].x), std::max(q[0].y, q[2].y)};
+  return true;
+}
+
 // The dashed painter: pixel by pixel along the segment in device pixels.
 struct DashWalk {
   HDC dc;
@@ -274,6 +318,11 @@ struct DashWalk {
   int run = -1;  // the bit of the current run, -1 before the first pixel
   POINT first{}, last{};
   POINT off{};
+  // Where the runs in the colour go when only their union counts, or null.
+  OpenBoxes* boxes = nullptr;
+  // The dash unit and the place in it of `phase`, kept so that a walk of
+  // short segments does not divide for each.
+  int phase = -1, unit = 0, into = 0;
 };
 
 int DashBitAt(const DashWalk& w, int phase) { return (w.dash >> (31 - (phase / w.size) % 32)) & 1; }
@@ -287,10 +336,12 @@ void PaintRun(DashWalk& w, POINT end) {
   POINT q[4] = {{w.first.x - h.x, w.first.y - h.y}, {end.x - h.x, end.y - h.y},
                 {end.x + w.off.x - h.x, end.y + w.off.y - h.y},
                 {w.first.x + w.off.x - h.x, w.first.y + w.off.y - h.y}};
-  if (w.run)
-    PaintBand(w.dc, s, q, s->colorBrush[0]);
-  else
-    Quad(w.dc, s->colorBrush[1], q);
+  RECT box;
+  if (w.run && w.boxes && s->period <= 1 && UprightBox(q, &box)) return w.boxes->Add(box);
+  if (w.run) return PaintBand(w.dc, s, q, s->colorBrush[0]);
+  // A gap in the second colour is painted over what came before it.
+  if (w.boxes) w.boxes->Flush();
+  Quad(w.dc, s->colorBrush[1], q);
 }
 
 // The pixels of the segments (device pixels under the pixel mapping), each
@@ -331,7 +382,8 @@ void WalkStraight(DashWalk& w, POINT a, POINT b) {
   const int n = std::abs(b.x - a.x) + std::abs(b.y - a.y) + 1;
   const int phase = w.s->dashPhase;
   // The phase is never negative: its dash unit and the place in it.
-  int unitIndex = phase / w.size, into = phase % w.size;
+  if (phase != w.phase) w.phase = phase, w.unit = phase / w.size, w.into = phase % w.size;
+  int unitIndex = w.unit, into = w.into;
   auto bitOf = [&](int u) { return static_cast<int>((w.dash >> (31 - (u & 31))) & 1); };
   for (int k = 0; k < n;) {
     const int bit = bitOf(unitIndex);
@@ -349,6 +401,14 @@ void WalkStraight(DashWalk& w, POINT a, POINT b) {
   }
   w.last = b;
   w.s->dashPhase = phase + n;
+  // The next segment starts on this one's last pixel.
+  w.phase = phase + n - 1;
+  w.into += n - 1;
+  if (w.into >= 2 * w.size) {
+    w.unit += w.into / w.size, w.into %= w.size;
+  } else if (w.into >= w.size) {
+    w.into -= w.size, ++w.unit;
+  }
 }
 
 // The runs of one wide segment in device pixels, from its first pixel to its
@@ -579,6 +639,84 @@ bool DashedWideRuns(const LineStyle* s) {
          !AppDrawContext().metafile && s->colorBrush[0] && s->colorBrush[1];
 }
 
+// The colour's pixels of upright segments in one column, for wide dashes with
+// transparent gaps whose union alone counts. A run's box from its first
+// pixel to the pixel after its last covers, for each of its pixels, one row
+// across the columns its direction gives: the pixel's own row going down,
+// the row above it going up. So the rows are marked pixel by pixel, with no
+// branch on the direction, and go out as boxes when the line leaves the
+// column.
+class ColumnDashes {
+ public:
+  // Dash units up to this many pixels: a table of bits for every phase of the mask.
+  static constexpr int kMaxUnit = 64;
+
+  explicit ColumnDashes(DashWalk& w) : w_(w), period_(32 * w.size) {
+    // Twice over, so that a segment shorter than the period reads on without wrapping.
+    for (int j = 0; j < 2 * period_; ++j) bits_[j] = static_cast<uint8_t>((w.dash >> (31 - (j / w.size) % 32)) & 1);
+    if (rows_[0].empty()) rows_[0].assign(kRows, 0), rows_[1].assign(kRows, 0);
+  }
+  ~ColumnDashes() { Flush(); }
+  ColumnDashes(const ColumnDashes&) = delete;
+  ColumnDashes& operator=(const ColumnDashes&) = delete;
+
+  // Whether the segment is one this walk takes: upright, within the rows.
+  static bool Takes(POINT a, POINT b) { return a.x == b.x && InRows(a.y) && InRows(b.y); }
+  // The pixels of the segment from a to b, both included.
+  void Segment(POINT a, POINT b) {
+    if (a.x != x_ || !marked_) Flush(), x_ = a.x;
+    const int up = b.y < a.y, step = up ? -1 : 1, n = std::abs(b.y - a.y) + 1;
+    uint8_t* rows = rows_[up].data() + kRowBias;
+    const int phase = w_.s->dashPhase;
+    // The place in the mask's period, kept from the last segment when it
+    // ended where this one starts.
+    const int at = phase == phase_ ? at_ : phase % period_, r = a.y - up, end = r + step * (n - 1);
+    low_ = std::min(low_, std::min(r, end)), high_ = std::max(high_, std::max(r, end));
+    int next = at + n - 1;
+    if (n <= period_) {
+      for (int k = 0; k < n; ++k) rows[r + step * k] |= bits_[at + k];
+      if (next >= period_) next -= period_;
+    } else {
+      for (int k = 0; k < n; ++k) rows[r + step * k] |= bits_[(at + k) % period_];
+      next %= period_;
+    }
+    w_.s->dashPhase = phase_ = phase + n - 1;
+    at_ = next;
+    marked_ = true;
+  }
+  // The marked rows as boxes, one for each stretch of rows a direction marked.
+  void Flush() {
+    if (!marked_) return;
+    for (int up = 0; up < 2; ++up) {
+      const POINT o = Offset(POINT{x_, 0}, POINT{x_, up ? -1 : 1}, w_.size), h{o.x / 2, 0};
+      const int left = std::min(x_ - h.x, x_ + o.x - h.x), right = std::max(x_ - h.x, x_ + o.x - h.x);
+      uint8_t* rows = rows_[up].data() + kRowBias;
+      for (int r = low_; r <= high_; ++r) {
+        if (!rows[r]) continue;
+        const int top = r;
+        while (r <= high_ && rows[r]) rows[r++] = 0;
+        w_.boxes->Add(RECT{left, top, right, r});
+      }
+    }
+    marked_ = false;
+    low_ = INT_MAX, high_ = INT_MIN;
+  }
+
+ private:
+  // Rows from one above the top of the device's coordinates to their bottom.
+  static constexpr int kRowBias = 32769, kRows = 65536 + 2;
+  static bool InRows(int y) { return y >= -32768 && y <= 32767; }
+  DashWalk& w_;
+  const int period_;
+  int phase_ = -1, at_ = 0;
+  uint8_t bits_[2 * 32 * kMaxUnit];
+  int x_ = 0, low_ = INT_MAX, high_ = INT_MIN;
+  bool marked_ = false;
+  // Kept from line to line and left clear, so that a column does no heap work.
+  static thread_local std::vector<uint8_t> rows_[2];
+};
+thread_local std::vector<uint8_t> ColumnDashes::rows_[2];
+
 // A wide dashed line of two or more points as the vertex sequence draws it,
 // caps and all: the same runs segment by segment, under one pixel mapping
 // and one gather for all its segments but the last (the end cap's dot comes
@@ -593,10 +731,22 @@ void DashedWide(HDC dc, const POINT* points, int count, LineStyle* s) {
     SetPixelMapping(dc);
     {
       ShapeGather dashes(dc, s->colorBrush[0]);
+      std::optional<OpenBoxes> boxes;
+      if (OpenBoxes::Apply(dc)) boxes.emplace(dc, s->colorBrush[0]);
+      w.boxes = boxes ? &*boxes : nullptr;
+      std::optional<ColumnDashes> column;
+      if (boxes && s->transparentGaps && w.size <= ColumnDashes::kMaxUnit) column.emplace(w);
       // A segment that stays on one pixel paints nothing and leaves the
       // phase as it was.
-      for (int i = from; i < to; ++i)
-        if (!Same(dev[i], dev[i + 1])) WalkDashes(w, dev[i], dev[i + 1]);
+      for (int i = from; i < to; ++i) {
+        const POINT a = dev[i], b = dev[i + 1];
+        if (Same(a, b)) continue;
+        if (column && ColumnDashes::Takes(a, b)) {
+          column->Segment(a, b);
+          continue;
+        }
+        WalkDashes(w, a, b);
+      }
     }
     RestoreDC(dc, -1);
   };

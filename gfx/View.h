@@ -44,12 +44,12 @@ inline int16_t ClampToShort(int64_t v) {
 constexpr int32_t kFarTwips = 1 << 29;
 inline int32_t ClampToFar(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -kFarTwips, kFarTwips)); }
 
-// Toward zero into 32 bits, saturated; NaN gives 0.
+// Toward zero into 32 bits, saturated; NaN gives 0. Clamped by selection,
+// with no branch, so that loops over many points can run in vector lanes.
 inline int32_t TruncToInt32(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
+  double c = v < 2147483647.0 ? v : 2147483647.0;
+  c = c > -2147483648.0 ? c : -2147483648.0;
+  return static_cast<int32_t>(v == v ? c : 0.0);
 }
 
 // A flat view's projection with its factors held as doubles, for walks that

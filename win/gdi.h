@@ -222,6 +222,11 @@ struct ShapeRun {
 };
 BOOL DrawShapes(HDC hdc, const POINT* points, const ShapeRun* shapes, int count);
 
+// Widens `box` to take in `r` when the two are one box (pixel rows or
+// columns of one width that meet or overlap), as a run of shapes painted by
+// copying may paint them; false, `box` unchanged, when they are not.
+bool JoinBoxes(RECT* box, const RECT& r);
+
 // Whether the DC hands its calls to a recorder (a metafile, a trace): drawing
 // that leaves out calls where they change no pixel must make every call on
 // such a DC as its caller would.

@@ -58,20 +58,6 @@ bool BoxOf(const POINT* d, RECT* box) {
   return true;
 }
 
-// Widens `box` to take in `r` when the two are one box: pixel rows or
-// columns of one width that meet or overlap.
-bool Join(RECT* box, const RECT& r) {
-  if (r.left == box->left && r.right == box->right && r.top <= box->bottom && r.bottom >= box->top) {
-    box->top = std::min(box->top, r.top), box->bottom = std::max(box->bottom, r.bottom);
-    return true;
-  }
-  if (r.top == box->top && r.bottom == box->bottom && r.left <= box->right && r.right >= box->left) {
-    box->left = std::min(box->left, r.left), box->right = std::max(box->right, r.right);
-    return true;
-  }
-  return false;
-}
-
 // Copying, a run shrinks before it is mapped: the mapping keeps the order of
 // coordinates, so boxes that are one box in logical units are one on the
 // device too, and a dot asked for again straight after paints nothing new.
@@ -107,7 +93,7 @@ class LogicalRun {
   }
   void Box(const RECT& r) {
     for (size_t i = 0; i < open_; ++i)
-      if (Join(&boxes_[i], r)) return;
+      if (win::JoinBoxes(&boxes_[i], r)) return;
     if (open_ == kOpenBoxes) EndBoxes();
     boxes_[open_++] = r;
   }
@@ -159,7 +145,7 @@ class ShapeSpans {
     // Pixel rows or columns that meet or overlap make one box. A few boxes
     // stay open (a line going up and down alternates two of them).
     for (size_t i = 0; i < open_; ++i)
-      if (Join(&boxes_[i], r)) return;
+      if (win::JoinBoxes(&boxes_[i], r)) return;
     if (open_ == kOpenBoxes) EndBoxes();
     boxes_[open_++] = r;
   }
@@ -223,6 +209,18 @@ thread_local std::vector<POINT> g_dev;
 }  // namespace win::gdi
 
 using namespace win::gdi;
+
+bool win::JoinBoxes(RECT* box, const RECT& r) {
+  if (r.left == box->left && r.right == box->right && r.top <= box->bottom && r.bottom >= box->top) {
+    box->top = std::min(box->top, r.top), box->bottom = std::max(box->bottom, r.bottom);
+    return true;
+  }
+  if (r.top == box->top && r.bottom == box->bottom && r.left <= box->right && r.right >= box->left) {
+    box->left = std::min(box->left, r.left), box->right = std::max(box->right, r.right);
+    return true;
+  }
+  return false;
+}
 
 BOOL win::DrawShapes(HDC hdc, const POINT* points, const ShapeRun* shapes, int count) {
   Dc* dc = FindDc(hdc);
