@@ -25,6 +25,10 @@ struct LineWalk {
   int sX, sY, sZ;
   bool lockstep;
   int64_t combinations;  // series visited
+  // Asked for every point, so read once: the curve's options and whether
+  // the side has colour or label values.
+  uint8_t options;
+  bool extras;
   // The X, Y and Z numbers, read ahead down their series.
   RoleNumberBlock numbers[3] = {RoleNumberBlock(kBindX), RoleNumberBlock(kBindY), RoleNumberBlock(kBindZ)};
 
@@ -47,6 +51,8 @@ struct LineWalk {
     // rather than wrapping onto negative ones.
     combinations = lockstep ? std::min(sX, sY) : int64_t{sX} * sY * sZ;
     combinations = std::min(combinations, kMaxSeriesNumber + 1);
+    options = d->curve ? d->curve->curveFlags : 0;
+    extras = SideHasPointExtras(d);
   }
   void Indexes(int64_t n, int16_t* x, int16_t* y, int16_t* z) const {
     if (lockstep) {
@@ -85,7 +91,7 @@ bool SumVisibleY(const LineWalk& w, const CurvePoint& pt, int32_t p, int last, d
 }
 
 bool ReadY(LineWalk& w, const CurvePoint& pt, int32_t p, double* y) {
-  const uint8_t options = w.d->curve ? w.d->curve->curveFlags : 0;
+  const uint8_t options = w.options;
   if (options & kCurveStacked) {
     if (!SumVisibleY(w, pt, p, pt.ySeries, y)) return false;
   } else if (!w.numbers[kBindY].Read(w.d, pt.ySeries, p, y)) {
@@ -109,8 +115,11 @@ bool ReadPoint(LineWalk& w, CurvePoint* pt, int32_t p, bool counting) {
   if (w.hasY && !ReadY(w, *pt, p, &pt->y)) return false;
   pt->z = 0.0;
   if (w.hasZ && !w.numbers[kBindZ].Read(d, pt->zSeries, p, &pt->z)) return false;
-  if (!counting)
+  if (counting) return true;
+  if (w.extras)
     ReadPointExtras(d, pt, p, w.FollowSeries(kBindColors, pt->series), w.FollowSeries(kBindLabels, pt->series));
+  else
+    ClearPointExtras(pt);
   return true;
 }
 
@@ -118,8 +127,7 @@ bool ReadPoint(LineWalk& w, CurvePoint* pt, int32_t p, bool counting) {
 // number drops one (no override hides a point, Y is not summed): the
 // numbers alone are read, a block at a time, and no point is built.
 bool CountPlainSeries(LineWalk& w, const CurvePoint& pt, int32_t* count) {
-  const uint8_t options = w.d->curve ? w.d->curve->curveFlags : 0;
-  if ((options & (kCurveStacked | kCurvePercent)) || SideHasOverrides(w.d)) return false;
+  if ((w.options & (kCurveStacked | kCurvePercent)) || SideHasOverrides(w.d)) return false;
   double v;
   int32_t n = 0;
   for (int32_t p = 0; p < w.points; ++p) {

@@ -71,10 +71,18 @@ inline bool RoleElementHidden(const CurveData* d, int series, int32_t point) {
 
 // The point's colour value and label text from those series of the two
 // roles (a negative series leaves the role out); the flags say which came.
-inline void ReadPointExtras(const CurveData* d, CurvePoint* pt, int32_t p, int colorSeries, int labelSeries) {
+// ClearPointExtras leaves the point with neither, as it is when the side has
+// neither role.
+inline void ClearPointExtras(CurvePoint* pt) {
   pt->flags &= static_cast<uint8_t>(~(kPointColorValid | kPointLabelValid));
   pt->colorSeries = pt->labelSeries = 0;
   pt->labelText[0] = 0;
+}
+inline bool SideHasPointExtras(const CurveData* d) {
+  return RoleReadable(d, kPresentColors) || RoleReadable(d, kPresentLabels);
+}
+inline void ReadPointExtras(const CurveData* d, CurvePoint* pt, int32_t p, int colorSeries, int labelSeries) {
+  ClearPointExtras(pt);
   if (colorSeries >= 0 && RoleReadable(d, kPresentColors) && p < d->pointCounts[kBindColors]) {
     pt->colorSeries = static_cast<int16_t>(colorSeries);
     if (ReadRoleNumber(d, kBindColors, colorSeries, p, &pt->colorValue)) pt->flags |= kPointColorValid;
