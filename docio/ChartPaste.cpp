@@ -6,6 +6,7 @@
 
 #include "base/Abort.h"
 #include "base/HandleList.h"
+#include "base/LittleEndian.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "base/StyleRef.h"
@@ -40,11 +41,6 @@ namespace {
 constexpr int kMaxIndex = 255;     // references are one byte
 constexpr int kPasteOffset = 360;  // twips right and down per paste
 constexpr long kStreamVersion = 300001;
-
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-int32_t I32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
-}
 
 // One fix-up's map with what went wrong in it.
 struct PasteMap : IndexMap {
@@ -121,7 +117,7 @@ RecordResult PasteRecord(PasteRun* run, const uint8_t* header, const uint8_t* bo
       return RecordResult::Skipped;
     }
   }
-  const int source_page = U16(header);
+  const int source_page = GetU16(header);
   if (pages && run->lastSourcePage >= 0 && source_page != run->lastSourcePage) ++run->targetNumber;
   run->lastSourcePage = source_page;
   DocStream s;
@@ -245,9 +241,9 @@ HGLOBAL NativeAsStream(ChartDoc* native, HGLOBAL stream) {
   {
     DataLock<const uint8_t> b(stream);
     const DWORD size = GlobalSize(stream);
-    const int n = b && size >= 2 ? U16(b.get()) : 0;
+    const int n = b && size >= 2 ? GetU16(b.get()) : 0;
     for (int i = 0; i < n && 2 + 2 * DWORD(i) + 2 <= size; ++i)
-      HandleListAppend(&pages, HGLOBAL(U16(b.get() + 2 + 2 * i)));
+      HandleListAppend(&pages, HGLOBAL(GetU16(b.get() + 2 + 2 * i)));
   }
   for (int i = 0; i < DocObjectTotal(native); ++i) HandleListAppend(&objects, DocGetObject(native, i));
   HGLOBAL block = WriteClipboardObjects(native, objects, pages, 0);
@@ -339,17 +335,20 @@ int PasteChartObjects(ChartDoc* doc, HGLOBAL block, int fixup) {
   return PasteChartObjectsFrom(doc, block, fixup, nullptr);
 }
 
-int PasteChartObjectsFrom(ChartDoc* doc, HGLOBAL block, int fixup, ChartDoc* source) {
-  if (!doc || !block) return 0;
-  ClipboardCopyState& state = AppClipboardCopyState();
-  const int count = ++state.pasteCount;
-  if (!source) source = CopyingDocument();
+namespace {
+
+// The stream's objects made on the current page (offset by `count` pastes
+// unless they are pages), fixed up against the source with `fixup`; the
+// objects made go to *pasted. 1, or 0 for a damaged stream, too many pages,
+// or memory running out.
+int PasteStream(ChartDoc* doc, HGLOBAL block, int fixup, ChartDoc* source, int count, HGLOBAL* pasted, int* pages) {
   DataLock<const uint8_t> bytes(block);
   const DWORD size = GlobalSize(block);
   if (!bytes || size < 4) return 0;
   const uint8_t* p = bytes.get();
   const uint8_t* end = p + size;
-  const int n = U16(p);
+  const int n = GetU16(p);
+  *pages = n;
   if (4 + 2 * DWORD(n) > size) return 0;
   int pages_now = 0;
   DocPageCount(doc, &pages_now);
@@ -361,13 +360,13 @@ int PasteChartObjectsFrom(ChartDoc* doc, HGLOBAL block, int fixup, ChartDoc* sou
   run.targetNumber = DocCurrentPageNumber(doc);
   for (int i = 0; i < n; ++i) DocAddPage(doc, run.targetNumber + i);
   p += 2 + 2 * n;
-  const int m = U16(p);
+  const int m = GetU16(p);
   p += 2;
   int result = 1;
   for (int i = 0; i < m; ++i) {
     // Each record within the block, its length within what is left.
     if (end - p < kObjectHeaderSize) break;
-    const int32_t length = I32(p + 84);
+    const int32_t length = GetI32(p + 84);
     if (length < 0 || length > end - p - kObjectHeaderSize) break;
     const RecordResult r = PasteRecord(&run, p, p + kObjectHeaderSize, length, n, count);
     p += kObjectHeaderSize + length;
@@ -377,12 +376,35 @@ int PasteChartObjectsFrom(ChartDoc* doc, HGLOBAL block, int fixup, ChartDoc* sou
     }
   }
   if (run.pasted && fixup) FixUpPasted(source, doc, run.pasted);
-  if (run.pasted && !n)
-    SelectPasted(doc, run.pasted);
+  *pasted = run.pasted;
+  return result;
+}
+
+}  // namespace
+
+int PasteChartObjectsFrom(ChartDoc* doc, HGLOBAL block, int fixup, ChartDoc* source) {
+  if (!doc || !block) return 0;
+  const int count = ++AppClipboardCopyState().pasteCount;
+  if (!source) source = CopyingDocument();
+  HGLOBAL pasted;
+  int pages = 0;
+  const int result = PasteStream(doc, block, fixup, source, count, &pasted, &pages);
+  if (pasted && !pages)
+    SelectPasted(doc, pasted);
   else
-    HandleListRemove(&run.pasted, HGLOBAL());
+    HandleListRemove(&pasted, HGLOBAL());
   if (HWND window = DocGetWindow(doc)) InvalidatePage(window);
   return result;
+}
+
+HGLOBAL CarryObjectsOver(ChartDoc* source, ChartDoc* target, HGLOBAL objects) {
+  HGLOBAL stream = WriteClipboardObjects(source, objects, HGLOBAL(), 0);
+  if (!stream) return HGLOBAL();
+  HGLOBAL made;
+  int pages = 0;
+  PasteStream(target, stream, 1, source, 0, &made, &pages);
+  GlobalFree(stream);
+  return made;
 }
 
 int PasteClipboardObjects(HWND window, int fixup) {

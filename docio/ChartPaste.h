@@ -17,6 +17,10 @@ struct StyleRef;
 int PasteChartObjects(ChartDoc* doc, HGLOBAL block, int fixup);
 // The same against a given source document (null: the copying one).
 int PasteChartObjectsFrom(ChartDoc* doc, HGLOBAL block, int fixup, ChartDoc* source);
+// The listed objects of one document made again on the other's current page,
+// in their places, their references carried over; the new objects' list
+// (the caller frees it), 0 when none could be made.
+HGLOBAL CarryObjectsOver(ChartDoc* source, ChartDoc* target, HGLOBAL objects);
 // Paste of the program's own objects from the open clipboard into the chart
 // window; when the copying document is gone the "Native" copy stands in for
 // it. 1 when something was pasted.

@@ -457,6 +457,40 @@ bool ReadFormats(ChartDoc* doc, Image* in, int count, IndexMap* map) {
 
 }  // namespace
 
+DocTableCounts CountDocTables(ChartDoc* doc) {
+  if (!doc) return {};
+  return {Count(doc->pictures), Count(doc->fonts), Count(doc->numberFormats), LineCount(doc), FillCount(doc)};
+}
+
+int WriteDocTables(DocStream* s, ChartDoc* doc, int32_t* size, int flags) {
+  *size = 0;
+  std::string pictures;
+  if (!doc || !Pictures(doc, &pictures) || !Put(s, pictures, size, flags) || !Put(s, Fonts(doc), size, flags) ||
+      !Put(s, Formats(doc), size, flags))
+    return 0;
+  long bytes = 0;
+  if (LineCount(doc) && !WriteLineStylePool(DocStreamWriter, s, &bytes, flags, doc->lineStyles.get())) return 0;
+  *size += static_cast<int32_t>(bytes);
+  bytes = 0;
+  if (FillCount(doc) && !WriteFillStylePool(DocStreamWriter, s, &bytes, flags, doc->fillStyles.get())) return 0;
+  *size += static_cast<int32_t>(bytes);
+  return 1;
+}
+
+size_t ReadDocTables(ChartDoc* doc, const uint8_t* data, size_t size, const DocTableCounts& c) {
+  Image in{data, data + size};
+  IndexMap lines(doc, doc), fills(doc, doc), formats(doc, doc);
+  if (doc->lineStyles) LineStylePoolClear(doc->lineStyles.get());
+  if (doc->fillStyles) FillStylePoolClear(doc->fillStyles.get());
+  if (!ReadPictures(doc, &in, c.pictures, kDocVersion) || !ReadFonts(doc, &in, c.fonts, kDocVersion) ||
+      !ReadFormats(doc, &in, c.formats, &formats) || !ReadStyles(doc, &in, c.lines, c.fills, &lines, &fills))
+    return 0;
+  if (c.lines) VisitAllLineStyleRefs(doc, 0, 0, RenumberStyleRef, &lines);
+  if (c.fills) VisitAllFillStyleRefs(doc, 0, 0, RenumberStyleRef, &fills);
+  if (c.formats) VisitAllNumberFormatRefs(doc, 0, 0, RenumberStyleRef, &formats);
+  return static_cast<size_t>(in.p - data);
+}
+
 DocumentFileSlots& AppDocumentFileSlots() {
   static DocumentFileSlots slots;
   return slots;

@@ -78,6 +78,19 @@ constexpr int32_t kSheetWindowRecordSize = 132;
 HGLOBAL BuildSheetWindowRecord(const WINDOWPLACEMENT& placement, int index, const CSheetWindow& object,
                                const SheetPane* const panes[4]);
 
+// The shared tables a gallery graph carries with it: pictures, fonts,
+// number formats, line and fill styles, each stored as in the document file.
+struct DocTableCounts {
+  int pictures = 0, fonts = 0, formats = 0, lines = 0, fills = 0;
+};
+DocTableCounts CountDocTables(ChartDoc* doc);
+// Writes (or counts) them in that order; 0 at the first failure.
+int WriteDocTables(DocStream* stream, ChartDoc* doc, int32_t* size, int flags);
+// Reads them into a document with empty tables and renumbers its objects'
+// references to the pool entries the records became; the bytes used, or 0
+// for a damaged or short table.
+size_t ReadDocTables(ChartDoc* doc, const uint8_t* data, size_t size, const DocTableCounts& counts);
+
 struct DocumentFileSlots {
   // The formulas side's function-plot definitions, in their own file form
   // (each definition's size stands in its own fields). Empty: a document

@@ -282,6 +282,16 @@ bool ReadObjectHeader(DocStream* s, uint8_t* header, int flags) {
 
 }  // namespace
 
+int WriteObjectKindPart(DocStream* s, HGLOBAL object, int32_t* size, int flags) {
+  *size = 0;
+  if (GlobalSize(object) < kPageObjectBaseSize || !PageObjGetData(object)) return 0;
+  if (!(flags & (kStreamMemory | kStreamFile))) {
+    *size = ObjectPartSize(object);
+    return *size >= 0 ? 1 : 0;
+  }
+  return WriteKindPart(s, object, size, flags, 0);
+}
+
 HGLOBAL ReadObjectAfterHeader(DocStream* s, ChartDoc* doc, const uint8_t* header, int page, int layer, int flags,
                               int depth) {
   if (!RecordOfKind(header[3])) return HGLOBAL();

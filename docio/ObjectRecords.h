@@ -23,6 +23,8 @@ int32_t KindRecordSize(int kind);
 // Writes (or counts) the header and the kind part with its lists; *size is
 // 88 + the kind part. 0 for an object that cannot be stored whole.
 int WriteObjectRecord(DocStream* stream, HGLOBAL object, int32_t* size, int flags, int depth = 0);
+// Writes (or counts) only the kind part, as gallery files store their graphs.
+int WriteObjectKindPart(DocStream* stream, HGLOBAL object, int32_t* size, int flags);
 // The kind part's size that the header carries; -1 when it cannot be written.
 int32_t ObjectPartSize(HGLOBAL object, int depth = 0);
 
