@@ -611,6 +611,36 @@
 #define IDD_ANGLE_UNITS 5610
 #define IDC_UNITS_DEGREES 4403
 #define IDC_UNITS_RADIANS 4404
+// ---- dialogs 5550 Row Height and 5551 Column Width (one procedure)
+#define IDD_ROW_HEIGHT 5550
+#define IDD_COLUMN_WIDTH 5551
+#define IDC_SIZE_AUTOMATIC 4200
+#define IDC_SIZE_VALUE 4201
+#define IDS_DIMENSION_NOT_ZERO 2526
+// ---- dialog 5612: Cell Borders, its line-style buttons and sample pictures
+#define IDD_CELL_BORDERS 5612
+#define IDC_BORDER_SAMPLE 6021
+#define IDC_BORDER_SHADING 6041
+#define IDC_BORDER_LEFT 6061
+#define IDC_BORDER_RIGHT 6062
+#define IDC_BORDER_TOP 6063
+#define IDC_BORDER_BOTTOM 6064
+#define IDC_BORDER_OUTLINE 6065
+#define IDC_BORDER_COLOR 6081
+#define IDC_BORDER_PATTERN 6082
+#define IDC_BORDER_FOREGROUND 6083
+#define IDC_BORDER_BACKGROUND 6084
+#define IDC_LINE_STYLE_NONE 4501  // then the seven border line styles
+#define IDC_LINE_STYLE_THIN 4502
+#define IDC_LINE_STYLE_MEDIUM 4503
+#define IDC_LINE_STYLE_THICK 4504
+#define IDC_LINE_STYLE_DOUBLE 4505
+#define IDC_LINE_STYLE_DOTTED 4506
+#define IDC_LINE_STYLE_DASHED 4507
+#define IDC_LINE_STYLE_DASH_DOT 4508
+#define IDC_LINE_STYLE_LAST 4508
+#define IDB_LINE_STYLE_MARKS 4  // normal and checked, side by side
+#define IDB_BORDER_CORNERS 5    // the sample's four corner marks, side by side
 // ---- dialogs 5607-5609: Delete, Insert and Transpose, what they work on
 #define IDD_SHEET_DELETE 5607
 #define IDD_SHEET_INSERT 5608

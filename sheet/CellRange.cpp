@@ -71,6 +71,40 @@ bool SelectionToRange(const SheetSelection& selection, CellRange* out) {
   return true;
 }
 
+void SelectionToCellRange(const SheetSelection& selection, CellRange* out) {
+  if (!out) return;
+  const int t1 = selection.anchor_table, t2 = selection.active_table;
+  const int32_t r1 = selection.anchor_row, r2 = selection.active_row;
+  const int c1 = selection.anchor_column, c2 = selection.active_column;
+  CellRange r{};
+  r.first_table = static_cast<uint8_t>(std::min(t1, t2));
+  r.first_row = std::min(r1, r2);
+  r.first_column = static_cast<int16_t>(std::min(c1, c2));
+  r.table_count =
+      std::max(t1, t2) >= kMaxTable ? kOpenTables : static_cast<uint8_t>(std::max(t1, t2) - r.first_table + 1);
+  r.row_count = std::max(r1, r2) >= kMaxRow ? kOpenRows : std::max(r1, r2) - r.first_row + 1;
+  r.column_count =
+      std::max(c1, c2) >= kMaxColumn ? kOpenColumns : static_cast<int16_t>(std::max(c1, c2) - r.first_column + 1);
+  const bool one_cell = t1 == t2 && r1 == r2 && c1 == c2;
+  r.flags = one_cell ? kRangeFromSelection : kRangeFromSelection | kRangeIsRange;
+  *out = r;
+}
+
+void ClipRangeToUsedArea(const Worksheet* ws, const CellRange& range, CellRange* out) {
+  if (!out) return;
+  CellRange r = range;
+  if (ws && r.first_table < ws->table_count) {
+    const SheetTable& t = ws->tables[r.first_table];
+    const bool inside = r.first_row < t.rows && r.first_column < t.columns;
+    if (inside && r.table_count != kOpenTables && r.first_table + r.table_count >= ws->table_count)
+      r.table_count = kOpenTables;
+    if (inside && r.row_count != kOpenRows && int64_t(r.first_row) + r.row_count >= t.rows) r.row_count = kOpenRows;
+    if (inside && r.column_count != kOpenColumns && r.first_column + r.column_count >= t.columns)
+      r.column_count = kOpenColumns;
+  }
+  *out = r;
+}
+
 void RangeToSelection(const CellRange& r, SheetSelection* out) {
   if (!out) return;
   out->anchor_table = r.first_table;

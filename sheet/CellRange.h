@@ -71,6 +71,15 @@ bool RangesOverlap(const CellRange& a, const CellRange& b);
 // The selection as a range; open counts only when it runs from 0 to the limit.
 bool SelectionToRange(const SheetSelection& selection, CellRange* out);
 void RangeToSelection(const CellRange& range, SheetSelection* out);
+// The selection as the cells it names, as cell entry and printing take it:
+// a count opens when the selection's far end reaches the limit, wherever it
+// starts; flags kRangeFromSelection, with kRangeIsRange for more than a cell.
+void SelectionToCellRange(const SheetSelection& selection, CellRange* out);
+// A copy of the range whose table count opens when it reaches the
+// worksheet's last table and whose row and column counts open when they
+// reach the end of the first table's rows or columns in use, so that it
+// grows with the data; a range starting outside that area is kept as it is.
+void ClipRangeToUsedArea(const Worksheet* ws, const CellRange& range, CellRange* out);
 // Orders the selection in place; answers the last row.
 int32_t SelectionNormalize(SheetSelection* selection);
 

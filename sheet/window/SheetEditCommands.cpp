@@ -1,4 +1,5 @@
 #include "sheet/window/SheetEditCommands.h"
+#include "sheet/window/SheetFormatCommands.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,12 +27,6 @@
 namespace {
 
 enum class Structure { Rows, Columns, Tables };
-
-CellRange SelectedRange(const CSheetWindow& object) {
-  CellRange r{};
-  SelectionToRange(object.selection, &r);
-  return r;
-}
 
 void ShowAnchor(const CSheetWindow& object) {
   const SheetSelection& s = object.selection;
@@ -146,7 +141,7 @@ void StructureCommand(HWND window, bool insert) {
     WarningId(insert ? IDS_INSERT_LINKED : IDS_DELETE_LINKED);
     return;
   }
-  const CellRange r = SelectedRange(*object);
+  const CellRange r = SheetSelectedRange(*object);
   Structure s;
   if (!ChooseStructure(window, insert ? IDD_SHEET_INSERT : IDD_SHEET_DELETE, r, &s)) return;
   WaitCursor wait;
@@ -166,7 +161,7 @@ bool WholeTableLinked(const Worksheet* ws, int t) {
 void ClearSelection(CSheetWindow* object, bool cut) {
   Worksheet* ws = object->worksheet;
   CellRange r;
-  if (!ClipRangeToSheet(ws, SelectedRange(*object), &r)) return;
+  if (!ClipRangeToSheet(ws, SheetSelectedRange(*object), &r)) return;
   if (WorksheetHasDataFile(ws)) {
     WarningId(IDS_CLEAR_LINKED);
     return;
@@ -184,7 +179,7 @@ void ClearSelection(CSheetWindow* object, bool cut) {
 
 void CopyCellsCommand(CSheetWindow* object) {
   CellRange r;
-  if (!ClipRangeToSheet(object->worksheet, SelectedRange(*object), &r)) return;
+  if (!ClipRangeToSheet(object->worksheet, SheetSelectedRange(*object), &r)) return;
   WaitCursor wait;
   SaveUndoSnapshot(object, kUndoNone, nullptr);
   CopyRangeToClipboard(object->worksheet, r, false);
@@ -199,7 +194,7 @@ bool PreparePasteRange(HWND window, CellRange* range, bool select) {
   if (text.empty()) return false;
   int32_t rows = 0, columns = 0;
   CountTextGrid(text.data(), text.size(), &rows, &columns);
-  *range = SelectedRange(*object);
+  *range = SheetSelectedRange(*object);
   if (UINT refusal = FitPasteRange(range, rows, columns)) {
     WarningId(refusal);
     return false;
@@ -227,7 +222,7 @@ void ClearCells(CSheetWindow* object) { ClearSelection(object, false); }
 
 void ClearOverlays(CSheetWindow* object) {
   CellRange r;
-  if (!ClipRangeToSheet(object->worksheet, SelectedRange(*object), &r)) return;
+  if (!ClipRangeToSheet(object->worksheet, SheetSelectedRange(*object), &r)) return;
   WaitCursor wait;
   SaveUndoSnapshot(object, kUndoRange, &r);
   ClearRangeOverlays(object->worksheet, &r);
@@ -237,7 +232,7 @@ void ClearOverlays(CSheetWindow* object) {
 
 void ClearLinks(CSheetWindow* object) {
   Worksheet* ws = object->worksheet;
-  const CellRange r = SelectedRange(*object);
+  const CellRange r = SheetSelectedRange(*object);
   if (WorksheetHasDataFile(ws)) {
     // The worksheet lets go of its file; what was typed over it stays as plain values.
     SaveUndoSnapshot(object, kUndoWorksheet, nullptr);
@@ -260,7 +255,7 @@ void TransposeCommand(HWND window) {
   CSheetWindow* object = SheetWindowObject(window);
   if (!object || !object->worksheet) return;
   Worksheet* ws = object->worksheet;
-  CellRange r = SelectedRange(*object);
+  CellRange r = SheetSelectedRange(*object);
   if (SelectionHasLinks(ws, r)) {
     WarningId(IDS_TRANSPOSE_LINKED);
     return;
@@ -293,6 +288,7 @@ void TransposeCommand(HWND window) {
 void UndoSheetCommand(HWND window) {
   CSheetWindow* object = SheetWindowObject(window);
   if (!object || !UndoSheet(object)) return;
+  ShowCellAttrsOnToolbar(window);
   TablesChanged(window, object);
   CommonEnding(object);
   ShowAnchor(*object);

@@ -195,7 +195,7 @@ bool InsertReferenceIntoEntry(HWND edit, const Worksheet* ws, const SheetSelecti
   while (q < length && !IsFormulaOperatorChar(text[q])) ++q;
   if (!selection) return true;
   CellRange range{};
-  SelectionToRange(*selection, &range);
+  SelectionToCellRange(*selection, &range);
   range.flags &= kRangeIsRange;  // references pointed at are relative, as if typed
   std::string reference;
   RangeRefOrVariableText(ws, &reference, range, kReferenceChars);

@@ -19,6 +19,8 @@
 #include "sheet/window/SheetUndo.h"
 #include "sheet/window/SheetWindow.h"
 #include "shell/AppState.h"
+#include "shell/FrameServices.h"
+#include "text/StoryEdit.h"
 #include "text/TextDialogs.h"
 
 namespace {
@@ -27,17 +29,6 @@ constexpr int kTableNameLimit = 124;
 constexpr int kCellFontHeight = 200;  // twips: a cell's font when it has none of its own  // what the dialog takes;
                                       // suffixes stay within the stored 127
 
-CSheetWindow* Object(HWND window) {
-  CSheetWindow* object = SheetWindowObject(window);
-  return object && object->worksheet ? object : nullptr;
-}
-
-CellRange SelectedRange(const CSheetWindow& object) {
-  CellRange r{};
-  SelectionToRange(object.selection, &r);
-  return r;
-}
-
 int AnchorProperty(const CSheetWindow& object, int property) {
   const SheetSelection& s = object.selection;
   int value = -1;
@@ -45,12 +36,7 @@ int AnchorProperty(const CSheetWindow& object, int property) {
   return value;
 }
 
-void Formatted(HWND window, CSheetWindow* object) {
-  DocSetModified(object->document, 1);
-  SheetWindowSetModified(object, true);
-  SheetWindowInvalidate(window, false);
-  NoteUndoBaseline(object);
-}
+void Formatted(HWND window, CSheetWindow* object) { NoteSheetFormatted(window, object); }
 
 struct TableNameEdit {
   char name[kTableNameMax + 1];
@@ -124,29 +110,58 @@ BOOL CALLBACK AngleUnitsDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-bool ApplyCellFormatToSelection(Worksheet* ws, const CellRange& r, int value, int property) {
+void ShowCellAttrsOnToolbar(HWND window) {
+  CSheetWindow* object = SheetWindowWithWorksheet(window);
+  if (!object) return;
+  const SheetSelection& s = object->selection;
+  const int table = std::min(s.anchor_table, s.active_table);
+  const int32_t row = std::min(s.anchor_row, s.active_row);
+  const int column = std::min(s.anchor_column, s.active_column);
+  CurrentTextAttrs& text = AppCurrentTextAttrs();
+  int font = -1, alignment = -1;
+  GetCellFormat(object->worksheet, table, row, column, kPropFont, &font);
+  COLORREF colour = 0;
+  if (font < 0 || !DocGetFont(object->document, font, &text.font, &colour)) {
+    InitDefaultFont(&text.font);
+    text.font.lfHeight = kCellFontHeight;
+    colour = 0;
+  }
+  text.charFormat.color = colour;
+  // Cell alignments 0-4 as the paragraph's (4: no button lit).
+  constexpr uint8_t kParagraphOf[] = {4, 0, 3, 1, 2};
+  GetCellFormat(object->worksheet, table, row, column, kPropAlignment, &alignment);
+  text.layout.alignment = kParagraphOf[alignment >= 0 && alignment <= kAlignCodeJustified ? alignment : 0];
+  if (auto show = AppFrameServices().showAttrsOnToolbar) show();
+}
+
+void NoteSheetFormatted(HWND window, CSheetWindow* object) {
+  DocSetModified(object->document, 1);
+  SheetWindowSetModified(object, true);
+  SheetWindowInvalidate(window, false);
+  NoteUndoBaseline(object);
+}
+
+bool ApplyCellFormatToSelection(Worksheet* ws, const CellRange& r, int value, int property, const CellStyle* source) {
   const bool all_rows = r.first_row == 0 && r.row_count == kOpenRows;
   const bool all_columns = r.first_column == 0 && r.column_count == kOpenColumns;
   const int tables = r.table_count == kOpenTables ? WorksheetTableCount(ws) - r.first_table : r.table_count;
-  if (all_rows && all_columns) return ApplyTableFormat(ws, r.first_table, tables, value, property);
+  if (all_rows && all_columns) return ApplyTableFormat(ws, r.first_table, tables, value, property, source);
   bool ok = true;
   for (int t = r.first_table; t < r.first_table + tables; ++t) {
     if (all_rows) {
       const int columns = r.column_count == kOpenColumns ? kMaxColumn + 1 - r.first_column : r.column_count;
-      ok &= ApplyColumnFormat(ws, t, r.first_column, columns, value, property);
+      ok &= ApplyColumnFormat(ws, t, r.first_column, columns, value, property, source);
     } else {
-      CellRange c;
-      ClipRangeToSheet(ws, r, &c);
       const int32_t rows = r.row_count == kOpenRows ? kMaxRow + 1 - r.first_row : r.row_count;
       const int columns = r.column_count == kOpenColumns ? kMaxColumn + 1 - r.first_column : r.column_count;
-      ok &= ApplyCellFormat(ws, t, r.first_row, rows, r.first_column, columns, value, property);
+      ok &= ApplyCellFormat(ws, t, r.first_row, rows, r.first_column, columns, value, property, source);
     }
   }
   return ok;
 }
 
 void NumberFormatCommand(HWND window) {
-  CSheetWindow* object = Object(window);
+  CSheetWindow* object = SheetWindowWithWorksheet(window);
   if (!object) return;
   const SheetSelection& s = object->selection;
   NumberFormatRequest request;
@@ -160,12 +175,12 @@ void NumberFormatCommand(HWND window) {
   request.formatIndex = static_cast<int16_t>(AnchorProperty(*object, kPropNumberFormat));
   SaveUndoSnapshot(object, kUndoWorksheet, nullptr);
   if (!RunNumberFormatDialog(&request)) return;
-  ApplyCellFormatToSelection(object->worksheet, SelectedRange(*object), request.formatIndex, kPropNumberFormat);
+  ApplyCellFormatToSelection(object->worksheet, SheetSelectedRange(*object), request.formatIndex, kPropNumberFormat);
   Formatted(window, object);
 }
 
 void AlignSelectionCommand(HWND window, UINT id) {
-  CSheetWindow* object = Object(window);
+  CSheetWindow* object = SheetWindowWithWorksheet(window);
   if (!object) return;
   int value = id == IDM_ALIGN_LEFT     ? kAlignCodeLeft
               : id == IDM_ALIGN_RIGHT  ? kAlignCodeRight
@@ -173,12 +188,13 @@ void AlignSelectionCommand(HWND window, UINT id) {
                                        : kAlignCodeJustified;
   if (AnchorProperty(*object, kPropAlignment) == value) value = kAlignGeneral;
   SaveUndoSnapshot(object, kUndoWorksheet, nullptr);
-  ApplyCellFormatToSelection(object->worksheet, SelectedRange(*object), value, kPropAlignment);
+  ApplyCellFormatToSelection(object->worksheet, SheetSelectedRange(*object), value, kPropAlignment);
   Formatted(window, object);
+  ShowCellAttrsOnToolbar(window);
 }
 
 void SheetCharacterCommand(HWND window) {
-  CSheetWindow* object = Object(window);
+  CSheetWindow* object = SheetWindowWithWorksheet(window);
   if (!object) return;
   FontRecord font{};
   COLORREF colour = 0;
@@ -192,18 +208,20 @@ void SheetCharacterCommand(HWND window) {
   SaveUndoSnapshot(object, kUndoWorksheet, nullptr);
   uint8_t chosen = 0;
   if (!DocFindOrAddFont(object->document, &chosen, font, colour)) return;
-  ApplyCellFormatToSelection(object->worksheet, SelectedRange(*object), chosen, kPropFont);
+  ApplyCellFormatToSelection(object->worksheet, SheetSelectedRange(*object), chosen, kPropFont);
   Formatted(window, object);
+  ShowCellAttrsOnToolbar(window);
 }
 
 void SheetAlignmentCommand(HWND window) {
-  CSheetWindow* object = Object(window);
+  CSheetWindow* object = SheetWindowWithWorksheet(window);
   if (!object) return;
   int code = std::max(AnchorProperty(*object, kPropAlignment), 0);
   if (!RunAlignmentDialog(AppFrame(), &code)) return;
   SaveUndoSnapshot(object, kUndoWorksheet, nullptr);
-  ApplyCellFormatToSelection(object->worksheet, SelectedRange(*object), code, kPropAlignment);
+  ApplyCellFormatToSelection(object->worksheet, SheetSelectedRange(*object), code, kPropAlignment);
   Formatted(window, object);
+  ShowCellAttrsOnToolbar(window);
 }
 
 void UniqueTableName(const Worksheet* ws, int table, char* name, size_t limit) {
@@ -217,7 +235,7 @@ void UniqueTableName(const Worksheet* ws, int table, char* name, size_t limit) {
 }
 
 void TableNameCommand(HWND window) {
-  CSheetWindow* object = Object(window);
+  CSheetWindow* object = SheetWindowWithWorksheet(window);
   if (!object) return;
   const int table = object->currentTable;
   TableNameEdit edit{};
@@ -236,7 +254,7 @@ void TableNameCommand(HWND window) {
 }
 
 void AngleUnitsCommand(HWND window) {
-  CSheetWindow* object = Object(window);
+  CSheetWindow* object = SheetWindowWithWorksheet(window);
   if (!object) return;
   SaveUndoSnapshot(object, kUndoNone, nullptr);
   bool degrees = (object->worksheet->calc_flags & kCalcDegrees) != 0;
@@ -261,6 +279,9 @@ bool RunSheetFormatCommand(HWND window, UINT id) {
     case IDM_ALIGN_CENTRE:
     case IDM_ALIGN_JUSTIFY: AlignSelectionCommand(window, id); return true;
     case IDM_TABLE_NAME: TableNameCommand(window); return true;
+    case IDM_SHEET_BORDER: CellBordersCommand(window); return true;
+    case IDM_SHEET_ROW_HEIGHT: RowHeightCommand(window); return true;
+    case IDM_SHEET_COLUMN_WIDTH: ColumnWidthCommand(window); return true;
     case IDM_UNITS: AngleUnitsCommand(window); return true;
     default: return false;
   }

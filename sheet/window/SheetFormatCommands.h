@@ -8,11 +8,27 @@
 #include "sheet/CellRange.h"
 #include "win/user.h"
 
+class CSheetWindow;
 class Worksheet;
+struct CellStyle;
 
 // The property at the selection's level: whole tables, whole columns, else
 // the block of cells.
-bool ApplyCellFormatToSelection(Worksheet* ws, const CellRange& range, int value, int property);
+// For borders and shades the bits come from `source`.
+bool ApplyCellFormatToSelection(Worksheet* ws, const CellRange& range, int value, int property,
+                                const CellStyle* source = nullptr);
+// The four sides (top, left, bottom, right) on the range's outline: each
+// edge cell gets only the sides it lies on, cells inside keep theirs; for
+// whole columns the outer columns take their sides at column level and
+// lose their cells' own borders.
+bool ApplyOutlineBorders(Worksheet* ws, const CellRange& range, const uint8_t sides[4]);
+
+// The font and alignment of the selection's first cell made the tool bar's
+// current ones and shown there.
+void ShowCellAttrsOnToolbar(HWND window);
+// After a format command: the document and window modified, the cells
+// repainted, and what Undo swaps with taken as it is now.
+void NoteSheetFormatted(HWND window, CSheetWindow* object);
 
 void NumberFormatCommand(HWND window);
 // The anchor cell's font (a small default one without) and its alignment
@@ -22,6 +38,10 @@ void SheetAlignmentCommand(HWND window);
 // The four alignment commands: the anchor's own alignment again switches it off.
 void AlignSelectionCommand(HWND window, UINT id);
 void TableNameCommand(HWND window);
+// Format > Border, Row Height and Column Width.
+void CellBordersCommand(HWND window);
+void RowHeightCommand(HWND window);
+void ColumnWidthCommand(HWND window);
 void AngleUnitsCommand(HWND window);
 // A name made unique among the worksheet's other tables by ":2", ":3" ...
 // after a base cut short enough that the name stays within `limit`.

@@ -35,6 +35,10 @@ bool SheetWindowSetModified(CSheetWindow* object, bool flag);
 
 // The object of a spreadsheet MDI child; null for any other window.
 CSheetWindow* SheetWindowObject(HWND window);
+// The same, only for a window with its worksheet.
+CSheetWindow* SheetWindowWithWorksheet(HWND window);
+// The window's selection as a range (open counts only from 0 to the limit).
+CellRange SheetSelectedRange(const CSheetWindow& object);
 // The record of a pane window; null for any other window.
 SheetPane* SheetPaneRecord(HWND pane);
 

@@ -121,3 +121,14 @@ CSheetWindow* SheetWindowObject(HWND window) {
   if (!window || !IsWindow(window) || GetWindowLong(window, CHILD_LONG_KIND) != KIND_SHEET) return nullptr;
   return reinterpret_cast<CSheetWindow*>(GetWindowLong(window, CHILD_LONG_OBJECT));
 }
+
+CSheetWindow* SheetWindowWithWorksheet(HWND window) {
+  CSheetWindow* object = SheetWindowObject(window);
+  return object && object->worksheet ? object : nullptr;
+}
+
+CellRange SheetSelectedRange(const CSheetWindow& object) {
+  CellRange r{};
+  SelectionToRange(object.selection, &r);
+  return r;
+}

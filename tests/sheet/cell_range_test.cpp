@@ -87,6 +87,36 @@ TEST(CellRange, SelectionToRange) {
   EXPECT_EQ(+s.anchor_table, 0);
 }
 
+// Cell entry and printing: a count opens wherever the far end reaches the limit.
+TEST(CellRange, SelectionToCellRange) {
+  struct Case {
+    SheetSelection s;
+    int first_table, tables;
+    int32_t first_row, rows;
+    int first_column, columns;
+    uint8_t flags;
+  };
+  const Case cases[] = {
+      {{0, 0, 4, 4, 3, 3}, 0, 1, 4, 1, 3, 1, kRangeFromSelection},                         // one cell
+      {{0, 0, 9, 3, 5, 1}, 0, 1, 3, 7, 1, 5, kRangeFromSelection | kRangeIsRange},         // dragged up and left
+      {{0, 0, 5, kMaxRow, 2, 2}, 0, 1, 5, -1, 2, 1, kRangeFromSelection | kRangeIsRange},  // to the last row
+      {{0, 0, 5, 5, 3, kMaxColumn}, 0, 1, 5, 1, 3, -1, kRangeFromSelection | kRangeIsRange},
+      {{3, 1, 0, 0, 0, 0}, 1, 3, 0, 1, 0, 1, kRangeFromSelection | kRangeIsRange},  // cells of three tables
+      {{2, kMaxTable, 0, 0, 0, 0}, 2, 255, 0, 1, 0, 1, kRangeFromSelection | kRangeIsRange},
+  };
+  for (const Case& c : cases) {
+    CellRange r;
+    SelectionToCellRange(c.s, &r);
+    EXPECT_EQ(+r.first_table, c.first_table);
+    EXPECT_EQ(+r.table_count, c.tables);
+    EXPECT_EQ(+r.first_row, c.first_row);
+    EXPECT_EQ(+r.row_count, c.rows);
+    EXPECT_EQ(+r.first_column, c.first_column);
+    EXPECT_EQ(+r.column_count, c.columns);
+    EXPECT_EQ(+r.flags, c.flags);
+  }
+}
+
 class ClipFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -124,6 +154,33 @@ TEST_F(ClipFixture, ClipRangeToSheetResolvesOpenCounts) {
   }
   CellRange out;
   EXPECT_FALSE(ClipRangeToSheet(nullptr, Range(0, 255, 0, -1, 0, -1), &out));
+}
+
+// A print range grows with the data: counts reaching the first table's
+// used rows or columns, or the last table, open.
+TEST_F(ClipFixture, ClipRangeToUsedAreaOpensCountsThatReachTheData) {
+  struct Case {
+    CellRange in;
+    int tables;
+    int32_t rows;
+    int columns;
+  };
+  const Case cases[] = {
+      {Range(0, 1, 0, 10, 0, 3), 1, -1, -1},   // exactly the data of table 1
+      {Range(0, 1, 1, 5, 1, 1), 1, 5, 1},      // inside it: kept
+      {Range(0, 2, 2, 30, 0, 2), 255, -1, 2},  // past the rows, to the last table
+      {Range(0, 1, 10, 5, 0, 5), 1, 5, 5},     // starts below the data: kept as it is
+      {Range(0, 1, 0, 4, 3, 2), 1, 4, 2},      // starts right of the data
+      {Range(5, 1, 0, 4, 0, 2), 1, 4, 2},      // beyond the tables
+  };
+  for (const Case& c : cases) {
+    CellRange out;
+    ClipRangeToUsedArea(ws_, c.in, &out);
+    EXPECT_EQ(+out.table_count, c.tables);
+    EXPECT_EQ(+out.row_count, c.rows);
+    EXPECT_EQ(+out.column_count, c.columns);
+    EXPECT_EQ(+out.first_row, +c.in.first_row);
+  }
 }
 
 TEST_F(ClipFixture, SetRangeCellFlagsMarksOnlyCellsThatExist) {

@@ -776,6 +776,32 @@ def tool_groups():
     tool_group("tools26.bmp", picture_26, 3)
 
 
+def border_marks():
+    """The Cell Borders dialog's pictures: the line-style buttons' radio mark
+    (normal and checked, 7 x 7 each) and the sample cell's four corner marks
+    (top left, top right, bottom right, bottom left, 8 x 8 each), the lines
+    of the cell's edges drawn on past its corners."""
+    marks = Image(14, 7, GREY)
+    for checked in range(2):
+        x0 = checked * 7
+        marks.disc(x0 + 3, 3, 3, DARK)
+        marks.disc(x0 + 3, 3, 2, WHITE)
+        if checked:
+            marks.disc(x0 + 3, 3, 1, BLACK)
+    marks.save("stylemarks.bmp")
+    corners = Image(32, 8, WHITE)
+    ends = [(7, 7), (0, 7), (0, 0), (7, 0)]  # where the cell's corner lies
+    for k, (cx, cy) in enumerate(ends):
+        x0 = k * 8
+        ys = range(0, 5) if cy == 7 else range(3, 8)
+        xs = range(0, 5) if cx == 7 else range(3, 8)
+        for y in ys:
+            corners.set(x0 + cx, y, DARK)
+        for x in xs:
+            corners.set(x0 + x, cy, DARK)
+    corners.save("corners.bmp")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     splash()
@@ -787,6 +813,7 @@ def main():
     tool_groups()
     sheet_buttons()
     sheet_tab()
+    border_marks()
     drawing_tools()
     helpful_hints()
     icons()
