@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/kernel.h"
 
@@ -10,3 +11,6 @@
 // count without that NUL. False when there is no text, or with "Insufficient
 // memory" when the copy cannot be made.
 bool GetClipboardText(HGLOBAL* out, uint32_t* length);
+// A CF_TEXT block's text up to its first NUL or the end of the block, which
+// another program may have left unterminated.
+std::string ClipboardBlockText(HGLOBAL block);

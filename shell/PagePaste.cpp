@@ -18,6 +18,7 @@
 #include "chart/TextObjectText.h"
 #include "docio/ChartClipboard.h"
 #include "docio/ChartPaste.h"
+#include "docio/ClipboardText.h"
 #include "gfx/ViewMapping.h"
 #include "shell/FrameServices.h"
 #include "shell/PagePlacements.h"
@@ -38,21 +39,11 @@ constexpr uint16_t kAttrBit1 = 0x0002;  // cleared on pasted text
 
 int32_t Side(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(std::llabs(v), 1, kLargestSide)); }
 
-// The clipboard's text up to its terminator or the end of its block, which
-// another program may have left unterminated.
-std::string ClipboardText(HGLOBAL block) {
-  DataLock<const char> bytes(block);
-  if (!bytes) return {};
-  const DWORD size = GlobalSize(block);
-  const char* end = static_cast<const char*>(std::memchr(bytes.get(), 0, size));
-  return std::string(bytes.get(), end ? static_cast<size_t>(end - bytes.get()) : size);
-}
-
 int PasteText(ChartDoc* doc, HGLOBAL block) {
   HWND window = DocGetWindow(doc);
   HGLOBAL object = DocNewObject(doc, OBJ_TEXT, DocCurrentPage(doc), 0, 0);
   if (!object) return 0;
-  if (!SetTextObjectText(object, ClipboardText(block).c_str())) {
+  if (!SetTextObjectText(object, ClipboardBlockText(block).c_str())) {
     DocDeleteObjectAt(doc, DocObjectIndex(doc, object));
     return 0;
   }
@@ -175,7 +166,7 @@ int PasteClipboardFormat(ChartDoc* doc, UINT format) {
     case CF_TEXT: return PasteText(doc, HGLOBAL(data.value));
     case CF_BITMAP: return PasteBitmap(doc, HBITMAP(data));
     case CF_METAFILEPICT: return PasteMetafilePict(doc, HGLOBAL(data.value));
-    default: return 0;  // rich text needs the RTF reader, not part of the program yet
+    default: return 0;  // rich text is pasted into an open text editor, not onto the page
   }
 }
 

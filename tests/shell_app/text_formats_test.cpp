@@ -2,6 +2,7 @@
 // no text editor is open.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/ChartDoc.h"
@@ -16,6 +17,7 @@
 #include "text/StoredText.h"
 #include "text/StoryEdit.h"
 #include "text/TextDialogs.h"
+#include "win/commdlg.h"
 #include "win/test/Harness.h"
 
 namespace {
@@ -30,6 +32,26 @@ HGLOBAL TypedCaption(HWND chart, ChartDoc* doc, POINT at, const char* text) {
   Key(VK_ESCAPE);
   std::vector<HGLOBAL> all = TextObjects(doc);
   return all.size() > before ? all.back() : HGLOBAL();
+}
+
+// Two captions typed one above the other, "ab" and "cd".
+std::pair<HGLOBAL, HGLOBAL> TwoCaptions(HWND chart, ChartDoc* doc) {
+  HGLOBAL first = TypedCaption(chart, doc, {150, 150}, "ab");
+  return {first, TypedCaption(chart, doc, {150, 320}, "cd")};
+}
+
+// The objects, and only they, selected.
+void SelectOnly(HWND chart, std::initializer_list<HGLOBAL> objects) {
+  ClearSelection(chart);
+  for (HGLOBAL o : objects) AddToSelection(PageDrawWindow(chart), o);
+}
+
+// Every run of the object in the face.
+bool SetFace(HGLOBAL object, const char* face_name) {
+  LOGFONT font{}, face{};
+  std::strcpy(font.lfFaceName, face_name);
+  std::memset(face.lfFaceName, 0xFF, sizeof face.lfFaceName);
+  return ApplyFormatToObject(object, &font, &face, kFormatFont);
 }
 
 // The font of every run of a text object, with its colour in lfWidth's place
@@ -60,8 +82,7 @@ std::vector<RunFont> RunFonts(HGLOBAL object) {
 // to every paragraph.
 TEST_F(TextEditorTest, FormatsWithoutTheEditorChangeTheSelectedObjects) {
   OnChart([](HWND chart, ChartDoc* doc) {
-    HGLOBAL first = TypedCaption(chart, doc, {150, 150}, "ab");
-    HGLOBAL second = TypedCaption(chart, doc, {150, 320}, "cd");
+    auto [first, second] = TwoCaptions(chart, doc);
     ASSERT_TRUE(first && second);
     // The second object's text in two fonts: one run bold, one not.
     {
@@ -73,10 +94,7 @@ TEST_F(TextEditorTest, FormatsWithoutTheEditorChangeTheSelectedObjects) {
       SendMessage(editor, WM_CLOSE, 0, 0);
     }
     ASSERT_EQ(RunFonts(second).size(), 2u);
-    HWND draw = PageDrawWindow(chart);
-    ClearSelection(chart);
-    AddToSelection(draw, first);
-    AddToSelection(draw, second);
+    SelectOnly(chart, {first, second});
     AppCurrentTextAttrs().font.lfItalic = 0;
     SendMessage(chart, WM_COMMAND, IDM_ITALIC, 0);
     for (HGLOBAL o : {first, second})
@@ -115,12 +133,9 @@ TEST_F(TextEditorTest, FormatsWithoutTheEditorChangeTheSelectedObjects) {
 // that differs within an object or across them.
 TEST_F(TextEditorTest, TheSelectionsFontNamesWhatDiffers) {
   OnChart([](HWND chart, ChartDoc* doc) {
-    HGLOBAL first = TypedCaption(chart, doc, {150, 150}, "ab");
-    HGLOBAL second = TypedCaption(chart, doc, {150, 320}, "cd");
+    auto [first, second] = TwoCaptions(chart, doc);
     ASSERT_TRUE(first && second);
-    HWND draw = PageDrawWindow(chart);
-    ClearSelection(chart);
-    AddToSelection(draw, first);
+    SelectOnly(chart, {first});
     FontRecord font;
     COLORREF colour = 1;
     uint8_t mixed = 0xFF;
@@ -129,18 +144,13 @@ TEST_F(TextEditorTest, TheSelectionsFontNamesWhatDiffers) {
     EXPECT_EQ(colour, 0u);
     EXPECT_EQ(mixed, 0);
 
-    LOGFONT courier{}, face{};
-    std::strcpy(courier.lfFaceName, "Courier New");
-    std::memset(face.lfFaceName, 0xFF, sizeof face.lfFaceName);
-    ASSERT_TRUE(ApplyFormatToObject(second, &courier, &face, kFormatFont));
-    AddToSelection(draw, second);
+    ASSERT_TRUE(SetFace(second, "Courier New"));
+    SelectOnly(chart, {first, second});
     ASSERT_TRUE(GetSelectionFont(chart, &font, &colour, &mixed));
     EXPECT_STREQ(font.lfFaceName, "Arial") << "the first object gives the font";
     EXPECT_EQ(mixed, kMixedFace);
 
-    // Within one object: one bold run among plain ones.
-    ClearSelection(chart);
-    AddToSelection(draw, first);
+    // Within one object: one italic run beside a plain one.
     {
       HWND editor = BeginTextEdit(chart, nullptr, first);
       ASSERT_TRUE(editor);
@@ -149,7 +159,7 @@ TEST_F(TextEditorTest, TheSelectionsFontNamesWhatDiffers) {
       SendMessage(chart, WM_COMMAND, IDM_ITALIC, 0);
       SendMessage(editor, WM_CLOSE, 0, 0);
     }
-    AddToSelection(draw, first);
+    SelectOnly(chart, {first});
     ASSERT_TRUE(GetSelectionFont(chart, &font, &colour, &mixed));
     EXPECT_EQ(mixed, kMixedStyle);
     ClearSelection(chart);
@@ -184,18 +194,14 @@ void ClickThenOk(int control) {
 // changes nothing.
 TEST_F(TextEditorTest, ParagraphAndAlignmentFormatTheSelectedObjects) {
   OnChart([](HWND chart, ChartDoc* doc) {
-    HGLOBAL first = TypedCaption(chart, doc, {150, 150}, "ab");
-    HGLOBAL second = TypedCaption(chart, doc, {150, 320}, "cd");
+    auto [first, second] = TwoCaptions(chart, doc);
     ASSERT_TRUE(first && second);
     ParagraphLayout wide{}, spacing_only{};
     wide.lineSpacing = 720;
     spacing_only.lineSpacing = static_cast<int16_t>(0xFFFF);
     ASSERT_TRUE(ApplyFormatToObject(second, &wide, &spacing_only, kFormatLayout));
     const int16_t first_spacing = FirstLayout(first).lineSpacing;
-    HWND draw = PageDrawWindow(chart);
-    ClearSelection(chart);
-    AddToSelection(draw, first);
-    AddToSelection(draw, second);
+    SelectOnly(chart, {first, second});
 
     ClickThenOk(IDC_PARA_RIGHT);
     SendMessage(chart, WM_COMMAND, IDM_PARAGRAPH, 0);
@@ -213,6 +219,45 @@ TEST_F(TextEditorTest, ParagraphAndAlignmentFormatTheSelectedObjects) {
     std::vector<HGLOBAL> texts = TextObjects(doc);
     ASSERT_EQ(texts.size(), 2u);
     for (HGLOBAL o : texts) EXPECT_EQ(FirstLayout(o).alignment, 0) << "Undo left the alignment";
+  });
+}
+
+// Two selected objects in two faces: Character opens with the face blank,
+// only the size typed makes both 36 points and keeps each face; one undo
+// step puts both back.
+TEST_F(TextEditorTest, ASizeChosenForTwoFacesKeepsEachFace) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    auto [first, second] = TwoCaptions(chart, doc);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(SetFace(second, "Courier New"));
+    SelectOnly(chart, {first, second});
+    std::string shown_face = "?";
+    win::test::ScriptStep(
+        [&shown_face] {
+          HWND dlg = GetActiveWindow();
+          char text[64] = "";
+          GetDlgItemText(dlg, cmb1, text, sizeof text);
+          shown_face = text;
+          SetDlgItemText(dlg, cmb3, "36");
+          SendMessage(dlg, WM_COMMAND, cmb3, MAKELPARAM(GetDlgItem(dlg, cmb3).value, CBN_EDITCHANGE));
+          SendMessage(dlg, WM_COMMAND, IDOK, 0);
+          PostMessage(HWND(), WM_NULL, 0, 0);
+        },
+        "36 points, OK");
+    SendMessage(chart, WM_COMMAND, IDM_CHARACTER, 0);
+    EXPECT_EQ(shown_face, "") << "two faces showed one";
+    for (const RunFont& r : RunFonts(first)) {
+      EXPECT_EQ(r.font.lfHeight, 720);
+      EXPECT_STREQ(r.font.lfFaceName, "Arial");
+    }
+    for (const RunFont& r : RunFonts(second)) {
+      EXPECT_EQ(r.font.lfHeight, 720);
+      EXPECT_STREQ(r.font.lfFaceName, "Courier New");
+    }
+    EXPECT_EQ(UndoItemText(), "&Undo Formatting\tAlt+Bksp");
+    SendMessage(chart, WM_COMMAND, IDM_UNDO, 0);
+    for (HGLOBAL o : TextObjects(doc))
+      for (const RunFont& r : RunFonts(o)) EXPECT_EQ(r.font.lfHeight, 480) << "Undo left the size";
   });
 }
 
