@@ -214,6 +214,8 @@ HGLOBAL InsertBackdrop(HWND chart_window) {
 HGLOBAL InsertPictureObject(ChartDoc* doc, char source, const char* file_name, const RECT& frame, HMETAFILE metafile,
                             int units_per_inch, bool show) {
   if (!doc || !metafile) return HGLOBAL();
+  // The picture comes in alone: nothing else stays selected under it.
+  if (show && doc->window) ClearSelection(doc->window);
   HGLOBAL o = DocNewObject(doc, OBJ_PICTURE, DocCurrentPage(doc), 0, 0);
   if (!o) return HGLOBAL();
   const int upi = std::max(units_per_inch, 1);

@@ -121,7 +121,7 @@ TEST_F(Journey, TheAxisDialogFixesTheMaximumAndUndoPutsItBack) {
     WaitFor("the dialog to close", [] { return Window("Axis") == HWND(); });
     WaitFor("the axis to end at 500", [] { return LastGraphAxis(kAxisRoleY).end == 500; });
     Settle();
-    Shot("the axis ends at 500");
+    EXPECT_EQ(PixelsUnlikeAFreshPaint("the axis ends at 500"), 0);
     EXPECT_EQ(LastGraphAxis(kAxisRoleY).end, 500);
     EXPECT_FALSE(Pixels(draw) == before) << "the axis looks as it did";
 
@@ -160,7 +160,7 @@ TEST_F(Journey, FormatNumbersChangesTheAxisLabelsAndUndoPutsThemBack) {
     Key(VK_RETURN);
     WaitFor("the dialog to close", [] { return Window("Number Format") == HWND(); });
     Settle();
-    Shot("the labels in 0.00");
+    EXPECT_EQ(PixelsUnlikeAFreshPaint("the labels in 0.00"), 0);
     EXPECT_FALSE(Pixels(draw) == before) << "the labels look as they did";
 
     DoubleClick(axis);
@@ -172,6 +172,7 @@ TEST_F(Journey, FormatNumbersChangesTheAxisLabelsAndUndoPutsThemBack) {
     EXPECT_EQ(win::test::TextOf(Control(dialog, IDC_NF_TEMPLATE)), "0.00");
     Key(VK_ESCAPE);
     WaitFor("the dialog to close", [] { return Window("Axis") == HWND(); });
+    EXPECT_EQ(PixelsUnlikeAFreshPaint("the Axis dialog closed by Esc"), 0);
 
     Key('E', kAlt);
     EXPECT_TRUE(MenuShown("Undo Formatting"));

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "chart/DocView.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
+#include "shell/PageWindow.h"
 #include "tests/journeys/GraphJourney.h"
+#include "tests/journeys/TextJourney.h"
 #include "win/gdi/Dib.h"
 #include "win/kernel/HostPath.h"
 #include "win/test/ExternalTools.h"
@@ -26,6 +29,23 @@ int PictureCount(ChartDoc* doc) {
   int n = 0;
   for (int i = 0; doc && i < DocObjectTotal(doc); ++i) n += PageObjGetKind(DocGetObject(doc, i)) == OBJ_PICTURE;
   return n;
+}
+
+HGLOBAL Graph(ChartDoc* doc) {
+  for (int i = 0; doc && i < DocObjectTotal(doc); ++i)
+    if (PageObjGetKind(DocGetObject(doc, i)) == OBJ_GRAPH) return DocGetObject(doc, i);
+  return HGLOBAL();
+}
+
+// Where the object's top-left corner, and the handle there, shows on the screen.
+POINT TopLeftOnScreen(HWND chart, HGLOBAL object) {
+  RECT page{};
+  PageObjGetBounds(object, &page, 1);
+  POINT16 corner{static_cast<int16_t>(page.left), static_cast<int16_t>(page.top)};
+  PageToDevicePoints(PageWindowDoc(chart), &corner, 1);
+  POINT p{corner.x, corner.y};
+  ClientToScreen(DrawWindowOf(chart), &p);
+  return p;
 }
 
 TEST_F(Journey, AGraphIsExportedAsABitmapAndInsertedAgain) {
@@ -64,6 +84,9 @@ TEST_F(Journey, AGraphIsExportedAsABitmapAndInsertedAgain) {
     DeleteObject(picture);
 
     // Insert > Picture... brings the bitmap back onto the page as a picture object.
+    const POINT graph_corner = TopLeftOnScreen(chart, Graph(ChartDocument()));
+    EXPECT_NE(ScreenPixel(graph_corner), RGB(255, 255, 255))
+        << "the graph shows no handle at its corner " << graph_corner.x << "," << graph_corner.y;
     EXPECT_TRUE(Menu({"Insert", "Picture..."}));
     HWND open = WaitForWindow("Import Picture", "the Import Picture dialog");
     if (!open) return;
@@ -71,7 +94,10 @@ TEST_F(Journey, AGraphIsExportedAsABitmapAndInsertedAgain) {
     Key(VK_RETURN);
     WaitFor("a picture on the page", [] { return PictureCount(ChartDocument()) == 1; });
     Settle();
-    Shot("the bitmap inserted");
+    EXPECT_EQ(PixelsUnlikeAFreshPaint("the bitmap inserted"), 0);
+    // The graph's handles went with its selection: its top-left corner,
+    // outside the picture, shows the page.
+    EXPECT_EQ(ScreenPixel(graph_corner), RGB(255, 255, 255)) << "the graph's handle stayed";
     ExitProgram();
   });
 }
