@@ -9,6 +9,7 @@
 
 #include "axes/AxisTicks.h"
 #include "chart/ChartDoc.h"
+#include "chart/DocView.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
@@ -145,12 +146,17 @@ ChartDoc* ChartDocument() { return PageWindowDoc(ChartWindow()); }
 
 namespace {
 
-// The axis object of a role in the last graph of the chart.
-HGLOBAL LastGraphAxisObject(int role) {
-  ChartDoc* doc = ChartDocument();
+int LastGraphIndex(ChartDoc* doc) {
   int graph = -1;
   for (int i = 0; i < DocObjectTotal(doc); ++i)
     if (PageObjGetKind(DocGetObject(doc, i)) == OBJ_GRAPH && !PageObjIsUndoCopy(DocGetObject(doc, i))) graph = i;
+  return graph;
+}
+
+// The axis object of a role in the last graph of the chart.
+HGLOBAL LastGraphAxisObject(int role) {
+  ChartDoc* doc = ChartDocument();
+  const int graph = LastGraphIndex(doc);
   if (graph < 0) return HGLOBAL();
   for (int i = graph + 1; i <= DocGroupEnd(doc, graph); ++i) {
     HGLOBAL o = DocGetObject(doc, i);
@@ -190,6 +196,91 @@ void ExpectAxisFits(const AxisLimits& l, double low, double high, const std::str
   EXPECT_GE(steps, 2);
   EXPECT_LE(steps, 12);
   EXPECT_LT(l.end - l.start, 3 * (high - low)) << "the range is near the data's";
+}
+
+std::map<int, std::set<int>> LastGraphMarks() {
+  // Data marks leave hit records of kind 16; pie slices of kind 0, which
+  // labels share, but with a point.
+  constexpr int kMarkHit = 16, kSliceHit = 0, kProcessedSide = 0x80;
+  ChartDoc* doc = ChartDocument();
+  std::map<int, std::set<int>> source, processed;
+  const int graph = LastGraphIndex(doc);
+  for (int i = graph + 1; graph >= 0 && i <= DocGroupEnd(doc, graph); ++i) {
+    HGLOBAL curve = DocGetObject(doc, i);
+    if (PageObjGetKind(curve) != OBJ_CURVE) continue;
+    ObjectLock o(curve);
+    for (int k = 0; o && k < o->hitCount; ++k) {
+      HitRecord h;
+      std::memcpy(&h, o.Hits() + k, sizeof h);  // packed records
+      const int series = h.series, point = h.point;
+      if ((h.kind != kMarkHit && h.kind != kSliceHit) || (h.subKind & 0x7F) != OBJ_CURVE || point < 0) continue;
+      ((h.subKind & kProcessedSide) ? processed : source)[series].insert(point);
+    }
+  }
+  return source.empty() ? processed : source;
+}
+
+void ExpectMarks(const std::map<int, std::set<int>>& marks, int series, int points) {
+  ASSERT_FALSE(marks.empty()) << "no marks drawn";
+  if (series) EXPECT_EQ(static_cast<int>(marks.size()), series) << "series with marks";
+  for (const auto& [s, shown] : marks) {
+    EXPECT_EQ(static_cast<int>(shown.size()), points) << "marks of series " << s;
+    EXPECT_EQ(*shown.begin(), 0) << "the first point of series " << s;
+    EXPECT_EQ(*shown.rbegin(), points - 1) << "the last point of series " << s;
+  }
+}
+
+namespace {
+
+// A page rectangle (twips, y up) on the screen, through the chart's drawing window.
+RECT PageRectOnScreen(HWND chart, const RECT& page) {
+  POINT16 p[2] = {{static_cast<int16_t>(page.left), static_cast<int16_t>(page.top)},
+                  {static_cast<int16_t>(page.right), static_cast<int16_t>(page.bottom)}};
+  PageToDevicePoints(PageWindowDoc(chart), p, 2);
+  POINT a{std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y)}, b{std::max(p[0].x, p[1].x), std::max(p[0].y, p[1].y)};
+  HWND draw = GetDlgItem(chart, IDC_PAGE_DRAW);
+  ClientToScreen(draw, &a);
+  ClientToScreen(draw, &b);
+  return RECT{a.x, a.y, b.x, b.y};
+}
+
+}  // namespace
+
+int InkOutsideLastGraph() {
+  constexpr int kHandleReach = 3;  // handles are centred on the frame
+  constexpr int kPageEdge = 2;     // the page's own border
+  HWND chart = ChartWindow();
+  ChartDoc* doc = ChartDocument();
+  const int graph = LastGraphIndex(doc);
+  RECT page_area, frame;
+  if (graph < 0 || !GetPageAreaRect(doc, &page_area) || !PageObjGetBounds(DocGetObject(doc, graph), &frame, 1))
+    return -1;
+  RECT page = PageRectOnScreen(chart, page_area), inside = PageRectOnScreen(chart, frame);
+  InflateRect(&page, -kPageEdge, -kPageEdge);
+  InflateRect(&inside, kHandleReach, kHandleReach);
+  RECT client;
+  HWND draw = GetDlgItem(chart, IDC_PAGE_DRAW);
+  GetClientRect(draw, &client);
+  MapWindowPoints(draw, HWND(), reinterpret_cast<POINT*>(&client), 2);
+  IntersectRect(&page, &page, &client);
+  // Other top-level windows (the drawing-tools palette) may lie over the page.
+  std::vector<RECT> over;
+  for (HWND h = GetTopWindow(HWND()); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (h == Frame() || !IsWindowVisible(h)) continue;
+    RECT w;
+    GetWindowRect(h, &w);
+    over.push_back(w);
+  }
+  int ink = 0;
+  for (int y = page.top; y < page.bottom; ++y)
+    for (int x = page.left; x < page.right; ++x) {
+      const POINT p{x, y};
+      if (PtInRect(&inside, p) || ScreenPixel(p) == RGB(255, 255, 255)) continue;
+      bool covered = false;
+      for (const RECT& w : over) covered = covered || PtInRect(&w, p);
+      ink += !covered;
+    }
+  return ink;
 }
 
 }  // namespace journey

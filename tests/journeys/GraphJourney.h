@@ -4,6 +4,8 @@
 // made, read after the fact for the figures the screen shows.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,5 +59,16 @@ void FixLastGraphMaximum(int role, double max);
 // Fails unless the limits hold [low, high] with 2 to 12 whole steps and a
 // range near the data's.
 void ExpectAxisFits(const AxisLimits& limits, double low, double high, const std::string& what);
+
+// The values the last graph's curves marked (a point, bar, slice or box
+// each), read from the hit records they left as drawn: for each series,
+// the points it has a mark for; the source side's when a curve shows both.
+std::map<int, std::set<int>> LastGraphMarks();
+// Fails unless `series` series (any number for 0) each mark points 0 to
+// points - 1.
+void ExpectMarks(const std::map<int, std::set<int>>& marks, int series, int points);
+// How many pixels of the chart window's page, outside the last graph's
+// frame and the handles on it, are not the page's white.
+int InkOutsideLastGraph();
 
 }  // namespace journey

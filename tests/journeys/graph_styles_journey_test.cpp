@@ -31,6 +31,10 @@ struct Style {
   const char* name;
   Data data;
   std::vector<Holds> holds;
+  // The marks the values get: so many series (0: not counted) of a mark
+  // for each of so many points (0: not counted, where the marks are not
+  // one per value: boxes, bins, contour lines, table cells).
+  int series = 0, points = 0;
 };
 
 // Names in row 1; 1 to 10 down A, 3x^2 + 40 (43 to 340) down B, 10x + 60
@@ -105,61 +109,61 @@ std::vector<Table> ParametricTables() {
 const Holds kY{kAxisRoleY, 43, 340}, kX{kAxisRoleX, 43, 340}, kZ{kAxisRoleZ, 43, 340};
 
 const Style kStyles[] = {
-    {"Business", false, "Area chart", Data::Series, {{kAxisRoleY, 318, 750}}},
-    {"Business", false, "Bar chart", Data::Series, {kX}},
-    {"Business", false, "Bubble chart", Data::Series, {}},
-    {"Business", false, "Candlestick chart", Data::Stock, {{kAxisRoleY, 100, 215}}},
-    {"Business", false, "Column chart", Data::Series, {kY}},
-    {"Business", false, "Gantt chart", Data::Series, {}},
-    {"Business", false, "Group map", Data::Series, {}},
-    {"Business", false, "Hi-lo-close chart", Data::Stock, {{kAxisRoleY, 100, 215}}},
-    {"Business", false, "Line chart", Data::Series, {kY}},
+    {"Business", false, "Area chart", Data::Series, {{kAxisRoleY, 318, 750}}, 3, 10},
+    {"Business", false, "Bar chart", Data::Series, {kX}, 3, 10},
+    {"Business", false, "Bubble chart", Data::Series, {}, 1, 10},
+    {"Business", false, "Candlestick chart", Data::Stock, {{kAxisRoleY, 100, 215}}, 1, 10},
+    {"Business", false, "Column chart", Data::Series, {kY}, 3, 10},
+    {"Business", false, "Gantt chart", Data::Series, {}, 0, 10},
+    {"Business", false, "Group map", Data::Series, {}, 1, 10},
+    {"Business", false, "Hi-lo-close chart", Data::Stock, {{kAxisRoleY, 100, 215}}, 1, 10},
+    {"Business", false, "Line chart", Data::Series, {kY}, 3, 10},
     {"Business", false, "Pie-bubbles", Data::PieBubbles, {{kAxisRoleY, 50, 150}}},
-    {"Business", false, "Pie chart", Data::Series, {}},
-    {"Business", false, "Spider plot", Data::Series, {}},
+    {"Business", false, "Pie chart", Data::Series, {}, 3, 10},
+    {"Business", false, "Spider plot", Data::Series, {}, 3, 10},
     {"Business", false, "Table chart", Data::Series, {}},
-    {"Business", true, "Bar chart", Data::Series, {kX}},
-    {"Business", true, "Bubble chart", Data::Series, {}},
-    {"Business", true, "Column chart (oblique)", Data::Series, {kZ}},
-    {"Business", true, "Group map", Data::Series, {}},
+    {"Business", true, "Bar chart", Data::Series, {kX}, 3, 10},
+    {"Business", true, "Bubble chart", Data::Series, {}, 1, 10},
+    {"Business", true, "Column chart (oblique)", Data::Series, {kZ}, 3, 10},
+    {"Business", true, "Group map", Data::Series, {}, 1, 10},
     {"Business", true, "Pie-bubbles", Data::PieBubbles, {}},
-    {"Business", true, "Pie chart", Data::Series, {}},
-    {"Business", true, "Ribbon chart", Data::Series, {kZ}},
-    {"Business", true, "Column chart (front-facing)", Data::Series, {kY}},
+    {"Business", true, "Pie chart", Data::Series, {}, 3, 10},
+    {"Business", true, "Ribbon chart", Data::Series, {kZ}, 3, 10},
+    {"Business", true, "Column chart (front-facing)", Data::Series, {kY}, 3, 10},
     {"Statistical", false, "Box-whisker plot (no processing)", Data::Series, {}},
     {"Statistical", false, "Box-whisker plot", Data::Series, {kY}},
-    {"Statistical", false, "Column-error plot", Data::Series, {}},
-    {"Statistical", false, "Error-bar plot (no processing)", Data::ErrorBars, {{kAxisRoleY, 40, 160}}},
-    {"Statistical", false, "Error-bar plot", Data::Series, {kY}},
-    {"Statistical", false, "Histogram (no processing)", Data::Series, {}},
+    {"Statistical", false, "Column-error plot", Data::Series, {}, 1, 10},
+    {"Statistical", false, "Error-bar plot (no processing)", Data::ErrorBars, {{kAxisRoleY, 40, 160}}, 1, 6},
+    {"Statistical", false, "Error-bar plot", Data::Series, {kY}, 1, 10},
+    {"Statistical", false, "Histogram (no processing)", Data::Series, {}, 1, 10},
     {"Statistical", false, "Histogram", Data::Series, {}},
-    {"Statistical", false, "Linked-scatter plot", Data::Series, {}},
-    {"Statistical", false, "Pareto chart (no processing)", Data::Series, {}},
-    {"Statistical", false, "Pareto chart", Data::Series, {}},
-    {"Statistical", false, "Scatter plot", Data::Series, {kX, {kAxisRoleY, 70, 160}}},
-    {"Statistical", false, "Star plot", Data::Series, {}},
+    {"Statistical", false, "Linked-scatter plot", Data::Series, {}, 0, 10},
+    {"Statistical", false, "Pareto chart (no processing)", Data::Series, {}, 3, 10},
+    {"Statistical", false, "Pareto chart", Data::Series, {}, 3, 10},
+    {"Statistical", false, "Scatter plot", Data::Series, {kX, {kAxisRoleY, 70, 160}}, 0, 10},
+    {"Statistical", false, "Star plot", Data::Series, {}, 10, 3},
     {"Statistical", true, "Box-whisker plot (no processing)", Data::Series, {}},
     {"Statistical", true, "Box-whisker plot", Data::Series, {}},
-    {"Statistical", true, "Histogram (no processing)", Data::Series, {}},
+    {"Statistical", true, "Histogram (no processing)", Data::Series, {}, 3, 10},
     {"Statistical", true, "Histogram", Data::Series, {}},
-    {"Statistical", true, "Scatter plot", Data::Series, {kX, {kAxisRoleY, 70, 160}, {kAxisRoleZ, 205, 250}}},
+    {"Statistical", true, "Scatter plot", Data::Series, {kX, {kAxisRoleY, 70, 160}, {kAxisRoleZ, 205, 250}}, 1, 10},
     {"Technical", false, "Contour plot", Data::Matrix, {}},
-    {"Technical", false, "Contour plot (no processing)", Data::Matrix, {}},
-    {"Technical", false, "Polar plot", Data::Series, {{kAxisRolePolarRadius, 43, 340}}},
-    {"Technical", false, "Smith chart", Data::Series, {}},
-    {"Technical", false, "Spectral plot", Data::Matrix, {}},
-    {"Technical", false, "Vector plot", Data::Series, {}},
-    {"Technical", false, "X-Y plot", Data::Series, {{kAxisRoleX, 1, 10}, kY}},
-    {"Technical", false, "Paired x-y plot", Data::Series, {}},
-    {"Technical", true, "Polar plot", Data::Series, {}},
-    {"Technical", true, "Contour plot from curves", Data::Series, {}},
-    {"Technical", true, "Shadow-contour plot", Data::Matrix, {}},
-    {"Technical", true, "Smith chart", Data::Series, {}},
-    {"Technical", true, "Surface plot from matrix", Data::Matrix, {}},
+    {"Technical", false, "Contour plot (no processing)", Data::Matrix, {}, 0, 10},
+    {"Technical", false, "Polar plot", Data::Series, {{kAxisRolePolarRadius, 43, 340}}, 3, 10},
+    {"Technical", false, "Smith chart", Data::Series, {}, 3, 10},
+    {"Technical", false, "Spectral plot", Data::Matrix, {}, 10, 10},
+    {"Technical", false, "Vector plot", Data::Series, {}, 1, 10},
+    {"Technical", false, "X-Y plot", Data::Series, {{kAxisRoleX, 1, 10}, kY}, 3, 10},
+    {"Technical", false, "Paired x-y plot", Data::Series, {}, 2, 10},
+    {"Technical", true, "Polar plot", Data::Series, {}, 0, 10},
+    {"Technical", true, "Contour plot from curves", Data::Series, {}, 0, 10},
+    {"Technical", true, "Shadow-contour plot", Data::Matrix, {}, 10, 10},
+    {"Technical", true, "Smith chart", Data::Series, {}, 0, 10},
+    {"Technical", true, "Surface plot from matrix", Data::Matrix, {}, 10, 10},
     {"Technical", true, "Surface plot from triplets", Data::Series, {}},
-    {"Technical", true, "Trajectory plot", Data::Series, {{kAxisRoleX, 1, 10}, kY, {kAxisRoleZ, 70, 160}}},
-    {"Technical", true, "Vector plot", Data::Series, {}},
-    {"Technical", true, "Parametric surface plot", Data::Parametric, {{kAxisRoleZ, 43, 115}}},
+    {"Technical", true, "Trajectory plot", Data::Series, {{kAxisRoleX, 1, 10}, kY, {kAxisRoleZ, 70, 160}}, 0, 10},
+    {"Technical", true, "Vector plot", Data::Series, {}, 1, 10},
+    {"Technical", true, "Parametric surface plot", Data::Parametric, {{kAxisRoleZ, 43, 115}}, 5, 5},
 };
 
 // One tile per style: the chart window's page as the screen shows it.
@@ -281,6 +285,8 @@ void StylesOf(const std::string& category, std::initializer_list<bool> dims = {f
     if (std::getenv("QDV_STYLE")) Shot(what);
     for (const Holds& h : s.holds)
       ExpectAxisFits(LastGraphAxis(h.role), h.low, h.high, "role " + std::to_string(h.role));
+    if (s.points) ExpectMarks(LastGraphMarks(), s.series, s.points);
+    EXPECT_EQ(InkOutsideLastGraph(), 0) << "pixels drawn outside the graph's frame";
     // The next style starts from an empty page again.
     Key('Z', kCtrl);
   }
