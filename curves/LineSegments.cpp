@@ -75,12 +75,9 @@ void AddPathPoint(LineCurveContext* c, POINT d) {
   FlushPathPoints(c, last);
 }
 
-// A point's values under the plain mapping, mapped with the block.
-void AddPlainPathPoint(LineCurveContext* c, double x, double y) {
-  c->pendingX[c->pendingCount] = x, c->pendingY[c->pendingCount] = y;
-  ++c->pendingCount;
-  const bool last = IsLastPoint(*c);
-  if (c->pendingCount < kPendingPathPoints && !last) return;
+// The pending values mapped under the plain mapping and handed on. Out of
+// line, so that queueing a point saves and restores few registers.
+[[gnu::noinline]] void MapPendingValues(LineCurveContext* c, bool last) {
   // The maps held apart from the points they write.
   const PlainPointMap plain = c->plain;
   const FlatProjection flat = c->flat;
@@ -90,6 +87,15 @@ void AddPlainPathPoint(LineCurveContext* c, double x, double y) {
     c->pending[i] = ProjectFlatPoint(flat, wx, wy);
   }
   FlushPathPoints(c, last);
+}
+
+// A point's values under the plain mapping, mapped with the block.
+void AddPlainPathPoint(LineCurveContext* c, double x, double y) {
+  c->pendingX[c->pendingCount] = x, c->pendingY[c->pendingCount] = y;
+  ++c->pendingCount;
+  const bool last = IsLastPoint(*c);
+  if (c->pendingCount < kPendingPathPoints && !last) return;
+  MapPendingValues(c, last);
 }
 
 // The shaded line: a piece from each point to the next, and back to the
@@ -190,9 +196,9 @@ void DrawSmoothedRun(int steps, const POINT* points, const double* values, LineC
   GfxStroke();
 }
 
-int32_t StrokeLinePoint(CurvePoint* point, void* context) {
-  if (CallbackShouldStop(point, context)) return 0;
-  auto* c = static_cast<LineCurveContext*>(context);
+namespace {
+
+[[gnu::noinline]] int32_t StrokeAnyPoint(CurvePoint* point, LineCurveContext* c) {
   if (c->counter == 0 && !StartStroke(c, *point)) return 0;
   const bool shaded = c->passFlags & kPassShading;
   if (c->counter > 0 && !c->window.active && !shaded) {
@@ -215,4 +221,19 @@ int32_t StrokeLinePoint(CurvePoint* point, void* context) {
   }
   ++c->counter;
   return 1;
+}
+
+}  // namespace
+
+int32_t StrokeLinePoint(CurvePoint* point, void* context) {
+  if (CallbackShouldStop(point, context)) return 0;
+  auto* c = static_cast<LineCurveContext*>(context);
+  // Most points of a long plain line: queued, no hit, nothing else to do.
+  if (c->counter > 0 && c->plainMap && c->counter != c->nextHit && !c->window.active &&
+      !(c->passFlags & kPassShading)) {
+    AddPlainPathPoint(c, point->x, point->y);
+    ++c->counter;
+    return 1;
+  }
+  return StrokeAnyPoint(point, c);
 }

@@ -69,10 +69,7 @@ inline bool RoleElementHidden(const CurveData* d, int series, int32_t point) {
   return DataElementHidden(d->curveData, series, point, d->side);
 }
 
-// The point's colour value and label text from those series of the two
-// roles (a negative series leaves the role out); the flags say which came.
-// ClearPointExtras leaves the point with neither, as it is when the side has
-// neither role.
+// The point with neither a colour value nor a label text.
 inline void ClearPointExtras(CurvePoint* pt) {
   pt->flags &= static_cast<uint8_t>(~(kPointColorValid | kPointLabelValid));
   pt->colorSeries = pt->labelSeries = 0;
@@ -81,6 +78,8 @@ inline void ClearPointExtras(CurvePoint* pt) {
 inline bool SideHasPointExtras(const CurveData* d) {
   return RoleReadable(d, kPresentColors) || RoleReadable(d, kPresentLabels);
 }
+// The point's colour value and label text from those series of the two
+// roles (a negative series leaves the role out); the flags say which came.
 inline void ReadPointExtras(const CurveData* d, CurvePoint* pt, int32_t p, int colorSeries, int labelSeries) {
   ClearPointExtras(pt);
   if (colorSeries >= 0 && RoleReadable(d, kPresentColors) && p < d->pointCounts[kBindColors]) {

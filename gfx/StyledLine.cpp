@@ -653,36 +653,55 @@ class ColumnDashes {
 
   explicit ColumnDashes(DashWalk& w) : w_(w), period_(32 * w.size) {
     // Twice over, so that a segment shorter than the period reads on without wrapping.
-    for (int j = 0; j < 2 * period_; ++j) bits_[j] = static_cast<uint8_t>((w.dash >> (31 - (j / w.size) % 32)) & 1);
+    for (int u = 0, j = 0; u < 64; ++u)
+      for (int k = 0; k < w.size; ++k) bits_[j++] = static_cast<uint8_t>((w.dash >> (31 - u % 32)) & 1);
     if (rows_[0].empty()) rows_[0].assign(kRows, 0), rows_[1].assign(kRows, 0);
+    row0_[0] = rows_[0].data() + kRowBias, row0_[1] = rows_[1].data() + kRowBias;
   }
   ~ColumnDashes() { Flush(); }
   ColumnDashes(const ColumnDashes&) = delete;
   ColumnDashes& operator=(const ColumnDashes&) = delete;
 
-  // Whether the segment is one this walk takes: upright, within the rows.
-  static bool Takes(POINT a, POINT b) { return a.x == b.x && InRows(a.y) && InRows(b.y); }
-  // The pixels of the segment from a to b, both included.
-  void Segment(POINT a, POINT b) {
-    if (a.x != x_ || !marked_) Flush(), x_ = a.x;
-    const int up = b.y < a.y, step = up ? -1 : 1, n = std::abs(b.y - a.y) + 1;
-    uint8_t* rows = rows_[up].data() + kRowBias;
-    const int phase = w_.s->dashPhase;
-    // The place in the mask's period, kept from the last segment when it
-    // ended where this one starts.
-    const int at = phase == phase_ ? at_ : phase % period_, r = a.y - up, end = r + step * (n - 1);
-    low_ = std::min(low_, std::min(r, end)), high_ = std::max(high_, std::max(r, end));
-    int next = at + n - 1;
-    if (n <= period_) {
-      for (int k = 0; k < n; ++k) rows[r + step * k] |= bits_[at + k];
-      if (next >= period_) next -= period_;
-    } else {
-      for (int k = 0; k < n; ++k) rows[r + step * k] |= bits_[(at + k) % period_];
-      next %= period_;
+  // Walks the segments from p[i] to p[i + 1] on while each stays on one pixel
+  // or is upright within the rows, marking their pixels, both ends
+  // included; the index of the first segment it leaves to the caller. The
+  // walk's state is held in locals, which the marks cannot overwrite.
+  int Run(const POINT* p, int i, int to) {
+    const int period = period_;
+    const uint8_t* bits = bits_;
+    int phase = w_.s->dashPhase, at = phase == phase_ ? at_ : phase % period;
+    int x = x_, low = low_, high = high_;
+    for (; i < to; ++i) {
+      const POINT a = p[i], b = p[i + 1];
+      if (Same(a, b)) continue;
+      if (a.x != b.x || !InRows(a.y) || !InRows(b.y)) break;
+      if (a.x != x || !marked_) {
+        low_ = low, high_ = high;
+        Flush();
+        x = x_ = a.x, low = INT_MAX, high = INT_MIN, marked_ = true;
+      }
+      const int up = b.y < a.y, step = up ? -1 : 1, n = std::abs(b.y - a.y) + 1;
+      uint8_t* rows = row0_[up];
+      const int r = a.y - up, end = r + step * (n - 1);
+      low = std::min(low, std::min(r, end)), high = std::max(high, std::max(r, end));
+      int next = at + n - 1;
+      if (n == 2) {
+        // A step to the next pixel, the usual case of a long curve.
+        rows[r] |= bits[at];
+        rows[r + step] |= bits[at + 1];
+        if (next >= period) next -= period;
+      } else if (n <= period) {
+        for (int k = 0; k < n; ++k) rows[r + step * k] |= bits[at + k];
+        if (next >= period) next -= period;
+      } else {
+        for (int k = 0; k < n; ++k) rows[r + step * k] |= bits[(at + k) % period];
+        next %= period;
+      }
+      phase += n - 1, at = next;
     }
-    w_.s->dashPhase = phase_ = phase + n - 1;
-    at_ = next;
-    marked_ = true;
+    low_ = low, high_ = high;
+    w_.s->dashPhase = phase_ = phase, at_ = at;
+    return i;
   }
   // The marked rows as boxes, one for each stretch of rows a direction marked.
   void Flush() {
@@ -690,7 +709,7 @@ class ColumnDashes {
     for (int up = 0; up < 2; ++up) {
       const POINT o = Offset(POINT{x_, 0}, POINT{x_, up ? -1 : 1}, w_.size), h{o.x / 2, 0};
       const int left = std::min(x_ - h.x, x_ + o.x - h.x), right = std::max(x_ - h.x, x_ + o.x - h.x);
-      uint8_t* rows = rows_[up].data() + kRowBias;
+      uint8_t* rows = row0_[up];
       for (int r = low_; r <= high_; ++r) {
         if (!rows[r]) continue;
         const int top = r;
@@ -714,6 +733,7 @@ class ColumnDashes {
   bool marked_ = false;
   // Kept from line to line and left clear, so that a column does no heap work.
   static thread_local std::vector<uint8_t> rows_[2];
+  uint8_t* row0_[2];  // row 0 of each
 };
 thread_local std::vector<uint8_t> ColumnDashes::rows_[2];
 
@@ -739,13 +759,8 @@ void DashedWide(HDC dc, const POINT* points, int count, LineStyle* s) {
       // A segment that stays on one pixel paints nothing and leaves the
       // phase as it was.
       for (int i = from; i < to; ++i) {
-        const POINT a = dev[i], b = dev[i + 1];
-        if (Same(a, b)) continue;
-        if (column && ColumnDashes::Takes(a, b)) {
-          column->Segment(a, b);
-          continue;
-        }
-        WalkDashes(w, a, b);
+        if (column && (i = column->Run(dev.data(), i, to)) == to) break;
+        if (!Same(dev[i], dev[i + 1])) WalkDashes(w, dev[i], dev[i + 1]);
       }
     }
     RestoreDC(dc, -1);

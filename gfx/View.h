@@ -63,6 +63,5 @@ bool PrepareFlatProjection(FlatProjection* out);
 inline POINT ProjectFlatPoint(const FlatProjection& p, double x, double y) {
   const int64_t px = p.originX + TruncToInt32(x * p.mxx + y * p.myx);
   const int64_t py = p.originY + TruncToInt32(x * p.mxy + y * p.myy);
-  return POINT{ClampToShort(static_cast<int32_t>(std::clamp<int64_t>(px, INT32_MIN, INT32_MAX))),
-               ClampToShort(static_cast<int32_t>(std::clamp<int64_t>(py, INT32_MIN, INT32_MAX)))};
+  return POINT{ClampToShort(px), ClampToShort(py)};
 }
