@@ -1,6 +1,7 @@
 #include "calc/FormulaIndex.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "sheet/RangeFormula.h"
 #include "sheet/Worksheet.h"
@@ -27,6 +28,7 @@ FormulaIndex::FormulaIndex(const Worksheet* ws) {
       blocks_.push_back(i);
   }
   IndexSingles(singles);
+  IndexBlocks();
   for (size_t i = 0; i < formulas_.size(); ++i)
     if (formulas_[i].length) formulas_[i].code = codes_.data() + offsets[i];
 }
@@ -49,6 +51,56 @@ void FormulaIndex::IndexSingles(const std::vector<size_t>& singles) {
   }
 }
 
+namespace {
+
+// A block runs down this many columns at most before it is looked through
+// by itself.
+constexpr int64_t kMaxBlockRuns = 256;
+
+}  // namespace
+
+void FormulaIndex::IndexBlocks() {
+  for (size_t k = 0; k < blocks_.size(); ++k) {
+    const CellRange& r = formulas_[blocks_[k]].range;
+    const int lastTable = RangeLastTable(r), lastColumn = RangeLastColumn(r);
+    const int32_t lastRow = RangeLastRow(r);
+    if (lastTable < r.first_table || lastColumn < r.first_column || lastRow < r.first_row) continue;
+    if (int64_t{lastTable - r.first_table + 1} * (lastColumn - r.first_column + 1) > kMaxBlockRuns) {
+      wideBlocks_.push_back(k);
+      continue;
+    }
+    for (int t = r.first_table; t <= lastTable; ++t)
+      for (int c = r.first_column; c <= lastColumn; ++c) runs_.push_back(BlockRun{t, c, r.first_row, lastRow, 0, k});
+  }
+  std::sort(runs_.begin(), runs_.end(), [](const BlockRun& a, const BlockRun& b) {
+    return std::tie(a.table, a.column, a.firstRow, a.block) < std::tie(b.table, b.column, b.firstRow, b.block);
+  });
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    BlockRun& run = runs_[i];
+    const bool sameColumn = i > 0 && runs_[i - 1].table == run.table && runs_[i - 1].column == run.column;
+    run.reach = sameColumn ? std::max(runs_[i - 1].reach, run.lastRow) : run.lastRow;
+  }
+}
+
+// The place in blocks_ of the first block holding the cell, or blocks_.size().
+size_t FormulaIndex::FirstBlockHolding(int table, int32_t row, int column) const {
+  size_t first = blocks_.size();
+  auto after = std::upper_bound(runs_.begin(), runs_.end(), std::make_tuple(table, column, row),
+                                [](const std::tuple<int, int, int32_t>& cell, const BlockRun& run) {
+                                  return cell < std::make_tuple(run.table, run.column, run.firstRow);
+                                });
+  while (after != runs_.begin()) {
+    const BlockRun& run = *--after;
+    if (run.table != table || run.column != column || run.reach < row) break;
+    if (run.lastRow >= row) first = std::min(first, run.block);
+  }
+  for (size_t k : wideBlocks_) {
+    if (k >= first) break;
+    if (RangeContains(table, row, column, formulas_[blocks_[k]].range)) return k;
+  }
+  return first;
+}
+
 const IndexedFormula* FormulaIndex::Find(int table, int32_t row, int column) const {
   if (!blocks_.empty()) {
     const IndexedFormula& last = formulas_[blocks_[lastBlock_]];
@@ -59,11 +111,8 @@ const IndexedFormula* FormulaIndex::Find(int table, int32_t row, int column) con
     for (size_t at = Slot(key); singleKeys_[at] != kNoKey; at = (at + 1) & mask_)
       if (singleKeys_[at] == key) return &formulas_[singleFormulas_[at]];
   }
-  for (size_t k = 0; k < blocks_.size(); ++k) {
-    if (RangeContains(table, row, column, formulas_[blocks_[k]].range)) {
-      lastBlock_ = k;
-      return &formulas_[blocks_[k]];
-    }
-  }
-  return nullptr;
+  const size_t k = FirstBlockHolding(table, row, column);
+  if (k == blocks_.size()) return nullptr;
+  lastBlock_ = k;
+  return &formulas_[blocks_[k]];
 }

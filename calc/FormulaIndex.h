@@ -41,6 +41,8 @@ class FormulaIndex {
     return static_cast<size_t>((row + column * 0x9E3779B1u + table * 0x85EBCA77u) & mask_);
   }
   void IndexSingles(const std::vector<size_t>& singles);
+  void IndexBlocks();
+  size_t FirstBlockHolding(int table, int32_t row, int column) const;
 
   std::vector<IndexedFormula> formulas_;
   std::vector<uint8_t> codes_;  // every formula's code end to end
@@ -52,4 +54,16 @@ class FormulaIndex {
   size_t mask_ = 0;
   std::vector<size_t> blocks_;  // the others
   mutable size_t lastBlock_ = 0;
+  // The others' cells as runs down one column of one table, in order of
+  // table, column and first row, each with its block's place in blocks_ and
+  // the furthest last row of the runs up to it in its column (so that a
+  // walk back stops where no earlier run reaches the row). A block of more
+  // columns than a few hundred is looked through by itself.
+  struct BlockRun {
+    int table, column;
+    int32_t firstRow, lastRow, reach;
+    size_t block;
+  };
+  std::vector<BlockRun> runs_;
+  std::vector<size_t> wideBlocks_;  // places in blocks_, in order
 };

@@ -21,19 +21,10 @@ void RangeFormulaIndex::Add(HGLOBAL record, const CellRange& range) {
   uint16_t word = record.Word();
   spans_[word] = s;
   for (int t = s.first_table; t <= s.last_table; ++t) {
-    by_first_row_.emplace(Key{t, s.first_row}, word);
-    by_last_row_.emplace(Key{t, s.last_row}, word);
-    by_last_column_.emplace(Key{t, s.last_column}, word);
+    by_first_row_.emplace(t, s.first_row, word);
+    by_last_row_.emplace(t, s.last_row, word);
+    by_last_column_.emplace(t, s.last_column, word);
   }
-}
-
-void RangeFormulaIndex::Erase(Map& map, Key key, uint16_t record) {
-  auto [from, to] = map.equal_range(key);
-  for (auto it = from; it != to; ++it)
-    if (it->second == record) {
-      map.erase(it);
-      return;
-    }
 }
 
 void RangeFormulaIndex::Remove(HGLOBAL record) {
@@ -41,9 +32,9 @@ void RangeFormulaIndex::Remove(HGLOBAL record) {
   if (found == spans_.end()) return;
   const FormulaSpan s = found->second;
   for (int t = s.first_table; t <= s.last_table; ++t) {
-    Erase(by_first_row_, Key{t, s.first_row}, record.Word());
-    Erase(by_last_row_, Key{t, s.last_row}, record.Word());
-    Erase(by_last_column_, Key{t, s.last_column}, record.Word());
+    by_first_row_.erase(Key{t, s.first_row, record.Word()});
+    by_last_row_.erase(Key{t, s.last_row, record.Word()});
+    by_last_column_.erase(Key{t, s.last_column, record.Word()});
   }
   spans_.erase(found);
 }
@@ -59,20 +50,20 @@ const FormulaSpan* RangeFormulaIndex::SpanOf(HGLOBAL record) const {
 // cost is bounded by the smallest of the three.
 void RangeFormulaIndex::Find(int t, int32_t r0, int32_t r1, int c0, int c1, std::vector<HGLOBAL>* out) const {
   if (r0 > r1 || c0 > c1) return;
-  auto endsFrom = by_last_row_.lower_bound(Key{t, r0});
-  auto endsTo = by_last_row_.lower_bound(Key{t + 1, INT32_MIN});
-  auto startsFrom = by_first_row_.lower_bound(Key{t, INT32_MIN});
-  auto startsTo = by_first_row_.upper_bound(Key{t, r1});
-  auto columnsFrom = by_last_column_.lower_bound(Key{t, c0});
-  auto columnsTo = by_last_column_.lower_bound(Key{t + 1, INT32_MIN});
+  auto endsFrom = by_last_row_.lower_bound(Key{t, r0, 0});
+  auto endsTo = by_last_row_.lower_bound(Key{t + 1, INT32_MIN, 0});
+  auto startsFrom = by_first_row_.lower_bound(Key{t, INT32_MIN, 0});
+  auto startsTo = by_first_row_.upper_bound(Key{t, r1, UINT16_MAX});
+  auto columnsFrom = by_last_column_.lower_bound(Key{t, c0, 0});
+  auto columnsTo = by_last_column_.lower_bound(Key{t + 1, INT32_MIN, 0});
   auto consider = [&](uint16_t word) {
     const FormulaSpan& s = spans_.at(word);
     if (s.last_row < r0 || s.first_row > r1 || s.last_column < c0 || s.first_column > c1) return;
     out->push_back(HGLOBAL(word));
   };
   while (endsFrom != endsTo && startsFrom != startsTo && columnsFrom != columnsTo) {
-    consider((endsFrom++)->second);
-    consider((--startsTo)->second);
-    consider((columnsFrom++)->second);
+    consider(std::get<2>(*endsFrom++));
+    consider(std::get<2>(*--startsTo));
+    consider(std::get<2>(*columnsFrom++));
   }
 }

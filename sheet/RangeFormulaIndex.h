@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <set>
+#include <tuple>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "sheet/CellRange.h"
@@ -33,9 +33,10 @@ class RangeFormulaIndex {
   const FormulaSpan* SpanOf(HGLOBAL record) const;
 
  private:
-  using Key = std::pair<int, int32_t>;  // table, then a row or a column
-  using Map = std::multimap<Key, uint16_t>;
-  static void Erase(Map& map, Key key, uint16_t record);
+  // Table, then a row or a column, then the record: a record is found and
+  // removed by its key, however many records share the row or column.
+  using Key = std::tuple<int, int32_t, uint16_t>;
+  using Map = std::set<Key>;
   Map by_first_row_, by_last_row_, by_last_column_;
   std::unordered_map<uint16_t, FormulaSpan> spans_;
 };
