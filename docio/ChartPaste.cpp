@@ -213,18 +213,30 @@ void FixUpPasted(ChartDoc* source, ChartDoc* target, HGLOBAL pasted) {
     if (CheckUserAbort()) break;
     FixUpObject(HandleListItem(node), &f);
   }
+  // Drawn while the data came over, a graph scaled itself without it.
+  for (HGLOBAL node = pasted; node; node = HandleListNext(node))
+    if (PageObjGetKind(HandleListItem(node)) == OBJ_GRAPH) InvalidateGraphScaling(HandleListItem(node));
   // Once for the paste, however many references could not come along.
   if (f.failed()) WarningIdOwner(AppFrame(), IDS_PASTE_FAILED);
 }
 
+// The pasted objects become the selection, a pasted graph's legend, axes
+// and curves going with their graph rather than each marked on its own.
 void SelectPasted(ChartDoc* doc, HGLOBAL pasted) {
   HWND window = DocGetWindow(doc);
   if (window) ClearSelection(window);
   HandleListRemove(&doc->selection, HGLOBAL());
-  DocSetSelectionList(doc, pasted);
+  HGLOBAL shown;
+  for (HGLOBAL node = pasted; node; node = HandleListNext(node)) {
+    HGLOBAL o = HandleListItem(node);
+    HGLOBAL graph = NeedsGraph(PageObjGetKind(o)) ? DocOwningGraph(doc, o) : HGLOBAL();
+    if (!graph || !HandleListFind(pasted, graph)) HandleListAppend(&shown, o);
+  }
   if (window) SaveChartUndoState(window, kOperationNewObject, pasted);
-  const int flag = HandleListCount(pasted) == 1 ? OF_SELECTED : OF_MULTI_SELECTED;
-  for (HGLOBAL node = pasted; node; node = HandleListNext(node))
+  HandleListRemove(&pasted, HGLOBAL());
+  DocSetSelectionList(doc, shown);
+  const int flag = HandleListCount(shown) == 1 ? OF_SELECTED : OF_MULTI_SELECTED;
+  for (HGLOBAL node = shown; node; node = HandleListNext(node))
     PageObjSetFlags(HandleListItem(node), PageObjGetFlags(HandleListItem(node)) | flag);
 }
 
