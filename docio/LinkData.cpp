@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "chart/ChartDoc.h"
+#include "res/misc.h"
 #include "win/base/Cp1252.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
@@ -48,7 +49,9 @@ int ParseChartItemName(const char* text, int* out, int* page) {
 }
 
 HGLOBAL BuildLinkData(HWND window, const char* item, int flags, int pages) {
-  const char* name = flags & kLinkServiceName ? kDdeServiceName : kChartClassName;
+  char class_name[64] = "";
+  LoadString(HINSTANCE(), IDS_DOC_CLASS, class_name, sizeof class_name);
+  const char* name = flags & kLinkServiceName ? kDdeServiceName : class_name;
   char topic[kTopicSize] = "";
   if (!GetPageWindowName(window, topic, sizeof topic)) GetWindowText(window, topic, sizeof topic);
   char own_item[32];

@@ -5,8 +5,7 @@
 
 #include "win/base.h"
 
-// The chart document's class name, and the DDE service name.
-constexpr char kChartClassName[] = "QuorvelDravimo";
+// The DDE service name; the class name is the document class's string.
 constexpr char kDdeServiceName[] = "QDravimo";
 // Which first string BuildLinkData writes.
 constexpr int kLinkClassName = 0x1000;

@@ -46,6 +46,25 @@
 #define IDS_PASTE_FAILED 2210
 #define IDS_PASTE_NO_GRAPH 2502
 
+// ---- strings: the gallery
+#define IDS_NEW_GALLERY_INFO 1900
+#define IDS_GRAPH_INFO 1901
+#define IDS_GALLERY_TWO_SHEETS 2501
+#define IDS_GALLERY_SAMPLE_QUESTION 2550
+#define IDS_FILTER_GALLERY 2612
+#define IDS_FILTER_SAMPLE 2613
+
+// ---- dialog 4920: graph information
+#define IDD_GRAPH_INFO 4920
+#define IDC_GI_BUSINESS 2600
+#define IDC_GI_TECHNICAL 2601
+#define IDC_GI_STATISTICAL 2602
+#define IDC_GI_CUSTOM 2603
+#define IDC_GI_NAME 2611
+#define IDC_GI_USAGE 2613
+#define IDC_GI_AUTHOR 2615
+#define IDC_GI_COMMENTS 2617
+
 // ---- strings: printing
 #define IDS_NO_PRINTER 622
 #define IDS_PRINT_START_FAILED 623

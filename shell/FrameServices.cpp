@@ -25,6 +25,7 @@
 #include "docio/ObjectRecords.h"
 #include "docio/SheetClipboard.h"
 #include "sheet/window/SheetWindow.h"
+#include "shell/AddToGallery.h"
 #include "shell/Application.h"
 #include "shell/AxisTitleBar.h"
 #include "shell/ChartCommands.h"
@@ -63,6 +64,7 @@ void StartSubsystems() {
   RegisterChartMenus();
   RegisterObjectRecords();
   RegisterChartClipboard();
+  RegisterAddToGallery();
   RegisterTextImport();
   RegisterTextEditorFormats();
   RegisterTextFormatCommands();

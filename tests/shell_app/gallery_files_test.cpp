@@ -3,6 +3,7 @@
 // and written back around missing files, an older file's information
 // rewritten in its own layout, and a gallery graph put on a page twice.
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "base/HandleList.h"
@@ -13,7 +14,9 @@
 #include "docio/GalleryFiles.h"
 #include "docio/GalleryIndex.h"
 #include "sheet/Worksheet.h"
+#include "shell/AddToGallery.h"
 #include "tests/shell_app/ChartEditFixture.h"
+#include "win/commdlg.h"
 #include "win/kernel.h"
 #include "win/kernel/HostPath.h"
 
@@ -188,6 +191,36 @@ TEST_F(GalleryFilesTest, AGraphAppliedTwiceMakesTwoGraphsOnTwoNewWorksheets) {
       EXPECT_EQ(DocObjectTotal(doc), objects + 10) << cut;
       EXPECT_EQ(DocWorksheetCount(doc), sheets + 2) << cut;
     }
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GalleryFilesTest, AGraphOnTwoWorksheetsIsRefusedWithNoFile) {
+  OnChart([this](HWND, ChartDoc* doc) {
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(DocAppendWorksheet(doc, WorksheetCreate(nullptr, kNoDataFile, 1)));
+    HGLOBAL graph = DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
+    for (int i = 0; i < 2; ++i)
+      CurveSetSourceSheet(PageObjGetData(DocNewObject(doc, OBJ_CURVE, 0, 0, 0)), DocWorksheetCount(doc) - 2 + i);
+    HGLOBAL selection = DocSelectionList(doc);
+    HandleListAppend(&selection, graph);
+    DocSetSelectionList(doc, selection);
+    const std::string grf = Dos(root_ + "/two.grf");
+    win::test::ScriptStep(
+        [grf] {
+          HWND dlg = GetActiveWindow();
+          SetDlgItemText(dlg, edt1, grf.c_str());
+          SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        },
+        "name the gallery file");
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    EXPECT_EQ(AddToGallery(), 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Cannot save gallery graph with more than one spreadsheet attached.");
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/two.grf"));
   });
 }
 
