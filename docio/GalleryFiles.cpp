@@ -116,7 +116,9 @@ bool WriteWhole(const char* path, const std::string& bytes) {
 
 }  // namespace
 
-int OpenGalleryStream(const uint8_t* data, size_t size, int* type, long* version) {
+namespace {
+
+int OpenGalleryImage(const uint8_t* data, size_t size, int* type, long* version, bool report) {
   *type = 0;
   *version = 0;
   const std::string current = Loaded(IDS_SIG_GALLERY), older = Loaded(IDS_SIG_OLD_GALLERY);
@@ -126,16 +128,22 @@ int OpenGalleryStream(const uint8_t* data, size_t size, int* type, long* version
       size >= lead && current.size() == kDocSignatureSize && std::memcmp(sig, current.data(), kDocSignatureSize) == 0;
   const bool is_older =
       size >= lead && older.size() == kDocSignatureSize && std::memcmp(sig, older.data(), kDocSignatureSize) == 0;
-  if (!is_current && !is_older) return WarningId(IDS_UNKNOWN_FORMAT), 0;
+  if (!is_current && !is_older) return report ? WarningId(IDS_UNKNOWN_FORMAT), 0 : 0;
   char tag[kDocVersionSize + 1] = {};
   std::memcpy(tag, data + kDocSignatureSize, kDocVersionSize);
   long v = 0;
   const bool numbered = tag[0] == '-' && tag[1] == 'V' && std::sscanf(tag + 2, "%6ld", &v) == 1;
   if (!numbered || (is_current && v != kDocVersion) || (is_older && !IsPredecessorVersion(v)))
-    return WarningId(IDS_INCOMPATIBLE_VERSION), 0;
+    return report ? WarningId(IDS_INCOMPATIBLE_VERSION), 0 : 0;
   *type = is_current ? kFileTypeGallery : kFileTypePredecessorGallery;
   *version = v;
   return 1;
+}
+
+}  // namespace
+
+int OpenGalleryStream(const uint8_t* data, size_t size, int* type, long* version) {
+  return OpenGalleryImage(data, size, type, version, true);
 }
 
 int WriteGalleryGraph(ChartDoc* doc, const char* path, const GalleryInfo& info, const GalleryGraph& g,
@@ -160,14 +168,14 @@ int WriteGalleryGraph(ChartDoc* doc, const char* path, const GalleryInfo& info, 
   return 1;
 }
 
-int ReadGalleryBlock(const char* path, GalleryFile* out) {
-  if (!ReadWhole(path, &out->bytes)) return WarningIdString(IDS_CANNOT_OPEN, path), 0;
+int ReadGalleryBlock(const char* path, GalleryFile* out, bool report) {
+  if (!ReadWhole(path, &out->bytes)) return report ? WarningIdString(IDS_CANNOT_OPEN, path), 0 : 0;
   const uint8_t* data = reinterpret_cast<const uint8_t*>(out->bytes.data());
   int type = 0;
-  if (!OpenGalleryStream(data, out->bytes.size(), &type, &out->version)) return 0;
+  if (!OpenGalleryImage(data, out->bytes.size(), &type, &out->version, report)) return 0;
   const bool current = out->version >= kGalleryFirstCurrentVersion;
   const size_t need = kGalleryInfoAt + (current ? kGalleryBlockSize : kOldGalleryBlockSize);
-  if (out->bytes.size() < need) return WarningIdString(IDS_UNEXPECTED_EOF, path), 0;
+  if (out->bytes.size() < need) return report ? WarningIdString(IDS_UNEXPECTED_EOF, path), 0 : 0;
   if (current)
     std::memcpy(out->block, data + kGalleryInfoAt, kGalleryBlockSize);
   else
@@ -175,10 +183,10 @@ int ReadGalleryBlock(const char* path, GalleryFile* out) {
   return 1;
 }
 
-int ReadGalleryInfo(GalleryInfo* out, const char* path) {
+int ReadGalleryInfo(GalleryInfo* out, const char* path, bool report) {
   GalleryFile file;
   *out = {};
-  if (!ReadGalleryBlock(path, &file)) return 0;
+  if (!ReadGalleryBlock(path, &file, report)) return 0;
   const uint8_t* b = file.block;
   GetText(out->name, b + kName, sizeof out->name);
   GetText(out->author, b + kAuthor, sizeof out->author);
@@ -208,7 +216,7 @@ int RewriteGalleryInfo(const GalleryInfo& info, const char* path) {
 
 HBITMAP ReadGalleryPreview(const char* path) {
   GalleryFile file;
-  if (!ReadGalleryBlock(path, &file)) return HBITMAP();
+  if (!ReadGalleryBlock(path, &file, false)) return HBITMAP();
   const bool current = file.version >= kGalleryFirstCurrentVersion;
   const size_t at = current ? kGalleryPreviewAt : kGalleryInfoAt + kOldGalleryBlockSize;
   if (file.bytes.size() <= at) return HBITMAP();

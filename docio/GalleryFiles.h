@@ -55,11 +55,12 @@ int OpenGalleryStream(const uint8_t* data, size_t size, int* type, long* version
 // file left behind.
 int WriteGalleryGraph(ChartDoc* doc, const char* path, const GalleryInfo& info, const GalleryGraph& graph,
                       const char* settings);
-// Reads the file and its block; 0 after the file's message.
-int ReadGalleryBlock(const char* path, GalleryFile* out);
-int ReadGalleryInfo(GalleryInfo* out, const char* path);
+// Reads the file and its block; 0 after the file's message (none when not
+// `report`, for the lists that show what they can).
+int ReadGalleryBlock(const char* path, GalleryFile* out, bool report = true);
+int ReadGalleryInfo(GalleryInfo* out, const char* path, bool report = true);
 // The information's texts and category written into the file in its own
 // layout; 0 after "Cannot open %s".
 int RewriteGalleryInfo(const GalleryInfo& info, const char* path);
-// The file's preview, or 0.
+// The file's preview, or 0 (silently).
 HBITMAP ReadGalleryPreview(const char* path);

@@ -35,6 +35,7 @@
 #include "shell/FileCommands.h"
 #include "shell/FormatCommands.h"
 #include "shell/FormatNumbers.h"
+#include "shell/GraphGallery.h"
 #include "shell/ImportTextFile.h"
 #include "shell/ObjectText.h"
 #include "shell/Preview.h"
@@ -65,6 +66,7 @@ void StartSubsystems() {
   RegisterObjectRecords();
   RegisterChartClipboard();
   RegisterAddToGallery();
+  RegisterGraphGallery();
   RegisterTextImport();
   RegisterTextEditorFormats();
   RegisterTextFormatCommands();

@@ -7,7 +7,10 @@
 #include <iterator>
 #include <string>
 
+#include "chart/ObjectList.h"
+#include "chart/PageObject.h"
 #include "docio/GalleryFiles.h"
+#include "shell/PageWindow.h"
 #include "tests/journeys/GraphJourney.h"
 #include "win/kernel/HostPath.h"
 #include "win/test/Png.h"
@@ -19,6 +22,13 @@ using namespace journey;
 std::string FileText(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+int Graphs(ChartDoc* doc) {
+  int n = 0;
+  for (int i = 0; doc && i < DocObjectTotal(doc); ++i)
+    n += PageObjGetKind(DocGetObject(doc, i)) == OBJ_GRAPH && !PageObjIsUndoCopy(DocGetObject(doc, i));
+  return n;
 }
 
 TEST_F(Journey, AGraphIsSavedToTheGalleryWithItsSampleData) {
@@ -58,6 +68,21 @@ TEST_F(Journey, AGraphIsSavedToTheGalleryWithItsSampleData) {
     ASSERT_TRUE(preview);
     win::test::SaveBitmapPng(preview, NextShotPath("the gallery preview"));
     DeleteObject(preview);
+
+    // Graph > Add Graph..., Gallery...: the saved graph shows as its preview; OK puts it on the page.
+    const int graphs = Graphs(PageWindowDoc(chart));
+    ASSERT_TRUE(Menu({"Graph", "Add Graph..."}));
+    HWND selection = WaitForWindow("Graph Selection", "Graph Selection");
+    ASSERT_TRUE(selection);
+    Click(Centre(ChildByText(selection, "Gallery...")));
+    HWND gallery = WaitForWindow("Graph Gallery", "the Graph Gallery dialog");
+    ASSERT_TRUE(gallery);
+    Settle();
+    Shot("the graph gallery");
+    Click(Centre(ChildByText(gallery, "OK")));
+    ASSERT_TRUE(WaitFor("a second graph", [&] { return Graphs(PageWindowDoc(chart)) == graphs + 1; }));
+    Settle();
+    Shot("the gallery graph on the page");
     ExitProgram();
   });
 }

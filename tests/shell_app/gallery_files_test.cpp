@@ -4,6 +4,7 @@
 // rewritten in its own layout, and a gallery graph put on a page twice.
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "base/HandleList.h"
@@ -13,12 +14,16 @@
 #include "docio/GalleryApply.h"
 #include "docio/GalleryFiles.h"
 #include "docio/GalleryIndex.h"
+#include "res/oledlg.h"
 #include "sheet/Worksheet.h"
 #include "shell/AddToGallery.h"
+#include "shell/GraphGallery.h"
+#include "shell/Settings.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "win/commdlg.h"
 #include "win/kernel.h"
 #include "win/kernel/HostPath.h"
+#include "win/user/Controls.h"
 
 namespace {
 
@@ -221,6 +226,75 @@ TEST_F(GalleryFilesTest, AGraphOnTwoWorksheetsIsRefusedWithNoFile) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Cannot save gallery graph with more than one spreadsheet attached.");
     EXPECT_FALSE(std::filesystem::exists(root_ + "/two.grf"));
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The Graph Gallery dialog's list and Delete: a category shows its own
+// graphs only; a sample two graphs share stays until the last goes, and a
+// data file outside the gallery's folder is never deleted.
+TEST_F(GalleryFilesTest, TheGalleryListsByCategoryAndDeletesOnlyItsOwnFiles) {
+  OnChart([this](HWND chart, ChartDoc* doc) {
+    std::filesystem::create_directory(root_ + "/g");
+    std::filesystem::create_directory(root_ + "/mine");
+    Worksheet* sheet = WorksheetCreate(nullptr, kNoDataFile, 1);
+    ASSERT_TRUE(DocAppendWorksheet(doc, sheet));
+    char settings[kSettingsPathSize];
+    GetSettingsFilePath(settings);
+    const std::string shared = Dos(root_ + "/g/s.dat"), own = Dos(root_ + "/mine/user.dat");
+    Write(root_ + "/g/s.dat", "1\n");
+    Write(root_ + "/mine/user.dat", "1\n");
+    struct Graph {
+      const char* file;
+      int category;
+      std::string sample;
+    } graphs[] = {{"a.grf", 0, shared}, {"b.grf", 0, shared}, {"c.grf", 2, own}};
+    for (const Graph& g : graphs) {
+      GalleryGraph parts = GraphOf(doc);
+      GalleryInfo info = Info(g.file, g.sample);
+      info.category = static_cast<uint8_t>(g.category);
+      ASSERT_EQ(WriteGalleryGraph(doc, Dos(root_ + "/g/" + g.file).c_str(), info, parts, settings), 1);
+      DeleteObject(parts.preview);
+    }
+    int counts[3] = {};
+    auto in_dialog = [&](std::function<void(HWND)> step) {
+      win::test::ScriptStep([step] { step(GetActiveWindow()); }, "the Graph Gallery");
+    };
+    auto pick_category = [](HWND dlg, int line) {
+      SendDlgItemMessage(dlg, IDC_GG_CATEGORY, CB_SETCURSEL, static_cast<WPARAM>(line), 0);
+      SendMessage(dlg, WM_COMMAND, IDC_GG_CATEGORY, MAKELPARAM(GetDlgItem(dlg, IDC_GG_CATEGORY).value, CBN_SELCHANGE));
+      return static_cast<int>(SendDlgItemMessage(dlg, IDC_GG_LIST, LB_GETCOUNT, 0, 0));
+    };
+    win::test::MessageBoxRecorder boxes;
+    boxes.OnUnscripted([](const win::test::RecordedBox&, const std::string&) { return IDYES; });
+    in_dialog([&](HWND dlg) {
+      counts[0] = pick_category(dlg, 1);               // Statistical
+      counts[1] = pick_category(dlg, 0);               // Business
+      SendMessage(dlg, WM_COMMAND, IDC_GG_DELETE, 0);  // a.grf, the first
+      counts[2] = static_cast<int>(SendDlgItemMessage(dlg, IDC_GG_LIST, LB_GETCOUNT, 0, 0));
+      SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(GraphGalleryDialog(AppFrame(), chart, nullptr, 0, 0), 0);
+    EXPECT_EQ(counts[0], 1);
+    EXPECT_EQ(counts[1], 2);
+    EXPECT_EQ(counts[2], 1);
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/g/a.grf"));
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/g/s.dat")) << "b.grf still uses it";
+    in_dialog([&](HWND dlg) {
+      SendMessage(dlg, WM_COMMAND, IDC_GG_DELETE, 0);  // b.grf
+      pick_category(dlg, 1);
+      SendMessage(dlg, WM_COMMAND, IDC_GG_DELETE, 0);  // c.grf
+      SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    GraphGalleryDialog(AppFrame(), chart, nullptr, 0, 0);
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/g/s.dat")) << "the last graph using it went";
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/mine/user.dat")) << "the user's own data file stays";
+    GalleryList left;
+    ReadGalleryIndex(settings, &left);
+    EXPECT_TRUE(left.empty());
   });
 }
 
