@@ -116,8 +116,7 @@ void RunQuickStart(HWND owner) {
       break;
     case IDC_QS_BUTTON_GALLERY:
     case IDC_QS_KEY_GALLERY:
-      // The gallery belongs to the document exchange code; until it is
-      // there this picture offers nothing.
+      // A graph from the gallery on the active chart, else a new one.
       if (auto gallery = AppFrameServices().graphGalleryDialog) gallery(frame, owner, nullptr, 0, 0);
       break;
     default:
