@@ -1,5 +1,6 @@
 #include "docio/PrintJob.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -35,11 +36,11 @@ BOOL AbortProc(HDC, int) {
   return !g_printAbort;
 }
 
-void JobName(const char* title, char* out, size_t size) {
-  char caption[64] = "", format[32] = "", first[13] = "";
+void JobName(const char* title, int chars, char* out, size_t size) {
+  char caption[64] = "", format[32] = "", first[33] = "";
   LoadString(HINSTANCE(), IDS_APP_NAME, caption, sizeof caption);
   LoadString(HINSTANCE(), IDS_PRINT_JOB_NAME, format, sizeof format);
-  std::snprintf(first, sizeof first, "%s", title ? title : "");
+  std::snprintf(first, sizeof first, "%.*s", std::clamp(chars, 0, 32), title ? title : "");
   win::FormatN(out, size, format, caption, first);
 }
 
@@ -73,7 +74,7 @@ int RunPrintJob(const PrintJob& job) {
   int16_t copies = static_cast<int16_t>(job.copies < 1 ? 1 : job.copies);
   Escape(job.dc, SETCOPYCOUNT, sizeof copies, &copies, nullptr);
   char name[96];
-  JobName(job.title, name, sizeof name);
+  JobName(job.title, job.titleChars, name, sizeof name);
   DOCINFO info{sizeof(DOCINFO), name, nullptr};
   int started = StartDoc(job.dc, &info);
   if (started <= 0) {

@@ -14,12 +14,13 @@
 struct PrintJob {
   HWND owner;         // the main window, disabled while the job runs
   HDC dc;             // the printer DC; the caller makes and deletes it
-  const char* title;  // the job is named after the program and the first 12 characters of this
+  const char* title;  // the job is named after the program and the first titleChars characters of this
   int copies;
   int pages;
   // Draws page `page` (0 .. pages - 1) on the DC between StartPage and EndPage.
   void (*drawPage)(HDC dc, int page, void* context);
   void* context;
+  int titleChars = 12;  // how much of the title names the job (a worksheet's name gives 13)
 };
 
 // 1 when every page went to the printer; 0 when cancelled (quietly) or

@@ -269,7 +269,9 @@ BOOL CApplication::InitInstance() {
     // The document's saved windows come back as they were, over the tiling.
     if (opened_doc) RestoreDocumentWindows(opened_doc);
     SendMessage(AppMdiClient(), WM_MDISETMENU, TRUE, 0);  // the Window list, now that its windows show
-    if (AppBarFlags() & BAR_DRAWINGTOOLS) {
+    // The palette is the chart windows': a worksheet restored on top keeps it hidden.
+    HWND active = ActiveMdiChild();
+    if ((AppBarFlags() & BAR_DRAWINGTOOLS) && (!active || ChildKind(active) == KIND_CHART)) {
       ShowDrawingTools(true);
       SetFocus(frame);
     }

@@ -160,7 +160,10 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
     // Saving a worksheet's window saves the chart document it belongs to.
     case IDM_SAVE: SaveChartCommand(object->pageWindow, 0); return true;
     case IDM_SAVE_AS: SaveChartCommand(object->pageWindow, 1); return true;
-    case IDM_PRINT: SheetPrintCommand(window); return true;
+    case IDM_PRINT:
+    case IDM_PRINT_NOW: SheetPrintCommand(window); return true;
+    case IDM_PRINT_SETUP: SheetPrintSetupCommand(window); return true;
+    case IDM_PAGE_SETUP: SheetPageSetupCommand(window); return true;
     // Save Data writes the worksheet, overlays taken in, back to its data file.
     case IDM_SHEET_SAVE_DATA: SaveDocumentWindow(window, 0, 0); return true;
     case IDM_SHEET_SAVE_DATA_AS: SaveWorksheetAs(SheetWindowGetWorksheet(object)); return true;
@@ -188,6 +191,10 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
       EndCurrentTool();
       return true;
     default:
+      if (id >= IDM_DEFAULT_RANGE_FIRST && id <= IDM_DEFAULT_RANGE_LAST) {
+        GraphRangeCommand(window, static_cast<int>(id - IDM_DEFAULT_RANGE_FIRST));
+        return true;
+      }
       if (id >= IDM_RANGE_ASSOCIATION_NONE && id <= IDM_RANGE_ASSOCIATION_LAST) {
         SetHighlightRange(window, static_cast<uint16_t>(id - IDM_RANGE_ASSOCIATION_NONE), 1);
         return true;

@@ -42,6 +42,9 @@ void TableNameCommand(HWND window);
 void CellBordersCommand(HWND window);
 void RowHeightCommand(HWND window);
 void ColumnWidthCommand(HWND window);
+// Graph > 1 ... 12: the Range Association's role `role` set in the Graph
+// Range dialog; true when it changed.
+bool GraphRangeCommand(HWND window, int role);
 void AngleUnitsCommand(HWND window);
 // A name made unique among the worksheet's other tables by ":2", ":3" ...
 // after a base cut short enough that the name stays within `limit`.

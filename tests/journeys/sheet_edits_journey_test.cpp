@@ -118,6 +118,11 @@ TEST_F(Journey, CopiedFormulasPasteWithTheirReferencesMovedAndFollowAnInsertedRo
         EXPECT_EQ(Number(sheet, "D7"), 61);
         EXPECT_EQ(Number(sheet, "C7"), 30);
         Shot("opened again");
+        // A click picks the cell under the pointer.
+        for (const char* cell : {"D6", "B2", "E9"}) {
+          Click(CellCentre(sheet, cell));
+          EXPECT_EQ(ReferenceField(), std::string("T1") + cell);
+        }
         ExitProgram();
       },
       "EDITS.QDX");

@@ -18,7 +18,16 @@
 #include "docio/PrintJob.h"
 #include "docio/PrinterSetup.h"
 #include "res/oledlg.h"
+#include "res/ssdlg.h"
+#include "sheet/CellFormat.h"
+#include "sheet/SheetWindow.h"
+#include "sheet/Worksheet.h"
+#include "sheet/window/SheetChooser.h"
+#include "sheet/window/SheetPrint.h"
+#include "sheet/window/SheetWindow.h"
+#include "shell/AppState.h"
 #include "tests/shell_app/ChartEditFixture.h"
+#include "ui/DialogFields.h"
 #include "win/gdi/Printers.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
@@ -274,6 +283,95 @@ TEST_F(PrintingTest, PageSetupsNoPrinterSetsThePagesSize) {
     EXPECT_EQ(doc->pageSetup.height, 15840);
     EXPECT_TRUE(doc->options & DOC_PAGES_PORTRAIT);
     EXPECT_EQ(doc->pageSetup.left, 720);
+  });
+}
+
+// A worksheet of 100 x 12 cells with rows of half an inch and columns of
+// two inches: 17 rows and 2 columns to a page, 36 pages. From 2 to 3 with
+// three copies prints two pages in one job named after the worksheet;
+// no copies or a first page past the last beep and keep the dialog.
+TEST_F(PrintingTest, ASheetPrintsThePagesChosenInItsDialog) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    TestPrinter test;
+    SetDocPrinter(doc, kTestDriver, "Test printer", "LPT1:", kSheetPrinter);
+    doc->options &= static_cast<uint8_t>(~DOC_NO_PRINTER);
+    int index = 0;
+    Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+    ASSERT_TRUE(DocAddWorksheet(doc, &index, ws, "Quarterly Sales 1994"));
+    ASSERT_TRUE(WorksheetSetNumber(ws, 0, 99, 11, 1.0));
+    SetTableFormatField(ws, 0, 1, 720, kFieldRowHeight);
+    SetTableFormatField(ws, 0, 1, 2880, kFieldColumnWidth);
+    ASSERT_TRUE(ShowSheetWindow(chart, ws, HGLOBAL()));
+    HWND window;
+    for (window = GetWindow(AppMdiClient(), GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT))
+      if (CSheetWindow* o = SheetWindowObject(window); o && o->worksheet == ws) break;
+    ASSERT_TRUE(window);
+    int total = 0;
+    std::vector<bool> stayed;
+    win::test::ScriptAnswerWindow("Print Spreadsheet", [&](HWND dialog) {
+      total = static_cast<int>(GetDlgItemInt(dialog, IDC_SHEET_PRINT_TO, nullptr, FALSE));
+      SetDlgItemText(dialog, IDC_SHEET_PRINT_COPIES, "0");
+      SendMessage(dialog, WM_COMMAND, IDOK, 0);
+      stayed.push_back(IsWindowVisible(dialog) != 0);
+      SetDlgItemText(dialog, IDC_SHEET_PRINT_COPIES, "3");
+      CheckRadioButton(dialog, IDC_SHEET_PRINT_ALL, IDC_SHEET_PRINT_PAGES, IDC_SHEET_PRINT_PAGES);
+      SetDlgItemText(dialog, IDC_SHEET_PRINT_FROM, "4");
+      SetDlgItemText(dialog, IDC_SHEET_PRINT_TO, "3");
+      SendMessage(dialog, WM_COMMAND, IDOK, 0);
+      stayed.push_back(IsWindowVisible(dialog) != 0);
+      SetDlgItemText(dialog, IDC_SHEET_PRINT_FROM, "2");
+      SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(SheetPrintCommand(window), 1);
+    EXPECT_EQ(total, 36);
+    EXPECT_EQ(stayed, (std::vector<bool>{true, true}));
+    EXPECT_EQ(boxes.Beeps().size(), 2u);
+    EXPECT_EQ(test.printer.pages().size(), 2u);
+    EXPECT_EQ(test.printer.copies(), 3);
+    EXPECT_EQ(test.printer.document(), "Quorvel Dravimo - Quarterly Sal");
+    DocSetModified(doc, 0);
+  });
+}
+
+// Page Setup of a worksheet: a spin steps its margin by a tenth of an inch,
+// a range that is no reference beeps and stays, and a range reaching the
+// end of the data is kept open so that it grows with it.
+TEST_F(PrintingTest, ASheetsPageSetupKeepsItsRangeOpenAndStepsItsMargins) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    int index = 0;
+    Worksheet* ws = WorksheetCreate(nullptr, kNoDataFile, 1);
+    ASSERT_TRUE(DocAddWorksheet(doc, &index, ws, "Data"));
+    ASSERT_TRUE(WorksheetSetNumber(ws, 0, 8, 3, 1.0));  // data to D9
+    ASSERT_TRUE(ShowSheetWindow(chart, ws, HGLOBAL()));
+    HWND window;
+    for (window = GetWindow(AppMdiClient(), GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT))
+      if (CSheetWindow* o = SheetWindowObject(window); o && o->worksheet == ws) break;
+    ASSERT_TRUE(window);
+    int stepped = 0;
+    bool stayed = false;
+    win::test::ScriptAnswerWindow("Spreadsheet Page Setup", [&](HWND dialog) {
+      HWND spin = GetDlgItem(dialog, IDC_SHEET_MARGIN_LEFT_SPIN);
+      SendMessage(dialog, WM_VSCROLL, SB_LINEUP, MAKELPARAM(0, spin.value));
+      stepped = GetDlgItemMeasure(dialog, IDC_SHEET_MARGIN_LEFT);
+      SetDlgItemText(dialog, IDC_SHEET_SETUP_RANGE, "T1B2:T1D");
+      SendMessage(dialog, WM_COMMAND, IDOK, 0);
+      stayed = IsWindowVisible(dialog) != 0;
+      SetDlgItemText(dialog, IDC_SHEET_SETUP_RANGE, "T1B2:T1D9");
+      SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(SheetPageSetupCommand(window), IDOK);
+    EXPECT_EQ(stepped, 1440 + 144);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(boxes.Beeps().size(), 1u);
+    EXPECT_EQ(ws->margins[1], 1584);
+    const CellRange range = ws->print_range;
+    EXPECT_EQ(+range.first_row, 1);
+    EXPECT_EQ(+range.first_column, 1);
+    EXPECT_EQ(+range.row_count, kOpenRows);
+    EXPECT_EQ(+range.column_count, kOpenColumns);
+    DocSetModified(doc, 0);
   });
 }
 

@@ -397,4 +397,58 @@ TEST_F(RangeWindowsTest, RawDataOfAProcessedCurveShowsHelpfulHints) {
   });
 }
 
+// Graph > 2  Data Values... on the associated window: the Graph Range
+// dialog shows the role's range for a single cell and the block for a block,
+// refuses a bad range and stores a good one with the scans checked.
+TEST_F(RangeWindowsTest, GraphRangeSetsOneRoleOfTheAssociation) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    HWND chart = FirstChart();
+    HWND window = ShowFilledSheet(chart, "Data");
+    ASSERT_TRUE(window);
+    AddGraph(window, IDC_GS_BUSINESS, "Line chart");
+    CSheetWindow* object = SheetWindowObject(window);
+    ASSERT_TRUE(object->boundCurve);
+    HGLOBAL curve = HGLOBAL::FromWord(object->boundCurve);
+    const CellRange given = Role(curve, 1)->given;
+    RangeToSelection(CellRange{0, 1, kRangeFormCell, 0, 4, 4, 1, 1}, &object->selection);  // E5 alone
+    std::string shown, caption;
+    win::test::ScriptAnswerWindow("Data Values Range", [&](HWND dialog) {
+      caption = win::test::TextOf(dialog);
+      shown = win::test::TextOf(GetDlgItem(dialog, IDC_GRAPH_RANGE_TEXT));
+      SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessage(window, WM_COMMAND, IDM_DEFAULT_RANGE_FIRST + 1, 0);
+    EXPECT_EQ(caption, "Data Values Range");
+    EXPECT_EQ(shown, "$T1B2:$T1C6") << "the role's own range";
+    EXPECT_TRUE(SameRange(Role(curve, 1)->given, given)) << "Cancel changes nothing";
+
+    // A block selected shows the block; a bad text warns and stays, a good
+    // one is stored with By Row for the series.
+    RangeToSelection(CellRange{0, 1, kRangeFormBlock, 0, 0, 2, 5, 1}, &object->selection);  // C1:C5
+    win::test::MessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    bool stayed = false;
+    win::test::ScriptAnswerWindow("Data Values Range", [&](HWND dialog) {
+      shown = win::test::TextOf(GetDlgItem(dialog, IDC_GRAPH_RANGE_TEXT));
+      SetDlgItemText(dialog, IDC_GRAPH_RANGE_TEXT, "T1A1:");
+      SendMessage(dialog, WM_COMMAND, IDOK, 0);
+      stayed = IsWindow(dialog) && IsWindowVisible(dialog);
+      SetDlgItemText(dialog, IDC_GRAPH_RANGE_TEXT, shown.c_str());
+      CheckRadioButton(dialog, IDC_SERIES_SCAN_FIXED, IDC_SERIES_SCAN_TABLE, IDC_SERIES_SCAN_ROW);
+      SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    SendMessage(window, WM_COMMAND, IDM_DEFAULT_RANGE_FIRST + 1, 0);
+    EXPECT_EQ(shown, "$T1$C1:$T1$C5") << "the selected block";
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Invalid range specification");
+    EXPECT_TRUE(stayed);
+    CellRange c1c5;
+    ASSERT_TRUE(ParseRangeText(object->worksheet, "T1C1:T1C5", &c1c5));
+    EXPECT_TRUE(SameRange(Role(curve, 1)->given, c1c5));
+    EXPECT_EQ(Role(curve, 1)->scanFlags & kScanPointMask, 1) << "series by row";
+    DocSetModified(PageWindowDoc(chart), 0);
+  });
+}
+
 }  // namespace

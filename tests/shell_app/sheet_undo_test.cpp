@@ -132,6 +132,54 @@ TEST_F(SheetUndo, AChangeByAnotherHandSinceMakesTheSnapshotStale) {
   EXPECT_FALSE(object.undoSnapshot) << "the stale snapshot is dropped";
 }
 
+// Fixed-seed random edits on random blocks of a small sheet with formulas,
+// a variable and formats: after each, Undo gives back the bytes of before
+// and Undo again those of after; the blocks may run past the cells in use.
+TEST_F(SheetUndo, RandomEditsUndoAndRedoToTheSameBytes) {
+  WorksheetSetText(ws, 0, 2, 3, "label");
+  ApplyCellFormatToSelection(ws, Block(1, 1, 2, 2), 3, kPropAlignment);
+  uint32_t seed = 20261228;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  const uint8_t sides[4] = {1, 2, 3, 4};
+  int undone = 0;
+  for (int i = 0; i < 10000; ++i) {
+    const CellRange r = Block(next(8), next(5), 1 + next(4), 1 + next(4));
+    const int op = next(8);
+    const bool whole = op >= 2 && op <= 5;  // the edits that change the sheet's shape
+    const std::string before = Image(ws);
+    // What the commands keep: a transpose its square, an edit of rows or
+    // columns the whole worksheet, the rest the block.
+    const CellRange kept = op == 1 ? TransposeSquare(r) : r;
+    ASSERT_TRUE(SaveUndoSnapshot(&object, whole ? kUndoWorksheet : kUndoRange, &kept));
+    switch (op) {
+      case 0: ClearRangeContents(ws, r); break;
+      case 1: TransposeRange(r, ws); break;
+      case 2: InsertRows(ws, 0, r.first_row, r.row_count); break;
+      case 3: DeleteRows(ws, 0, r.first_row, r.row_count); break;
+      case 4: InsertColumns(ws, 0, r.first_column, r.column_count); break;
+      case 5: DeleteColumns(ws, 0, r.first_column, r.column_count); break;
+      case 6: WorksheetSetNumber(ws, 0, r.first_row, r.first_column, i); break;
+      default: ApplyOutlineBorders(ws, r, sides); break;
+    }
+    if (op == 7) {  // formats live outside a range's snapshot
+      SaveUndoSnapshot(&object, kUndoNone, nullptr);
+      continue;
+    }
+    NoteUndoBaseline(&object);
+    const std::string after = Image(ws);
+    if (after == before) continue;
+    ASSERT_TRUE(UndoSheet(&object)) << i;
+    ASSERT_EQ(Image(ws), before) << "edit " << i << " op " << op;
+    ASSERT_TRUE(UndoSheet(&object)) << i;
+    ASSERT_EQ(Image(ws), after) << "edit " << i << " op " << op;
+    ++undone;
+  }
+  EXPECT_GT(undone, 5000);
+}
+
 TEST(TableNames, RepeatedNamesGetSuffixesWithinTheLimit) {
   Worksheet* ws = WorksheetCreate("", kNoDataFile, 3);
   char name[128] = "Sales";
