@@ -256,7 +256,12 @@
 #define IDM_ZOOM                    709
 #define IDM_QUICKSTART              748
 #define IDM_HELP_CONTENTS           749
-#define IDM_HELP_SEARCH             751
+#define IDM_HELP_BASICS 751
+#define IDM_HELP_HOW_DO_I 752
+#define IDM_HELP_GLOSSARY 753
+#define IDM_FUNCTIONS_REFERENCE 754  // the Spreadsheet Functions list, for reference
+#define IDM_HELP_WINDOW 755
+#define IDM_HELP_SEARCH 756
 #define IDM_TEXT_RULER              757
 #define IDM_GREEK_SYMBOLS           758
 #define IDM_MATH_SYMBOLS            759
@@ -499,3 +504,10 @@
 #define IDS_OPT_GRAPH_FRAME 3206
 #define IDS_OPT_LEGEND 3207
 #define IDS_OPT_GENERAL 3208
+
+// ---- help
+#define IDS_HELP_FILE 577         // the help file beside the program
+#define IDS_HELP_KEY_BASICS 3051  // the keywords the Help commands look up
+#define IDS_HELP_KEY_HOW_DO_I 3052
+#define IDS_HELP_KEY_GLOSSARY 3053
+#define IDS_HELP_KEY_WINDOW 3054

@@ -10,6 +10,7 @@
 #include "shell/Application.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
+#include "shell/Help.h"
 #include "shell/InstanceLink.h"
 #include "shell/Messages.h"
 #include "shell/Settings.h"
@@ -142,7 +143,7 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       KillTimer(hwnd, kInstanceTimer);
       LeaveInstanceRegistry();
       DragAcceptFiles(hwnd, FALSE);
-      if (auto quit_help = AppFrameServices().quitHelp) quit_help();
+      QuitHelp();
       PostQuitMessage(0);
       ForgetFrameWindows();
       return 0;

@@ -1,6 +1,7 @@
 // The commands the frame takes itself, before the active child sees them.
 #include "base/Abort.h"
 #include "base/MessageWindows.h"
+#include "calc/dialogs/FunctionsDialog.h"
 #include "res/misc.h"
 #include "shell/AboutBox.h"
 #include "shell/AppOptions.h"
@@ -8,6 +9,7 @@
 #include "shell/Application.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
+#include "shell/Help.h"
 #include "shell/OptionsDialog.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"
@@ -72,6 +74,13 @@ BOOL HandleFrameCommand(HWND frame, UINT id, LPARAM) {
       return TRUE;
     case IDM_ABOUT: ShowAboutBox(frame); return TRUE;
     case IDM_OPTIONS: RunOptionsDialog(g_appOptions); return TRUE;
+    case IDM_HELP_CONTENTS:
+    case IDM_HELP_BASICS:
+    case IDM_HELP_HOW_DO_I:
+    case IDM_HELP_GLOSSARY:
+    case IDM_HELP_WINDOW:
+    case IDM_HELP_SEARCH: ShowHelp(frame, id); return TRUE;
+    case IDM_FUNCTIONS_REFERENCE: ChooseSpreadsheetFunction(nullptr, 0); return TRUE;
     case IDM_NEW: NewFileCommand(); return TRUE;
     case IDM_NEW_CHART: NewUntitledChart(); return TRUE;
     case IDM_POINTER_TOOL: SetCurrentTool(0); return TRUE;

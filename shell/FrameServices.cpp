@@ -5,6 +5,7 @@
 #include "shell/PageWindow.h"
 
 #include "axes/AxisRange.h"
+#include "calc/dialogs/FunctionsDialog.h"
 #include "chart/AxisObjectDraw.h"
 #include "chart/CurveData.h"
 #include "chart/CurveRoles.h"
@@ -79,6 +80,7 @@ void StartSubsystems() {
   RegisterDirectorySettings();
   RegisterToolbarState();
   RegisterPreview();
+  RegisterFunctionsDialog();
   RegisterAxisRange();
   RegisterElementOverrides();
   RegisterSelectionFormat();

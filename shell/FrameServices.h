@@ -4,6 +4,8 @@
 // which start-up makes (StartSubsystems); the frame skips an empty slot.
 #pragma once
 
+#include <cstddef>
+
 #include "win/user.h"
 
 class ChartDoc;
@@ -20,8 +22,6 @@ struct FrameServices {
   // Opens dropped chart or data files, embeds any other file. Without it the
   // drop is only given back.
   void (*handleDroppedFile)(HDROP drop);
-  // Closes the help engine when the frame goes.
-  void (*quitHelp)();
   // Mirrors the current attributes on the tool bar; the second makes the
   // selection's attributes current first.
   void (*showAttrsOnToolbar)();
@@ -33,6 +33,9 @@ struct FrameServices {
   // section, the current directory when none is; its length. Buffers hold
   // at least 260 characters.
   int (*readDirectorySetting)(char* buffer, UINT key_id);
+  // The Spreadsheet Functions list: TRUE when a function was chosen, its
+  // call pattern then in the buffer (cut to its size) when one is given.
+  BOOL (*chooseSpreadsheetFunction)(char* pattern, size_t size);
   // QuickStart's third picture: a new graph chosen from the gallery.
   int (*graphGalleryDialog)(HWND owner, HWND page_window, void* worksheet, int category, int three_d);
 };

@@ -180,11 +180,19 @@ TEST_F(RoutingTest, AcceleratorTablesGiveTheirCommands) {
     HWND kid = Kid(KIND_CHART);
     for (const Case& c : cases) {
       g_routed.clear();
+      win::test::ClearHelpRequests();
       SetFocus(kid);
       win::test::SetAccelerators(AppFrame(), AppAccelTable(c.table));
       win::test::Press(c.vk, c.mods);
       std::vector<UINT> ids;
       for (const Routed& r : g_routed) ids.push_back(r.id);
+      if (c.id == IDM_HELP_CONTENTS) {
+        // The frame takes help itself: the engine is asked for the contents.
+        EXPECT_TRUE(ids.empty()) << "table " << c.table + 1;
+        ASSERT_FALSE(win::test::HelpRequests().empty()) << "table " << c.table + 1;
+        EXPECT_EQ(win::test::HelpRequests().back().command, HELP_CONTENTS);
+        continue;
+      }
       EXPECT_EQ(ids, c.id ? std::vector<UINT>{c.id} : std::vector<UINT>{})
           << "table " << c.table + 1 << " key " << c.vk << " mods " << c.mods;
     }

@@ -1,6 +1,8 @@
-// Help: WinHelp records each request and, on a real display, opens the
-// program's help index page (help/index.html beside the program) with the
-// desktop's viewer.
+// Help: WinHelp records each request and, on a real display, opens the page
+// it asks for with the desktop's viewer. The pages are HTML files in help/
+// in the help file's folder: index.html for the contents, search.html for a
+// keyword search, and for a keyword the page keywords.txt gives it (a line
+// of keyword, tab, page), else the index.
 #pragma once
 
 #include <string>
@@ -34,6 +36,7 @@ struct HelpRequest {
   UINT command;
   std::string key;     // the keyword of HELP_KEY and HELP_PARTIALKEY
   DWORD context = 0;   // HELP_CONTEXT's number
+  std::string page;    // the host path of the page it asks for; empty for none
 };
 
 // Every request since the last clear, in order.
