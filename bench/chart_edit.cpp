@@ -18,6 +18,7 @@
 
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"
+#include "bench/InProgram.h"
 #include "chart/ChartDoc.h"
 #include "chart/DocView.h"
 #include "chart/ObjectList.h"
@@ -43,46 +44,18 @@ namespace {
 // Runs `body` on the untitled chart of a headless run of the program, at
 // 100 %, its window filling the frame.
 void OnChart(benchmark::State& state, std::function<void(HWND chart, ChartDoc* doc)> body) {
-  char pattern[] = "/tmp/qdv-bench-XXXXXX";
-  if (!::mkdtemp(pattern)) return state.SkipWithError("no temporary folder");
-  const std::string root = pattern;
-  std::filesystem::create_directories(root + "/qdravimo");
-  std::filesystem::create_directories(root + "/run");
-  ::chmod((root + "/run").c_str(), 0700);
-  ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
-  ::setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-  const auto old_cwd = std::filesystem::current_path();
-  std::filesystem::current_path(root);
-  FILE* ini = std::fopen((root + "/qdravimo.ini").c_str(), "w");
-  if (ini) {
-    std::fputs("[Settings]\nQuickStart=0\ndrawingtools=0\n", ini);
-    std::fclose(ini);
-  }
-  win::test::StartHeadless([&](const std::string& why) { state.SkipWithError(why.c_str()); });
-  shell::testing::ResetApplication();
-  win::test::ScriptStep(
-      [&] {
-        HWND chart = GetWindow(AppMdiClient(), GW_CHILD);
-        ChartDoc* doc = PageWindowDoc(chart);
-        if (!doc) {
-          state.SkipWithError("no chart window");
-        } else {
-          ShowWindow(chart, SW_MAXIMIZE);
-          NoteCurrentChart(chart);
-          ApplyPageZoom(4);
-          win::test::PumpUntilIdle();
-          UpdatePickTolerance(chart);
-          body(chart, doc);
-          DocSetModified(doc, 0);
-        }
-        SendMessage(AppFrame(), WM_CLOSE, 0, 0);
-      },
-      "benchmark");
-  char line[] = "";
-  WinMain(kProgramInstance, HINSTANCE(), line, SW_SHOWNORMAL);
-  shell::testing::ResetApplication();
-  std::filesystem::current_path(old_cwd);
-  std::filesystem::remove_all(root);
+  RunInProgram(state, "[Settings]\nQuickStart=0\ndrawingtools=0\n", [&] {
+    HWND chart = GetWindow(AppMdiClient(), GW_CHILD);
+    ChartDoc* doc = PageWindowDoc(chart);
+    if (!doc) return state.SkipWithError("no chart window");
+    ShowWindow(chart, SW_MAXIMIZE);
+    NoteCurrentChart(chart);
+    ApplyPageZoom(4);
+    win::test::PumpUntilIdle();
+    UpdatePickTolerance(chart);
+    body(chart, doc);
+    DocSetModified(doc, 0);
+  });
 }
 
 void BM_DragStepOfSelectedObjects(benchmark::State& state) {

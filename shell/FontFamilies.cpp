@@ -87,3 +87,15 @@ int FindFaceItem(HWND combo, const char* face) {
   }
   return -1;
 }
+
+int ChosenFaceItem(HWND combo, char* typed) {
+  std::memset(typed, 0, LF_FACESIZE);
+  GetWindowText(combo, typed, LF_FACESIZE);
+  // A selection whose text was typed over is none.
+  int chosen = static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0));
+  char item[LF_FACESIZE] = "";
+  if (chosen >= 0 && (SendMessage(combo, CB_GETLBTEXTLEN, chosen, 0) >= LF_FACESIZE ||
+                      (SendMessage(combo, CB_GETLBTEXT, chosen, PtrToLParam(item)), lstrcmpi(item, typed) != 0)))
+    chosen = -1;
+  return chosen >= 0 ? chosen : FindFaceItem(combo, typed);
+}

@@ -21,7 +21,7 @@ constexpr int kTwipsPerPoint = 20;
 constexpr int kMaxWeight = 255;           // points
 constexpr int kMinSize = kTwipsPerPoint;  // 1 pt
 constexpr int kMaxSize = 255 * kTwipsPerPoint;
-constexpr int kMaxLength = 32767;  // twips
+constexpr int kMinLength = 20, kMaxLength = 32767;  // twips
 constexpr int kBold = 700, kNormal = 400;
 constexpr int kFaceChars = LF_FACESIZE - 1;
 constexpr int kAlignmentCount = 4;
@@ -60,7 +60,8 @@ void ShowFace(HWND combo, const FontRecord& font) {
 }
 
 void ReadFace(HWND combo, FontRecord* font) {
-  const LRESULT chosen = SendMessage(combo, CB_GETCURSEL, 0, 0);
+  char typed[LF_FACESIZE];
+  const int chosen = ChosenFaceItem(combo, typed);
   if (chosen >= 0) {
     DataLock<FontRecord> family(
         HGLOBAL::FromWord(static_cast<uint16_t>(SendMessage(combo, CB_GETITEMDATA, chosen, 0))));
@@ -72,8 +73,6 @@ void ReadFace(HWND combo, FontRecord* font) {
       return;
     }
   }
-  char typed[LF_FACESIZE] = {};
-  GetWindowText(combo, typed, sizeof typed);
   std::memset(font->lfFaceName, 0, sizeof font->lfFaceName);
   std::memcpy(font->lfFaceName, typed, kFaceChars);
 }
@@ -150,7 +149,11 @@ void ReadText(OptionsDialogState* s, int kind) {
   }
 }
 
-int16_t Length(HWND d, int id) { return static_cast<int16_t>(std::clamp(GetDlgItemMeasure(d, id), 1, kMaxLength)); }
+// At least a point: the settings file keeps a length to a hundredth of an
+// inch, so anything shorter would come back as nothing.
+int16_t Length(HWND d, int id) {
+  return static_cast<int16_t>(std::clamp(GetDlgItemMeasure(d, id), kMinLength, kMaxLength));
+}
 
 // Each spin starts at its field's value, so that the first click steps from there.
 void AlignSpins(HWND d) {

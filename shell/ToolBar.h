@@ -25,6 +25,10 @@ void FillFaceCombo(HWND combo, HGLOBAL families);
 // The first item shorter than a face name whose text is `face` ignoring
 // case; -1 when none is.
 int FindFaceItem(HWND combo, const char* face);
+// The item of the face the combo box's field shows (the selection, unless
+// typed over, else the item of the typed name); -1 when none. `typed` (a
+// face-name buffer) gets the field's text, at most 31 characters.
+int ChosenFaceItem(HWND combo, char* typed);
 
 // Shows group `index`: its controls appear, the previous group's go.
 void SelectToolGroup(HWND bar, int index);

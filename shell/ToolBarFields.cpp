@@ -174,9 +174,9 @@ void SetToolBarValue(ToolBarState* s, UINT id, LPARAM value) {
 void ApplyToolBarFontName(ToolBarState* s) {
   HWND combo = Field(s, IDC_TOOLBAR_FONT_NAME);
   char typed[LF_FACESIZE] = {};
-  GetWindowText(combo, typed, sizeof typed);
-  int chosen = static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0));
-  if (chosen < 0 && (chosen = FindFaceItem(combo, typed)) >= 0) SendMessage(combo, CB_SETCURSEL, chosen, 0);
+  const int chosen = ChosenFaceItem(combo, typed);
+  // The family's own name replaces what was typed.
+  if (chosen >= 0) SendMessage(combo, CB_SETCURSEL, chosen, 0);
   LOGFONT font{};
   bool have_family = false;
   if (chosen >= 0) {

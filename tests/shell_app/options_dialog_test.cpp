@@ -191,12 +191,66 @@ TEST_F(OptionsDialogTest, ValuesAreHeldToWhatNewElementsCanBeMadeWith) {
                  Press(d, IDOK);
                }});
   ASSERT_TRUE(g_appOptions);
-  EXPECT_EQ(g_appOptions->graphWidth, 1);
+  EXPECT_EQ(g_appOptions->graphWidth, 20) << "a point, which the settings file keeps";
   EXPECT_EQ(g_appOptions->graphLineWeight, 0);
   EXPECT_EQ(g_appOptions->tickLength, 255);
   AppOptions defaults{};
   SetDefaultOptions(&defaults);
   EXPECT_EQ(g_appOptions->graphLineColor, defaults.graphLineColor) << "no selection keeps the colour";
+}
+
+}  // namespace
+
+namespace {
+
+// Fixed-seed random sessions: categories, texts in every field, spins, OK or
+// Cancel. The settings read back afterwards stay within what new elements
+// can be made with.
+TEST_F(OptionsDialogTest, RandomSessionsLeaveSettingsWithinTheirRanges) {
+  WriteSettings("");
+  Run("", SW_SHOWNORMAL, [] {
+    uint32_t seed = 777;
+    auto next = [&seed](uint32_t n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
+    const char* categories[] = {"Axis labels", "Axis line",        "Axis title",  "Caption",
+                                "Data",        "General defaults", "Graph frame", "Legend"};
+    const char* texts[] = {"-5 pts", "1e30", "99999", "", "abc", "0", "3 in", "300 pts", "-2 in"};
+    const int fields[] = {IDC_OPT_SIZE,   IDC_OPT_LINE,   IDC_OPT_BEFORE, IDC_OPT_AFTER,       IDC_OPT_WIDTH,
+                          IDC_OPT_HEIGHT, IDC_OPT_WEIGHT, IDC_OPT_GRID,   IDC_OPT_TICK_LENGTH, IDC_OPT_FACE};
+    const int spins[] = {IDC_OPT_SIZE_SPIN, IDC_OPT_WEIGHT_SPIN, IDC_OPT_GRID_SPIN, IDC_OPT_TICK_SPIN,
+                         IDC_OPT_TICK_LENGTH_SPIN};
+    for (int session = 0; session < 40; ++session) {
+      for (int step = 0; step < 6; ++step)
+        win::test::ScriptStep(
+            [&] {
+              HWND d = FindWindow(nullptr, "Options");
+              ASSERT_TRUE(d);
+              switch (next(3)) {
+                case 0: Choose(d, categories[next(8)]); break;
+                case 1:
+                  if (HWND s = GetDlgItem(d, spins[next(5)]))
+                    SendMessage(d, WM_VSCROLL, next(2), MAKELPARAM(next(300), s.value));
+                  break;
+                default: SetDlgItemText(d, fields[next(10)], texts[next(9)]); break;
+              }
+            },
+            "a random step");
+      win::test::ScriptStep([&] { Press(FindWindow(nullptr, "Options"), next(2) ? IDOK : IDCANCEL); }, "end");
+      SendMessage(AppFrame(), WM_COMMAND, IDM_OPTIONS, 0);
+    }
+    AppOptions* read = LoadSettings();
+    ASSERT_TRUE(read);
+    for (int k = 0; k < ELEM_NONE; ++k) {
+      EXPECT_GE(read->fonts[k].lfHeight, 20) << k;
+      EXPECT_LE(read->fonts[k].lfHeight, 5100) << k;
+    }
+    for (int v : {read->graphLineWeight, read->axisLineWeight, read->gridWeight, read->tickWeight, read->tickLength}) {
+      EXPECT_GE(v, 0);
+      EXPECT_LE(v, 255);
+    }
+    EXPECT_GE(read->graphWidth, 20);
+    EXPECT_GE(read->graphHeight, 20);
+    FreeSettings(read);
+  });
 }
 
 }  // namespace

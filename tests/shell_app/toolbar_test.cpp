@@ -497,3 +497,55 @@ TEST_F(ToolBarTest, GroupsAtANarrowScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fixed-seed random presses, moves, releases, double clicks, spins and texts
+// (random bytes, long runs, out-of-range numbers) on each group over the
+// chart: nothing breaks, the zoom stays in range, the handles come back.
+TEST_F(ToolBarTest, RandomInputOnEveryGroupLeavesItSound) {
+  OnChart([](HWND, ChartDoc* doc) {
+    FrameRecorder frame;
+    const auto census = win::CensusSnapshot();
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
+    const char* texts[] = {"99999%", "-5 pts", "1e30", "", "abc", "0", "255", "Liberation Serif"};
+    const int fields[] = {IDC_TOOLBAR_FONT_NAME, IDC_TOOLBAR_FONT_SIZE, IDC_TOOLBAR_ZOOM, IDC_TOOLBAR_COLOR};
+    for (int i = 0; i < 2000; ++i) {
+      const LPARAM at = MAKELPARAM(next(1024), next(58));
+      switch (next(7)) {
+        case 0: SendMessage(Bar(), WM_LBUTTONDOWN, MK_LBUTTON, at); break;
+        case 1: SendMessage(Bar(), WM_MOUSEMOVE, MK_LBUTTON, at); break;
+        case 2: SendMessage(Bar(), WM_LBUTTONUP, 0, at); break;
+        case 3: SelectToolGroup(Bar(), static_cast<int>(next(3))); break;
+        case 4: {
+          HWND spin = BarField(next(2) ? IDC_TOOLBAR_ZOOM_SPIN : IDC_TOOLBAR_SIZE_SPIN);
+          SendMessage(Bar(), WM_VSCROLL, next(6), MAKELPARAM(next(20000), spin.value));
+          break;
+        }
+        default: {
+          const int id = fields[next(4)];
+          std::string text = texts[next(8)];
+          if (next(4) == 0) {
+            text.clear();
+            for (int k = 0, n = static_cast<int>(next(300)); k < n; ++k) text += static_cast<char>(1 + next(255));
+          }
+          SetWindowText(BarField(id), text.c_str());
+          SendMessage(Bar(), WM_COMMAND, next(2) ? IDOK : IDCANCEL, MAKELPARAM(BarField(id).value, id));
+          break;
+        }
+      }
+      ASSERT_GE(static_cast<int16_t>(doc->zoomNum), 1);
+      ASSERT_LE(static_cast<int16_t>(doc->zoomNum), 10000);
+    }
+    SendMessage(Bar(), WM_CANCELMODE, 0, 0);
+    SelectToolGroup(Bar(), 0);
+    const int height = AppCurrentTextAttrs().font.lfHeight;
+    EXPECT_GE(height, 1);
+    EXPECT_LE(height, 255 * 20);
+    DiscardChartUndo();
+    EXPECT_EQ(win::CensusSnapshot(), census);
+  });
+}
+
+}  // namespace
