@@ -329,6 +329,9 @@ HGLOBAL SwapUndoCopy(ChartDoc* doc, HGLOBAL s) {
     so->undoWord = 0;
     so->savedPosition = static_cast<uint16_t>(s_index);
     so->flags = lo->flags;
+    // A copy is read back from its file record, which keeps no scaling: a
+    // graph coming back scales itself again.
+    if (so->kind == OBJ_GRAPH) so->flags = static_cast<uint8_t>(so->flags & ~OF_SCALED);
     lo->undoWord = 1;
     lo->savedPosition = static_cast<uint16_t>(saved);
     lo->flags = s_flags;

@@ -41,6 +41,7 @@ constexpr uint8_t kLabelPositionMask = 0x07;
 constexpr uint8_t kLabelTextMask = 0xF0;
 
 // Index flags of a curve (its colour-options byte).
+constexpr uint8_t kIndexColorMap = 0x02;
 constexpr uint8_t kIndexFillColors = 0x04;
 constexpr uint8_t kIndexLineColors = 0x08;
 constexpr uint8_t kIndexLineStyles = 0x10;

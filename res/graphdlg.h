@@ -533,3 +533,36 @@
 #define IDC_DATE_MINOR_UNIT IDC_LIMIT_AUTO_MINOR
 #define IDC_DATE_WEEK_START 1813
 #define IDC_DATE_TWO_LEVEL 2608
+
+// ---- dialog 5522: bar chart style, with the controls the curve style
+// dialogs share
+#define IDD_BAR_STYLE 5522
+#define IDC_STYLE_2D 2898  // the bar formats in this order
+#define IDC_STYLE_3D_XY 2899
+#define IDC_STYLE_3D_XYZ 2900
+#define IDC_BAR_ADJACENT 2901  // the groupings 0, 1, 2 in this order
+#define IDC_BAR_OVERLAPPING 2902
+#define IDC_BAR_STACKED 2903
+#define IDC_STYLE_WIDTH 2908
+#define IDC_STYLE_DEPTH 2910
+#define IDC_STYLE_HORIZONTAL 2911
+#define IDC_INDEX_FILL_COLORS 3606
+#define IDC_INDEX_LINE_COLORS 3607
+#define IDC_INDEX_LINE_STYLES 3608
+#define IDC_INDEX_FILL_PATTERNS 3609
+#define IDC_STYLE_COLORMAP 3610
+#define IDC_OVERLAY_GRID 3611
+#define IDC_USE_2D_FONTS IDC_LABEL_2D_FONTS  // the Axis dialog's labels have the same box
+#define IDC_STYLE_PROPORTIONAL 3613
+#define IDC_PREPROCESS_RAW 3621
+
+// ---- dialog 5521: line chart style
+#define IDD_LINE_STYLE 5521
+#define IDC_STYLE_ANCHORS 2710
+#define IDC_AREA_OFF 2751  // the area fills in this order
+#define IDC_AREA_DOWN 2752
+#define IDC_AREA_ZERO 2753
+#define IDC_JOIN_NONE 2754  // the point connections 0, 1, 2 in this order
+#define IDC_JOIN_STRAIGHT 2755
+#define IDC_JOIN_SPLINE 2756
+#define IDC_STYLE_CUMULATIVE 3605

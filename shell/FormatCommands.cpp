@@ -2,18 +2,21 @@
 #include "shell/FormatCommands.h"
 
 #include "base/HandleList.h"
+#include "base/MessageBox.h"
 #include "chart/ArrowStyle.h"
 #include "chart/ChartDoc.h"
 #include "chart/GraphAxes.h"
 #include "chart/ObjectList.h"
 #include "chart/PageEdits.h"
 #include "chart/PageObject.h"
+#include "chart/PageUndo.h"
 #include "chart/PointEdit.h"
 #include "chart/Selection.h"
 #include "chart/SelectionOps.h"
 #include "chart/TextEdit.h"
 #include "dialogs/AxisDialog.h"
 #include "dialogs/AxisTitle.h"
+#include "dialogs/GraphStyle.h"
 #include "shell/ChartCommandTargets.h"
 // The resource ids last: they are macros.
 #include "res/graphdlg.h"
@@ -49,6 +52,39 @@ int FormatAxis(HWND window, ChartDoc* doc, HGLOBAL axis) {
   return 1;
 }
 
+// The graph is recorded with the curve: a style dialog changes the graph's
+// record too, and a new kind every part of the graph. (The axes stay out
+// otherwise: they scale themselves again from the graph.)
+void SaveCurveFormattingUndo(HWND window, HGLOBAL graph, HGLOBAL curve, bool rebuilt) {
+  HGLOBAL parts;
+  if (rebuilt) {
+    DocCollectGraphParts(graph, 0, &parts, DCO_EVERY);
+  } else if (!HandleListAppend(&parts, graph) || !HandleListAppend(&parts, curve)) {
+    HandleListRemove(&parts, HGLOBAL());
+    NoMemoryMessage();
+    return;
+  }
+  SaveChartUndoState(window, kOperationFormatting, parts);
+  HandleListRemove(&parts, HGLOBAL());
+}
+
+int FormatCurve(HWND window, ChartDoc* doc, HGLOBAL curve, int side) {
+  HGLOBAL graph = DocOwningGraph(doc, curve);
+  if (!graph) return 0;
+  // The snapshot comes after OK: a Cancelled dialog keeps the last step's undo.
+  const auto snapshot = [=](bool rebuilt) { SaveCurveFormattingUndo(window, graph, curve, rebuilt); };
+  if (!RunGraphStyleDialog(doc, curve, side, snapshot)) return 1;
+  InvalidatePage(window);
+  SetPageModified(window);
+  return 1;
+}
+
+int FormatGraph(HWND window, ChartDoc* doc, HGLOBAL graph) {
+  HGLOBAL curve = DocFirstCurveOfGraph(doc, graph);
+  if (!curve) return 0;
+  return FormatCurve(window, doc, curve, CurveHasProcessing(PageObjGetData(curve)) ? 1 : 0);
+}
+
 }  // namespace
 
 int FormatSelection(HWND window) {
@@ -62,6 +98,8 @@ int FormatSelection(HWND window) {
     case OBJ_TEXT: ToggleObjectSelected(first); return BeginTextEdit(window, nullptr, first) ? 1 : 0;
     case OBJ_ARROW: return FormatArrow(window, doc, first);
     case OBJ_AXIS: return FormatAxis(window, doc, first);
+    case OBJ_GRAPH: return FormatGraph(window, doc, first);
+    case OBJ_CURVE: return FormatCurve(window, doc, first, CurveSelectionOnOutput(first));
     default: return 0;
   }
 }

@@ -19,6 +19,7 @@
 #include "dialogs/AxisTitle.h"
 #include "dialogs/NewAxis.h"
 #include "shell/FormatNumbers.h"
+#include "tests/dialogs/DialogSteps.h"
 #include "ui/TabDialog.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/Harness.h"
@@ -32,12 +33,6 @@ namespace {
 
 using win::test::ScriptStep;
 
-HWND Dialog() { return GetActiveWindow(); }
-HWND Item(int id) { return GetDlgItem(Dialog(), id); }
-void ClickItem(int id) { win::test::Click(win::test::OnScreen(Item(id), {4, 4})); }
-bool IsChecked(int id) { return IsDlgButtonChecked(Dialog(), id) == BST_CHECKED; }
-std::string Text(int id) { return win::test::TextOf(Item(id)); }
-
 void ClickTab(const char* title) {
   auto* tabs = reinterpret_cast<CTabDialog*>(GetWindowLong(Dialog(), DWL_USER));
   for (size_t i = 0; tabs && i < tabs->pages.size(); ++i) {
@@ -47,14 +42,6 @@ void ClickTab(const char* title) {
     return;
   }
   ADD_FAILURE() << "no tab " << title;
-}
-
-// The field's whole text replaced by keys.
-void TypeInto(int id, const std::string& text) {
-  ClickItem(id);
-  win::test::Press(VK_HOME);
-  win::test::Press(VK_END, win::test::kShift);
-  win::test::Type(text);
 }
 
 // The offsets of the bytes that differ, for a message.

@@ -126,6 +126,19 @@ bool SquaresLineChart() {
 
 HWND ChartWindow() { return ChildByText(Frame(), "UNTITLED1"); }
 
+std::vector<COLORREF> ClientPixels(HWND window) {
+  RECT r;
+  GetClientRect(window, &r);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < r.bottom; y += 2)
+    for (int x = 0; x < r.right; x += 2) {
+      POINT p{x, y};
+      ClientToScreen(window, &p);
+      out.push_back(ScreenPixel(p));
+    }
+  return out;
+}
+
 HWND QuarterlySalesChart() {
   CloseQuickStart();
   if (!NewSpreadsheet()) return HWND();

@@ -42,6 +42,10 @@ bool SquaresLineChart();
 // with a failure, when a step does not come.
 HWND QuarterlySalesChart();
 
+// The screen's pixels over a window's client, every second one each way:
+// what is compared before and after a change and its Undo.
+std::vector<COLORREF> ClientPixels(HWND window);
+
 // The chart window UNTITLED1 and its document.
 HWND ChartWindow();
 ChartDoc* ChartDocument();

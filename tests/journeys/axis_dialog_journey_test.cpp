@@ -45,19 +45,6 @@ POINT ValueAxisPoint(HWND draw) {
   return p;
 }
 
-std::vector<COLORREF> Pixels(HWND draw) {
-  RECT r;
-  GetClientRect(draw, &r);
-  std::vector<COLORREF> out;
-  for (int y = 0; y < r.bottom; y += 2)
-    for (int x = 0; x < r.right; x += 2) {
-      POINT p{x, y};
-      ClientToScreen(draw, &p);
-      out.push_back(ScreenPixel(p));
-    }
-  return out;
-}
-
 // Tabs are drawn, not windows: a tab is clicked where the dialog draws it.
 void ClickTab(HWND dialog, const std::string& title) {
   auto* tabs = reinterpret_cast<CTabDialog*>(GetWindowLong(dialog, DWL_USER));
@@ -99,7 +86,7 @@ TEST_F(Journey, TheAxisDialogFixesTheMaximumAndUndoPutsItBack) {
     ExpectAxisFits(LastGraphAxis(kAxisRoleY), 43, 340, "as made");
     const POINT axis = ValueAxisPoint(draw);
     Click(axis);
-    const std::vector<COLORREF> before = Pixels(draw);
+    const std::vector<COLORREF> before = ClientPixels(draw);
     Shot("the axis selected");
     DoubleClick(axis);
     HWND dialog = WaitForWindow("Axis", "the Axis dialog");
@@ -123,7 +110,7 @@ TEST_F(Journey, TheAxisDialogFixesTheMaximumAndUndoPutsItBack) {
     Settle();
     EXPECT_EQ(PixelsUnlikeAFreshPaint("the axis ends at 500"), 0);
     EXPECT_EQ(LastGraphAxis(kAxisRoleY).end, 500);
-    EXPECT_FALSE(Pixels(draw) == before) << "the axis looks as it did";
+    EXPECT_FALSE(ClientPixels(draw) == before) << "the axis looks as it did";
 
     Key('E', kAlt);
     EXPECT_TRUE(MenuShown("Undo Formatting")) << "the dialog's change is not one Formatting step";
@@ -133,7 +120,7 @@ TEST_F(Journey, TheAxisDialogFixesTheMaximumAndUndoPutsItBack) {
     Click(axis);
     Settle();
     Shot("undone");
-    EXPECT_TRUE(Pixels(draw) == before) << "Undo did not give the page back";
+    EXPECT_TRUE(ClientPixels(draw) == before) << "Undo did not give the page back";
     Click(Centre(ChildByText(ChildByText(Frame(), "Spreadsheet1"), "Ok")));
     ExitProgram();
   });
@@ -149,7 +136,7 @@ TEST_F(Journey, FormatNumbersChangesTheAxisLabelsAndUndoPutsThemBack) {
     ASSERT_TRUE(draw);
     const POINT axis = ValueAxisPoint(draw);
     Click(axis);
-    const std::vector<COLORREF> before = Pixels(draw);
+    const std::vector<COLORREF> before = ClientPixels(draw);
     ASSERT_TRUE(Menu({"Format", "Numbers..."}));
     HWND dialog = WaitForWindow("Number Format", "the Number Format dialog");
     ASSERT_TRUE(dialog);
@@ -161,7 +148,7 @@ TEST_F(Journey, FormatNumbersChangesTheAxisLabelsAndUndoPutsThemBack) {
     WaitFor("the dialog to close", [] { return Window("Number Format") == HWND(); });
     Settle();
     EXPECT_EQ(PixelsUnlikeAFreshPaint("the labels in 0.00"), 0);
-    EXPECT_FALSE(Pixels(draw) == before) << "the labels look as they did";
+    EXPECT_FALSE(ClientPixels(draw) == before) << "the labels look as they did";
 
     DoubleClick(axis);
     dialog = WaitForWindow("Axis", "the Axis dialog");
@@ -180,7 +167,7 @@ TEST_F(Journey, FormatNumbersChangesTheAxisLabelsAndUndoPutsThemBack) {
     Click(axis);
     Settle();
     Shot("Numbers undone");
-    EXPECT_TRUE(Pixels(draw) == before) << "Undo did not give the page back";
+    EXPECT_TRUE(ClientPixels(draw) == before) << "Undo did not give the page back";
     Click(Centre(ChildByText(ChildByText(Frame(), "Spreadsheet1"), "Ok")));
     ExitProgram();
   });
@@ -207,7 +194,7 @@ TEST_F(Journey, AddAxisPutsASecondValueAxisOnTheOppositeSide) {
     ASSERT_TRUE(draw);
     const POINT axis = ValueAxisPoint(draw);
     Click(axis);
-    const std::vector<COLORREF> before = Pixels(draw);
+    const std::vector<COLORREF> before = ClientPixels(draw);
     ASSERT_TRUE(Menu({"Graph", "Add Axis..."}));
     HWND dialog = WaitForWindow("New Axis Alignment", "the New Axis Alignment dialog");
     ASSERT_TRUE(dialog);
@@ -217,7 +204,7 @@ TEST_F(Journey, AddAxisPutsASecondValueAxisOnTheOppositeSide) {
     Settle();
     Shot("a second y axis");
     EXPECT_EQ(ValueAxisCount(), 2);
-    EXPECT_FALSE(Pixels(draw) == before) << "the new axis does not show";
+    EXPECT_FALSE(ClientPixels(draw) == before) << "the new axis does not show";
     Key('E', kAlt);
     EXPECT_TRUE(MenuShown("Undo New Object"));
     Key(VK_RETURN);
@@ -225,7 +212,7 @@ TEST_F(Journey, AddAxisPutsASecondValueAxisOnTheOppositeSide) {
     EXPECT_EQ(ValueAxisCount(), 1);
     Click(axis);
     Settle();
-    EXPECT_TRUE(Pixels(draw) == before) << "Undo did not take the axis away";
+    EXPECT_TRUE(ClientPixels(draw) == before) << "Undo did not take the axis away";
     Click(Centre(ChildByText(ChildByText(Frame(), "Spreadsheet1"), "Ok")));
     ExitProgram();
   });
