@@ -289,6 +289,24 @@ int RecordChartUndo(HWND window, int kind, HGLOBAL list) {
   return recorded > 0 ? 1 : 0;
 }
 
+int RecordCreationUndo(HWND window, HGLOBAL created, HGLOBAL changed) {
+  if (GetActiveTextEditor() || !RecordChartUndo(window, kOperationNewObject, created)) return 0;
+  ChartDoc* doc = g_undo.document;
+  for (HGLOBAL node = changed; node; node = HandleListNext(node)) {
+    HGLOBAL object = HandleListItem(node);
+    const int index = FindIndex(doc, object, 0);
+    HGLOBAL copy = index < 0 ? HGLOBAL() : CloneAt(doc, object, index);
+    if (!copy) continue;
+    if (!HandleListAppend(&g_undo.objects, copy)) {
+      NoMemoryMessage();
+      DocDeleteObjectAt(doc, FindIndex(doc, copy, SavedPosition(object)));
+      Link(object, HGLOBAL(), 0);
+      return 1;
+    }
+  }
+  return 1;
+}
+
 HGLOBAL CloneForUndo(HGLOBAL object) {
   ChartDoc* doc = PageObjGetDoc(object);
   int index = FindIndex(doc, object, 0);
@@ -354,11 +372,15 @@ HGLOBAL SwapUndoCopy(ChartDoc* doc, HGLOBAL s) {
 namespace {
 
 // Created objects shown or hidden again; those gone from the page drop out.
+// An object the creation changed is exchanged with its copy.
 bool ToggleCreated(ChartDoc* doc, HGLOBAL* kept) {
   for (HGLOBAL node = g_undo.objects; node; node = HandleListNext(node)) {
     HGLOBAL object = HandleListItem(node);
-    if (FindIndex(doc, object, SavedPosition(object)) < 0) continue;
-    {
+    if (Counterpart(object)) {
+      object = SwapUndoCopy(doc, object);
+      if (!object) return false;
+    } else {
+      if (FindIndex(doc, object, SavedPosition(object)) < 0) continue;
       ObjectLock o(object);
       o->undoWord ^= 1;
     }

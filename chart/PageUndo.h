@@ -29,6 +29,10 @@ int SaveChartUndoState(HWND chart_window, int kind, HGLOBAL list);
 int SaveObjectUndoState(HWND chart_window, int kind, HGLOBAL object);
 // The snapshot itself; 1 when at least one object was recorded.
 int RecordChartUndo(HWND chart_window, int kind, HGLOBAL list);
+// A New Object step that also changes objects that were there: `created`
+// go and come back as a creation does, `changed` (recorded before they
+// change) are exchanged with their copies in the same Undo. 1 when recorded.
+int RecordCreationUndo(HWND chart_window, HGLOBAL created, HGLOBAL changed);
 // A hidden copy of the object, inserted into its document's list and linked
 // to it; 0 when it cannot be made.
 HGLOBAL CloneForUndo(HGLOBAL object);

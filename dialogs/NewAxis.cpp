@@ -88,23 +88,26 @@ HGLOBAL AddAxisCommand(HWND window) {
   HGLOBAL axis = CreateAxisObject(doc, type, nullptr, graph_type);
   if (!axis) return NoMemoryMessage(), HGLOBAL();
   PlaceInGraphGroup(doc, graph, axis);
+  // One step: Undo takes the axis away and gives a graph the z axis turned
+  // 3-D its type and view back.
+  const bool turns_3d = type == kZ && WithZAxis(graph_type) != graph_type;
+  HGLOBAL created, changed;
+  if (HandleListAppend(&created, axis) && (!turns_3d || HandleListAppend(&changed, graph)))
+    RecordCreationUndo(window, created, changed);
+  HandleListRemove(&created, HGLOBAL());
+  HandleListRemove(&changed, HGLOBAL());
   {
     DataLock<AxisRecord> a(PageObjGetData(axis));
     a->showFlags = kShowAxisOnly;
     a->offset = NewAxisOffset(type, DocCountGraphAxes(doc, graph, type));
   }
-  if (type == kZ && WithZAxis(graph_type) != graph_type) {
+  if (turns_3d) {
     DataLock<GraphRecord>(PageObjGetData(graph))->graphType = static_cast<uint16_t>(WithZAxis(graph_type));
     PageObjResetView(graph);
   }
   InvalidateGraphScaling(graph);
   InvalidatePage(window);
   SetPageModified(window);
-  HGLOBAL created;
-  if (HandleListAppend(&created, axis)) {
-    SaveChartUndoState(window, kOperationNewObject, created);
-    HandleListRemove(&created, HGLOBAL());
-  }
   return axis;
 }
 
