@@ -102,7 +102,7 @@ void Store(HWND d, GraphStyleContext* c) {
   r.boxDepth = static_cast<int16_t>(ReadStyleField(d, IDC_STYLE_DEPTH, kMaxDepth, r.boxDepth));
 }
 
-void Command(HWND d, UINT id) {
+void Command(HWND d, UINT id, GraphStyleContext*) {
   switch (id) {
     case IDC_STYLE_2D:
     case IDC_STYLE_3D_XY:

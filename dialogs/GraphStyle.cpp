@@ -45,8 +45,9 @@ struct KindDialog {
   uint16_t dialog;
 };
 constexpr KindDialog kKindDialogs[] = {
-    {0, IDD_LINE_STYLE}, {1, IDD_BAR_STYLE},  {2, IDD_BAR_STYLE},
-    {23, IDD_BAR_STYLE}, {24, IDD_BAR_STYLE}, {26, IDD_BAR_STYLE},
+    {0, IDD_LINE_STYLE},    {1, IDD_BAR_STYLE},     {7, IDD_GANTT_STYLE},         {8, IDD_HILO_STYLE},
+    {14, IDD_PARETO_STYLE}, {25, IDD_RIBBON_STYLE}, {31, IDD_COLUMN_ERROR_STYLE}, {36, IDD_CANDLESTICK_STYLE},
+    {2, IDD_BAR_STYLE},     {23, IDD_BAR_STYLE},    {24, IDD_BAR_STYLE},          {26, IDD_BAR_STYLE},
 };
 
 // The graph style of each bar kind, for a changed format.
@@ -89,7 +90,7 @@ BOOL CALLBACK StyleDlgProc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == IDOK || wp == IDCANCEL)
         EndDialog(d, static_cast<int>(wp));
       else if (HIWORD(lp) == BN_CLICKED)
-        run->handlers->clicked(d, static_cast<UINT>(wp));
+        run->handlers->clicked(d, static_cast<UINT>(wp), run->context);
       return TRUE;
     default: return FALSE;
   }
@@ -99,6 +100,12 @@ int RunKindDialog(uint16_t dialog, HWND owner, GraphStyleContext* c) {
   switch (dialog) {
     case IDD_BAR_STYLE: return RunBarStyleDialog(owner, c);
     case IDD_LINE_STYLE: return RunLineStyleDialog(owner, c);
+    case IDD_GANTT_STYLE: return RunGanttStyleDialog(owner, c);
+    case IDD_PARETO_STYLE: return RunParetoStyleDialog(owner, c);
+    case IDD_COLUMN_ERROR_STYLE: return RunColumnErrorStyleDialog(owner, c);
+    case IDD_RIBBON_STYLE: return RunRibbonStyleDialog(owner, c);
+    case IDD_HILO_STYLE:
+    case IDD_CANDLESTICK_STYLE: return RunHiLoStyleDialog(owner, dialog, c);
     default: return 0;
   }
 }
@@ -120,8 +127,13 @@ int RunGraphStyleDialog(ChartDoc* doc, HGLOBAL curve, int side, const std::funct
     return 0;
   GraphStyleContext c{};
   c.doc = doc, c.graph = graph, c.curve = curve, c.side = side, c.newKind = -1;
-  c.copy = *DataLock<CurveRecord>(curve_data);
-  c.graphCopy = *DataLock<GraphRecord>(graph_data);
+  {
+    DataLock<CurveRecord> kept_curve(curve_data);
+    DataLock<GraphRecord> kept_graph(graph_data);
+    if (!kept_curve || !kept_graph) return 0;
+    c.copy = *kept_curve;
+    c.graphCopy = *kept_graph;
+  }
   c.curveKind = c.copy.curveKind[side];
   HGLOBAL parts;
   DocCollectGraphParts(graph, OBJ_CURVE, &parts, DCO_RAW_KIND);
@@ -131,8 +143,13 @@ int RunGraphStyleDialog(ChartDoc* doc, HGLOBAL curve, int side, const std::funct
   if (!dialog || RunKindDialog(dialog, doc->window, &c) != IDOK) return 0;
   const bool rebuilt = c.newKind >= 0 && c.newKind != c.curveKind;
   if (before_store) before_store(rebuilt);
-  *DataLock<CurveRecord>(curve_data) = c.copy;
-  *DataLock<GraphRecord>(graph_data) = c.graphCopy;
+  {
+    DataLock<CurveRecord> stored_curve(curve_data);
+    DataLock<GraphRecord> stored_graph(graph_data);
+    if (!stored_curve || !stored_graph) return 0;
+    *stored_curve = c.copy;
+    *stored_graph = c.graphCopy;
+  }
   if (rebuilt) ChangeKind(c);
   InvalidateGraphScaling(graph);
   return 1;

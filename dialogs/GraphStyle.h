@@ -57,7 +57,7 @@ int ReadStyleField(HWND dialog, int id, int limit, int had);
 struct StyleDialogHandlers {
   void (*load)(HWND dialog, const GraphStyleContext& c);
   void (*store)(HWND dialog, GraphStyleContext* c);
-  void (*clicked)(HWND dialog, UINT id);
+  void (*clicked)(HWND dialog, UINT id, GraphStyleContext* c);
 };
 // Runs a style dialog's template with its handlers: IDOK or IDCANCEL.
 int RunStyleDialog(HWND owner, uint16_t template_id, const StyleDialogHandlers& handlers, GraphStyleContext* c);
@@ -65,3 +65,9 @@ int RunStyleDialog(HWND owner, uint16_t template_id, const StyleDialogHandlers& 
 // The dialogs, each ending with IDOK or IDCANCEL.
 int RunBarStyleDialog(HWND owner, GraphStyleContext* c);
 int RunLineStyleDialog(HWND owner, GraphStyleContext* c);
+int RunGanttStyleDialog(HWND owner, GraphStyleContext* c);
+int RunParetoStyleDialog(HWND owner, GraphStyleContext* c);
+int RunColumnErrorStyleDialog(HWND owner, GraphStyleContext* c);
+int RunRibbonStyleDialog(HWND owner, GraphStyleContext* c);
+// Hi-Lo-Close Chart Style and Candlestick Chart Style share one procedure.
+int RunHiLoStyleDialog(HWND owner, uint16_t template_id, GraphStyleContext* c);

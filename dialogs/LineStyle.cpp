@@ -59,7 +59,7 @@ void Store(HWND d, GraphStyleContext* c) {
   RepoolCurveFill(c, FillFollows::None);
 }
 
-void Command(HWND d, UINT id) {
+void Command(HWND d, UINT id, GraphStyleContext*) {
   switch (id) {
     case IDC_AREA_DOWN:
     case IDC_AREA_ZERO:

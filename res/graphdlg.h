@@ -566,3 +566,20 @@
 #define IDC_JOIN_STRAIGHT 2755
 #define IDC_JOIN_SPLINE 2756
 #define IDC_STYLE_CUMULATIVE 3605
+
+// ---- dialogs 5523, 5524, 5529, 5540, 5544, 5549: column-error, Pareto,
+// hi-lo-close, ribbon, Gantt and candlestick styles
+#define IDD_COLUMN_ERROR_STYLE 5523
+#define IDD_PARETO_STYLE 5524
+#define IDD_HILO_STYLE 5529
+#define IDD_RIBBON_STYLE 5540
+#define IDD_GANTT_STYLE 5544
+#define IDD_CANDLESTICK_STYLE 5549
+#define IDC_JOIN_POLYNOMIAL 2757  // after straight and double polynomial
+#define IDC_RIBBON_SIDES 2850
+#define IDC_HILO_OPEN 3101
+#define IDC_HILO_CLOSE 3102
+#define IDC_HILO_UNIFORM 3103  // the colourings in this order
+#define IDC_HILO_GAIN_LOSS 3104
+#define IDC_HILO_COLORMAP 3105
+#define IDC_HILO_BARS 3106

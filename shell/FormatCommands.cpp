@@ -53,13 +53,13 @@ int FormatAxis(HWND window, ChartDoc* doc, HGLOBAL axis) {
 }
 
 // The graph is recorded with the curve: a style dialog changes the graph's
-// record too, and a new kind every part of the graph. (The axes stay out
-// otherwise: they scale themselves again from the graph.)
+// record too. (The axes stay out: they scale themselves again from the
+// graph.) A new kind gives the graph new axes, which drops the undo as a
+// change of graph type does, so nothing is recorded for it.
 void SaveCurveFormattingUndo(HWND window, HGLOBAL graph, HGLOBAL curve, bool rebuilt) {
+  if (rebuilt) return;
   HGLOBAL parts;
-  if (rebuilt) {
-    DocCollectGraphParts(graph, 0, &parts, DCO_EVERY);
-  } else if (!HandleListAppend(&parts, graph) || !HandleListAppend(&parts, curve)) {
+  if (!HandleListAppend(&parts, graph) || !HandleListAppend(&parts, curve)) {
     HandleListRemove(&parts, HGLOBAL());
     NoMemoryMessage();
     return;

@@ -3,6 +3,7 @@
 // opens on, which bytes OK stores, and that Cancel leaves every byte.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -27,6 +28,12 @@ namespace {
 using win::test::ScriptStep;
 
 bool IsEnabled(int id) { return IsWindowEnabled(Item(id)) != 0; }
+
+// A picture of the dialog that is up, into the folder QDV_FORMAT_PNG names.
+void DialogPng(const std::string& name) {
+  if (const char* folder = std::getenv("QDV_FORMAT_PNG"))
+    win::test::WindowPng(Dialog(), std::string(folder) + "/" + name + ".png");
+}
 
 class BarStyleTest : public ::testing::Test {
  protected:
@@ -84,6 +91,7 @@ TEST_F(BarStyleTest, StackedIsStoredAndCancelLeavesEveryByte) {
   bool adjacent = false;
   std::string width;
   EXPECT_EQ(Run([&] {
+              DialogPng("Bar Chart Style");
               adjacent = IsChecked(IDC_BAR_ADJACENT);
               width = Text(IDC_STYLE_WIDTH);
               ClickItem(IDC_BAR_STACKED);
@@ -183,6 +191,80 @@ TEST_F(BarStyleTest, TheFillFollowsTheIndexOptionsEvenFromAStyleThatIsNotThere) 
   EXPECT_EQ(none->kind, 1);
 }
 
+// The smaller dialogs, one row each: the kind opens its dialog, the user's
+// clicks and typing, the bytes OK stores.
+TEST_F(BarStyleTest, EachKindOpensItsDialogAndStoresWhatTheUserSet) {
+  struct Case {
+    uint8_t kind;
+    const char* caption;
+    std::function<void()> steps;
+    std::function<void(const CurveRecord&)> check;
+  };
+  const Case cases[] = {
+      {7, "Gantt Chart Style", [] { TypeInto(IDC_STYLE_WIDTH, "50"); },
+       [](const CurveRecord& c) { EXPECT_EQ(c.symbolWidth, 50); }},
+      {14, "Pareto Chart Style", [] { TypeInto(IDC_STYLE_WIDTH, "999"); },
+       [](const CurveRecord& c) { EXPECT_EQ(c.symbolWidth, 255); }},
+      {31, "Column-Error Style",
+       [] {
+         TypeInto(IDC_STYLE_WIDTH, "60%");
+         TypeInto(IDC_STYLE_DEPTH, "30 %");
+       },
+       [](const CurveRecord& c) {
+         const int whisker = c.boxDepth;
+         EXPECT_EQ(c.symbolWidth, 60);
+         EXPECT_EQ(whisker, 30);
+       }},
+      {25, "Ribbon Chart Style",
+       [] {
+         ClickItem(IDC_JOIN_POLYNOMIAL);
+         ClickItem(IDC_RIBBON_SIDES);
+       },
+       [](const CurveRecord& c) {
+         EXPECT_EQ(c.lineMode, 3);
+         EXPECT_EQ(c.styleOptions & 0x01, 0x01) << "sides hidden";
+       }},
+      {8, "Hi-Lo-Close Chart Style", [] { ClickItem(IDC_HILO_GAIN_LOSS); },
+       [](const CurveRecord& c) { EXPECT_EQ(c.styleOptions & 0x07, 0x07) << "open, close and gain/loss"; }},
+      {36, "Candlestick Chart Style",
+       [] {
+         ClickItem(IDC_HILO_GAIN_LOSS);
+         ClickItem(IDC_HILO_OPEN);
+       },
+       [](const CurveRecord& c) { EXPECT_EQ(c.styleOptions & 0x07, 0x02) << "no open, so uniform colours"; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.caption);
+    Edit([&](CurveRecord& c) {
+      c.curveKind[0] = k.kind;
+      c.styleOptions = 0;
+      c.lineMode = 1;
+    });
+    std::string caption;
+    EXPECT_EQ(Run([&] {
+                caption = win::test::TextOf(Dialog());
+                DialogPng(caption);
+                k.steps();
+              }),
+              1);
+    EXPECT_EQ(caption, k.caption);
+    k.check(Curve());
+  }
+}
+
+// A kind without a dialog opens nothing.
+TEST_F(BarStyleTest, AKindWithoutADialogOpensNothing) {
+  Edit([](CurveRecord& c) { c.curveKind[0] = 27; });
+  EXPECT_EQ(RunGraphStyleDialog(&doc, curve, 0), 0);
+}
+
+// Horizontal on a graph of one curve makes the curve horizontal bars, and
+// the graph takes that kind's style.
+TEST_F(BarStyleTest, HorizontalChangesTheKindOnOK) {
+  Run([] { ClickItem(IDC_STYLE_HORIZONTAL); });
+  EXPECT_EQ(Curve().curveKind[0], 1);
+}
+
 // The Line Chart Style dialog on a line curve of the same graph.
 class LineStyleTest : public BarStyleTest {
  protected:
@@ -199,6 +281,7 @@ class LineStyleTest : public BarStyleTest {
 TEST_F(LineStyleTest, DownJoinsThePointsStraightOverTheGridAndSplineTakesTheAreaAway) {
   bool straight = false, grid = false;
   Run([&] {
+    DialogPng("Line Chart Style");
     ClickItem(IDC_AREA_DOWN);
     straight = IsChecked(IDC_JOIN_STRAIGHT);
     grid = IsChecked(IDC_OVERLAY_GRID);
