@@ -88,6 +88,7 @@ TEST_F(Journey, ABarDoubleClickedIsStackedInItsStyleDialogAndUndoPutsItBack) {
     Key('S', kAlt);
     Key(VK_RETURN);
     WaitFor("the dialog to close", [] { return Window("Bar Chart Style") == HWND(); });
+    EXPECT_EQ(PixelsUnlikeAFreshPaint("the dialog closed on the stacked bars"), 0);
     Click(bar);
     Settle();
     Shot("the bars stacked");
