@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/MessageBox.h"
 #include "res/oledlg.h"
@@ -42,6 +43,16 @@ void JobName(const char* title, int chars, char* out, size_t size) {
   LoadString(HINSTANCE(), IDS_PRINT_JOB_NAME, format, sizeof format);
   std::snprintf(first, sizeof first, "%.*s", std::clamp(chars, 0, 32), title ? title : "");
   win::FormatN(out, size, format, caption, first);
+}
+
+// "Printing Page..." or, for a job that counts its pages, "Printing Page n of total...".
+std::string ProgressText(const PrintJob& job, int page, const char* plain) {
+  if (job.pageTotal <= 0) return plain;
+  char format[64] = "", text[96] = "";
+  LoadString(HINSTANCE(), IDS_PRINTING_PAGE_OF, format, sizeof format);
+  std::snprintf(text, sizeof text, format, static_cast<long>(job.firstNumber + page + 1),
+                static_cast<long>(job.pageTotal));
+  return text;
 }
 
 // The message for a page the printer could not take; none for a cancel.
@@ -94,7 +105,7 @@ int RunPrintJob(const PrintJob& job) {
       failure = r;
       break;
     }
-    if (g_printProgress) SetDlgItemText(g_printProgress, IDC_PRINTING_TEXT, printing);
+    if (g_printProgress) SetDlgItemText(g_printProgress, IDC_PRINTING_TEXT, ProgressText(job, page, printing).c_str());
     job.drawPage(job.dc, page, job.context);
     r = EndPage(job.dc);
     if (r <= 0) failure = r;

@@ -9,6 +9,8 @@
 //   RunPrintJob(job);
 #pragma once
 
+#include <cstdint>
+
 #include "win/base.h"
 
 struct PrintJob {
@@ -21,6 +23,10 @@ struct PrintJob {
   void (*drawPage)(HDC dc, int page, void* context);
   void* context;
   int titleChars = 12;  // how much of the title names the job (a worksheet's name gives 13)
+  // With a total, the progress counts "Printing Page n of total...", page 0
+  // being number firstNumber + 1 (a job of some of a document's pages).
+  int64_t firstNumber = 0;
+  int64_t pageTotal = 0;
 };
 
 // 1 when every page went to the printer; 0 when cancelled (quietly) or

@@ -141,7 +141,9 @@ std::vector<int> RangeTables(const Worksheet* ws) {
 void SheetPrinterText(ChartDoc* doc, char* text, size_t size) {
   char driver[64] = "", device[64] = "", port[64] = "";
   if (!GetDocPrinter(doc, driver, device, port, kSheetPrinter)) GetDefaultPrinter(driver, device, port);
-  std::snprintf(text, size, "%s on %s", device, port);
+  char format[32] = "";
+  LoadString(AppInstance(), IDS_PRINTER_ON_PORT, format, sizeof format);
+  std::snprintf(text, size, format, device, port);
 }
 
 SheetPage SheetPageOf(const SheetStrips& s, int64_t number) {
@@ -333,6 +335,8 @@ int SheetPrintCommand(HWND window) {
       WorksheetGetName(ws, title, sizeof title);
       PrintJob print{AppFrame(), dc, title, request.copies, static_cast<int>(pages), DrawSheetPage, &job};
       print.titleChars = kJobTitleChars;
+      print.firstNumber = job.first;
+      print.pageTotal = request.choice == kPrintCurrentTable ? pages : total;
       printed = RunPrintJob(print);
     }
   }
