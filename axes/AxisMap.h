@@ -153,6 +153,12 @@ inline double MapPlainAxis(const PlainAxisMap& a, double v) {
   if (a.reverse) f = 1 - f;
   return a.origin + a.length * f;
 }
+// An axis neither multiplied nor reversed, with a span: MapStraightAxis
+// gives what MapPlainAxis gives, without its tests, for loops over many points.
+inline bool StraightPlainAxis(const PlainAxisMap& a) { return !a.multiplied && !a.reverse && a.span != 0; }
+inline double MapStraightAxis(const PlainAxisMap& a, double v) {
+  return a.origin + a.length * ((v - a.start) / a.span);
+}
 // The X and Y mapping of a graph whose axes are linear, unbroken and
 // unconverted, with neither coordinate conversion nor projection onto a back
 // plane: the values MapDataPoint gives (z maps to 0) without its dispatch per

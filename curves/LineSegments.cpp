@@ -78,13 +78,21 @@ void AddPathPoint(LineCurveContext* c, POINT d) {
 // The pending values mapped under the plain mapping and handed on. Out of
 // line, so that queueing a point saves and restores few registers.
 [[gnu::noinline]] void MapPendingValues(LineCurveContext* c, bool last) {
-  // The maps held apart from the points they write.
+  // The maps and the count held apart from the points they write.
   const PlainPointMap plain = c->plain;
   const FlatProjection flat = c->flat;
-  for (int i = 0; i < c->pendingCount; ++i) {
-    double wx, wy;
-    MapPlainPoint(plain, c->pendingX[i], c->pendingY[i], &wx, &wy);
-    c->pending[i] = ProjectFlatPoint(flat, wx, wy);
+  const int n = c->pendingCount;
+  const double *xs = c->pendingX, *ys = c->pendingY;
+  POINT* out = c->pending;
+  if (StraightPlainAxis(plain.x) && StraightPlainAxis(plain.y) && !plain.quadrantGap) {
+    for (int i = 0; i < n; ++i)
+      out[i] = ProjectFlatPoint(flat, MapStraightAxis(plain.x, xs[i]), MapStraightAxis(plain.y, ys[i]));
+  } else {
+    for (int i = 0; i < n; ++i) {
+      double wx, wy;
+      MapPlainPoint(plain, xs[i], ys[i], &wx, &wy);
+      out[i] = ProjectFlatPoint(flat, wx, wy);
+    }
   }
   FlushPathPoints(c, last);
 }
