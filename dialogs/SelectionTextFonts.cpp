@@ -95,8 +95,9 @@ bool AxisTitleFont(HGLOBAL axis, SelectionFont* out) {
   }
 }
 
-// A curve: its own font when the whole curve is selected, then the own font
-// of every override under a selected element; the first is the reference.
+// A curve: the font of its own block (the one a change to the whole curve
+// writes) when the whole curve is selected, then the own font of every
+// override under a selected element; the first is the reference.
 bool CurveFont(HGLOBAL curve, SelectionFont* out) {
   const std::vector<ElementKey> keys = CurveSelectedKeys(curve);
   bool found = false;
@@ -107,10 +108,13 @@ bool CurveFont(HGLOBAL curve, SelectionFont* out) {
       out->mixed |= Difference(*out, f);
     found = true;
   };
-  SelectionFont own;
-  if (std::find(keys.begin(), keys.end(), kWholeSide) != keys.end() && PageObjGetFont(curve, &own.font, &own.colour))
-    take(own);
   ChartDoc* doc = PageObjGetDoc(curve);
+  StyleAttrs block{};
+  if (std::find(keys.begin(), keys.end(), kWholeSide) != keys.end() && PageObjGetAttrs(curve, &block)) {
+    SelectionFont own;
+    DocGetFont(doc, block.font, &own.font, &own.colour);
+    take(own);
+  }
   OverrideList(curve, [&](CurveRecord*, CurvePtrArray* list) {
     for (size_t i = 0; i < list->items.size(); ++i) {
       const CElementOverride* o = OverrideAt(list, i);

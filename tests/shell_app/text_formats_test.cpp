@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
@@ -18,6 +19,7 @@
 #include "text/StoryEdit.h"
 #include "text/TextDialogs.h"
 #include "win/commdlg.h"
+#include "win/kernel/DataLock.h"
 #include "win/test/Harness.h"
 
 namespace {
@@ -258,6 +260,52 @@ TEST_F(TextEditorTest, ASizeChosenForTwoFacesKeepsEachFace) {
     SendMessage(chart, WM_COMMAND, IDM_UNDO, 0);
     for (HGLOBAL o : TextObjects(doc))
       for (const RunFont& r : RunFonts(o)) EXPECT_EQ(r.font.lfHeight, 480) << "Undo left the size";
+  });
+}
+
+// A whole curve selected: Character opens on the font of the curve's own
+// block, the one a change to the whole curve writes.
+TEST_F(TextEditorTest, CharacterOpensOnAWholeCurvesOwnFont) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    HGLOBAL curve = DocNewObject(doc, OBJ_CURVE, 0, 0, 0);
+    ASSERT_TRUE(curve);
+    FontRecord courier;
+    InitDefaultFont(&courier);
+    std::strcpy(courier.lfFaceName, "Courier New");
+    courier.lfHeight = 720;
+    StyleAttrs attrs{};
+    ASSERT_TRUE(PageObjGetAttrs(curve, &attrs));
+    ASSERT_TRUE(DocFindOrAddFont(doc, &attrs.font, courier, RGB(0, 0, 255)));
+    attrs.mask |= kAttrFont;
+    PageObjSetAttrs(curve, attrs);
+    // Selected whole, as a Ctrl+click selects it.
+    HGLOBAL whole = GlobalAlloc(GHND, sizeof(HitRecord));
+    {
+      DataLock<HitRecord> r(whole);
+      r->word = 0xFFFF;
+      r->series = -1;
+      r->point = -1;
+    }
+    HGLOBAL elements;
+    ASSERT_TRUE(HandleListAppend(&elements, whole));
+    PageObjSetElements(curve, elements);
+    SelectOnly(chart, {curve});
+    std::string shown_face = "?", shown_size = "?";
+    win::test::ScriptStep(
+        [&] {
+          HWND dlg = GetActiveWindow();
+          char text[64] = "";
+          GetDlgItemText(dlg, cmb1, text, sizeof text);
+          shown_face = text;
+          GetDlgItemText(dlg, cmb3, text, sizeof text);
+          shown_size = text;
+          SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+          PostMessage(HWND(), WM_NULL, 0, 0);
+        },
+        "look, Cancel");
+    SendMessage(chart, WM_COMMAND, IDM_CHARACTER, 0);
+    EXPECT_EQ(shown_face, "Courier New");
+    EXPECT_EQ(shown_size, "36");
   });
 }
 
