@@ -20,6 +20,7 @@
 #include "shell/PageWindow.h"
 #include "tests/shell_app/MouseScript.h"
 #include "tests/shell_app/TextEditorFixture.h"
+#include "text/StoryCaret.h"
 #include "text/StoryEdit.h"
 #include "text/StoryLayout.h"
 #include "text/TextStory.h"
@@ -216,6 +217,42 @@ TEST_F(TextEditorTest, CaretKeysAndClicks) {
     GetClientRect(editor, &c);
     Mouse{editor}.Click({c.right - 2, 8});
     EXPECT_EQ(Caret(editor), 8);
+    SendMessage(editor, WM_CLOSE, 0, 0);
+  });
+}
+
+// Words and wrapped lines: Ctrl+Right passes a word and the spaces after
+// it, Ctrl+Left comes back to the word's start; End stops before the space
+// a line wrapped at, and only on the last line goes to the very end. An
+// editor without a scroll bar ignores a thumb moved on an empty range, and
+// questions it does not know answer 0.
+TEST_F(TextEditorTest, WordsAndWrappedLineEnds) {
+  OnChart([](HWND chart, ChartDoc*) {
+    HWND editor = OpenCaption(chart, {150, 150});
+    ASSERT_TRUE(editor);
+    win::test::Type("abc def ghi");
+    CTextStory* s = StoryOf(editor);
+    // Fixed size, about a word and a half of the 24-point default wide.
+    s->fixedSize |= 1;
+    RECT r;
+    GetWindowRect(editor, &r);
+    MapWindowPoints(HWND(), GetParent(editor), reinterpret_cast<POINT*>(&r), 2);
+    MoveWindow(editor, r.left, r.top, 70, r.bottom - r.top, TRUE);
+    ASSERT_EQ(LineCount(StoryParagraph(0, s)), 3) << "the wrap width did not give a word a line";
+    struct Step {
+      UINT key;
+      unsigned mods;
+      int32_t caret;
+    } steps[] = {{VK_END, 0, 11}, {VK_UP, 0, -1},       {VK_END, 0, 7},       {VK_UP, 0, -1},      {VK_END, 0, 3},
+                 {VK_HOME, 0, 0}, {VK_RIGHT, kCtrl, 4}, {VK_RIGHT, kCtrl, 8}, {VK_LEFT, kCtrl, 4}, {VK_LEFT, kCtrl, 0}};
+    for (const Step& st : steps) {
+      Key(st.key, st.mods);
+      if (st.caret >= 0) EXPECT_EQ(Caret(editor), st.caret) << "key " << st.key << " mods " << st.mods;
+    }
+    const int32_t offset = s->firstLineOffset;
+    SendMessage(editor, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(5, 0));
+    EXPECT_EQ(s->firstLineOffset, offset);
+    EXPECT_EQ(SendMessage(editor, kEditQuery, 99, 0), 0);
     SendMessage(editor, WM_CLOSE, 0, 0);
   });
 }
