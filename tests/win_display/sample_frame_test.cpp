@@ -77,7 +77,7 @@ TEST(SampleFrame, SnapshotAfterWaitsThatMuchVirtualTime) {
 TEST(SampleFrame, SelfTestHeadless) {
   Outcome r = RunShell("QDV_DISPLAY=headless '" + SampleFrame().string() + "' --self-test 2>&1");
   EXPECT_EQ(r.status, 0) << r.out;
-  for (const char* line : {"painted", "clipboard none", "screen 800x600", "dropped 1 ", "clicked"})
+  for (const char* line : {"painted", "rich text none", "clipboard none", "screen 800x600", "dropped 1 ", "clicked"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << " in:\n" << r.out;
 }
 
@@ -128,8 +128,29 @@ TEST(SampleFrame, RunsOnTheSdlDisplayInAVirtualXServer) {
   Outcome r = RunShell(ResidentGlDrivers() + "QDV_DISPLAY=sdl SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a '" +
                        SampleFrame().string() + "' --self-test 2>&1");
   EXPECT_EQ(r.status, 0) << r.out;
-  for (const char* line : {"painted", "clipboard ok", "screen 800x600", "dropped 1 ", "sample.rc", "clicked"})
+  for (const char* line :
+       {"painted", "rich text none", "clipboard ok", "screen 800x600", "dropped 1 ", "sample.rc", "clicked"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << " in:\n" << r.out;
+}
+
+// Rich text another desktop program copied ("text/rtf" on X) is on the
+// clipboard as "Rich Text Format", byte for byte.
+TEST(SampleFrame, TakesTheRichTextAnotherProgramCopied) {
+  if (RunShell("command -v xvfb-run >/dev/null && command -v xclip >/dev/null && echo yes").out != "yes\n")
+    GTEST_SKIP() << "Xvfb or xclip is not installed (Debian packages xvfb, xclip)";
+  const fs::path rtf = fs::temp_directory_path() / ("qdv_copied_" + std::to_string(getpid()) + ".rtf");
+  const std::string copied = "{\\rtf1\\ansi {\\i caf\\'e9}}";
+  std::FILE* f = std::fopen(rtf.c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fputs(copied.c_str(), f);
+  std::fclose(f);
+  Outcome r = RunShell(ResidentGlDrivers() +
+                       "QDV_DISPLAY=sdl SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a sh -c \"xclip -selection "
+                       "clipboard -t text/rtf -i '" +
+                       rtf.string() + "' && '" + SampleFrame().string() + "' --self-test\" 2>&1");
+  fs::remove(rtf);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("rich text " + copied + "\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

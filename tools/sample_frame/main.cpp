@@ -17,6 +17,20 @@ extern const win::ResourceTable sample_frame_resources;
 
 namespace {
 
+// The rich text another desktop program copied, as the clipboard offers it.
+void PrintDesktopRichText(HWND hwnd) {
+  std::string rtf = "none";
+  if (OpenClipboard(hwnd)) {
+    if (HANDLE h = GetClipboardData(RegisterClipboardFormat("Rich Text Format"))) {
+      HGLOBAL block(h.value);
+      rtf.assign(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
+      GlobalUnlock(block);
+    }
+    CloseClipboard();
+  }
+  std::printf("rich text %s\n", rtf.c_str());
+}
+
 const HINSTANCE kInstance(uint16_t{0x51});
 bool g_self_click = false;
 bool g_self_test = false;
@@ -59,6 +73,7 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       ClientToScreen(hwnd, &p);
       switch (g_self_test ? g_step++ : 3) {
         case 0: {
+          PrintDesktopRichText(hwnd);
           std::string back;
           win::user::Backend* b = win::user::CurrentBackend();
           bool ok = b && b->SetClipboardText("Quorvel Dravimo \xc3\xa9") && b->GetClipboardText(&back) &&

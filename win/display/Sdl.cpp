@@ -12,6 +12,7 @@
 #include "win/base/Cp1252.h"
 #include "win/display/Display.h"
 #include "win/display/DropFiles.h"
+#include "win/display/X11Selection.h"
 #include "win/gdi/Screen.h"
 #include "win/user.h"
 #include "win/user/Backend.h"
@@ -211,6 +212,8 @@ class SdlBackend : public user::Backend {
     SDL_free(t);
     return true;
   }
+
+  bool GetClipboardRtf(std::string* rtf) override { return ReadX11Clipboard(window_, "text/rtf", rtf); }
 
  private:
   bool MakeTexture(int w, int h) {

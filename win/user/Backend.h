@@ -28,6 +28,11 @@ class Backend {
   // The desktop's clipboard text, in UTF-8.
   virtual bool SetClipboardText(const std::string& utf8) { (void)utf8; return false; }
   virtual bool GetClipboardText(std::string* utf8) { (void)utf8; return false; }
+  // Rich text another desktop program copied, as the RTF bytes it gave.
+  virtual bool GetClipboardRtf(std::string* rtf) {
+    (void)rtf;
+    return false;
+  }
 };
 
 // After the screen changed size: maximised top-level windows fill it again.

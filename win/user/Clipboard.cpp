@@ -27,6 +27,12 @@ struct Entry {
   HANDLE data;  // 0 while rendering is delayed
 };
 
+// What the desktop's clipboard held: its text (UTF-8) and its RTF.
+struct DesktopCopy {
+  std::string text, rtf;
+  bool operator==(const DesktopCopy&) const = default;
+};
+
 struct Clipboard {
   bool open = false;
   HWND opener;           // may be 0: opened by the task
@@ -36,7 +42,7 @@ struct Clipboard {
   UINT rendering = 0;              // the format being rendered now
   bool rendering_all = false;      // the owner renders all it offered
   bool text_changed = false;       // CF_TEXT set while open
-  std::optional<std::string> desktop;  // the desktop text last seen or given
+  std::optional<DesktopCopy> desktop;  // last seen or given
 };
 
 Clipboard& Board() {
@@ -97,15 +103,27 @@ std::string BlockText(HGLOBAL h) {
   return std::string(p.get(), strnlen(p.get(), size));
 }
 
-// Text another desktop program copied replaces what the clipboard holds.
+// The RTF bytes as they came, without a terminating NUL: the block's size bounds them.
+HGLOBAL BytesBlock(const std::string& bytes) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(bytes.size()));
+  if (DataLock<char> p(h); p) std::memcpy(p.get(), bytes.data(), bytes.size());
+  return h;
+}
+
+// What another desktop program copied, its rich text first when it offers
+// some, replaces what the clipboard holds.
 void TakeDesktopText() {
   win::user::Backend* b = win::user::CurrentBackend();
   Clipboard& c = Board();
-  std::string utf8;
-  if (!b || !b->GetClipboardText(&utf8) || utf8 == c.desktop) return;
-  c.desktop = utf8;
+  if (!b) return;
+  DesktopCopy seen;
+  const bool text = b->GetClipboardText(&seen.text);
+  const bool rich = b->GetClipboardRtf(&seen.rtf) && !seen.rtf.empty();
+  if ((!text && !rich) || seen == c.desktop) return;
+  c.desktop = seen;
   Empty();
-  c.entries.push_back({CF_TEXT, HANDLE(TextBlock(win::Utf8ToCp1252(utf8)))});
+  if (rich) c.entries.push_back({RegisterClipboardFormat("Rich Text Format"), HANDLE(BytesBlock(seen.rtf))});
+  if (text) c.entries.push_back({CF_TEXT, HANDLE(TextBlock(win::Utf8ToCp1252(seen.text)))});
 }
 
 void GiveDesktopText() {
@@ -115,7 +133,7 @@ void GiveDesktopText() {
   HANDLE h = GetClipboardData(CF_TEXT);
   if (!h) return;
   std::string utf8 = win::Cp1252ToUtf8(BlockText(HGLOBAL(h.value)));
-  if (b->SetClipboardText(utf8)) c.desktop = utf8;
+  if (b->SetClipboardText(utf8)) c.desktop = DesktopCopy{utf8, {}};
 }
 
 HANDLE Render(Entry* e) {
