@@ -3,6 +3,8 @@
 #include "base/MessageWindows.h"
 #include "calc/dialogs/FunctionsDialog.h"
 #include "res/misc.h"
+#include "sheet/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/AboutBox.h"
 #include "shell/AppOptions.h"
 #include "shell/AppState.h"
@@ -12,6 +14,7 @@
 #include "shell/Help.h"
 #include "shell/OptionsDialog.h"
 #include "shell/PageWindow.h"
+#include "shell/Preview.h"
 #include "shell/Settings.h"
 #include "win/user.h"
 
@@ -34,6 +37,15 @@ void ToggleBar(HWND frame, int id, UINT real_others, UINT counted) {
   const bool show = (GetWindowLong(bar, GWL_STYLE) & WS_VISIBLE) == 0;
   LayoutFrame(frame, real_others | (show ? counted : 0));
   ShowWindow(bar, show ? SW_SHOW : SW_HIDE);
+}
+
+// F3 in a spreadsheet window shows its chart's current page; in a chart
+// window the chart's own command does.
+BOOL SheetPreview() {
+  HWND child = ActiveMdiChild();
+  if (!child || ChildKind(child) != KIND_SHEET) return FALSE;
+  if (CSheetWindow* sheet = SheetWindowObject(child); sheet && sheet->document) ShowFullScreenPreview(sheet->document);
+  return TRUE;
 }
 
 void QuickStartCommand() {
@@ -80,6 +92,7 @@ BOOL HandleFrameCommand(HWND frame, UINT id, LPARAM) {
     case IDM_HELP_GLOSSARY:
     case IDM_HELP_WINDOW:
     case IDM_HELP_SEARCH: ShowHelp(frame, id); return TRUE;
+    case IDM_FULL_SCREEN_PREVIEW: return SheetPreview();
     case IDM_FUNCTIONS_REFERENCE: ChooseSpreadsheetFunction(nullptr, 0); return TRUE;
     case IDM_NEW: NewFileCommand(); return TRUE;
     case IDM_NEW_CHART: NewUntitledChart(); return TRUE;

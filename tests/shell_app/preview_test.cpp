@@ -5,6 +5,8 @@
 
 #include "chart/ChartDoc.h"
 #include "res/misc.h"
+#include "shell/AppState.h"
+#include "shell/FrameProcs.h"
 #include "shell/Preview.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "win/base/Census.h"
@@ -74,6 +76,26 @@ TEST_F(PreviewTest, F3ShowsThePageAloneUntilAnEndingKeyOrAClick) {
       EXPECT_EQ(GetFocus(), chart) << end;
     }
     EXPECT_EQ(win::CensusSnapshot(), census);
+  });
+}
+
+TEST_F(PreviewTest, F3InASpreadsheetShowsItsChartsPage) {
+  OnChart([](HWND chart, ChartDoc*) {
+    SendMessage(chart, WM_COMMAND, IDM_NEW_SHEET_TOOL, 0);
+    HWND sheet = ActiveMdiChild();
+    ASSERT_EQ(ChildKind(sheet), KIND_SHEET);
+    bool shown = false;
+    win::test::ScriptStep(
+        [&] {
+          char cls[32] = "";
+          GetClassName(WindowFromPoint(POINT{512, 384}), cls, sizeof cls);
+          shown = std::string(cls) == "QDVMPreview";
+        },
+        "look at the preview");
+    win::test::ScriptPress(VK_ESCAPE);
+    SendMessage(AppFrame(), WM_COMMAND, IDM_FULL_SCREEN_PREVIEW, 0);
+    EXPECT_TRUE(shown);
+    SendMessage(sheet, WM_CLOSE, 0, 0);
   });
 }
 
