@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/HandleList.h"
+#include "base/MemoryFile.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
+#include "base/Status.h"
 #include "chart/ChartDoc.h"
+#include "chart/FunctionPlots.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
@@ -23,11 +29,6 @@
 #include "res/oledlg.h"
 #include "sheet/NumberFormat.h"
 #include "sheet/Worksheet.h"
-#include "base/HandleList.h"
-#include "base/MemoryFile.h"
-#include "base/MessageBox.h"
-#include "base/MessageWindows.h"
-#include "base/Status.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/Files.h"
@@ -155,8 +156,7 @@ std::string Header(const ChartDoc* d, int windows, size_t window_bytes) {
   SetU16(&h, kHFills, static_cast<uint16_t>(FillCount(d)));
   SetU16(&h, kHFormats, static_cast<uint16_t>(Count(d->numberFormats)));
   SetU16(&h, kHObjects, static_cast<uint16_t>(DocCountRealObjects(const_cast<ChartDoc*>(d))));
-  if (auto count = AppDocumentFileSlots().count_function_plots)
-    SetU16(&h, kHPlots, static_cast<uint16_t>(count(const_cast<ChartDoc*>(d))));
+  SetU16(&h, kHPlots, static_cast<uint16_t>(DocFunctionPlotCount(const_cast<ChartDoc*>(d))));
   PutView(&h, d);
   h[kHWindowCount] = static_cast<char>(windows);
   int colors = std::min<int>(d->defaultColorCount, kMaxDefaultColors);
@@ -425,13 +425,10 @@ bool ReadObjects(ChartDoc* doc, Image* in, int discarded, int objects, const cha
   return true;
 }
 
-// The reader shows its own message.
-bool ReadFunctionPlots(ChartDoc* doc, Image* in, int count, const char* name) {
-  DocStream s;
-  s.name = name;
-  s.memory = {const_cast<uint8_t*>(in->p), const_cast<uint8_t*>(in->end)};
-  if (!AppDocumentFileSlots().read_function_plots(&s, count, kStreamMemory, doc)) return false;
-  in->p = s.memory.next;
+bool ReadFunctionPlots(ChartDoc* doc, Image* in, int count) {
+  PlotBytes bytes{in->p, in->end};
+  if (!DocReadFunctionPlots(&bytes, count, doc)) return false;
+  in->p = bytes.next;
   return true;
 }
 
@@ -526,11 +523,9 @@ int WriteDocument(DocStream* s, ChartDoc* doc, int32_t* size, int flags, bool in
   if (FillCount(doc) && !WriteFillStylePool(DocStreamWriter, s, &bytes, flags, doc->fillStyles.get())) return 0;
   *size += static_cast<int32_t>(bytes);
   if (!Put(s, Formats(doc), size, flags)) return 0;
-  if (auto write = AppDocumentFileSlots().write_function_plots) {
-    int32_t plots = 0;
-    if (!write(s, &plots, flags, doc)) return 0;
-    *size += plots;
-  }
+  int32_t plots = 0;
+  if (!DocWriteFunctionPlots(DocStreamWriter, s, &plots, flags, doc)) return 0;
+  *size += plots;
   for (int i = 0; i < DocObjectTotal(doc); ++i) {
     HGLOBAL object = DocGetObject(doc, i);
     if (!object || PageObjIsUndoCopy(object)) continue;
@@ -650,9 +645,7 @@ int ReadNativeBody(ChartDoc* doc, const uint8_t* data, size_t size, const char* 
     ConvertOldHeader(old, converted);
     h = converted;
   }
-  // Function-plot definitions without their reader: refused, never dropped.
   const int plots = GetU16(h + kHPlots);
-  if (plots && !AppDocumentFileSlots().read_function_plots) return Fail(IDS_INCOMPATIBLE_VERSION, name);
   TakeHeader(h, doc);
   if (!SetupInReach(doc->sheetSetup) || !SetupInReach(doc->pageSetup)) return Fail(IDS_UNEXPECTED_EOF, name);
   if (!SkipBlocks(h, &in) || !ReadWindowRecords(doc, &in, h[kHWindowCount], GetU16(h + kHWindowBytes)))
@@ -667,7 +660,7 @@ int ReadNativeBody(ChartDoc* doc, const uint8_t* data, size_t size, const char* 
       !ReadStyles(doc, &in, GetU16(h + kHLines), GetU16(h + kHFills), &lines, &fills) ||
       !ReadFormats(doc, &in, GetU16(h + kHFormats), &formats) || !SkipLegacyRecords(h, &in, version))
     return Fail(IDS_UNEXPECTED_EOF, name);
-  if (plots && !ReadFunctionPlots(doc, &in, plots, name)) return 0;
+  if (plots && !ReadFunctionPlots(doc, &in, plots)) return Fail(IDS_UNEXPECTED_EOF, name);
   if (!ReadObjects(doc, &in, GetU16(h + kHDiscarded), GetU16(h + kHObjects), name, version)) return 0;
   // References now name the merged pool entries; what nothing uses goes.
   if (GetU16(h + kHLines)) {

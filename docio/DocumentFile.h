@@ -92,13 +92,6 @@ int WriteDocTables(DocStream* stream, ChartDoc* doc, int32_t* size, int flags);
 size_t ReadDocTables(ChartDoc* doc, const uint8_t* data, size_t size, const DocTableCounts& counts);
 
 struct DocumentFileSlots {
-  // The formulas side's function-plot definitions, in their own file form
-  // (each definition's size stands in its own fields). Empty: a document
-  // holds none, and a file that has some is refused rather than read
-  // without them.
-  int (*count_function_plots)(ChartDoc* doc) = nullptr;
-  int (*write_function_plots)(DocStream* stream, int32_t* size, int flags, ChartDoc* doc) = nullptr;
-  int (*read_function_plots)(DocStream* stream, int count, int flags, ChartDoc* doc) = nullptr;
   // The links side's refresh of a document's linked ranges once it has been
   // opened from a file. Empty: the ranges keep the cells the file gave them.
   void (*update_document_links)(ChartDoc* doc) = nullptr;

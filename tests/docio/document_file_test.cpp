@@ -6,7 +6,10 @@
 
 #include "DocioTest.h"
 #include "base/HandleList.h"
+#include "base/LittleEndian.h"
+#include "calc/FormulaError.h"
 #include "chart/ChartDoc.h"
+#include "chart/FunctionPlots.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "dialogs/StyleRefs.h"
@@ -264,51 +267,55 @@ TEST_F(DocumentFileTest, DamagedDocumentsFailWithOneBox) {
   }
 }
 
-// Function-plot definitions go through the formulas side's slots: their
-// count in header 1376, their bytes between the number formats and the page
-// objects, read back at that place. Without a reader such a file is refused.
-TEST_F(DocumentFileTest, FunctionPlotsGoThroughTheirSlots) {
-  static std::vector<int> read_counts;
-  static std::string read_bytes;
-  DocumentFileSlots& slots = AppDocumentFileSlots();
-  slots.count_function_plots = [](ChartDoc*) { return 2; };
-  slots.write_function_plots = [](DocStream* s, int32_t* size, int flags, ChartDoc*) {
-    *size = 10;
-    return StreamWrite(s, "PLOT1PLOT2", 10, flags);
-  };
+// Function-plot definitions: their count in header 1376, their bytes between
+// the number formats and the page objects, read back at that place. A damaged
+// definition refuses the file with the reader's message.
+TEST_F(DocumentFileTest, FunctionPlotsAreStoredWithTheDocument) {
   ChartDoc* d = NewDoc();
   DocNewObject(d, OBJ_FRAME, 0, 0, 0);
+  const char* names[] = {"Curve1", "Surf1"};
+  CFormulaError error;
+  InitFormulaError(&error, 0, HWND());
+  for (const char* name : names) {
+    auto* plot = new CFunctionPlot;
+    plot->document = d;
+    plot->name = name;
+    bool compiled = false;
+    ASSERT_EQ(AddFunctionFormula("y", "x*x", &compiled, &error, plot), 1);
+    ASSERT_TRUE(compiled);
+    ASSERT_GE(DocAddFunctionPlot(plot, false, d), 0);
+  }
   const std::string image = Image(d);
-  slots = DocumentFileSlots{};
   ASSERT_FALSE(image.empty());
   EXPECT_EQ(uint8_t(image[24 + 1376]), 2);
-  // Just before the one page object, a frame of 88 + 98 bytes.
-  const size_t at = image.find("PLOT1PLOT2");
-  ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(image.size() - at, 10u + 88u + 98u);
+  // Each definition: 534 + variables y and x + one code record; then the
+  // one page object, a frame of 88 + 98 bytes.
+  const size_t at = image.find("Curve1") - 132;
+  const uint32_t one = GetU32(reinterpret_cast<const uint8_t*>(image.data()) + at);
+  EXPECT_GT(one, 534u + 16 + 2 * 136 + 16);
+  EXPECT_EQ(image.size() - at, 2 * one + 88u + 98u);
 
-  {
-    BoxLog boxes;
-    ChartDoc* back = NewDoc();
-    DocDeleteContents(back);
-    EXPECT_EQ(ReadNativeDocument(back, reinterpret_cast<const uint8_t*>(image.data()), image.size(), "P.QDX"), 0);
-    ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_EQ(boxes.Texts()[0].substr(0, boxes.Texts()[0].find('\n')), "Incompatible file version.");
-  }
-  slots.read_function_plots = [](DocStream* s, int count, int flags, ChartDoc*) {
-    read_counts.push_back(count);
-    read_bytes.assign(10, '\0');
-    return StreamRead(s, read_bytes.data(), 10, flags);
-  };
   ChartDoc* back = NewDoc();
   DocDeleteContents(back);
-  const int ok = ReadNativeDocument(back, reinterpret_cast<const uint8_t*>(image.data()), image.size(), "P.QDX");
-  slots = DocumentFileSlots{};
-  ASSERT_EQ(ok, 1);
-  EXPECT_EQ(read_counts, std::vector<int>{2});
-  EXPECT_EQ(read_bytes, "PLOT1PLOT2");
+  ASSERT_EQ(ReadNativeDocument(back, reinterpret_cast<const uint8_t*>(image.data()), image.size(), "P.QDX"), 1);
+  ASSERT_EQ(DocFunctionPlotCount(back), 2);
+  CFunctionPlot* surf = DocFindFunctionPlot("Surf1", back);
+  ASSERT_TRUE(surf);
+  EXPECT_EQ(surf->document, back);
+  ASSERT_EQ(surf->formulas.size(), 1u);
+  EXPECT_EQ(surf->formulas[0]->text, "=x*x");
+  EXPECT_EQ(Image(back), image);
   ASSERT_EQ(DocObjectTotal(back), 1);
   EXPECT_EQ(PageObjGetKind(DocGetObject(back, 0)), OBJ_FRAME);
+
+  std::string bad = image;
+  SetI32(&bad, at + 466, -1);  // the first definition's formula section
+  BoxLog boxes;
+  ChartDoc* refused = NewDoc();
+  DocDeleteContents(refused);
+  EXPECT_EQ(ReadNativeDocument(refused, reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), "P.QDX"), 0);
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_EQ(boxes.Texts()[0].substr(0, boxes.Texts()[0].find('\n')), "Unexpected end-of-file encountered!");
 }
 
 // An opened document's linked ranges are refreshed through the links side's
