@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "calc/CellReference.h"
@@ -26,7 +25,6 @@
 #include "shell/AppState.h"
 #include "ui/DialogFields.h"
 #include "ui/DialogLook.h"
-#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -45,14 +43,6 @@ struct GraphRangeRequest {
 
 GraphRangeRequest* Request(HWND dialog) {
   return reinterpret_cast<GraphRangeRequest*>(GetWindowLong(dialog, DWL_USER));
-}
-
-void FillNames(HWND dialog, const Worksheet* ws) {
-  HWND list = GetDlgItem(dialog, IDC_GRAPH_RANGE_NAMES);
-  for (HGLOBAL node = ws->variables; node; node = HandleListNext(node)) {
-    DataLock<const SheetVariable> v(HandleListItem(node));
-    if (v) SendMessage(list, LB_ADDSTRING, 0, PtrToLParam(v->name));
-  }
 }
 
 void SelectEdit(HWND dialog) {
@@ -74,7 +64,7 @@ std::string StartText(const GraphRangeRequest& r) {
 void Init(HWND dialog, GraphRangeRequest* r) {
   SubclassDialogButtons(dialog);
   SetWindowText(dialog, r->title);
-  FillNames(dialog, r->worksheet);
+  AddVariableNames(GetDlgItem(dialog, IDC_GRAPH_RANGE_NAMES), LB_ADDSTRING, r->worksheet);
   SetDlgItemText(dialog, IDC_GRAPH_RANGE_TEXT, StartText(*r).c_str());
   const int series = r->curveRole->scanFlags & kScanPointMask;
   const int category = (r->curveRole->scanFlags & kScanSeriesMask) >> kScanSeriesShift;

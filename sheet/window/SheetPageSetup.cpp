@@ -3,10 +3,8 @@
 // whether gridlines and headings print.
 #include <algorithm>
 
-#include "base/HandleList.h"
 #include "base/MessageWindows.h"
 #include "calc/CellReference.h"
-#include "calc/SheetVariables.h"
 #include "chart/ChartDoc.h"
 #include "res/ssdlg.h"
 #include "sheet/SheetWindow.h"
@@ -17,7 +15,6 @@
 #include "ui/DialogFields.h"
 #include "ui/DialogLook.h"
 #include "ui/SpinControl.h"
-#include "win/kernel/DataLock.h"
 
 namespace {
 
@@ -49,17 +46,10 @@ int16_t* MarginOf(SheetPageSetupRequest* r, int i) {
 
 int ReadMargin(HWND dialog, int id) { return std::clamp(GetDlgItemMeasure(dialog, id), 0, kMaxMarginTwips); }
 
-void FillVariableCombo(HWND dialog, int id, const Worksheet* ws) {
-  for (HGLOBAL node = ws->variables; node; node = HandleListNext(node)) {
-    DataLock<const SheetVariable> v(HandleListItem(node));
-    if (v) SendDlgItemMessage(dialog, id, CB_ADDSTRING, 0, PtrToLParam(v->name));
-  }
-}
-
 void Init(HWND dialog, SheetPageSetupRequest* r) {
   SubclassDialogButtons(dialog);
   SetDlgItemText(dialog, IDC_SHEET_SETUP_PRINTER, r->printer);
-  FillVariableCombo(dialog, IDC_SHEET_SETUP_RANGE, r->worksheet);
+  AddVariableNames(GetDlgItem(dialog, IDC_SHEET_SETUP_RANGE), CB_ADDSTRING, r->worksheet);
   SetDlgItemText(dialog, IDC_SHEET_SETUP_RANGE, FormatRangeRef(r->range).c_str());
   for (int i = 0; i < 4; ++i) {
     SetDlgItemMeasure(dialog, kMargins[i].edit, *MarginOf(r, i));

@@ -116,10 +116,7 @@ void ShowSelectedRange(HWND dialog, const Worksheet* ws) {
 
 void FillVariables(HWND dialog, const Worksheet* ws) {
   HWND list = GetDlgItem(dialog, IDC_VARIABLE_LIST);
-  for (HGLOBAL node = ws->variables; node; node = HandleListNext(node)) {
-    DataLock<const SheetVariable> v(HandleListItem(node));
-    if (v) SendMessage(list, LB_ADDSTRING, 0, PtrToLParam(v->name));
-  }
+  AddVariableNames(list, LB_ADDSTRING, ws);
   bool any = SendMessage(list, LB_GETCOUNT, 0, 0) > 0;
   EnableWindow(GetDlgItem(dialog, IDC_VARIABLE_EDIT), any);
   EnableWindow(GetDlgItem(dialog, IDC_VARIABLE_DELETE), any);
@@ -213,6 +210,13 @@ BOOL CALLBACK SheetVariablesDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 }  // namespace
+
+void AddVariableNames(HWND box, UINT add_message, const Worksheet* ws) {
+  for (HGLOBAL node = ws ? ws->variables : HGLOBAL(); node; node = HandleListNext(node)) {
+    DataLock<const SheetVariable> v(HandleListItem(node));
+    if (v) SendMessage(box, add_message, 0, PtrToLParam(v->name));
+  }
+}
 
 void SheetVariablesDialog(HWND window) {
   CSheetWindow* object = SheetWindowObject(window);

@@ -184,6 +184,8 @@ void AddSheetTableCommand(HWND window);
 void CreateVariableCommand(HWND window);
 // The Spreadsheet Variables dialog: the worksheet's names edited and deleted.
 void SheetVariablesDialog(HWND window);
+// The worksheet's variable names into a list or combo box, by its add-string message.
+void AddVariableNames(HWND box, UINT add_message, const Worksheet* ws);
 // The Change Table dialog: a table by its number.
 void ChangeTableCommand(HWND window);
 // The Go To Cell dialog: the cell typed becomes the selection, scrolled into view in `pane`.
