@@ -72,13 +72,14 @@ BOOL CALLBACK AxisTitleDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-int RunAxisTitleDialog(HWND owner, HGLOBAL axis_data) {
+int RunAxisTitleDialog(HWND owner, HGLOBAL axis_data, const std::function<void()>& before_store) {
   if (!axis_data || GlobalSize(axis_data) < sizeof(AxisRecord)) return 0;
   AxisRecord copy = *DataLock<AxisRecord>(axis_data);
   TitleRequest request{&copy};
   if (DialogBoxParam(HINSTANCE(), MAKEINTRESOURCE(IDD_AXIS_TITLE), owner, AxisTitleDlgProc, PtrToLParam(&request)) !=
       IDOK)
     return 0;
+  if (before_store) before_store();
   *DataLock<AxisRecord>(axis_data) = copy;
   return 1;
 }

@@ -35,8 +35,7 @@ int FormatArrow(HWND window, ChartDoc* doc, HGLOBAL arrow) {
 
 int FormatAxis(HWND window, ChartDoc* doc, HGLOBAL axis) {
   if (PageObjGetDisplayKind(axis) == DISPLAY_AXIS_TITLE) {
-    SaveFormattingUndo(window);
-    if (!RunAxisTitleDialog(window, PageObjGetData(axis))) return 1;
+    if (!RunAxisTitleDialog(window, PageObjGetData(axis), [window] { SaveFormattingUndo(window); })) return 1;
     InvalidatePage(window);
     SetPageModified(window);
     return 1;

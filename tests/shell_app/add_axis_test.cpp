@@ -8,8 +8,10 @@
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/PageUndo.h"
+#include "chart/Selection.h"
 #include "dialogs/NewAxis.h"
 #include "shell/ChartCommands.h"
+#include "shell/FormatCommands.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/test/Harness.h"
@@ -70,6 +72,44 @@ TEST_F(ChartEditTest, AZAxisTurnsTheGraph3DAndOneUndoTakesBothBack) {
     seen = Seen(doc);
     EXPECT_EQ(seen.type, 7);
     EXPECT_EQ(seen.axes, 1);
+  });
+}
+
+// The Axis and Axis Title dialogs record their undo step only on OK: a
+// Cancel leaves the step before it to Undo.
+TEST_F(ChartEditTest, ACancelledAxisDialogKeepsTheLastStepsUndo) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    HGLOBAL frame = DocNewObject(doc, OBJ_FRAME, 0, 0, 0);
+    ASSERT_EQ(SaveObjectUndoState(chart, kOperationMovement, frame), 1);
+    HGLOBAL graph = DocNewObject(doc, OBJ_GRAPH, 0, 0, 0);
+    HGLOBAL axis = DocNewObject(doc, OBJ_AXIS, 0, 0, 0);
+    PlaceInGraphGroup(doc, graph, axis);
+    HGLOBAL selection;
+    HandleListAppend(&selection, axis);
+    DocSetSelectionList(doc, selection);
+    const auto answer = [](int button) {
+      win::test::ScriptStep(
+          [button] {
+            win::test::Click(win::test::OnScreen(GetDlgItem(GetActiveWindow(), button), {4, 4}));
+            PostMessage(HWND(), WM_NULL, 0, 0);
+          },
+          "the dialog answered");
+    };
+    answer(IDCANCEL);
+    FormatSelection(chart);
+    EXPECT_EQ(UndoItemText(), "&Undo Movement\tAlt+Bksp") << "the Axis dialog";
+    // Selected on its title, the axis opens the Axis Title dialog.
+    HGLOBAL title_part = GlobalAlloc(GHND, sizeof(HitRecord));
+    DataLock<HitRecord>(title_part)->word = 2;
+    HGLOBAL elements;
+    HandleListAppend(&elements, title_part);
+    PageObjSetElements(axis, elements);
+    answer(IDCANCEL);
+    FormatSelection(chart);
+    EXPECT_EQ(UndoItemText(), "&Undo Movement\tAlt+Bksp") << "the Axis Title dialog";
+    answer(IDOK);
+    FormatSelection(chart);
+    EXPECT_EQ(UndoItemText(), "&Undo Formatting\tAlt+Bksp");
   });
 }
 
