@@ -257,6 +257,22 @@ TEST_F(TextEditorTest, WordsAndWrappedLineEnds) {
   });
 }
 
+// An editor made without a story makes its own, with a caret 1 pixel wide
+// and 480 twips (32 pixels) tall until its text is laid out.
+TEST_F(TextEditorTest, AnEditorWithoutAStoryMakesItsOwn) {
+  OnChart([](HWND chart, ChartDoc*) {
+    HWND editor = CreateWindow("ZCEditRect", "", WS_CHILD, 0, 0, 2, 2, PageDrawWindow(chart),
+                               HMENU(uint16_t{IDC_TEXT_EDITOR}), HINSTANCE(), nullptr);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(StoryOf(editor));
+    const win::user::CaretState caret = win::user::QueryCaret();
+    EXPECT_EQ(caret.owner, editor);
+    EXPECT_EQ(caret.size.cx, 1);
+    EXPECT_EQ(caret.size.cy, 32);
+    DestroyWindow(editor);
+  });
+}
+
 // Paste puts the clipboard's text in at the caret: CR LF starts a
 // paragraph, and the caret stands after what was added.
 TEST_F(TextEditorTest, PasteTextSplitsParagraphs) {
