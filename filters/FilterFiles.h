@@ -24,6 +24,16 @@ int BmpPreferences(HINSTANCE instance, HWND owner, HGLOBAL preferences, int);
 int InitWmfExport(int mode, int, int, HGLOBAL* preferences, int, int);
 int ConvertWmf(const FilterFileSpec* file, const PictureDescriptor* picture, HGLOBAL preferences);
 
+// The picture file's bytes; false when it cannot be read or is larger than
+// any picture.
+bool ReadPictureFile(const FilterFileSpec& file, std::vector<uint8_t>* out);
+// The bitmap blitted once onto a metafile of its size: kFilterOk, or 5302.
+int PictureFromBitmap(HBITMAP bitmap, PictureDescriptor* picture);
+
+int InitTiffExport(int mode, int, int, HGLOBAL* preferences, int, int);
+int ConvertTiff(const FilterFileSpec* file, const PictureDescriptor* picture, HGLOBAL preferences);
+int ConvertTiffImport(HDC dc, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL preferences);
+
 int InitPictureImport(int mode, int, int, HGLOBAL* preferences, int, int);
 int ConvertBmpImport(HDC dc, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL preferences);
 int ConvertWmfImport(HDC dc, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL preferences);

@@ -45,6 +45,18 @@ void RegisterFilterKit() {
       {4, "EscapeSetup", Entry(EscapeSetup)},
   };
   win::RegisterModule("imwmf9.flt", wmfIn);
+  static const win::ModuleExport tif[] = {
+      {kInitOrdinal, nullptr, Entry(InitTiffExport)},
+      {kConvertOrdinal, nullptr, Entry(ConvertTiff)},
+      {4, "EscapeSetup", Entry(EscapeSetup)},
+  };
+  win::RegisterModule("ebtif9.flt", tif);
+  static const win::ModuleExport tifIn[] = {
+      {kInitOrdinal, nullptr, Entry(InitPictureImport)},
+      {kConvertOrdinal, nullptr, Entry(ConvertTiffImport)},
+      {4, "EscapeSetup", Entry(EscapeSetup)},
+  };
+  win::RegisterModule("irtif9.flt", tifIn);
 }
 
 }  // namespace filters

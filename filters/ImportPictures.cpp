@@ -21,7 +21,10 @@ namespace {
 
 constexpr size_t kMaxPictureFile = size_t{1} << 28;
 
-// The file's bytes; false when it cannot be read or is larger than any picture.
+uint16_t Word(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+
+}  // namespace
+
 bool ReadPictureFile(const FilterFileSpec& file, std::vector<uint8_t>* out) {
   const size_t n = strnlen(file.path, sizeof file.path);
   if (n == 0 || n == sizeof file.path) return false;
@@ -36,23 +39,10 @@ bool ReadPictureFile(const FilterFileSpec& file, std::vector<uint8_t>* out) {
   return static_cast<bool>(in.read(reinterpret_cast<char*>(out->data()), size));
 }
 
-uint16_t Word(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-
-}  // namespace
-
-int InitPictureImport(int, int, int, HGLOBAL*, int, int) { return kImportFilter; }
-
-int ConvertBmpImport(HDC, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL) {
-  std::vector<uint8_t> bytes;
-  if (!file || !picture || !ReadPictureFile(*file, &bytes)) return kBadFile;
-  HBITMAP bitmap = win::gdi::BitmapFromBmpFile(bytes);
-  if (!bitmap) return kBadFile;
+int PictureFromBitmap(HBITMAP bitmap, PictureDescriptor* picture) {
   BITMAP info{};
   GetObject(bitmap, sizeof info, &info);
-  if (info.bmWidth > 32767 || info.bmHeight > 32767) {
-    DeleteObject(bitmap);
-    return kTooBig;
-  }
+  if (info.bmWidth > 32767 || info.bmHeight > 32767) return kTooBig;
   // The picture is the bitmap blitted once onto a metafile of its size.
   HDC mf = CreateMetaFile(nullptr);
   HDC source = CreateCompatibleDC(HDC());
@@ -62,11 +52,22 @@ int ConvertBmpImport(HDC, const FilterFileSpec* file, PictureDescriptor* picture
   StretchBlt(mf, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
   SelectObject(source, old);
   DeleteDC(source);
-  DeleteObject(bitmap);
   HMETAFILE made = CloseMetaFile(mf);
   if (!made) return kTooBig;
   *picture = {made, 0, 0, static_cast<int16_t>(info.bmWidth), static_cast<int16_t>(info.bmHeight), 96};
   return kFilterOk;
+}
+
+int InitPictureImport(int, int, int, HGLOBAL*, int, int) { return kImportFilter; }
+
+int ConvertBmpImport(HDC, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL) {
+  std::vector<uint8_t> bytes;
+  if (!file || !picture || !ReadPictureFile(*file, &bytes)) return kBadFile;
+  HBITMAP bitmap = win::gdi::BitmapFromBmpFile(bytes);
+  if (!bitmap) return kBadFile;
+  const int result = PictureFromBitmap(bitmap, picture);
+  DeleteObject(bitmap);
+  return result;
 }
 
 int ConvertWmfImport(HDC, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL) {

@@ -173,7 +173,9 @@ TEST_F(FilterKitTest, ExportedPicturesImportBackEqual) {
   struct Case {
     const char *out, *in, *name;
     int units;
-  } cases[] = {{"ebbmp9.flt", "irbmp9.flt", "a.bmp", 96}, {"emwmf9.flt", "imwmf9.flt", "a.wmf", 1440}};
+  } cases[] = {{"ebbmp9.flt", "irbmp9.flt", "a.bmp", 96},
+               {"emwmf9.flt", "imwmf9.flt", "a.wmf", 1440},
+               {"ebtif9.flt", "irtif9.flt", "a.tif", 96}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(Convert(c.out, dir_ / c.name, picture_), filters::kFilterOk);
@@ -189,10 +191,11 @@ TEST_F(FilterKitTest, ExportedPicturesImportBackEqual) {
 TEST_F(FilterKitTest, DamagedPictureFilesAreRefused) {
   ASSERT_EQ(Convert("ebbmp9.flt", dir_ / "a.bmp", picture_), filters::kFilterOk);
   ASSERT_EQ(Convert("emwmf9.flt", dir_ / "a.wmf", picture_), filters::kFilterOk);
+  ASSERT_EQ(Convert("ebtif9.flt", dir_ / "a.tif", picture_), filters::kFilterOk);
   std::mt19937 random(42);
-  for (const char* name : {"a.bmp", "a.wmf"}) {
+  for (const char* name : {"a.bmp", "a.wmf", "a.tif"}) {
     const std::vector<uint8_t> good = ReadAll(dir_ / name);
-    const char* module = name[2] == 'b' ? "irbmp9.flt" : "imwmf9.flt";
+    const char* module = name[2] == 'b' ? "irbmp9.flt" : name[2] == 'w' ? "imwmf9.flt" : "irtif9.flt";
     for (int i = 0; i < 300; ++i) {
       std::vector<uint8_t> bad = good;
       if (i % 3 == 0) bad.resize(random() % bad.size());  // cut short
@@ -206,6 +209,72 @@ TEST_F(FilterKitTest, DamagedPictureFilesAreRefused) {
         if (bad.size() >= 16) Pixels(back, 64, 32);  // played, never past its bytes
         DeleteMetaFile(back.metafile);
       }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+bool HaveTool(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+// A TIFF other programs read: ImageMagick's identify and compare see the
+// picture's size and its pixels; and files ImageMagick writes (RGB,
+// palette, grey, PackBits) come in with their pixels.
+TEST_F(FilterKitTest, TagImageFilesOtherProgramsReadAndWrite) {
+  if (!HaveTool("identify") || !HaveTool("convert") || !HaveTool("compare")) GTEST_SKIP() << "ImageMagick is missing";
+  const fs::path tif = dir_ / "out.tif", bmp = dir_ / "out.bmp";
+  ASSERT_EQ(Convert("ebtif9.flt", tif, picture_), filters::kFilterOk);
+  ASSERT_EQ(Convert("ebbmp9.flt", bmp, picture_), filters::kFilterOk);
+  EXPECT_EQ(Output("identify -format '%w %h' '" + tif.string() + "' 2>&1"), "192 96");
+  EXPECT_EQ(Output("compare -metric AE '" + tif.string() + "' '" + bmp.string() + "' null: 2>&1"), "0");
+  // A four-colour source; each written form read back pixel for pixel.
+  const fs::path src = dir_ / "src.bmp";
+  ASSERT_EQ(std::system(("convert -size 6x4 xc:white -fill red -draw 'point 0,0' -fill '#00ff00' -draw 'point 5,0' "
+                         "-fill blue -draw 'point 0,3' -fill '#808080' -draw 'point 5,3' -depth 8 -type TrueColor "
+                         "BMP3:'" +
+                         src.string() + "'")
+                            .c_str()),
+            0);
+  struct Case {
+    const char* options;
+    bool grey;
+  } cases[] = {{"-depth 8 -type TrueColor", false},
+               {"-depth 8 -type Palette", false},
+               {"-depth 8 -type Palette -compress RLE", false},
+               {"-depth 8 -type Grayscale", true}};
+  PictureDescriptor want;
+  ASSERT_EQ(Import("irbmp9.flt", src, &want), filters::kFilterOk);
+  const std::vector<COLORREF> source = Pixels(want, 6, 4);
+  DeleteMetaFile(want.metafile);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const fs::path made = dir_ / "made.tif";
+    ASSERT_EQ(std::system(("convert '" + src.string() + "' " + c.options + " '" + made.string() + "'").c_str()), 0);
+    PictureDescriptor back;
+    ASSERT_EQ(Import("irtif9.flt", made, &back), filters::kFilterOk);
+    EXPECT_EQ(back.right - back.left, 6);
+    const std::vector<COLORREF> got = Pixels(back, 6, 4);
+    DeleteMetaFile(back.metafile);
+    if (c.grey) {
+      EXPECT_EQ(got[1], RGB(255, 255, 255)) << "white stays white";
+      EXPECT_EQ(GetRValue(got[0]), GetGValue(got[0])) << "red as a grey";
+      EXPECT_NE(got[0], RGB(255, 255, 255));
+    } else {
+      EXPECT_EQ(got, source);
     }
   }
 }
