@@ -203,18 +203,26 @@ int ConvertTiff(const FilterFileSpec* file, const PictureDescriptor* picture, HG
   if (!PicturePixels(*picture, kDpi, &width, &height)) return kTooBig;
   HBITMAP bitmap = PlayOnBitmap(*picture, width, height);
   if (!bitmap) return kTooBig;
-  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-  HDC dc = CreateCompatibleDC(HDC());
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  size_t k = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const COLORREF c = GetPixel(dc, x, y);
-      rgb[k++] = GetRValue(c), rgb[k++] = GetGValue(c), rgb[k++] = GetBValue(c);
-    }
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  // The rows as the bitmap gives them (bottom-up BGR, padded), turned into
+  // the file's top-down RGB.
+  const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> dib(stride * static_cast<size_t>(height));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  const int lines = GetDIBits(HDC(), bitmap, 0, static_cast<UINT>(height), dib.data(), &info, DIB_RGB_COLORS);
   DeleteObject(bitmap);
+  if (lines != height) return kTooBig;
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* in = dib.data() + static_cast<size_t>(height - 1 - y) * stride;
+    uint8_t* out = rgb.data() + static_cast<size_t>(y) * width * 3;
+    for (int x = 0; x < width; ++x)
+      out[3 * x] = in[3 * x + 2], out[3 * x + 1] = in[3 * x + 1], out[3 * x + 2] = in[3 * x];
+  }
   return WriteWholeFile(*file, TiffFile(rgb, width, height));
 }
 
