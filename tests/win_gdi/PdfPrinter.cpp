@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "tests/win_gdi/Fixture.h"
@@ -148,6 +150,37 @@ TEST_F(PdfPrinterTest, TheDriverModuleAnswersItsDeviceModes) {
   EXPECT_LT(win::LoadBuiltInModule("lib/PDF.DRV").Word(), HINSTANCE_ERROR);
   // Without a CUPS server and a [windows] device entry, the PDF file.
   EXPECT_EQ(win::gdi::DefaultPrinterEntry(), "PDF file,PDF,FILE:");
+}
+
+}  // namespace
+
+namespace {
+
+// Device modes of any bytes (a damaged document's, another program's): the
+// driver answers a sound one, and a printer DC made with them draws a page.
+TEST_F(PdfPrinterTest, RandomDeviceModesComeOutSound) {
+  HINSTANCE module = win::LoadBuiltInModule("pdf.drv");
+  auto ext = win::ProcAddress<EXTDEVICEMODEPROC>(module, "ExtDeviceMode");
+  ASSERT_TRUE(ext);
+  std::mt19937 random(11);
+  for (int i = 0; i < 2000; ++i) {
+    DEVMODE in, out;
+    auto* bytes = reinterpret_cast<uint8_t*>(&in);
+    for (size_t k = 0; k < sizeof in; ++k) bytes[k] = static_cast<uint8_t>(random());
+    if (i % 2) in.dmSize = sizeof in;  // half of them claim to be whole
+    std::memset(&out, 0xEE, sizeof out);
+    ASSERT_EQ(ext(HWND(), module, &out, "PDF file", "FILE:", &in, nullptr, DM_COPY | DM_MODIFY), 1) << i;
+    EXPECT_STREQ(out.dmDeviceName, "PDF file") << i;
+    EXPECT_EQ(out.dmSize, sizeof out) << i;
+    EXPECT_TRUE(out.dmOrientation == DMORIENT_PORTRAIT || out.dmOrientation == DMORIENT_LANDSCAPE) << i;
+    if (i % 100) continue;
+    HDC dc = CreateDC("PDF", "PDF file", "FILE:", &in);
+    ASSERT_TRUE(dc) << i;
+    EXPECT_GT(GetDeviceCaps(dc, HORZRES), 0) << i;
+    EXPECT_GT(GetDeviceCaps(dc, VERTRES), 0) << i;
+    DeleteDC(dc);
+  }
+  FreeLibrary(module);
 }
 
 }  // namespace
