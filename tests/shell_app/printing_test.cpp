@@ -28,10 +28,12 @@
 #include "shell/AppState.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "ui/DialogFields.h"
+#include "win/commdlg.h"
 #include "win/gdi/Printers.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 #include "win/kernel/HostPath.h"
+#include "win/test/ExternalTools.h"
 #include "win/test/RasterPrinter.h"
 
 namespace {
@@ -372,6 +374,64 @@ TEST_F(PrintingTest, ASheetsPageSetupKeepsItsRangeOpenAndStepsItsMargins) {
     EXPECT_EQ(+range.row_count, kOpenRows);
     EXPECT_EQ(+range.column_count, kOpenColumns);
     DocSetModified(doc, 0);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The same three pages on the raster test printer and in the PDF file: the
+// file has three landscape letter pages, each the test printer's at 300 dpi
+// pixel for pixel.
+TEST_F(PrintingTest, ThePdfFilesPagesAreTheTestPrintersPixelForPixel) {
+  if (!win::test::HaveTool("pdfinfo") || !win::test::HaveTool("pdftocairo")) GTEST_SKIP() << "poppler-utils is missing";
+  OnChart([this](HWND chart, ChartDoc* doc) {
+    ThreePages(doc);
+    win::test::PrinterOptions landscape;
+    landscape.width = 3300, landscape.height = 2550;
+    TestPrinter test(landscape);
+    UseTestPrinter(doc);
+    ASSERT_EQ(PrintChartPages(chart, 0), 1);
+    const auto& pages = test.printer.pages();
+    ASSERT_EQ(pages.size(), 3u);
+    SetDocPrinter(doc, "PDF", "PDF file", "FILE:", kChartPrinter);
+    const std::string pdf = root_ + "/three.pdf";
+    win::test::ScriptStep(
+        [pdf] {
+          HWND dlg = GetActiveWindow();
+          SetDlgItemText(dlg, edt1, win::HostPath::ToDos(pdf).c_str());
+          SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        },
+        "the Print To File dialog");
+    ASSERT_EQ(PrintChartPages(chart, 0), 1);
+    const std::string info = win::test::ToolOutput("pdfinfo '" + pdf + "'");
+    EXPECT_EQ(win::test::PdfInfoField(info, "Pages"), "3");
+    EXPECT_EQ(win::test::PdfInfoField(info, "Page size").substr(0, 13), "792 x 612 pts");
+    for (int p = 1; p <= 3; ++p) {
+      SCOPED_TRACE(p);
+      const std::string png = root_ + "/page" + std::to_string(p);
+      win::test::ToolOutput("pdftocairo -r 300 -png -f " + std::to_string(p) + " -l " + std::to_string(p) +
+                            " -singlefile '" + pdf + "' '" + png + "'");
+      cairo_surface_t* s = cairo_image_surface_create_from_png((png + ".png").c_str());
+      ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+      const win::test::PrintedPage& page = pages[static_cast<size_t>(p - 1)];
+      ASSERT_EQ(cairo_image_surface_get_width(s), page.width);
+      ASSERT_EQ(cairo_image_surface_get_height(s), page.height);
+      const unsigned char* data = cairo_image_surface_get_data(s);
+      const int stride = cairo_image_surface_get_stride(s);
+      int differ = 0, ink = 0;
+      for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+          const uint32_t got = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+          const uint32_t want = page.pixels[static_cast<size_t>(y) * page.width + x] & 0xFFFFFF;
+          differ += got != want;
+          ink += want != 0xFFFFFF;
+        }
+      cairo_surface_destroy(s);
+      EXPECT_GT(ink, 1000) << "the page's box";
+      EXPECT_EQ(differ, 0);
+    }
   });
 }
 
