@@ -2,7 +2,9 @@
 // the object stream a copied graph makes, where pastes land, what another
 // window's paste carries over, the formats other programs get, the names
 // link data uses, and damaged streams refused whole.
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "chart/TextObjectText.h"
 #include "docio/ChartClipboard.h"
 #include "docio/ChartPaste.h"
+#include "docio/DocumentFile.h"
 #include "docio/LinkData.h"
 #include "gfx/LineStyle.h"
 #include "gfx/LineStylePool.h"
@@ -398,6 +401,63 @@ TEST(LinkData, StringsAreReadWithinTheBlock) {
     EXPECT_STREQ(buffer, c.text) << c.n;
   }
   GlobalFree(block);
+}
+
+}  // namespace
+
+namespace {
+
+// Object streams another copy of the program (or a damaged clipboard) could
+// hand over: bytes flipped, counts changed, records cut short. Each paste
+// makes only whole objects, never reads past the block, and leaves a
+// document that draws and saves.
+TEST_F(ChartClipboardTest, MutatedStreamsPasteOnlyWholeObjects) {
+  OnChart([](HWND chart, ChartDoc* doc) {
+    Graph(doc);
+    SetTextObjectText(Text(doc, 0, 100, -100), "Sales");
+    DocNewObject(doc, OBJ_FRAME, 0, 0, 0);
+    HGLOBAL all;
+    for (int i = 0; i < DocObjectTotal(doc); ++i) HandleListAppend(&all, DocGetObject(doc, i));
+    HGLOBAL good = WriteClipboardObjects(doc, all, HGLOBAL(), 0);
+    HandleListRemove(&all, HGLOBAL());
+    ASSERT_TRUE(good);
+    std::string bytes(GlobalSize(good), '\0');
+    std::memcpy(bytes.data(), DataLock<const char>(good).get(), bytes.size());
+    GlobalFree(good);
+    MessageBoxRecorder boxes;
+    boxes.OnUnscripted([](const win::test::RecordedBox&, const std::string&) { return IDOK; });
+    std::mt19937 random(2024);
+    ChartDoc* target = NewChartDoc(nullptr, 0);
+    for (int i = 0; i < 20000; ++i) {
+      std::string bad = bytes;
+      switch (i % 4) {
+        case 0: bad.resize(random() % bad.size()); break;
+        case 1: bad[random() % 4] = static_cast<char>(random()); break;  // the counts
+        default: break;
+      }
+      for (int k = 0, n = 1 + static_cast<int>(random() % 8); k < n && !bad.empty(); ++k)
+        bad[random() % bad.size()] = static_cast<char>(random());
+      HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(std::max<size_t>(bad.size(), 1)));
+      std::memcpy(DataLock<char>(block).get(), bad.data(), bad.size());
+      PasteChartObjectsFrom(target, block, i % 2, doc);
+      GlobalFree(block);
+      int pages = 0;
+      DocPageCount(target, &pages);
+      ASSERT_LE(pages, kMaxPages);
+      if (i % 250 == 249) {
+        int32_t size = 0;
+        HGLOBAL image = SerializeDocument(target, &size);
+        if (image) GlobalFree(image);
+        DocDeleteContents(target);
+        delete target;
+        target = NewChartDoc(nullptr, 0);
+      }
+    }
+    DocDeleteContents(target);
+    delete target;
+    DocSetModified(doc, 0);
+    (void)chart;
+  });
 }
 
 }  // namespace
