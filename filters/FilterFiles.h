@@ -34,6 +34,8 @@ int InitTiffExport(int mode, int, int, HGLOBAL* preferences, int, int);
 int ConvertTiff(const FilterFileSpec* file, const PictureDescriptor* picture, HGLOBAL preferences);
 int ConvertTiffImport(HDC dc, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL preferences);
 
+int ConvertPcxImport(HDC dc, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL preferences);
+
 int InitPictureImport(int mode, int, int, HGLOBAL* preferences, int, int);
 int ConvertBmpImport(HDC dc, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL preferences);
 int ConvertWmfImport(HDC dc, const FilterFileSpec* file, PictureDescriptor* picture, HGLOBAL preferences);

@@ -57,6 +57,12 @@ void RegisterFilterKit() {
       {4, "EscapeSetup", Entry(EscapeSetup)},
   };
   win::RegisterModule("irtif9.flt", tifIn);
+  static const win::ModuleExport pcxIn[] = {
+      {kInitOrdinal, nullptr, Entry(InitPictureImport)},
+      {kConvertOrdinal, nullptr, Entry(ConvertPcxImport)},
+      {4, "EscapeSetup", Entry(EscapeSetup)},
+  };
+  win::RegisterModule("irpcx9.flt", pcxIn);
 }
 
 }  // namespace filters

@@ -232,8 +232,9 @@ std::string Output(const std::string& command) {
 }
 
 // A TIFF other programs read: ImageMagick's identify and compare see the
-// picture's size and its pixels; and files ImageMagick writes (RGB,
-// palette, grey, PackBits) come in with their pixels.
+// picture's size and its pixels; and the TIFF (RGB, palette, grey,
+// PackBits) and PCX files (RGB, palette, RGB with alpha) ImageMagick writes
+// come in with their pixels.
 TEST_F(FilterKitTest, TagImageFilesOtherProgramsReadAndWrite) {
   if (!HaveTool("identify") || !HaveTool("convert") || !HaveTool("compare")) GTEST_SKIP() << "ImageMagick is missing";
   const fs::path tif = dir_ / "out.tif", bmp = dir_ / "out.bmp";
@@ -251,21 +252,24 @@ TEST_F(FilterKitTest, TagImageFilesOtherProgramsReadAndWrite) {
             0);
   struct Case {
     const char* options;
-    bool grey;
-  } cases[] = {{"-depth 8 -type TrueColor", false},
-               {"-depth 8 -type Palette", false},
-               {"-depth 8 -type Palette -compress RLE", false},
-               {"-depth 8 -type Grayscale", true}};
+    bool grey, pcx;
+  } cases[] = {{"-depth 8 -type TrueColor", false, false},
+               {"-depth 8 -type Palette", false, false},
+               {"-depth 8 -type Palette -compress RLE", false, false},
+               {"-depth 8 -type Grayscale", true, false},
+               {"-depth 8 -type TrueColor", false, true},
+               {"-depth 8 -type Palette", false, true},
+               {"", false, true}};
   PictureDescriptor want;
   ASSERT_EQ(Import("irbmp9.flt", src, &want), filters::kFilterOk);
   const std::vector<COLORREF> source = Pixels(want, 6, 4);
   DeleteMetaFile(want.metafile);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
-    const fs::path made = dir_ / "made.tif";
+    const fs::path made = dir_ / (c.pcx ? "made.pcx" : "made.tif");
     ASSERT_EQ(std::system(("convert '" + src.string() + "' " + c.options + " '" + made.string() + "'").c_str()), 0);
     PictureDescriptor back;
-    ASSERT_EQ(Import("irtif9.flt", made, &back), filters::kFilterOk);
+    ASSERT_EQ(Import(c.pcx ? "irpcx9.flt" : "irtif9.flt", made, &back), filters::kFilterOk);
     EXPECT_EQ(back.right - back.left, 6);
     const std::vector<COLORREF> got = Pixels(back, 6, 4);
     DeleteMetaFile(back.metafile);
@@ -276,6 +280,20 @@ TEST_F(FilterKitTest, TagImageFilesOtherProgramsReadAndWrite) {
     } else {
       EXPECT_EQ(got, source);
     }
+  }
+  // The last file ImageMagick wrote, damaged: refused or read within its bytes.
+  const std::vector<uint8_t> good = ReadAll(dir_ / "made.pcx");
+  std::mt19937 random(7);
+  for (int i = 0; i < 300; ++i) {
+    std::vector<uint8_t> bad = good;
+    if (i % 3 == 0) bad.resize(random() % bad.size());
+    for (int k = 0; k < 4 && !bad.empty(); ++k) bad[random() % bad.size()] = static_cast<uint8_t>(random());
+    const fs::path file = dir_ / "bad.pcx";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), bad.size());
+    PictureDescriptor back;
+    const int r = Import("irpcx9.flt", file, &back);
+    EXPECT_TRUE(r == filters::kFilterOk || r == filters::kBadFile || r == filters::kTooBig) << r;
+    if (r == filters::kFilterOk) DeleteMetaFile(back.metafile);
   }
 }
 
