@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/MessageBox.h"
+#include "base/NumericText.h"
 #include "calc/CellEntry.h"
 #include "calc/RangeFormulas.h"
 #include "calc/ReferenceAdjust.h"
-#include "docio/NumericText.h"
 #include "docio/SheetLinkRecords.h"
 #include "docio/WorksheetSection.h"
 #include "res/misc.h"

@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/Abort.h"
+#include "base/IntlSettings.h"
+#include "base/Measure.h"
+#include "base/MessageWindows.h"
+#include "base/NumericText.h"
 #include "calc/CellEntry.h"
 #include "calc/CellReference.h"
 #include "calc/FormulaError.h"
@@ -13,18 +18,13 @@
 #include "calc/FormulaText.h"
 #include "calc/RangeFormulas.h"
 #include "calc/Recalc.h"
-#include "docio/NumericText.h"
 #include "res/misc.h"
 #include "sheet/Dates.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/EntryBar.h"
 #include "shell/FrameServices.h"
-#include "base/Measure.h"
-#include "sheet/window/SheetWindow.h"
-#include "base/Abort.h"
-#include "base/IntlSettings.h"
-#include "base/MessageWindows.h"
 #include "win/kernel/DataLock.h"
 
 namespace {
