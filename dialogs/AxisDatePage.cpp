@@ -2,12 +2,10 @@
 // the tick units and the first day of the week.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
 #include "axes/AxisTicks.h"
-#include "base/IntlSettings.h"
 #include "base/MessageBox.h"
+#include "base/NumericText.h"
 #include "dialogs/AxisPageFields.h"
 #include "dialogs/AxisPages.h"
 #include "sheet/Dates.h"
@@ -38,25 +36,16 @@ void ShowDate(HWND d, int id, double value, AxisPageContext* c) {
   ShowText(d, id, text, c);
 }
 
-// The whole text as a number in the local form ("32/13" is none).
-bool WholeNumber(const char* text, double* value) {
-  std::string s(text);
-  for (char& ch : s)
-    if (ch == AppIntlSettings().decimal_sign) ch = '.';
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end == s.c_str()) return false;
-  while (*end == ' ') ++end;
-  if (*end || !std::isfinite(v)) return false;
-  *value = v;
-  return true;
-}
-
 // A date and time, or a day number in the local form; false for anything else.
 bool ReadDate(HWND d, int id, double* value) {
   char text[64] = "";
   GetDlgItemText(d, id, text, sizeof text);
-  return ParseDateTime(text, value) || WholeNumber(text, value);
+  if (ParseDateTime(text, value)) return true;
+  if (!IsNumericText(text)) return false;
+  const double day = ParseNumericText(text);
+  if (!std::isfinite(day)) return false;
+  *value = day;
+  return true;
 }
 
 // An edited date field read into `value`; false, with the message and the
