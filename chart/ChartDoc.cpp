@@ -69,7 +69,7 @@ ChartDoc::~ChartDoc() {
   DocDeleteContents(this);
   DeleteListObjects(functionPlots.get());
   // OLE item blocks stay locked while they live.
-  for (HGLOBAL node = oleItems; node; node = HandleListNext(node)) {
+  for (HGLOBAL node = session.oleItems; node; node = HandleListNext(node)) {
     HGLOBAL block = HandleListItem(node);
     if (!block) break;
     if (!(GlobalFlags(block) & GMEM_INVALID_HANDLE)) {
@@ -78,7 +78,7 @@ ChartDoc::~ChartDoc() {
       GlobalFree(block);
     }
   }
-  HandleListRemove(&oleItems, HGLOBAL());
+  HandleListRemove(&session.oleItems, HGLOBAL());
   objects.reset();
   UnregisterDoc(id);
 }
@@ -103,8 +103,8 @@ void DocDeleteContents(ChartDoc* doc) {
   if (!doc) return;
   NoteObjectsFreed(doc, HGLOBAL());
   ForgetDocumentUndo(doc);
-  HandleListRemove(&doc->selection, HGLOBAL());
-  HandleListRemove(&doc->pageSelection, HGLOBAL());
+  HandleListRemove(&doc->session.selection, HGLOBAL());
+  HandleListRemove(&doc->session.pageSelection, HGLOBAL());
   for (int i = 0; i < doc->worksheetCount; ++i) {
     DeleteDocWorksheet(doc->worksheets[i]);
     doc->worksheets[i] = nullptr;
@@ -116,26 +116,28 @@ void DocDeleteContents(ChartDoc* doc) {
   HandleListFreeAll(&doc->windowRecords);
   LineStylePoolClear(doc->lineStyles.get());
   FillStylePoolClear(doc->fillStyles.get());
-  HandleListFreeAll(&doc->gradientRamps);
+  HandleListFreeAll(&doc->session.gradientRamps);
   ObjArrayDeleteAll(doc->objects.get());
 }
 
-HGLOBAL DocSelectionList(ChartDoc* doc) { return doc ? doc->selection : HGLOBAL(); }
+HGLOBAL DocSelectionList(ChartDoc* doc) { return doc ? doc->session.selection : HGLOBAL(); }
 void DocSetSelectionList(ChartDoc* doc, HGLOBAL list) {
-  if (doc) doc->selection = list;
+  if (doc) doc->session.selection = list;
 }
-HGLOBAL DocPageSelection(ChartDoc* doc) { return doc ? doc->pageSelection : HGLOBAL(); }
+HGLOBAL DocPageSelection(ChartDoc* doc) { return doc ? doc->session.pageSelection : HGLOBAL(); }
 void DocSetSelectedPages(ChartDoc* doc, HGLOBAL list) {
-  if (doc) doc->pageSelection = list;
+  if (doc) doc->session.pageSelection = list;
 }
 
 void DocSetModified(ChartDoc* doc, int flag) {
-  if (doc) doc->stateFlags = static_cast<uint16_t>((doc->stateFlags & ~1u) | (flag & 1));
+  if (doc) doc->session.stateFlags = static_cast<uint16_t>((doc->session.stateFlags & ~1u) | (flag & 1));
 }
-int DocIsModified(ChartDoc* doc) { return doc ? doc->stateFlags & 1 : 0; }
-int DocIsEmbedded(ChartDoc* doc) { return doc && (doc->windowBits & 0x04) ? 1 : 0; }
+int DocIsModified(ChartDoc* doc) { return doc ? doc->session.stateFlags & 1 : 0; }
+int DocIsEmbedded(ChartDoc* doc) { return doc && (doc->session.windowBits & 0x04) ? 1 : 0; }
 void DocSetOleEmbedded(ChartDoc* doc, int flag) {
-  if (doc) doc->windowBits = static_cast<uint8_t>(flag ? doc->windowBits | 0x04 : doc->windowBits & ~0x04);
+  if (doc)
+    doc->session.windowBits =
+        static_cast<uint8_t>(flag ? doc->session.windowBits | 0x04 : doc->session.windowBits & ~0x04);
 }
 HWND DocGetWindow(ChartDoc* doc) { return doc ? doc->window : HWND(); }
 

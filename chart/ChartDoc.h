@@ -43,6 +43,18 @@ struct PrinterNames {
   char port[24];
 };
 
+// What a document has only while it is open: its selection, its flags and
+// the lists its windows and OLE items keep. The document file holds none of
+// it; its reader and writer never touch it.
+struct DocSession {
+  uint16_t stateFlags = 0;  // bit 0 modified
+  HGLOBAL selection;        // HandleList of selected objects
+  HGLOBAL pageSelection;    // HandleList, page index in the high byte
+  HGLOBAL gradientRamps;    // HandleList
+  uint8_t windowBits = 0;   // bit 0 vertical bar, bit 1 horizontal bar, bit 2 embedded
+  HGLOBAL oleItems;         // HandleList, each block locked while it lives
+  uint16_t worksheetError = 0;
+};
 
 class ChartDoc {
  public:
@@ -57,14 +69,11 @@ class ChartDoc {
   HWND window;
   char title[256] = {};
   char path[256] = {};
-  uint16_t stateFlags = 0;  // bit 0 modified
   uint8_t options = DOC_SHEETS_PORTRAIT;
   PrintSetup sheetSetup{12240, 15840, 1440, 1440, 1440, 1440};
   PrintSetup pageSetup{15840, 12240, 0, 0, 0, 0};
   PrinterNames sheetPrinter = {};
   PrinterNames pagePrinter = {};
-  HGLOBAL selection;       // HandleList of selected objects
-  HGLOBAL pageSelection;   // HandleList, page index in the high byte
   uint16_t pageCount = 0;
   uint8_t pageNumbers[kMaxPages];
   uint16_t worksheetCount = 0;
@@ -81,19 +90,16 @@ class ChartDoc {
   HGLOBAL pictures;        // HandleList of PictureRecord blocks
   HGLOBAL fonts;           // HandleList of FontEntry blocks
   HGLOBAL numberFormats;
-  HGLOBAL windowRecords;   // HandleList
-  HGLOBAL gradientRamps;   // HandleList
+  HGLOBAL windowRecords;  // HandleList
   std::unique_ptr<LineStylePool> lineStyles;
   std::unique_ptr<FillStylePool> fillStyles;
   std::unique_ptr<CPageObjList> objects;
   std::unique_ptr<CObList> functionPlots;  // CFunctionPlot definitions, deleted with the document
-  CObject* view = nullptr;  // the drawing window's view object, deleted with the document
-  uint8_t windowBits = 0;  // bit 0 vertical bar, bit 1 horizontal bar, bit 2 embedded
-  HGLOBAL oleItems;        // HandleList, each block locked while it lives
+  CObject* view = nullptr;                 // the drawing window's view object, deleted with the document
   uint8_t defaultColorCount = 10;
   COLORREF defaultColors[kMaxDefaultColors] = {};
-  uint16_t worksheetError = 0;
   uint16_t paperSize = 0;
+  DocSession session;
 };
 
 // The "No printer" choice last made in Page Setup; new documents copy it.

@@ -640,7 +640,8 @@ int IsFaceFrontFacing(double x1, double y1, double z1, double x2, double y2, dou
 namespace {
 
 bool IsSelected(ChartDoc* doc, HGLOBAL curve) {
-  return doc->selection && HandleListIndexOf(doc->selection, curve) < HandleListCount(doc->selection);
+  return doc->session.selection &&
+         HandleListIndexOf(doc->session.selection, curve) < HandleListCount(doc->session.selection);
 }
 
 bool ProcSourceOf(ChartDoc* doc, HGLOBAL curve, ProcSource* out) {

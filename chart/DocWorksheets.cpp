@@ -163,12 +163,12 @@ Worksheet* DocFindOrAddWorksheet(const char* name, ChartDoc* doc) {
   }
   if (Worksheet* found = DocFindWorksheet(doc, name)) return found;
   if (doc->worksheetCount >= kMaxWorksheets) {
-    doc->worksheetError = IDS_TOO_MANY_RESOURCES;
+    doc->session.worksheetError = IDS_TOO_MANY_RESOURCES;
     return nullptr;
   }
   Worksheet* sheet = CreateDocWorksheet();
   if (!sheet) {
-    doc->worksheetError = IDS_NO_MEMORY;
+    doc->session.worksheetError = IDS_NO_MEMORY;
     return nullptr;
   }
   char buf[kNameCompare + 1];

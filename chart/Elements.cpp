@@ -131,8 +131,7 @@ int SelectElement(HWND window, HGLOBAL object, int element) {
   }
   if (window) {
     ChartDoc* doc = PageObjGetDoc(object);
-    if (doc && !HandleListFind(doc->selection, object))
-      HandleListAppend(&doc->selection, object);
+    if (doc && !HandleListFind(doc->session.selection, object)) HandleListAppend(&doc->session.selection, object);
     PageObjSetFlags(object, PageObjGetFlags(object) | OF_SELECTED);
   }
   return 1;

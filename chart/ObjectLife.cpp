@@ -73,7 +73,7 @@ HGLOBAL DocInsertObject(ChartDoc* doc, HGLOBAL object) {
     if (old && PageObjGetKind(old) == OBJ_BACKDROP && !PageObjIsUndoCopy(old) &&
         PageObjGetPage(old) == page && PageObjGetLayer(old) == layer) {
       // A page has one backdrop; nothing may keep the old one's handle.
-      HandleListRemove(&doc->selection, old);
+      HandleListRemove(&doc->session.selection, old);
       entry->object = object;
       PageObjFree(old);
       return object;

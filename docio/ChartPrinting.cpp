@@ -169,7 +169,7 @@ int ChartPageSetupCommand(HWND window) {
   else
     doc->options |= DOC_PAGES_PORTRAIT;
   SetPageModified(window);
-  HandleListFreeAll(&doc->gradientRamps);
+  HandleListFreeAll(&doc->session.gradientRamps);
   return IDOK;
 }
 
@@ -193,7 +193,7 @@ void ApplyNoPrinter(ChartDoc* doc, int usePrinter) {
   else
     doc->options &= static_cast<uint8_t>(~DOC_PAGES_PORTRAIT);
   if (doc->window) SetPageModified(doc->window);
-  HandleListFreeAll(&doc->gradientRamps);
+  HandleListFreeAll(&doc->session.gradientRamps);
 }
 
 namespace {
@@ -225,7 +225,7 @@ BOOL CALLBACK PageSetupProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         bool was = (doc->options & DOC_NO_PRINTER) != 0, now = IsDlgButtonChecked(dlg, IDC_NO_PRINTER) != 0;
         if (was != now) ApplyNoPrinter(doc, !now);
         g_pageSetupNoPrinter = now;
-        HandleListFreeAll(&doc->gradientRamps);
+        HandleListFreeAll(&doc->session.gradientRamps);
       }
       if (wp == IDOK || wp == IDCANCEL) EndDialog(dlg, static_cast<int>(wp));
       return TRUE;

@@ -86,7 +86,7 @@ HWND NewUntitledChart() {
 int QueryClosePage(HWND window) {
   ChartDoc* doc = PageWindowDoc(window);
   if (!doc) return 1;
-  if (doc->stateFlags & 1) {
+  if (doc->session.stateFlags & 1) {
     char name[256];
     if (doc->title[0])
       lstrcpyn(name, doc->title, sizeof name);

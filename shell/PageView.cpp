@@ -100,13 +100,13 @@ void LayoutPageWindow(HWND window) {
   RECT r;
   GetClientRect(window, &r);
   const int cy = GetSystemMetrics(SM_CYHSCROLL), cx = GetSystemMetrics(SM_CXVSCROLL);
-  if (doc->windowBits & 2) r.bottom -= cy;
+  if (doc->session.windowBits & 2) r.bottom -= cy;
   // The axis title bar stands across the window above the horizontal bar.
   const LONG scroll_y = r.bottom, full_width = r.right;
   HWND text_bar = Child(window, IDC_TEXT_BAR);
   const int bar_height = text_bar ? std::clamp<int>(TextBarHeight(), 0, std::max<int>(r.bottom, 0)) : 0;
   r.bottom -= bar_height;
-  if (doc->windowBits & 1) r.right -= cx;
+  if (doc->session.windowBits & 1) r.right -= cx;
   const int w = std::max(r.right - r.left, 0), h = std::max(r.bottom - r.top, 0);
   if (HWND draw = Child(window, IDC_PAGE_DRAW)) MoveWindow(draw, r.left, r.top, w, h, TRUE);
   if (text_bar) MoveWindow(text_bar, 0, r.bottom, full_width, bar_height, TRUE);
@@ -127,7 +127,7 @@ void FitPageView(HWND window) {
   doc->zoomDen = static_cast<uint16_t>(fit.zoomDen);
   doc->originX = fit.originX;
   doc->originY = fit.originY;
-  doc->windowBits &= static_cast<uint8_t>(~3);
+  doc->session.windowBits &= static_cast<uint8_t>(~3);
   UpdateToolbarZoom(doc);
   ShowChild(window, IDC_PAGE_HSCROLL, false);
   ShowChild(window, IDC_PAGE_VSCROLL, false);
@@ -142,7 +142,8 @@ void SetPageScrollBars(HWND window, int32_t x, int32_t y) {
   const DisplayResolution& dpi = AppDisplayResolution();
   PageBars b = PlacePageBars(doc->pageSetup, r.right - r.left, r.bottom - r.top, static_cast<int16_t>(doc->zoomNum),
                              static_cast<int16_t>(doc->zoomDen), x, y, dpi.x, dpi.y);
-  doc->windowBits = static_cast<uint8_t>((doc->windowBits & ~3) | (b.horizontal ? 2 : 0) | (b.vertical ? 1 : 0));
+  doc->session.windowBits =
+      static_cast<uint8_t>((doc->session.windowBits & ~3) | (b.horizontal ? 2 : 0) | (b.vertical ? 1 : 0));
   doc->originX = b.originX;
   doc->originY = b.originY;
   if (HWND bar = Child(window, IDC_PAGE_HSCROLL); bar && b.horizontal) {

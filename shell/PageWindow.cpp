@@ -115,7 +115,7 @@ void OnPaletteChanged(HWND window, HWND changer) {
   HDC dc = GetDC(window);
   if (IsPaletteDevice(dc, &AppPalette())) {
     PaletteResetRamps();
-    PaletteRestoreRamps(dc, doc->gradientRamps);
+    PaletteRestoreRamps(dc, doc->session.gradientRamps);
   }
   ReleaseDC(window, dc);
 }

@@ -349,7 +349,7 @@ void ZoomToolUp(HWND draw) {
   if (!doc || BandIsPoint(band)) return;
   DrawBandRect(draw, band);
   AppSelectionShared().band = RECT{};
-  HandleListFreeAll(&doc->gradientRamps);
+  HandleListFreeAll(&doc->session.gradientRamps);
   SetCurrentView(doc);
   RECT client{0, 0, t.zoomWidth, 0};
   DeviceToLogicalRect(&client, false);

@@ -158,7 +158,7 @@ TEST(ChartDocument, WorksheetTableIsFullAtOneHundredTwentyEight) {
   Doc d;
   for (int i = 0; i < kMaxWorksheets; ++i) ASSERT_NE(DocFindOrAddWorksheet(nullptr, d.doc), nullptr);
   EXPECT_EQ(DocFindOrAddWorksheet(nullptr, d.doc), nullptr);
-  EXPECT_EQ(d.doc->worksheetError, IDS_TOO_MANY_RESOURCES);
+  EXPECT_EQ(d.doc->session.worksheetError, IDS_TOO_MANY_RESOURCES);
   Worksheet* extra = WorksheetCreate(nullptr, 0, 1);
   win::test::MessageBoxRecorder boxes;
   boxes.Answer(IDOK);

@@ -130,14 +130,14 @@ TEST(ObjectList, SecondBackdropReplacesTheFirst) {
   Doc d;
   d.Add(OBJ_FRAME);
   HGLOBAL first = d.Add(OBJ_BACKDROP);
-  HandleListAppend(&d.doc->selection, first);
+  HandleListAppend(&d.doc->session.selection, first);
   HGLOBAL second = d.Add(OBJ_BACKDROP);
   ASSERT_TRUE(second);
   EXPECT_EQ(DocObjectTotal(d.doc), 2);
   EXPECT_EQ(DocGetObject(d.doc, 0), second);
   EXPECT_EQ(GlobalFlags(first), GMEM_INVALID_HANDLE);
   // The freed backdrop left the selection.
-  EXPECT_EQ(HandleListCount(d.doc->selection), 0);
+  EXPECT_EQ(HandleListCount(d.doc->session.selection), 0);
   // A backdrop undo copy goes to the end of its page like any other object.
   HGLOBAL copy = d.Add(OBJ_BACKDROP, 0, 0, 1);
   EXPECT_EQ(DocGetObject(d.doc, 2), copy);

@@ -127,7 +127,7 @@ TEST_F(ChartWindowTest, ScrollingByLinesAndThumb) {
     ASSERT_TRUE(chart);
     ApplyPageZoom(4);
     ChartDoc* doc = PageWindowDoc(chart);
-    ASSERT_TRUE(doc->windowBits & 1);  // the page is taller than the window
+    ASSERT_TRUE(doc->session.windowBits & 1);  // the page is taller than the window
     HWND bar = GetDlgItem(chart, IDC_PAGE_VSCROLL), draw = GetDlgItem(chart, IDC_PAGE_DRAW);
     ASSERT_TRUE(IsWindowVisible(bar));
     SendMessage(chart, WM_VSCROLL, SB_TOP, 0);
