@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"
 #include "bench/InProgram.h"
@@ -29,7 +30,6 @@
 #include "gfx/ViewMapping.h"
 #include "res/graphdlg.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/GraphCommands.h"
 #include "shell/MouseTracking.h"

@@ -5,14 +5,14 @@
 
 #include <cstdio>
 
+#include "base/AppState.h"
+#include "base/FontRecord.h"
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "sheet/CellFormat.h"
 #include "sheet/NumberFormat.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "sheet/window/SheetWindow.h"
-#include "base/FontRecord.h"
-#include "base/HandleList.h"
 #include "win/test/MemoryCanvas.h"
 
 namespace {

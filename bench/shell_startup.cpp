@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "shell/AppState.h"
-#include "shell/Application.h"
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
+#include "shell/Application.h"
 #include "win/test/Harness.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/AppState.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "ui/DialogLook.h"
 #include "win/kernel.h"
 

@@ -4,19 +4,19 @@
 
 #include <vector>
 
+#include "base/AppState.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "res/graphdlg.h"
+#include "sheet/window/SheetChooser.h"
 #include "shell/AppOptions.h"
-#include "shell/AppState.h"
 #include "ui/DialogLists.h"
 #include "ui/DialogLook.h"
-#include "sheet/window/SheetChooser.h"
-#include "base/HandleList.h"
-#include "base/MessageBox.h"
-#include "base/MessageWindows.h"
 #include "win/user/Controls.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
 #include "gfx/ViewMapping.h"
 #include "res/misc.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "shell/DrawingTools.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"

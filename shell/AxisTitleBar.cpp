@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
 #include "base/Status.h"
 #include "chart/PageChanged.h"
 #include "res/misc.h"
 #include "res/textdlg.h"
-#include "shell/AppState.h"
 #include "shell/AxisTitleBarParts.h"
 #include "shell/Messages.h"
 #include "shell/PageWindow.h"

@@ -6,6 +6,7 @@
 #include "text/editor/TextEditor.h"
 
 #include "base/Abort.h"
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
@@ -21,7 +22,6 @@
 #include "res/misc.h"
 #include "sheet/window/SheetChooser.h"
 #include "shell/AddData.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommandRoutes.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/CurveProcessing.h"

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/GraphStyles.h"
@@ -21,7 +22,6 @@
 #include "dialogs/SelectionFormat.h"
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommands.h"
 #include "shell/CurveProcessing.h"
 #include "shell/FrameProcs.h"

@@ -1,11 +1,11 @@
 // The current tool of the chart windows: its buttons on the tool windows
 // and the drawing window's class cursor that shows it.
+#include "base/AppState.h"
+#include "base/MessageWindows.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
-#include "base/MessageWindows.h"
 #include "win/user.h"
 
 namespace {

@@ -2,13 +2,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "base/TextRoutines.h"
 #include "chart/ChartDoc.h"
 #include "docio/ChartClipboard.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/FileCommands.h"
 #include "shell/PageWindow.h"
 #include "win/kernel.h"

@@ -1,11 +1,11 @@
 // The program's window classes, registered once at start-up in this order.
 #include <cstdint>
 
+#include "base/AppState.h"
 #include "base/MessageBox.h"
 #include "chart/TextEdit.h"
 #include "res/misc.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/AxisTitleBar.h"
 #include "shell/FrameProcs.h"

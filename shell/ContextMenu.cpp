@@ -1,12 +1,12 @@
 #include "shell/ContextMenu.h"
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/PageWindow.h"
 #include "win/user/Menu.h"
 

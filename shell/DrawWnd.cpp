@@ -1,6 +1,7 @@
 #include "shell/DrawWnd.h"
 
 #include "base/Abort.h"
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "chart/DocView.h"
@@ -9,14 +10,13 @@
 #include "chart/Selection.h"
 #include "gfx/Gradient.h"
 #include "gfx/LineStylePool.h"
+#include "gfx/ViewMapping.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/ContextMenu.h"
 #include "shell/MouseTracking.h"
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
 #include "shell/ToolbarState.h"
-#include "gfx/ViewMapping.h"
 #include "win/classlib/Exceptions.h"
 #include "win/gdi.h"
 

@@ -5,13 +5,13 @@
 
 #include <new>
 
-#include "res/misc.h"
-#include "res/ssdlg.h"
-#include "shell/AppState.h"
-#include "shell/FrameProcs.h"
-#include "shell/Settings.h"
+#include "base/AppState.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
+#include "res/misc.h"
+#include "res/ssdlg.h"
+#include "shell/FrameProcs.h"
+#include "shell/Settings.h"
 #include "win/gdi.h"
 #include "win/user.h"
 

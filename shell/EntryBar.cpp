@@ -1,14 +1,14 @@
 // The entry bar window: its label, its two picture buttons and its edit, and
 // the handover of the edit's notifications to the active MDI child.
-#include "shell/EntryBar.h"
+#include "base/EntryBar.h"
 
 #include <vector>
 
+#include "base/AppState.h"
+#include "base/MessageWindows.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/Messages.h"
-#include "base/MessageWindows.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 

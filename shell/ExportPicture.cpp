@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
@@ -18,7 +19,6 @@
 #include "docio/FileDialogs.h"
 #include "filters/FilterKit.h"
 #include "res/oledlg.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/Settings.h"
 #include "win/commdlg.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
@@ -23,7 +24,6 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "shell/FileTypes.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"

@@ -1,13 +1,13 @@
 // File > New: a new untitled chart, or a new worksheet of the current chart
 // in its own spreadsheet window.
+#include "base/AppState.h"
+#include "base/MessageWindows.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
-#include "ui/DialogLook.h"
+#include "sheet/window/SheetChooser.h"
 #include "shell/FileCommands.h"
 #include "shell/FileTypes.h"
-#include "base/MessageWindows.h"
 #include "shell/PageWindow.h"
-#include "sheet/window/SheetChooser.h"
+#include "ui/DialogLook.h"
 #include "win/user.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The frame's window procedure: layout, command routing, the close,
 // end-session and destroy sequences.
+#include "base/AppState.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "docio/ChartClipboard.h"
 #include "docio/ExchangeState.h"
 #include "gfx/AppPalette.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"

@@ -1,5 +1,6 @@
 // The commands the frame takes itself, before the active child sees them.
 #include "base/Abort.h"
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
 #include "calc/dialogs/FunctionsDialog.h"
 #include "res/misc.h"
@@ -7,7 +8,6 @@
 #include "sheet/window/SheetWindow.h"
 #include "shell/AboutBox.h"
 #include "shell/AppOptions.h"
-#include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"

@@ -1,10 +1,10 @@
 // The frame's children and their places: tool bar, entry bar, message bar
 // and the MDI client between them.
+#include "base/AppState.h"
+#include "base/MessageWindows.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/Settings.h"
-#include "base/MessageWindows.h"
 #include "win/user.h"
 #include "win/user/Mdi.h"
 

@@ -1,4 +1,5 @@
 // The release of what start-up made, from the application object's destructor.
+#include "base/AppState.h"
 #include "base/FillBitmaps.h"
 #include "base/IntlSettings.h"
 #include "base/MessageWindows.h"
@@ -7,7 +8,6 @@
 #include "gfx/ViewMapping.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
-#include "shell/AppState.h"
 #include "shell/Application.h"
 #include "text/ReferenceIC.h"
 #include "text/StrokeFont.h"

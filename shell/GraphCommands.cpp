@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/AppState.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
@@ -14,18 +18,14 @@
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
+#include "sheet/window/SheetChooser.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/AppOptions.h"
-#include "shell/AppState.h"
-#include "ui/DialogLists.h"
-#include "ui/DialogLook.h"
 #include "shell/DrawingTools.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
-#include "sheet/window/SheetChooser.h"
-#include "sheet/window/SheetWindow.h"
-#include "base/HandleList.h"
-#include "base/MessageBox.h"
-#include "base/MessageWindows.h"
+#include "ui/DialogLists.h"
+#include "ui/DialogLook.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Controls.h"
 

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/AppState.h"
+#include "base/HandleList.h"
+#include "base/Measure.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageEdits.h"
@@ -12,12 +16,8 @@
 #include "chart/SelectionOps.h"
 #include "curves/TableChart.h"
 #include "res/graphdlg.h"
-#include "shell/AppState.h"
 #include "ui/DialogFields.h"
 #include "ui/DialogLook.h"
-#include "base/Measure.h"
-#include "base/HandleList.h"
-#include "base/MessageWindows.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "docio/FileDialogs.h"
 #include "filters/FilterKit.h"
 #include "res/oledlg.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/ExportPicture.h"
 #include "shell/PagePlacements.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
 #include "base/FillBitmaps.h"
 #include "base/IntlSettings.h"
 #include "base/MessageBox.h"
@@ -27,7 +28,6 @@
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetWindow.h"
 #include "shell/AppOptions.h"
-#include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/DrawingTools.h"
 #include "shell/FileCommands.h"

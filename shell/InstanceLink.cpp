@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "shell/AppState.h"
-#include "shell/FrameProcs.h"
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
+#include "shell/FrameProcs.h"
 
 namespace {
 std::unique_ptr<win::instances::Registration> g_registration;

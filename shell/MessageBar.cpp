@@ -1,9 +1,9 @@
 // The message bar: the main text pane through which status and progress
 // texts show, and three indicator panes.
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
 #include "base/Status.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "win/kernel.h"
 #include "win/user.h"

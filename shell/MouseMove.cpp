@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/DocView.h"
@@ -19,10 +20,9 @@
 #include "chart/SelectionOps.h"
 #include "docio/ObjectBounds.h"
 #include "gfx/View.h"
-#include "shell/AppOptions.h"
-#include "shell/AppState.h"
-#include "shell/MouseTracking.h"
 #include "gfx/ViewMapping.h"
+#include "shell/AppOptions.h"
+#include "shell/MouseTracking.h"
 #include "win/kernel/DataLock.h"
 
 namespace {

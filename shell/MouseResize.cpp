@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MulDiv.h"
 #include "chart/ChartDoc.h"
@@ -20,7 +21,6 @@
 #include "curves/TableChart.h"
 #include "gfx/View.h"
 #include "gfx/ViewMapping.h"
-#include "shell/AppState.h"
 #include "shell/MouseTracking.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"

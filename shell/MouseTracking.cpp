@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/Measure.h"
 #include "chart/ChartDoc.h"
@@ -13,15 +14,14 @@
 #include "chart/Selection.h"
 #include "chart/SelectionOps.h"
 #include "gfx/View.h"
+#include "gfx/ViewMapping.h"
 #include "res/misc.h"
 #include "shell/AppOptions.h"
-#include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
 #include "shell/PointEdit.h"
 #include "shell/RotationTracker.h"
 #include "shell/ToolTracking.h"
-#include "gfx/ViewMapping.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <new>
 
+#include "base/AppState.h"
 #include "base/ColorList.h"
 #include "base/HandleList.h"
 #include "base/Measure.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/MouseTracking.h"
 #include "shell/OptionSettings.h"
 #include "shell/ToolBar.h"

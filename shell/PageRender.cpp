@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/AppState.h"
 #include "chart/ChartDoc.h"
 #include "chart/DocView.h"
 #include "chart/ObjectList.h"
@@ -9,10 +10,9 @@
 #include "chart/PageObject.h"
 #include "gfx/DrawState.h"
 #include "gfx/Gradient.h"
-#include "res/misc.h"
-#include "shell/AppState.h"
-#include "shell/PageWindow.h"
 #include "gfx/ViewMapping.h"
+#include "res/misc.h"
+#include "shell/PageWindow.h"
 
 namespace {
 

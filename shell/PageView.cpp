@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/AppState.h"
 #include "chart/ChartDoc.h"
 #include "chart/DocView.h"
 #include "gfx/ViewMapping.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/PageWindow.h"
 #include "shell/TextBar.h"
 #include "shell/ToolbarState.h"

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/AppState.h"
+#include "base/EntryBar.h"
 #include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "chart/Selection.h"
@@ -18,10 +20,8 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "shell/DrawWnd.h"
 #include "shell/DrawingTools.h"
-#include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PointEdit.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/AppState.h"
+#include "base/EntryBar.h"
 #include "base/IntlSettings.h"
 #include "base/Measure.h"
 #include "base/MessageBox.h"
@@ -26,9 +28,7 @@
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetEntry.h"
-#include "shell/AppState.h"
 #include "shell/ChartEditing.h"
-#include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
 #include "shell/ToolbarState.h"
 #include "win/kernel/DataLock.h"

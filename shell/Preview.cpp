@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Abort.h"
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
 #include "base/WaitCursor.h"
 #include "chart/ChartDoc.h"
@@ -10,7 +11,6 @@
 #include "gfx/Gradient.h"
 #include "gfx/LineStylePool.h"
 #include "gfx/ViewMapping.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/PageWindow.h"
 #include "win/gdi.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/Application.h"
-#include "ui/DialogLook.h"
 #include "shell/InstanceLink.h"
+#include "ui/DialogLook.h"
 #include "win/kernel.h"
 #include "win/user/Dialog.h"
 #include "win/user/Instances.h"

@@ -2,15 +2,15 @@
 // pick one from the gallery.
 #include <cstdio>
 
+#include "base/AppState.h"
+#include "base/MessageWindows.h"
 #include "res/misc.h"
 #include "shell/AppOptions.h"
-#include "shell/AppState.h"
 #include "shell/Application.h"
-#include "ui/DialogLook.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/Messages.h"
-#include "base/MessageWindows.h"
+#include "ui/DialogLook.h"
 #include "win/gdi.h"
 #include "win/user/Dialog.h"
 

@@ -1,6 +1,6 @@
 // The splash window shown while the program starts.
+#include "base/AppState.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/Application.h"
 #include "shell/Messages.h"
 #include "win/gdi.h"

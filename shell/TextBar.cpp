@@ -2,8 +2,8 @@
 // above its horizontal scroll bar, where the rich-text side edits a story.
 #include "shell/TextBar.h"
 
+#include "base/AppState.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/PageWindow.h"
 #include "win/user.h"
 

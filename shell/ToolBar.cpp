@@ -2,13 +2,13 @@
 // tracking of a pressed button, and the messages other parts send it.
 #include <new>
 
+#include "base/AppState.h"
 #include "base/ColorList.h"
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "base/Status.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/ToolBarParts.h"
 #include "ui/ColorCombo.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/Measure.h"
 #include "base/MessageWindows.h"
@@ -13,7 +14,6 @@
 #include "chart/PointEdit.h"
 #include "chart/TextEdit.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"

@@ -2,9 +2,9 @@
 // of the Text and Main groups.
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/ToolBarParts.h"
 #include "ui/DialogLists.h"
 #include "win/kernel.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MulDiv.h"
 #include "chart/ChartDoc.h"
@@ -14,14 +15,13 @@
 #include "dialogs/CurrentAttrs.h"
 #include "gfx/AppPalette.h"
 #include "gfx/View.h"
+#include "gfx/ViewMapping.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/DrawingTools.h"
 #include "shell/MouseTracking.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
 #include "shell/ToolbarState.h"
-#include "gfx/ViewMapping.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"
 #include "base/TaggedRecord.h"
@@ -13,7 +14,6 @@
 #include "dialogs/CurrentAttrs.h"
 #include "dialogs/ElementAttrs.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"

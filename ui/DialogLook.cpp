@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/Version.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/MessageBox.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "ui/DialogLook.h"
 #include "ui/InterfaceObjects.h"
 #include "win/gdi.h"

@@ -1,6 +1,6 @@
 // Moving a page template's controls into its tabbed host dialog: the page is
 // made as a dialog that is never shown, and its controls change hands.
-#include "shell/AppState.h"
+#include "base/AppState.h"
 #include "ui/DialogLook.h"
 #include "ui/SpinControl.h"
 #include "ui/TabDialog.h"

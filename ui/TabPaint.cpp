@@ -1,8 +1,8 @@
 // Painting a tabbed dialog: the cards of the rows and the tabs on them.
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
-#include "shell/AppState.h"
 #include "ui/DialogLook.h"
 #include "ui/InterfaceObjects.h"
 #include "ui/TabDialog.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "base/AppState.h"
 #include "base/ColorList.h"
 #include "base/ShadePool.h"
 #include "gfx/BorderStyles.h"
 #include "gfx/StyledLine.h"
 #include "gfx/ViewMapping.h"
 #include "res/ssdlg.h"
-#include "shell/AppState.h"
 #include "ui/ColorCombo.h"
 #include "ui/DialogFields.h"
 #include "ui/DialogLists.h"

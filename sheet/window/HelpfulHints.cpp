@@ -4,6 +4,7 @@
 // banner with the title, the layout text, the graph's picture and a sample.
 #include <cstdint>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"
 #include "chart/KindRecords.h"
@@ -16,7 +17,6 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "shell/PageWindow.h"
 #include "ui/DialogLook.h"
 #include "ui/InterfaceObjects.h"

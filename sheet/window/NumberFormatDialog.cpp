@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/StyleRef.h"
@@ -13,7 +14,6 @@
 #include "res/ssdlg.h"
 #include "sheet/FormatNumber.h"
 #include "sheet/NumberFormat.h"
-#include "shell/AppState.h"
 #include "ui/DialogLook.h"
 #include "ui/InterfaceObjects.h"
 #include "win/kernel/DataLock.h"

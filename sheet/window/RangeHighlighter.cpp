@@ -7,6 +7,10 @@
 #include <cstring>
 #include <new>
 
+#include "base/AppState.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "calc/CellReference.h"
 #include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
@@ -17,13 +21,9 @@
 #include "res/misc.h"
 #include "res/ssdlg.h"
 #include "sheet/SheetWindow.h"
-#include "shell/AppState.h"
-#include "ui/DialogLook.h"
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetWindow.h"
-#include "base/HandleList.h"
-#include "base/MessageBox.h"
-#include "base/MessageWindows.h"
+#include "ui/DialogLook.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 #include "win/user.h"

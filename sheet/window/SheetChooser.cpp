@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
@@ -18,7 +19,6 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"

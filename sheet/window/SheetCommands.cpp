@@ -4,6 +4,8 @@
 // it does not take shows "Ready" and goes on.
 #include <algorithm>
 
+#include "base/AppState.h"
+#include "base/EntryBar.h"
 #include "base/Status.h"
 #include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
@@ -21,8 +23,6 @@
 #include "sheet/window/SheetFormatCommands.h"
 #include "sheet/window/SheetPrint.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
-#include "shell/EntryBar.h"
 #include "shell/FileCommands.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"

@@ -2,16 +2,16 @@
 // Range Association, one entry per curve side that reads the sheet.
 #include <cstring>
 
+#include "base/AppState.h"
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/CurveRoles.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "sheet/SheetWindow.h"
-#include "shell/AppState.h"
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetWindow.h"
-#include "base/HandleList.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"
 

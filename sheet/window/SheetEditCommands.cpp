@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/AppState.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "base/WaitCursor.h"
@@ -19,7 +20,6 @@
 #include "sheet/window/SheetEntry.h"
 #include "sheet/window/SheetUndo.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "shell/FrameServices.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/Clipboard.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/Abort.h"
+#include "base/EntryBar.h"
 #include "base/IntlSettings.h"
 #include "base/Measure.h"
 #include "base/MessageWindows.h"
@@ -23,7 +24,6 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/EntryBar.h"
 #include "shell/FrameServices.h"
 #include "win/kernel/DataLock.h"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/AppState.h"
 #include "base/FontRecord.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
@@ -18,7 +19,6 @@
 #include "sheet/window/NumberFormatDialog.h"
 #include "sheet/window/SheetUndo.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "shell/FrameServices.h"
 #include "text/StoryEdit.h"
 #include "text/TextDialogs.h"

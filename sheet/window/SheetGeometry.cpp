@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "chart/ChartDoc.h"
-#include "sheet/CellFormat.h"
-#include "sheet/SheetWindow.h"
-#include "shell/AppState.h"
-#include "sheet/window/SheetWindow.h"
-#include "gfx/ViewMapping.h"
+#include "base/AppState.h"
 #include "base/FontRecord.h"
 #include "base/MessageWindows.h"
+#include "chart/ChartDoc.h"
+#include "gfx/ViewMapping.h"
+#include "sheet/CellFormat.h"
+#include "sheet/SheetWindow.h"
+#include "sheet/window/SheetWindow.h"
 #include "win/kernel.h"
 
 namespace {

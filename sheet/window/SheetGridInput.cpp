@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/EntryBar.h"
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
-#include "shell/EntryBar.h"
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetEntry.h"
 #include "sheet/window/SheetWindow.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
 #include "res/misc.h"
 #include "sheet/CellFormat.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "shell/PageWindow.h"
 #include "ui/InterfaceObjects.h"
 #include "win/gdi.h"

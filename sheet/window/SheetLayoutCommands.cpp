@@ -3,6 +3,7 @@
 // first row or column) and the level the answer is stored at.
 #include <algorithm>
 
+#include "base/AppState.h"
 #include "base/ColorList.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"
@@ -16,7 +17,6 @@
 #include "sheet/window/SheetUndo.h"
 #include "sheet/window/SheetWindow.h"
 #include "sheet/window/SizeDialogs.h"
-#include "shell/AppState.h"
 #include "win/kernel.h"
 
 namespace {

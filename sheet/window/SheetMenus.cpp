@@ -4,6 +4,7 @@
 // association's curve, and the calculation and gridline check marks.
 #include <cstdio>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "chart/CurveRoles.h"
 #include "chart/PageObject.h"
@@ -14,7 +15,6 @@
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetUndo.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "win/kernel.h"

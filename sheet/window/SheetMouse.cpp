@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/AppState.h"
+#include "base/EntryBar.h"
 #include "base/Measure.h"
 #include "base/MessageWindows.h"
 #include "gfx/ViewMapping.h"
@@ -15,8 +17,6 @@
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetEntry.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
-#include "shell/EntryBar.h"
 #include "shell/PageWindow.h"
 #include "ui/InterfaceObjects.h"
 #include "win/gdi.h"

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/AppState.h"
+#include "base/MessageWindows.h"
 #include "res/misc.h"
 #include "sheet/SheetNavigation.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetEntry.h"
 #include "sheet/window/SheetWindow.h"
-#include "base/MessageWindows.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

@@ -3,12 +3,12 @@
 // frame.
 #include <algorithm>
 
+#include "base/AppState.h"
 #include "chart/ChartDoc.h"
 #include "gfx/ViewMapping.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"

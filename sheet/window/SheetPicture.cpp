@@ -2,11 +2,11 @@
 // inch of at most 10 by 10 inches of cells, with a white margin round them.
 #include <algorithm>
 
+#include "base/AppState.h"
+#include "base/MessageBox.h"
 #include "sheet/CellRange.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "sheet/window/SheetWindow.h"
-#include "base/MessageBox.h"
 #include "win/gdi.h"
 #include "win/gdi/MetaFile.h"
 #include "win/kernel.h"

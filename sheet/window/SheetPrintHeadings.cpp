@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/AppState.h"
+#include "base/FontRecord.h"
+#include "gfx/ViewMapping.h"
 #include "sheet/CellRange.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "sheet/window/SheetWindow.h"
-#include "gfx/ViewMapping.h"
-#include "base/FontRecord.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 

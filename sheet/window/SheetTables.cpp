@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/AppState.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "calc/CellReference.h"
 #include "res/misc.h"
 #include "res/ssdlg.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetWindow.h"
-#include "base/MessageBox.h"
-#include "base/MessageWindows.h"
 #include "win/user.h"
 
 namespace {

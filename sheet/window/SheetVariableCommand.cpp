@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
+#include "base/HandleList.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "calc/CellReference.h"
 #include "calc/SheetVariables.h"
 #include "res/ssdlg.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "sheet/window/SheetWindow.h"
-#include "base/HandleList.h"
-#include "base/MessageBox.h"
-#include "base/MessageWindows.h"
 #include "win/kernel/DataLock.h"
 #include "win/user.h"
 

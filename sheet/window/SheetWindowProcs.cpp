@@ -6,6 +6,8 @@
 #include <string>
 
 #include "base/Abort.h"
+#include "base/AppState.h"
+#include "base/EntryBar.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "res/misc.h"
@@ -14,8 +16,6 @@
 #include "sheet/window/SheetEntry.h"
 #include "sheet/window/SheetUndo.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
-#include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"

@@ -3,16 +3,16 @@
 #include <cstring>
 #include <new>
 
+#include "base/AppState.h"
+#include "base/MessageBox.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
-#include "sheet/window/SheetWindow.h"
-#include "base/MessageBox.h"
-#include "base/MessageWindows.h"
 #include "win/kernel.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/AppState.h"
 #include "base/MessageBox.h"
 #include "res/ssdlg.h"
-#include "shell/AppState.h"
 #include "ui/DialogFields.h"
 #include "ui/DialogLook.h"
 

@@ -2,13 +2,13 @@
 // so that it runs beside the other tests.
 #include <string>
 
+#include "base/AppState.h"
 #include "chart/ChartDoc.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
+#include "sheet/window/SheetWindow.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageWindow.h"
-#include "sheet/window/SheetWindow.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/base/Census.h"
 #include "win/test/Harness.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
 #include "chart/TextObjectText.h"
-#include "shell/AppState.h"
 #include "shell/PageWindow.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "tests/shell_app/MouseScript.h"

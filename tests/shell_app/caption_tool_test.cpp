@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
+#include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "chart/Selection.h"
 #include "docio/DocumentFile.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/PageWindow.h"
-#include "base/MessageWindows.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "win/kernel/HostPath.h"
 #include "win/test/Harness.h"

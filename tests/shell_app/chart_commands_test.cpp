@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
@@ -25,7 +26,6 @@
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
 #include "shell/AppOptions.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/ChartCommands.h"
 #include "shell/ContextMenu.h"

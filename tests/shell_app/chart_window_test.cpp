@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "base/EntryBar.h"
 #include "chart/ArrowStyle.h"
 #include "chart/ChartDoc.h"
 #include "chart/DocView.h"
@@ -14,17 +15,16 @@
 #include "gfx/FillStylePool.h"
 #include "gfx/LineStyle.h"
 #include "gfx/LineStylePool.h"
+#include "gfx/ViewMapping.h"
 #include "res/graphdlg.h"
 #include "res/misc.h"
 #include "sheet/window/SheetWindow.h"
 #include "shell/DrawWnd.h"
 #include "shell/DrawingTools.h"
-#include "shell/EntryBar.h"
 #include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
-#include "gfx/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel/DataLock.h"
 #include "win/user/MessageBox.h"

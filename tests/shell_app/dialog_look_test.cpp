@@ -2,8 +2,8 @@
 // grey text when disabled, the pressed picture at once, control colours.
 #include <gtest/gtest.h>
 
+#include "base/AppState.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/Application.h"
 #include "tests/shell_app/data/ids.h"
 #include "ui/DialogLook.h"

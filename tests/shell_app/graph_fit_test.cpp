@@ -8,6 +8,7 @@
 
 #include "axes/AxisMap.h"
 #include "axes/AxisTicks.h"
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/GraphStyles.h"
@@ -18,7 +19,6 @@
 #include "chart/Selection.h"
 #include "res/graphdlg.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "shell/ChartEditing.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageRender.h"

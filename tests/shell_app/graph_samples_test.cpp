@@ -8,16 +8,16 @@
 #include <set>
 #include <string>
 
+#include "base/AppState.h"
+#include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/GraphStyles.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"
-#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/gdi/Dib.h"
 #include "win/windows.h"

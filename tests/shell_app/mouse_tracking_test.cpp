@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/DocView.h"
@@ -19,14 +20,13 @@
 #include "chart/PageUndo.h"
 #include "chart/Selection.h"
 #include "chart/TextEdit.h"
+#include "gfx/ViewMapping.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommands.h"
 #include "shell/MouseTracking.h"
 #include "shell/PagePlacements.h"
 #include "shell/PageWindow.h"
 #include "shell/RotationTracker.h"
-#include "gfx/ViewMapping.h"
 #include "tests/shell_app/AppFixture.h"
 #include "tests/shell_app/MouseScript.h"
 #include "win/base/Census.h"

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "axes/AxisMap.h"
+#include "base/AppState.h"
+#include "base/EntryBar.h"
 #include "base/HandleList.h"
 #include "base/MessageWindows.h"
 #include "calc/DataSeam.h"
@@ -31,9 +33,7 @@
 #include "res/misc.h"
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetEntry.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommandTargets.h"
-#include "shell/EntryBar.h"
 #include "shell/GraphCommands.h"
 #include "shell/MouseTracking.h"
 #include "shell/PageWindow.h"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/AppState.h"
+#include "base/HandleList.h"
 #include "calc/CellReference.h"
 #include "calc/DataVariable.h"
 #include "chart/ChartDoc.h"
@@ -17,13 +19,11 @@
 #include "res/ssdlg.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
-#include "shell/GraphCommands.h"
-#include "shell/PageWindow.h"
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetChooser.h"
 #include "sheet/window/SheetWindow.h"
-#include "base/HandleList.h"
+#include "shell/GraphCommands.h"
+#include "shell/PageWindow.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/display/Display.h"
 #include "win/kernel/DataLock.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
+#include "base/HandleList.h"
 #include "sheet/CellFormat.h"
 #include "sheet/NumberFormat.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "sheet/window/SheetWindow.h"
-#include "base/HandleList.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/gdi/MetaFile.h"
 #include "win/kernel/DataLock.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "tests/shell_app/data/ids.h"
 #include "ui/InterfaceObjects.h"
 #include "ui/TabDialog.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/AppState.h"
 #include "chart/DocView.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
@@ -14,7 +15,6 @@
 #include "dialogs/CurrentAttrs.h"
 #include "docio/DocumentFile.h"
 #include "gfx/ViewMapping.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/FileCommands.h"
 #include "shell/PageWindow.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "base/Abort.h"
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
 #include "chart/PointEdit.h"
 #include "dialogs/CurrentAttrs.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/PageWindow.h"
 #include "shell/ToolBar.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "chart/ChartDoc.h"
 #include "chart/KindRecords.h"
@@ -14,7 +15,6 @@
 #include "res/misc.h"
 #include "sheet/window/SheetWindow.h"
 #include "shell/AboutBox.h"
-#include "shell/AppState.h"
 #include "shell/PageWindow.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/kernel.h"
