@@ -85,6 +85,7 @@ void SetStartedEmbedded(bool embedded);
 
 // The instance WinMain was given; WinMain alone sets it.
 HINSTANCE AppInstance();
+void SetAppInstance(HINSTANCE instance);
 
 // The active MDI child of either kind, and the chart window that is active
 // or owns the active spreadsheet. The child windows note themselves as they
@@ -114,3 +115,8 @@ HACCEL AppAccelTable(AccelTable table);
 HACCEL CurrentAccelTable();
 // Start-up alone puts the loaded tables in.
 void SetAccelTable(AccelTable table, HACCEL accel);
+
+namespace shell::testing {
+// Everything above back to nothing, for the next WinMain of a test.
+void ResetAppState();
+}  // namespace shell::testing

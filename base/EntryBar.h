@@ -1,6 +1,7 @@
 // The frame's entry bar: the cell reference, the check and cancel buttons and
-// the edit where cell entries and data-point values are typed. The handles
-// and flags here are the one record of them the program reads.
+// the edit where cell entries and data-point values are typed. The frame
+// makes the bar; the handles and flags here are the one record of it the
+// program reads, and the texts are read and set through them.
 #pragma once
 
 #include <string>
@@ -15,7 +16,9 @@ struct EntryBarState {
 };
 EntryBarState& AppEntryBar();
 
-// Width of the label and button area; the edit starts 3 pixels right of it.
+// The bar's height, and the width of the label and button area; the edit
+// starts 3 pixels right of it.
+constexpr int kEntryBarHeight = 21;
 constexpr int kEntryBarLabelArea = 169;
 
 // False when the entry bar's reference field does not exist.
@@ -25,6 +28,3 @@ void SetEntryTextByProgram(const char* text);
 // The edit's whole text ("" without an entry bar).
 std::string EntryBarText();
 void EnableEntryBar(bool enable);
-// Shows or hides the bar, the frame laid out again for it: the bar belongs
-// to the spreadsheet windows.
-void ShowEntryBar(bool show);

@@ -15,3 +15,10 @@ bool ModifyCommandItem(HMENU menu, UINT id, UINT new_id, const char* text);
 bool EnableCommandItem(HMENU menu, UINT id, UINT enable);
 // MF_CHECKED or MF_UNCHECKED; false when there is no such item.
 bool CheckCommandItem(HMENU menu, UINT id, UINT check);
+// A menu item by its command, as a menu's state is set when it opens.
+inline void EnableMenuCommand(HMENU menu, UINT id, bool on) {
+  EnableCommandItem(menu, id, on ? MF_ENABLED : MF_GRAYED);
+}
+inline void CheckMenuCommand(HMENU menu, UINT id, bool on) {
+  CheckCommandItem(menu, id, on ? MF_CHECKED : MF_UNCHECKED);
+}

@@ -1,4 +1,4 @@
-// The message bar's status text and progress bar.
+// The message bar's status text and progress bar, and its other panes.
 #pragma once
 
 #include "win/base.h"
@@ -11,3 +11,9 @@ int SetStatusText(const char* text);
 // Draws the pane's progress bar at `percent` (0-100) with `text`, or the
 // pane's own text when null.
 void SetStatusProgress(int percent, const char* text);
+
+// The message bar's panes (IDC_PANE_ ids).
+void SetStatusPanes(int main_id, int second_id, int third_id);
+// A pane's text, repainted at once; 0 when the bar or the pane is missing.
+int SetPaneText(int pane_id, const char* text);
+void ShowEndModeIndicator(BOOL on);

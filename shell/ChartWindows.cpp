@@ -121,10 +121,3 @@ int ClipboardHoldsWindowData(HWND window) {
 HWND FindPageWindow(const ChartDoc* doc) {
   return FindChild([&](HWND c) { return doc && PageWindowDoc(c) == doc; });
 }
-
-int CountMdiChildren(HWND client) {
-  int n = 0;
-  if (client)
-    for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++n;
-  return n;
-}

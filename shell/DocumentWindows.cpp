@@ -28,13 +28,6 @@ constexpr int kSheetRecordMin = 52;
 constexpr uint8_t kRecordChart = 1;
 constexpr uint8_t kRecordSheet = 2;
 
-std::vector<HWND> MdiChildren() {
-  std::vector<HWND> out;
-  HWND client = AppMdiClient();
-  for (HWND c = client ? GetWindow(client, GW_CHILD) : HWND(); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
-  return out;
-}
-
 bool SameText(const char* a, const char* b) { return lstrcmpi(a, b) == 0; }
 
 // A placement read back: unknown show commands show normally, and a normal
@@ -105,17 +98,6 @@ HWND FindPageWindowByName(const char* text) {
     if (SameText(name, text) || SameText(title, text)) return c;
   }
   return HWND();
-}
-
-void RenameChildWindows(const char* old_title, const char* new_title) {
-  char upper[256];
-  lstrcpyn(upper, new_title, sizeof upper);
-  AnsiUpper(upper);
-  for (HWND c : MdiChildren()) {
-    char title[256] = "";
-    GetWindowText(c, title, sizeof title);
-    if (SameText(title, old_title)) SetWindowText(c, upper);
-  }
 }
 
 void CloseAttachedSheetWindows(HWND chart_window) {

@@ -2,8 +2,6 @@
 // the handover of the edit's notifications to the active MDI child.
 #include "base/EntryBar.h"
 
-#include <vector>
-
 #include "base/AppState.h"
 #include "base/MessageWindows.h"
 #include "res/misc.h"
@@ -101,11 +99,6 @@ void OnDestroy(HWND bar) {
 
 }  // namespace
 
-EntryBarState& AppEntryBar() {
-  static EntryBarState state;
-  return state;
-}
-
 LRESULT CALLBACK EntryBarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE: OnCreate(hwnd); return 0;
@@ -117,37 +110,6 @@ LRESULT CALLBACK EntryBarWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     default: break;
   }
   return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-bool SetCellReferenceText(const char* text) {
-  HWND label = AppEntryBar().label;
-  if (!label || !IsWindow(label)) return false;
-  SetWindowText(label, text ? text : "");
-  InvalidateRect(label, nullptr, TRUE);
-  UpdateWindow(label);
-  return true;
-}
-
-void SetEntryTextByProgram(const char* text) {
-  EntryBarState& s = AppEntryBar();
-  if (!s.edit || !IsWindow(s.edit)) return;
-  bool was = s.settingText;
-  s.settingText = true;
-  SetWindowText(s.edit, text ? text : "");
-  s.settingText = was;
-}
-
-std::string EntryBarText() {
-  HWND edit = AppEntryBar().edit;
-  if (!edit || !IsWindow(edit)) return std::string();
-  int n = GetWindowTextLength(edit);
-  std::vector<char> text(static_cast<size_t>(n) + 1, '\0');
-  GetWindowText(edit, text.data(), n + 1);
-  return std::string(text.data());
-}
-
-void EnableEntryBar(bool enable) {
-  if (HWND edit = AppEntryBar().edit) EnableWindow(edit, enable);
 }
 
 void ShowEntryBar(bool show) {

@@ -46,3 +46,7 @@ int SaveWorksheetAs(Worksheet* ws);
 void CloseAllDocuments();
 // The document's window records from the windows that show it, topmost first.
 void BuildWindowRecords(ChartDoc* doc);
+
+// Puts the File commands, and the rest of what spreadsheet windows ask of
+// the frame, into their slots (sheet/window/SheetFrameSlots.h).
+void RegisterSheetFrameSlots();

@@ -103,20 +103,6 @@ void ForgetFrameWindows() {
 
 }  // namespace
 
-HWND ActiveMdiChild(BOOL* maximized) {
-  if (maximized) *maximized = FALSE;
-  if (!AppMdiClient()) return HWND();
-  LRESULT r = SendMessage(AppMdiClient(), WM_MDIGETACTIVE, 0, 0);
-  if (maximized) *maximized = HIWORD(r) != 0;
-  return HWND(static_cast<uint16_t>(LOWORD(r)));
-}
-
-int32_t ChildKind(HWND child) {
-  if (!child) return 0;
-  LONG_PTR kind = GetWindowLong(child, CHILD_LONG_KIND);
-  return kind == KIND_CHART || kind == KIND_SHEET ? static_cast<int32_t>(kind) : 0;
-}
-
 int QueryCloseAllChildren() {
   if (!AppMdiClient()) return 1;
   for (HWND c = GetWindow(AppMdiClient(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {

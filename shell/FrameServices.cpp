@@ -99,6 +99,7 @@ void StartSubsystems() {
   RegisterBarRenderers();
   RegisterStatsRenderers();
   RegisterSheetWindow();
+  RegisterSheetFrameSlots();
   RegisterSheetClipboard();
   RegisterPlotRenderers();
   RegisterPrinting();

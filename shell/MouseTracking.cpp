@@ -5,6 +5,7 @@
 #include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/Measure.h"
+#include "base/Status.h"
 #include "chart/ChartDoc.h"
 #include "chart/DocView.h"
 #include "chart/Guides.h"

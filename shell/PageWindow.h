@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/MdiChildren.h"
 #include "win/user.h"
 
 class ChartDoc;
@@ -73,12 +74,9 @@ HWND CreatePageWindow(ChartDoc* doc, const char* path, const char* title);
 // 1 when the chart window may close.
 int QueryClosePage(HWND window);
 HWND FindPageWindow(const ChartDoc* doc);
-int CountMdiChildren(HWND client);
 // The MDI children by what they show.
 HWND FindSheetWindow(const Worksheet* sheet);
 HWND FindPageWindowByName(const char* text);
-// Every child titled `old_title` (in any case) takes `new_title` upper-cased.
-void RenameChildWindows(const char* old_title, const char* new_title);
 // The spreadsheet windows whose chart window this is.
 void CloseAttachedSheetWindows(HWND chart_window);
 void ClearAttachedSheetsModified(HWND chart_window);

@@ -17,7 +17,6 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/PageWindow.h"
 #include "ui/DialogLook.h"
 #include "ui/InterfaceObjects.h"
 #include "win/gdi.h"

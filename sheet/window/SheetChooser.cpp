@@ -7,6 +7,7 @@
 
 #include "base/AppState.h"
 #include "base/HandleList.h"
+#include "base/MdiChildren.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "base/TextRoutines.h"
@@ -18,14 +19,20 @@
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
+#include "sheet/window/SheetFrameSlots.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/FileCommands.h"
-#include "shell/FrameProcs.h"
-#include "shell/PageWindow.h"
+#include "shell/FrameServices.h"
 #include "ui/DialogLook.h"
 #include "win/user/Controls.h"
 
 namespace {
+
+// Showing a sheet ends the chart's editing modes and its tool, as a click
+// on the frame does.
+void EndToolAndPageModes() {
+  if (auto end_modes = AppFrameServices().endActivePageModes) end_modes();
+  if (auto end_tool = AppFrameServices().endCurrentTool) end_tool();
+}
 
 struct SheetChoice {
   ChartDoc* doc;
@@ -238,7 +245,8 @@ int ImportSheetFile(HWND owner, Worksheet** out, int* index) {
   char file[256] = "", title[256] = "";
   int type = 0;
   if (!doc || !out || !ShowOpenDataFileDialog(owner, file, title, &type)) return 0;
-  Worksheet* sheet = LoadDataFileSheet(doc, file, type, index);
+  auto load = AppSheetFrameSlots().loadDataFileSheet;
+  Worksheet* sheet = load ? load(doc, file, type, index) : nullptr;
   if (!sheet) return 0;
   if (MessageBoxId(owner, MB_YESNO | MB_ICONQUESTION, IDS_KEEP_FILE_LINK, sheet->path) == IDNO)
     sheet->file_type = kNoDataFile;
@@ -249,7 +257,7 @@ int ImportSheetFile(HWND owner, Worksheet** out, int* index) {
 HWND ShowSheetForCurve(ChartDoc* doc, Worksheet* sheet, HGLOBAL curve, int side) {
   if (!doc || !sheet) return HWND();
   if (HWND shown = SheetWindowShowing(sheet)) {
-    SetCurrentTool(0);
+    EndToolAndPageModes();
     if (HWND(SendMessage(AppMdiClient(), WM_MDIGETACTIVE, 0, 0)) == shown) return shown;
     CSheetWindow* object = SheetWindowObject(shown);
     object->dataSide = 0;
@@ -265,7 +273,7 @@ HWND ShowSheetForCurve(ChartDoc* doc, Worksheet* sheet, HGLOBAL curve, int side)
   }
   CSheetWindow* object = NewSheetWindow(doc, sheet, curve.Word(), side);
   if (!object) return NoMemoryMessage(), HWND();
-  SetCurrentTool(0);
+  EndToolAndPageModes();
   char title[128];
   lstrcpyn(title, sheet->name, sizeof title);
   return CreateSheetMdiChild(title, nullptr, object);

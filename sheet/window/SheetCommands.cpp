@@ -21,13 +21,10 @@
 #include "sheet/window/SheetEditCommands.h"
 #include "sheet/window/SheetEntry.h"
 #include "sheet/window/SheetFormatCommands.h"
+#include "sheet/window/SheetFrameSlots.h"
 #include "sheet/window/SheetPrint.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/FileCommands.h"
-#include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
-#include "shell/GraphCommands.h"
-#include "shell/PageWindow.h"
 #include "win/user.h"
 
 namespace {
@@ -158,15 +155,21 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
       return true;
     case IDM_CLOSE: PostMessage(window, WM_CLOSE, 0, 0); return true;
     // Saving a worksheet's window saves the chart document it belongs to.
-    case IDM_SAVE: SaveChartCommand(object->pageWindow, 0); return true;
-    case IDM_SAVE_AS: SaveChartCommand(object->pageWindow, 1); return true;
+    case IDM_SAVE:
+    case IDM_SAVE_AS:
+      if (auto save = AppSheetFrameSlots().saveChart) save(object->pageWindow, id == IDM_SAVE_AS);
+      return true;
     case IDM_PRINT:
     case IDM_PRINT_NOW: SheetPrintCommand(window); return true;
     case IDM_PRINT_SETUP: SheetPrintSetupCommand(window); return true;
     case IDM_PAGE_SETUP: SheetPageSetupCommand(window); return true;
     // Save Data writes the worksheet, overlays taken in, back to its data file.
-    case IDM_SHEET_SAVE_DATA: SaveDocumentWindow(window, 0, 0); return true;
-    case IDM_SHEET_SAVE_DATA_AS: SaveWorksheetAs(SheetWindowGetWorksheet(object)); return true;
+    case IDM_SHEET_SAVE_DATA:
+      if (auto save = AppSheetFrameSlots().saveDocumentWindow) save(window, 0, 0);
+      return true;
+    case IDM_SHEET_SAVE_DATA_AS:
+      if (auto save = AppSheetFrameSlots().saveWorksheetAs) save(SheetWindowGetWorksheet(object));
+      return true;
     case IDC_SHEET_NEXT_TABS: SheetWindowSelectTable(window, object->currentTable + 1); return true;
     case IDC_SHEET_PREV_TABS: SheetWindowSelectTable(window, object->currentTable - 1); return true;
     case IDM_NEW_TABLE: AddSheetTableCommand(window); return true;
@@ -184,11 +187,11 @@ bool RunCommand(HWND window, CSheetWindow* object, UINT id, LPARAM lp) {
     case IDM_DEFAULT_RANGES: DefaultRangesCommand(object); return true;
     case IDM_NEW_SHEET_TOOL: OpenNewSheetWindow(object->document); return true;
     case IDM_REDRAW:
-    case IDM_REDRAW_GRAPH: InvalidatePageChild(object->pageWindow, TRUE); return true;
+    case IDM_REDRAW_GRAPH:
+      if (auto redraw = AppSheetFrameSlots().redrawChart) redraw(object->pageWindow);
+      return true;
     case IDM_ADD_GRAPH:
-      SetCurrentTool(IDM_ADD_GRAPH);
-      CreateGraphFromSheetWindow(window);
-      EndCurrentTool();
+      if (auto add = AppSheetFrameSlots().addGraph) add(window);
       return true;
     default:
       if (id >= IDM_DEFAULT_RANGE_FIRST && id <= IDM_DEFAULT_RANGE_LAST) {
@@ -230,6 +233,11 @@ int HandleSheetCommand(HWND window, UINT id, LPARAM lp) {
   object->state &= static_cast<uint8_t>(~CSheetWindow::kEndMode);
   ShowEndModeIndicator(FALSE);
   return 1;
+}
+
+SheetFrameSlots& AppSheetFrameSlots() {
+  static SheetFrameSlots slots;
+  return slots;
 }
 
 void RegisterSheetWindow() {

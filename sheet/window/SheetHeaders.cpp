@@ -12,7 +12,6 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/PageWindow.h"
 #include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"

@@ -6,6 +6,8 @@
 
 #include "base/AppState.h"
 #include "base/HandleList.h"
+#include "base/MdiChildren.h"
+#include "base/MenuItems.h"
 #include "chart/CurveRoles.h"
 #include "chart/PageObject.h"
 #include "res/misc.h"
@@ -15,7 +17,6 @@
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetUndo.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
 #include "win/kernel.h"
 #include "win/kernel/DataLock.h"

@@ -17,7 +17,6 @@
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetEntry.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/PageWindow.h"
 #include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"

@@ -10,15 +10,15 @@
 #include "base/EntryBar.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
+#include "base/Status.h"
 #include "res/misc.h"
 #include "sheet/SheetWindow.h"
 #include "sheet/window/RangeWindows.h"
 #include "sheet/window/SheetEntry.h"
+#include "sheet/window/SheetFrameSlots.h"
 #include "sheet/window/SheetUndo.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/FrameProcs.h"
 #include "shell/FrameServices.h"
-#include "shell/PageWindow.h"
 #include "ui/InterfaceObjects.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -117,6 +117,11 @@ void OnPaneDestroy(HWND pane) {
   SetWindowLong(pane, 0, 0);
 }
 
+// The frame lays itself out around the entry bar it shows or hides.
+void ShowFrameEntryBar(bool show) {
+  if (auto layout = AppSheetFrameSlots().showEntryBar) layout(show);
+}
+
 // A pending entry's text and caret come back; otherwise the current cell's entry.
 void RestoreEntry(CSheetWindow* object) {
   const SheetSelection& s = object->selection;
@@ -166,7 +171,7 @@ void OnActivate(HWND window, bool active) {
     SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(AppMenu(MENU_SHEET).value, AppWindowMenu(MENU_SHEET).value));
   DrawMenuBar(AppFrame());
   SetStatusPanes(0, 0, 0);
-  ShowEntryBar(true);
+  ShowFrameEntryBar(true);
   NoteActiveChild(window);
   if (!object) return;
   object->state &= static_cast<uint8_t>(~CSheetWindow::kEndMode);
@@ -188,7 +193,7 @@ void OnSheetDestroy(HWND window) {
   delete object;
   // The last window gone, or a chart's last one with it: no window takes
   // the activation, so none would hide the bar.
-  if (!ActiveMdiChild()) ShowEntryBar(false);
+  if (!ActiveMdiChild()) ShowFrameEntryBar(false);
 }
 
 void PaintTabStrip(HWND window) {

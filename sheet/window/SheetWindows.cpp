@@ -4,6 +4,8 @@
 #include <new>
 
 #include "base/AppState.h"
+#include "base/EntryBar.h"
+#include "base/MdiChildren.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
@@ -11,8 +13,6 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/FrameProcs.h"
-#include "shell/PageWindow.h"
 #include "win/kernel.h"
 
 namespace {

@@ -2,9 +2,10 @@
 // interface font, and the layout of a frame narrower than the indicators.
 #include <algorithm>
 
+#include "base/MessageWindows.h"
+#include "base/Status.h"
 #include "res/misc.h"
 #include "shell/FrameProcs.h"
-#include "base/MessageWindows.h"
 #include "tests/shell_app/AppFixture.h"
 #include "win/windows.h"
 
