@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
-#include "shell/AppState.h"
 #include "shell/Application.h"
 #include "win/test/Harness.h"
 

@@ -225,7 +225,7 @@ void FixUpPasted(ChartDoc* source, ChartDoc* target, HGLOBAL pasted) {
 void SelectPasted(ChartDoc* doc, HGLOBAL pasted) {
   HWND window = DocGetWindow(doc);
   if (window) ClearSelection(window);
-  HandleListRemove(&doc->selection, HGLOBAL());
+  HandleListRemove(&doc->session.selection, HGLOBAL());
   HGLOBAL shown;
   for (HGLOBAL node = pasted; node; node = HandleListNext(node)) {
     HGLOBAL o = HandleListItem(node);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
@@ -19,7 +20,6 @@
 #include "res/misc.h"
 #include "res/oledlg.h"
 #include "sheet/Worksheet.h"
-#include "shell/AppState.h"
 #include "shell/ChartCommandTargets.h"
 #include "shell/PageRender.h"
 #include "shell/PageWindow.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
 #include "base/HandleList.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
@@ -19,7 +20,6 @@
 #include "docio/GalleryIndex.h"
 #include "docio/GalleryInfoDialog.h"
 #include "res/oledlg.h"
-#include "shell/AppState.h"
 #include "shell/FrameServices.h"
 #include "shell/PageWindow.h"
 #include "shell/Settings.h"

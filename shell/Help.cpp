@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "win/kernel.h"
 #include "win/user/Help.h"
 

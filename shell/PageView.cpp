@@ -165,8 +165,8 @@ void ViewCentre(HWND window, int32_t* x, int32_t* y) {
   RECT r;
   GetClientRect(window, &r);
   // The centre of what shows: the scroll bars take their room, as when they were placed.
-  if (doc->windowBits & 1) r.right -= GetSystemMetrics(SM_CXVSCROLL);
-  if (doc->windowBits & 2) r.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+  if (doc->session.windowBits & 1) r.right -= GetSystemMetrics(SM_CXVSCROLL);
+  if (doc->session.windowBits & 2) r.bottom -= GetSystemMetrics(SM_CYHSCROLL);
   const DisplayResolution& dpi = AppDisplayResolution();
   const int num = static_cast<int16_t>(doc->zoomNum), den = static_cast<int16_t>(doc->zoomDen);
   *x = Clamp32(doc->originX + AtZoom(Twips(r.right - r.left, dpi.x), num, den) / 2);

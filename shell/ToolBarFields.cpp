@@ -243,7 +243,7 @@ void ApplyToolBarZoom(ToolBarState* s) {
   SetPageScrollBars(t.child, x, y);
   UpdatePageView(t.child);
   LayoutPageWindow(t.child);
-  HandleListFreeAll(&t.doc->gradientRamps);
+  HandleListFreeAll(&t.doc->session.gradientRamps);
   DocSetModified(t.doc, 1);
 }
 

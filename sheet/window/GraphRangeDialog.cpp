@@ -22,7 +22,6 @@
 #include "sheet/window/SheetFormatCommands.h"
 #include "sheet/window/SheetUndo.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "ui/DialogFields.h"
 #include "ui/DialogLook.h"
 

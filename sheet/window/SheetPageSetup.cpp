@@ -11,7 +11,6 @@
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetPrint.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "ui/DialogFields.h"
 #include "ui/DialogLook.h"
 #include "ui/SpinControl.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/Abort.h"
+#include "base/AppState.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "chart/ChartDoc.h"
@@ -17,7 +18,6 @@
 #include "sheet/SheetWindow.h"
 #include "sheet/Worksheet.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "ui/DialogLook.h"
 
 namespace {

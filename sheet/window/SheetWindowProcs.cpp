@@ -8,6 +8,7 @@
 #include "base/Abort.h"
 #include "base/AppState.h"
 #include "base/EntryBar.h"
+#include "base/MdiChildren.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "base/Status.h"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/AppState.h"
 #include "chart/ChartDoc.h"
 #include "res/misc.h"
-#include "shell/AppState.h"
 #include "shell/FrameProcs.h"
 #include "shell/Preview.h"
 #include "tests/shell_app/ChartEditFixture.h"

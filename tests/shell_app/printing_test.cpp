@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AppState.h"
 #include "chart/KindRecords.h"
 #include "chart/ObjectList.h"
 #include "chart/PageObject.h"
@@ -25,7 +26,6 @@
 #include "sheet/window/SheetChooser.h"
 #include "sheet/window/SheetPrint.h"
 #include "sheet/window/SheetWindow.h"
-#include "shell/AppState.h"
 #include "tests/shell_app/ChartEditFixture.h"
 #include "ui/DialogFields.h"
 #include "win/commdlg.h"
