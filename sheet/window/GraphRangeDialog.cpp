@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/AppState.h"
 #include "base/MessageBox.h"
 #include "base/MessageWindows.h"
 #include "calc/CellReference.h"

@@ -3,6 +3,7 @@
 // whether gridlines and headings print.
 #include <algorithm>
 
+#include "base/AppState.h"
 #include "base/MessageWindows.h"
 #include "calc/CellReference.h"
 #include "chart/ChartDoc.h"
