@@ -88,11 +88,13 @@ Fields TextFields() {
   return f;
 }
 
+// The label byte is stored whole: its top bits place category labels between
+// their ticks, and a graph must look the same when it comes back.
 Fields AxisFields() {
   Fields f;
   AddAttrs(&f, 8, 0);
   f.insert(f.end(), {{72, 158, 2}, {74, 160, 2}, {76, 64, 4}, {80, 68, 24}, {105, 93, 1}, {106, 94, 56},
-                     {162, 150, 2}, {164, 153, 2}, {166, 156, 1, 0x3F}, {167, 157, 1, 0x03},
+                     {162, 150, 2}, {164, 153, 2}, {166, 156, 1}, {167, 157, 1, 0x03},
                      {167, 184, 1, 0x01, 2}, {168, 210, 4}, {172, 92, 1, 0x0F}, {173, 214, 3}, {176, 217, 2},
                      {274, 283, 4}, {278, 287, 4}, {298, 162, 1, 0x0F}, {300, 164, 1, 0x3F}, {302, 186, 1}});
   AddAttrs(&f, 178, 219);

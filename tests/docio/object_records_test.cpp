@@ -240,7 +240,7 @@ TEST_F(ObjectRecordsTest, FieldsLandAtTheirRecordOffsets) {
       {OBJ_AXIS, 159, 0x41, 73, 0x41, 0x41},
       {OBJ_AXIS, 152, 0x42, 162, 0, 0},
       {OBJ_AXIS, 154, 0x43, 165, 0x43, 0x43},
-      {OBJ_AXIS, 156, 0xFF, 166, 0x3F, 0x3F},
+      {OBJ_AXIS, 156, 0xFF, 166, 0xFF, 0xFF},  // label placement kept
       {OBJ_AXIS, 184, 0xFF, 167, 0x04, 0x01},
       {OBJ_AXIS, 92, 0xFF, 172, 0x0F, 0x0F},
       {OBJ_AXIS, 219, 0x05, 178, 0x05, 0x05},    // title attributes
