@@ -277,20 +277,13 @@ int InkOutsideLastGraph() {
   MapWindowPoints(draw, HWND(), reinterpret_cast<POINT*>(&client), 2);
   IntersectRect(&page, &page, &client);
   // Other top-level windows (the drawing-tools palette) may lie over the page.
-  std::vector<RECT> over;
-  for (HWND h = GetTopWindow(HWND()); h; h = GetWindow(h, GW_HWNDNEXT)) {
-    if (h == Frame() || !IsWindowVisible(h)) continue;
-    RECT w;
-    GetWindowRect(h, &w);
-    over.push_back(w);
-  }
+  const std::vector<RECT> over = WindowsOverFrame();
   int ink = 0;
   for (int y = page.top; y < page.bottom; ++y)
     for (int x = page.left; x < page.right; ++x) {
       const POINT p{x, y};
       if (PtInRect(&inside, p) || ScreenPixel(p) == RGB(255, 255, 255)) continue;
-      bool covered = false;
-      for (const RECT& w : over) covered = covered || PtInRect(&w, p);
+      const bool covered = InAnyRect(over, p);
       ink += !covered;
     }
   return ink;

@@ -261,6 +261,24 @@ HWND Frame() {
   return HWND();
 }
 
+std::vector<RECT> WindowsOverFrame() {
+  const HWND frame = Frame();
+  std::vector<RECT> over;
+  for (HWND h = GetTopWindow(HWND()); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (h == frame || !IsWindowVisible(h)) continue;
+    RECT w;
+    GetWindowRect(h, &w);
+    over.push_back(w);
+  }
+  return over;
+}
+
+bool InAnyRect(const std::vector<RECT>& rects, POINT p) {
+  for (const RECT& r : rects)
+    if (PtInRect(&r, p)) return true;
+  return false;
+}
+
 HWND Window(const std::string& caption) {
   for (HWND h = GetTopWindow(HWND()); h; h = GetWindow(h, GW_HWNDNEXT))
     if (IsWindowVisible(h) && win::test::TextOf(h) == caption) return h;

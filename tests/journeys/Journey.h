@@ -30,6 +30,7 @@
 //   naming `what` when it does not come
 // Finding by what the user sees (texts without '&'; points on the screen):
 //   Frame()  Window(caption)  WaitForWindow(caption, what)  WindowShowing(text)
+//   WindowsOverFrame()  InAnyRect(rects, p)
 //   ChildByText(parent, text)
 //   MenuBarItem(text)  MenuItem(text)  MenuShown(text)  Menu({"File", "Save As..."})
 //   ShownBox()  BoxText(box)  AnswerBox(label)  Centre(hwnd)
@@ -44,6 +45,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tests/shell_app/AppFixture.h"
 #include "win/windows.h"
@@ -78,6 +80,10 @@ bool ProgramEnded();
 // The program's frame: the visible top-level window with a menu bar whose
 // caption starts with the program's name.
 HWND Frame();
+// The visible top-level windows other than the frame (the drawing-tools
+// palette, dialogs), as screen rectangles: what may lie over a page.
+std::vector<RECT> WindowsOverFrame();
+bool InAnyRect(const std::vector<RECT>& rects, POINT p);
 // A visible top-level window with exactly this caption (the first from the top).
 HWND Window(const std::string& caption);
 HWND WaitForWindow(const std::string& caption, const std::string& what);

@@ -80,13 +80,7 @@ namespace {
 // The drawing window's pixels as the screen shows them; where another
 // top-level window (the drawing-tools palette) lies over it, nothing.
 std::vector<COLORREF> PagePixels(HWND draw) {
-  std::vector<RECT> over;
-  for (HWND h = GetTopWindow(HWND()); h; h = GetWindow(h, GW_HWNDNEXT)) {
-    if (h == Frame() || !IsWindowVisible(h)) continue;
-    RECT w;
-    GetWindowRect(h, &w);
-    over.push_back(w);
-  }
+  const std::vector<RECT> over = WindowsOverFrame();
   RECT r;
   GetClientRect(draw, &r);
   std::vector<COLORREF> out;
@@ -94,8 +88,7 @@ std::vector<COLORREF> PagePixels(HWND draw) {
     for (int x = 0; x < r.right; ++x) {
       POINT p{x, y};
       ClientToScreen(draw, &p);
-      bool covered = false;
-      for (const RECT& w : over) covered = covered || PtInRect(&w, p);
+      const bool covered = InAnyRect(over, p);
       out.push_back(covered ? CLR_INVALID : ScreenPixel(p));
     }
   return out;
